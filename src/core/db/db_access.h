@@ -1,0 +1,131 @@
+#pragma once
+// The one gateway to the database file Ruzi_Tessen.mdb. Every feature connects with
+// DB_Connect, reads with DB_Table_Open / DB_SQL_Open, runs statements with DB_SQL_Exec,
+// replaces saved queries (views) with DB_View_Create and drops work tables with
+// DB_Table_Drop. Each reports success as a yes/no result and shows its own message on
+// failure; a failed statement also leaves its SQL text in Err_SQL.txt.
+//
+// The file is an SQLCipher database keyed with the setting "DB_PassWord" (empty: plain
+// file). One keyed connection per process is shared by every DbConnection; record sets
+// are read completely into memory when opened.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace ruzi {
+
+class DbHandle;
+
+class DbConnection {
+public:
+    bool isOpen() const { return handle_ != nullptr; }
+    void close() { handle_.reset(); }
+    sqlite3* raw() const;
+    std::shared_ptr<DbHandle> handle_;
+};
+
+// A static record set: all rows in memory, a known record count, a cursor.
+// Opened with mode "R" on a table it is updatable: addNew()/setValue()/update() write
+// rows back with INSERT or UPDATE.
+class Recordset {
+public:
+    bool isOpen() const { return open_; }
+    void close();
+
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    bool eof() const { return pos_ >= recordCount(); }
+    bool bof() const { return pos_ < 0 || recordCount() == 0; }
+    void moveFirst() { pos_ = 0; }
+    void moveLast() { pos_ = recordCount() - 1; }
+    void moveNext() { if (pos_ < recordCount()) ++pos_; }
+    void movePrevious() { if (pos_ >= 0) --pos_; }
+    // 0-based position of the current record.
+    int position() const { return pos_; }
+    void setPosition(int p) { pos_ = p; }
+
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    QString fieldName(int i) const { return fields_[static_cast<size_t>(i)]; }
+    // Index of a field by name, case-insensitive; -1 when absent.
+    int fieldIndex(const QString& name) const;
+    // Value of the current record; a NULL is an invalid QVariant. An absent field or no
+    // current record is a caller error (asserted in debug builds; invalid QVariant).
+    QVariant value(const QString& field) const;
+    QVariant value(int index) const;
+    // Value as text: "" for NULL, numbers in plain decimal.
+    QString text(const QString& field) const;
+
+    bool updatable() const { return !table_.isEmpty(); }
+    // Starts a new record (all fields NULL) and makes it current.
+    void addNew();
+    void setValue(const QString& field, const QVariant& v);
+    // Writes the added or changed current record; shows the failure and gives false.
+    bool update();
+
+private:
+    friend bool DB_Table_Open(DbConnection&, Recordset&, const QString&, const QString&,
+                              const QString&, const QString&, bool);
+    friend bool DB_SQL_Open(DbConnection&, Recordset&, const QString&, bool);
+    friend class RecordsetLoader;
+
+    bool open_ = false;
+    std::shared_ptr<DbHandle> handle_;
+    QString table_;                              // set when updatable
+    std::vector<QString> fields_;
+    std::vector<std::vector<QVariant>> rows_;
+    std::vector<qint64> rowIds_;                 // rowid per row when updatable
+    std::vector<unsigned char> dirty_;           // per row: 0 clean, 1 changed, 2 added
+    int pos_ = 0;
+};
+
+// App_Path + "Ruzi_Tessen.mdb".
+QString DB_Path();
+
+bool DB_Connect(DbConnection& cn, const QString& path);
+bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const QString& mode,
+                   const QString& filter, const QString& order, bool reportEmpty);
+bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, bool reportEmpty);
+bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QString& stepName);
+// As above with values bound to the "?" placeholders: use for anything from outside.
+bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QVariantList& params,
+                 const QString& stepName);
+bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name);
+void DB_Table_Drop(DbConnection& cn, const QString& name);
+
+// A transaction for a group of writes; rolls back unless committed.
+class DbTransaction {
+public:
+    explicit DbTransaction(DbConnection& cn);
+    ~DbTransaction();
+    bool ok() const { return active_; }
+    bool commit();
+    void rollback();
+private:
+    DbConnection& cn_;
+    bool active_ = false;
+};
+
+// One prepared statement run for many rows (imports, work tables). The first failure
+// is reported like DB_SQL_Exec and later calls give false.
+class DbBatch {
+public:
+    DbBatch(DbConnection& cn, const QString& sql, const QString& stepName);
+    ~DbBatch();
+    bool exec(const QVariantList& params);
+    bool ok() const { return ok_; }
+private:
+    DbConnection& cn_;
+    QString sql_;
+    QString step_;
+    void* stmt_ = nullptr;
+    bool ok_ = false;
+};
+
+// The shown-and-stop message every caller gives when DB_Connect fails.
+void DB_Connect_Error();
+
+}  // namespace ruzi

@@ -1,0 +1,13 @@
+#include "core/startup.h"
+
+#include <QApplication>
+#include <QFont>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+    if (!ruzi::Main())
+        return 0;
+    return app.exec();
+}

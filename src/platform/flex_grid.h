@@ -1,0 +1,144 @@
+#pragma once
+// The grid control of every window: a table with fixed header rows and columns, per-cell
+// text, colours, bold and alignment that can be read back, widths in twips, and the
+// current-cell way of working the program's grid code is written in.
+//
+// Rows and columns are 0-based; row 0 is a real row (the header when FixedRows is 1).
+// "Current cell" properties (text(), cellBackColor(), ...) act on (row(), col()).
+#include "platform/vb_color.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+namespace ruzi {
+
+class FlexGridModel;
+class FlexGridView;
+
+// Cell alignments with the old control's codes.
+enum FlexAlign : int {
+    flexAlignLeftTop = 0,
+    flexAlignLeftCenter = 1,
+    flexAlignLeftBottom = 2,
+    flexAlignCenterTop = 3,
+    flexAlignCenterCenter = 4,
+    flexAlignCenterBottom = 5,
+    flexAlignRightTop = 6,
+    flexAlignRightCenter = 7,
+    flexAlignRightBottom = 8,
+    flexAlignGeneral = 9,
+};
+// Sort codes: numeric ascending/descending, text ascending/descending.
+enum FlexSort : int { flexSortNumericAscending = 3, flexSortNumericDescending = 4,
+                      flexSortStringAscending = 7, flexSortStringDescending = 8 };
+enum FlexSelectionMode : int { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
+
+class FlexGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
+
+    // Shape. Growing keeps existing cells; new cells are empty.
+    int rows() const;
+    void setRows(int n);
+    int cols() const;
+    void setCols(int n);
+    int fixedRows() const;
+    void setFixedRows(int n);
+    int fixedCols() const;
+    void setFixedCols(int n);
+
+    // Current cell and selection end.
+    int row() const;
+    void setRow(int r);
+    int col() const;
+    void setCol(int c);
+    int rowSel() const;
+    void setRowSel(int r);
+    int colSel() const;
+    void setColSel(int c);
+    int selectionMode() const;
+    void setSelectionMode(int mode);
+    int focusRect() const;
+    void setFocusRect(int v);
+    // First scrollable row shown at the top.
+    int topRow() const;
+    void setTopRow(int r);
+
+    // Any cell.
+    QString textMatrix(int r, int c) const;
+    void setTextMatrix(int r, int c, const QString& text);
+    VbColor cellBackColorAt(int r, int c) const;
+    void setCellBackColorAt(int r, int c, VbColor color);
+    VbColor cellForeColorAt(int r, int c) const;
+    void setCellForeColorAt(int r, int c, VbColor color);
+    bool cellFontBoldAt(int r, int c) const;
+    void setCellFontBoldAt(int r, int c, bool bold);
+    int cellAlignmentAt(int r, int c) const;
+    void setCellAlignmentAt(int r, int c, int align);
+
+    // The current cell.
+    QString text() const { return textMatrix(row(), col()); }
+    void setText(const QString& t) { setTextMatrix(row(), col(), t); }
+    VbColor cellBackColor() const { return cellBackColorAt(row(), col()); }
+    void setCellBackColor(VbColor c) { setCellBackColorAt(row(), col(), c); }
+    VbColor cellForeColor() const { return cellForeColorAt(row(), col()); }
+    void setCellForeColor(VbColor c) { setCellForeColorAt(row(), col(), c); }
+    bool cellFontBold() const { return cellFontBoldAt(row(), col()); }
+    void setCellFontBold(bool b) { setCellFontBoldAt(row(), col(), b); }
+    int cellAlignment() const { return cellAlignmentAt(row(), col()); }
+    void setCellAlignment(int a) { setCellAlignmentAt(row(), col(), a); }
+
+    // Default colours of cells that have none of their own.
+    VbColor backColor() const;
+    void setBackColor(VbColor c);
+    VbColor backColorFixed() const;
+    void setBackColorFixed(VbColor c);
+    VbColor foreColor() const;
+    void setForeColor(VbColor c);
+
+    // Sizes in twips (15 twips = 1 pixel at 96 dpi). Width 0 hides a column.
+    int colWidth(int c) const;
+    void setColWidth(int c, int twips);
+    int rowHeight(int r) const;
+    void setRowHeight(int r, int twips);
+
+    // Adds a row at `index` (-1: at the end); tabs in `text` split it over the columns.
+    void addItem(const QString& text, int index = -1);
+    void removeItem(int index);
+    // Removes every non-fixed row's contents and keeps the shape.
+    void clear();
+
+    // Sorts the scrollable rows between row() and rowSel() (all of them when equal) by
+    // column col(), with one of FlexSort.
+    void sort(int code);
+
+    // The cell under the mouse at the last mouse event.
+    int mouseRow() const;
+    int mouseCol() const;
+
+    // Suspends repainting while many cells are written; writes stay cheap while off.
+    bool redraw() const;
+    void setRedraw(bool on);
+
+    FlexGridView* view() const;
+
+signals:
+    // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in pixels.
+    void mouseDown(int button, int shift, int x, int y);
+    void mouseUp(int button, int shift, int x, int y);
+    void clicked();
+    void dblClicked();
+    void keyDown(int& keyCode, int shift);
+    void rowColChanged();
+    void gotFocus();
+
+private:
+    friend class FlexGridView;
+    std::unique_ptr<FlexGridModel> model_;
+    FlexGridView* view_ = nullptr;
+};
+
+}  // namespace ruzi

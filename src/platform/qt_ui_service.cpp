@@ -1,0 +1,83 @@
+#include "platform/qt_ui_service.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace ruzi {
+
+int QtUiService::msgBox(const QString& text, int style, const QString& title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct Choice { QMessageBox::StandardButton button; int result; };
+    QList<Choice> choices;
+    switch (style & 0x7) {
+    case vbOKCancel: choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbYesNoCancel:
+        choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbYesNo: choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    default: choices = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const auto& c : choices)
+        buttons |= c.button;
+    box.setStandardButtons(buttons);
+    int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    if (defaultIndex < choices.size())
+        box.setDefaultButton(choices[defaultIndex].button);
+    // The hourglass must not hide the pointer over a message box.
+    bool overridden = QApplication::overrideCursor() != nullptr;
+    if (overridden)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (overridden)
+        QApplication::restoreOverrideCursor();
+    for (const auto& c : choices)
+        if (c.button == clicked)
+            return c.result;
+    return (style & 0x7) == vbYesNo ? vbNo : (style & 0x7) == vbOKOnly ? vbOK : vbCancel;
+}
+
+QString QtUiService::qtFilter(const QString& vbFilter)
+{
+    const QStringList parts = vbFilter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i], pattern);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtUiService::saveFileName(const QString& title, const QString& filter,
+                                  const QString& initialName)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, initialName,
+                                        qtFilter(filter));
+}
+
+void QtUiService::setMousePointer(int pointer)
+{
+    if (pointer == vbHourglass && pointer_ != vbHourglass)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (pointer != vbHourglass && pointer_ == vbHourglass)
+        QApplication::restoreOverrideCursor();
+    pointer_ = pointer;
+}
+
+void QtUiService::processEvents() { QApplication::processEvents(); }
+
+}  // namespace ruzi

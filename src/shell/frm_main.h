@@ -1,0 +1,29 @@
+#pragma once
+// The main window. Its load carries out the program's start-up; the program runs for as
+// long as it is open. Panels are separate classes; this class wires them together.
+#include <QMainWindow>
+
+namespace ruzi {
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Runs the start-up steps in order. A failing step has shown its own message;
+    // the result is then false and the caller ends the program.
+    bool Form_Load();
+    bool isLoaded() const { return loaded_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Activate();
+    void Form_Unload();
+    bool loaded_ = false;
+};
+
+}  // namespace ruzi

@@ -1,0 +1,53 @@
+#include "support/test_env.h"
+
+#include "core/globals.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace ruzi::test {
+
+void RuziTest::SetUp()
+{
+    tmp_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(tmp_->isValid());
+    const QString base = tmp_->path();
+    for (const char* sub : {"data", "config", "runtime"})
+        QDir().mkpath(base + QLatin1Char('/') + QLatin1String(sub));
+    qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (base + "/runtime").toUtf8());
+    App_Path = base + QStringLiteral("/data/Ruzi_Tessen/");
+    QDir().mkpath(App_Path);
+    Ini_File = base + QStringLiteral("/config/Ruzi_Tessen.ini");
+    ui_ = std::make_unique<ScopedScriptedUi>();
+}
+
+void RuziTest::TearDown()
+{
+    ui_.reset();
+    tmp_.reset();
+}
+
+QString RuziTest::sharedDataDir()
+{
+    const QString dir = QStringLiteral(RUZI_SHARED_DATA_DIR);
+    return QFile::exists(dir + QStringLiteral("/history.csv")) ? dir : QString();
+}
+
+QByteArray RuziTest::readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void RuziTest::writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+}  // namespace ruzi::test
