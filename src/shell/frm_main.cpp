@@ -1,5 +1,6 @@
 #include "shell/frm_main.h"
 
+#include "core/db/db_schema.h"
 #include "core/frm_about.h"
 #include "core/globals.h"
 #include "platform/single_form.h"
@@ -30,6 +31,8 @@ bool frmMain::Form_Load()
     if (loaded_)
         return true;
     setWindowTitle(kAppTitle);
+    if (!DB_Ensure_Created())
+        return false;
     loaded_ = true;
     SetMousePointer(vbDefault);
     return true;

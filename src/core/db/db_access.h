@@ -34,6 +34,9 @@ public:
 // rows back with INSERT or UPDATE.
 class Recordset {
 public:
+    // A read-only record set over rows computed in memory (results built without SQL).
+    static Recordset fromRows(std::vector<QString> fields, std::vector<std::vector<QVariant>> rows);
+
     bool isOpen() const { return open_; }
     void close();
 

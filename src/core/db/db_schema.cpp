@@ -1,0 +1,7 @@
+#include "core/db/db_schema.h"
+
+namespace ruzi {
+
+bool DB_Ensure_Created() { return true; }
+
+}  // namespace ruzi
