@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QFileInfo>
 #include <limits>
+#include <memory>
 
 namespace ruzi {
 
@@ -23,10 +24,7 @@ QString Program_Folder()
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
-    QString path = base + QStringLiteral("/Ruzi_Tessen/");
-    while (path.endsWith(QStringLiteral("//")))
-        path.chop(1);
-    return path;
+    return QDir::cleanPath(base) + QStringLiteral("/Ruzi_Tessen/");
 }
 
 namespace {
@@ -42,10 +40,17 @@ std::int16_t ReadSelNoSyu(const QString& stored)
     return static_cast<std::int16_t>(rounded);
 }
 
-InstanceLock& Lock()
+// Held for the life of the process once taken.
+bool TakeInstanceLock()
 {
-    static InstanceLock lock(QStringLiteral("Ruzi_Tessen"));
-    return lock;
+    static std::unique_ptr<InstanceLock> held;
+    if (held)
+        return true;
+    auto lock = std::make_unique<InstanceLock>(QStringLiteral("Ruzi_Tessen"));
+    if (!lock->tryLock())
+        return false;
+    held = std::move(lock);
+    return true;
 }
 
 }  // namespace
@@ -74,7 +79,7 @@ void Show_Main_Window()
 bool Main()
 {
     // 1. A second running copy is refused before anything else happens.
-    if (!Lock().tryLock()) {
+    if (!TakeInstanceLock()) {
         MsgBox(kAppTitle + QStringLiteral("は既に起動されています！"), vbCritical,
                QStringLiteral("ダブル起動"));
         return false;

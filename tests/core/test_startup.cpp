@@ -1,0 +1,101 @@
+#include "support/test_env.h"
+
+#include "core/frm_about.h"
+#include "core/globals.h"
+#include "core/startup.h"
+#include "platform/ini_file.h"
+#include "platform/instance_lock.h"
+#include "platform/single_form.h"
+#include "shell/frm_main.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace ruzi::test {
+
+class StartupTest : public RuziTest {
+protected:
+    void TearDown() override
+    {
+        SingleForm<frmMain>::unload();
+        SingleForm<frmAbout>::unload();
+        RuziTest::TearDown();
+    }
+};
+
+TEST_F(StartupTest, ProgramFolderEndsInOneSeparator)
+{
+    qputenv("XDG_DATA_HOME", (tmpPath() + "/data/").toUtf8());
+    EXPECT_EQ(Program_Folder(), tmpPath() + "/data/Ruzi_Tessen/");
+}
+
+TEST_F(StartupTest, SecondCopyIsRefusedBeforeAnythingHappens)
+{
+    InstanceLock other(QStringLiteral("Ruzi_Tessen"));
+    ASSERT_TRUE(other.tryLock());
+    App_Path.clear();
+    QDir(tmpPath() + "/data/Ruzi_Tessen").removeRecursively();
+
+    EXPECT_FALSE(Main());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("【zo６riduv　ルジ鉄扇】は既に起動されています！"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("ダブル起動"));
+    EXPECT_EQ(ui().messages[0].style, 16);
+    EXPECT_FALSE(QFileInfo::exists(tmpPath() + "/data/Ruzi_Tessen/tmp"));
+    EXPECT_EQ(SingleForm<frmMain>::loaded(), nullptr);
+    EXPECT_EQ(SingleForm<frmAbout>::loaded(), nullptr);
+    EXPECT_TRUE(App_Path.isEmpty());
+}
+
+TEST_F(StartupTest, FirstStartWithoutSettingsOpensTheMainWindow)
+{
+    QFile::remove(Ini_File);
+    Ini_File.clear();
+    EXPECT_TRUE(Main());
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(App_Path, tmpPath() + "/data/Ruzi_Tessen/");
+    EXPECT_TRUE(QFileInfo(App_Path + "tmp").isDir());
+    EXPECT_EQ(Ini_File, tmpPath() + "/config/Ruzi_Tessen.ini");
+    EXPECT_EQ(Connect, "0");
+    EXPECT_EQ(Sel_No_Syu, 4);
+    ASSERT_NE(SingleForm<frmMain>::loaded(), nullptr);
+    EXPECT_TRUE(SingleForm<frmMain>::loaded()->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(App_Path + "Ruzi_Tessen.mdb"));
+}
+
+TEST_F(StartupTest, ExistingTmpFileIsLeftAlone)
+{
+    writeFile(App_Path + "tmp", "not a folder");
+    EXPECT_TRUE(Main());
+    EXPECT_TRUE(QFileInfo(App_Path + "tmp").isFile());
+}
+
+TEST_F(StartupTest, SelectionModeSettingIsReadAsA16BitNumber)
+{
+    struct Case { const char* stored; int expected; };
+    const Case cases[] = {
+        {"12", 12}, {"abc", 0}, {"", 0}, {"2.5", 2}, {"3.5", 4}, {"70000", 4}, {"-40000", 4},
+    };
+    for (const auto& c : cases) {
+        Sel_No_Syu = -99;
+        INI_Write(Ini_File, "Sel_No_Syu", QString::fromUtf8(c.stored));
+        INI_Write(Ini_File, "Connect", "1");
+        SingleForm<frmMain>::unload();
+        ASSERT_TRUE(Main()) << c.stored;
+        EXPECT_EQ(Sel_No_Syu, c.expected) << c.stored;
+        EXPECT_EQ(Connect, "1");
+    }
+}
+
+TEST_F(StartupTest, SplashShowsTheVersion)
+{
+    EXPECT_EQ(frmAbout::versionText(4, 14), "Version 4.14");
+    EXPECT_EQ(frmAbout::versionText(4, 5), "Version 4.05");
+    frmAbout about;
+    EXPECT_EQ(about.lblVer->text(), "Version 4.14");
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("バージョン情報"));
+    EXPECT_EQ(about.Label3->text(), QStringLiteral("起動中です。しばらくお待ちください・・・"));
+}
+
+}  // namespace ruzi::test
