@@ -38,4 +38,24 @@ inline std::int16_t Sel_No_Cnt4 = 0;
 // The kind of statistics grid whose row was chosen last.
 inline QString Bunseki_Target;
 
+// --- Draw history and statistics engine ---
+// Which pattern column the draw list shows: "Pattern" (odd/even) or "APattern" (area).
+inline QString Disp_Area = QStringLiteral("Pattern");
+// Set while the main window's own code changes its option buttons and combo boxes; the
+// handlers it guards return at once.
+inline bool Click_Skip = false;
+// Sort state of the statistics grids: row chosen last (-1 none), column sorted last and
+// the sort code of the last header sort (3 ascending, 4 descending).
+inline std::int16_t AVR_Row = 1, AVR_Col = 2, AVR_Sort = 4;
+inline std::int16_t Pattern_Row = -1, Pattern_Col = 2, Pattern_Sort = 4;
+inline std::int16_t APattern_Row = -1, APattern_Col = 2, APattern_Sort = 4;
+inline std::int16_t SetBall_Row = -1, SetBall_Col = 2, SetBall_Sort = 4;
+inline std::int16_t No_Row = -1, No_Col = 3, No_Sort = 4;
+inline std::int16_t Aisyo_Row = -1, Aisyo_Col = 2, Aisyo_Sort = 4;
+inline std::int16_t Shimo_Row = 1, Shimo_Col = 2, Shimo_Sort = 4;
+inline std::int16_t Wa_Row = 1, Wa_Col = 2, Wa_Sort = 4;
+inline std::int16_t Wa2_Row = 1, Wa2_Col = 2, Wa2_Sort = 4;
+inline std::int16_t Wa3_Row = 1, Wa3_Col = 2, Wa3_Sort = 4;
+inline std::int16_t Wa4_Row = 1, Wa4_Col = 2, Wa4_Sort = 4;
+
 }  // namespace ruzi
