@@ -8,6 +8,8 @@
 // The file is an SQLCipher database keyed with the setting "DB_PassWord" (empty: plain
 // file). One keyed connection per process is shared by every DbConnection; record sets
 // are read completely into memory when opened.
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -43,31 +45,40 @@ public:
     int recordCount() const { return static_cast<int>(rows_.size()); }
     bool eof() const { return pos_ >= recordCount(); }
     bool bof() const { return pos_ < 0 || recordCount() == 0; }
-    void moveFirst() { pos_ = 0; }
-    void moveLast() { pos_ = recordCount() - 1; }
-    void moveNext() { if (pos_ < recordCount()) ++pos_; }
-    void movePrevious() { if (pos_ >= 0) --pos_; }
+    // Moving off a record with unsaved changes saves them first (as update() would).
+    void moveFirst() { leaveRecord(); pos_ = 0; }
+    void moveLast() { leaveRecord(); pos_ = recordCount() - 1; }
+    void moveNext() { leaveRecord(); if (pos_ < recordCount()) ++pos_; }
+    void movePrevious() { leaveRecord(); if (pos_ >= 0) --pos_; }
     // 0-based position of the current record.
     int position() const { return pos_; }
-    void setPosition(int p) { pos_ = p; }
+    void setPosition(int p) { leaveRecord(); pos_ = p; }
 
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     QString fieldName(int i) const { return fields_[static_cast<size_t>(i)]; }
     // Index of a field by name, case-insensitive; -1 when absent.
     int fieldIndex(const QString& name) const;
     // Value of the current record; a NULL is an invalid QVariant. An absent field or no
-    // current record is a caller error (asserted in debug builds; invalid QVariant).
+    // current record is a caller error and gives an invalid QVariant too.
     QVariant value(const QString& field) const;
     QVariant value(int index) const;
     // Value as text: "" for NULL, numbers in plain decimal.
     QString text(const QString& field) const;
 
     bool updatable() const { return !table_.isEmpty(); }
-    // Starts a new record (all fields NULL) and makes it current.
-    void addNew();
-    void setValue(const QString& field, const QVariant& v);
-    // Writes the added or changed current record; shows the failure and gives false.
+    // Starts a new record (all fields NULL) and makes it current. False (and nothing
+    // added) on a read-only record set.
+    bool addNew();
+    // False on a read-only record set, an unknown field or no current record.
+    bool setValue(const QString& field, const QVariant& v);
+    // Writes the added or changed current record to the table (INSERT, or UPDATE by
+    // rowid) and reads it back, so defaults and column types show. False when the record
+    // set is read-only or the database refuses the row; like the old record set it shows
+    // no message itself: the caller's failure path reports (lastError() tells why).
     bool update();
+    // Drops the unsaved changes of the current record (an added one disappears).
+    void cancelUpdate();
+    QString lastError() const { return lastError_; }
 
 private:
     friend bool DB_Table_Open(DbConnection&, Recordset&, const QString&, const QString&,
@@ -75,13 +86,20 @@ private:
     friend bool DB_SQL_Open(DbConnection&, Recordset&, const QString&, bool);
     friend class RecordsetLoader;
 
+    void leaveRecord() { if (editRow_ >= 0) update(); }
+
     bool open_ = false;
     std::shared_ptr<DbHandle> handle_;
     QString table_;                              // set when updatable
     std::vector<QString> fields_;
+    QHash<QString, int> exactIndex_;             // field name as read -> index
     std::vector<std::vector<QVariant>> rows_;
     std::vector<qint64> rowIds_;                 // rowid per row when updatable
-    std::vector<unsigned char> dirty_;           // per row: 0 clean, 1 changed, 2 added
+    int editRow_ = -1;                           // row with unsaved changes, -1 none
+    bool editAdded_ = false;                     // that row is new (INSERT)
+    std::vector<unsigned char> editCols_;        // fields changed in that row
+    std::vector<QVariant> editOld_;              // that row before the changes
+    QString lastError_;
     int pos_ = 0;
 };
 
@@ -109,6 +127,8 @@ public:
     void rollback();
 private:
     DbConnection& cn_;
+    std::shared_ptr<DbHandle> handle_;
+    QByteArray savepoint_;   // nested safely: every transaction is a named savepoint
     bool active_ = false;
 };
 
@@ -122,6 +142,7 @@ public:
     bool ok() const { return ok_; }
 private:
     DbConnection& cn_;
+    std::shared_ptr<DbHandle> handle_;
     QString sql_;
     QString step_;
     void* stmt_ = nullptr;
@@ -130,5 +151,15 @@ private:
 
 // The shown-and-stop message every caller gives when DB_Connect fails.
 void DB_Connect_Error();
+
+// Closes the shared connections now (before the database file is renamed or compacted,
+// and between tests that change App_Path). DbConnections still held fail cleanly
+// afterwards; the next DB_Connect opens afresh.
+void DB_Close_All();
+// The key the database file is encrypted with (the setting "DB_PassWord"; empty: a
+// plain file), e.g. for ATTACH ... KEY ? when compacting. Bind it; never show or log it.
+QByteArray DB_Key();
+// Writes `sql` as the one CR LF line of Err_SQL.txt in App_Path (CP932).
+void Write_Err_SQL(const QString& sql);
 
 }  // namespace ruzi

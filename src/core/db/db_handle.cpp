@@ -1,0 +1,262 @@
+#include "core/db/db_handle.h"
+
+#include "core/globals.h"
+#include "platform/ini_file.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <map>
+#include <sys/stat.h>
+#include <vector>
+
+namespace ruzi {
+
+namespace {
+
+struct Registry {
+    std::map<QString, std::shared_ptr<DbHandle>> byPath;
+    std::vector<std::weak_ptr<DbHandle>> issued;   // every handle ever handed out
+};
+
+Registry& Reg()
+{
+    static Registry r;
+    return r;
+}
+
+bool FileId(const QString& path, dev_t& dev, ino_t& ino)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    dev = st.st_dev;
+    ino = st.st_ino;
+    return true;
+}
+
+}  // namespace
+
+DbHandle::DbHandle(sqlite3* db, QString path, QByteArray key, dev_t dev, ino_t ino)
+    : db_(db), path_(std::move(path)), key_(std::move(key)), dev_(dev), ino_(ino)
+{
+}
+
+DbHandle::~DbHandle() { closeNow(); }
+
+void DbHandle::closeNow()
+{
+    if (db_) {
+        // close_v2 waits for statements a DbBatch may still hold.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+QByteArray DbHandle::nextSavepoint() { return "ruzi_sp" + QByteArray::number(++savepoints_); }
+
+QByteArray DbKeyFromSettings()
+{
+    return INI_Read(Ini_File, QStringLiteral("DB_PassWord"), QString()).toUtf8();
+}
+
+sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QString* err)
+{
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK && !key.isEmpty())
+        rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    if (rc == SQLITE_OK) {
+        // Opening and keying succeed whatever the key; reading the schema tells.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        if (err)
+            *err = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    return db;
+}
+
+std::shared_ptr<DbHandle> DbAcquire(const QString& path)
+{
+    auto& reg = Reg();
+    dev_t dev{};
+    ino_t ino{};
+    if (!FileId(path, dev, ino))
+        return nullptr;   // a missing database is not created behind the user's back
+    const QByteArray key = DbKeyFromSettings();
+    auto it = reg.byPath.find(path);
+    if (it != reg.byPath.end()) {
+        const auto& h = it->second;
+        if (h->db() && h->sameFile(dev, ino) && h->key() == key)
+            return h;
+    }
+    sqlite3* db = DbOpenKeyed(path, key, false);
+    if (!db)
+        return nullptr;
+    auto h = std::make_shared<DbHandle>(db, path, key, dev, ino);
+    reg.byPath[path] = h;
+    // Forget connections whose files are gone (test folders, renamed databases).
+    for (auto i = reg.byPath.begin(); i != reg.byPath.end();) {
+        dev_t d{};
+        ino_t n{};
+        if (!FileId(i->first, d, n) || !i->second->sameFile(d, n))
+            i = reg.byPath.erase(i);
+        else
+            ++i;
+    }
+    std::erase_if(reg.issued, [](const std::weak_ptr<DbHandle>& w) { return w.expired(); });
+    reg.issued.push_back(h);
+    return h;
+}
+
+void DB_Close_All()
+{
+    auto& reg = Reg();
+    reg.byPath.clear();
+    for (auto& w : reg.issued)
+        if (auto h = w.lock())
+            h->closeNow();
+    reg.issued.clear();
+}
+
+QByteArray DB_Key() { return DbKeyFromSettings(); }
+
+bool DbStmt::prepare(sqlite3* db, const QByteArray& sql, QByteArray* tail)
+{
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    if (!db)
+        return false;
+    const char* rest = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt_, &rest);
+    if (tail)
+        *tail = rest ? QByteArray(rest, static_cast<qsizetype>(sql.constData() + sql.size() - rest))
+                     : QByteArray();
+    return rc == SQLITE_OK;
+}
+
+bool DbStmt::bindAll(const QVariantList& params)
+{
+    if (!stmt_ || sqlite3_bind_parameter_count(stmt_) != params.size())
+        return false;
+    for (int i = 0; i < params.size(); ++i)
+        DbBind(stmt_, i + 1, params[i]);
+    return true;
+}
+
+void DbBind(sqlite3_stmt* st, int index, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        sqlite3_bind_int64(st, index, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, index, v.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDate: {
+        // Dates are stored as ISO text yyyy-mm-dd.
+        const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(st, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        sqlite3_bind_text(st, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+QVariant DbColumn(sqlite3_stmt* st, int col)
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, col));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                                          sqlite3_column_bytes(st, col)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)),
+                                   sqlite3_column_bytes(st, col)));
+    default:
+        return QVariant();
+    }
+}
+
+bool DbExecAll(sqlite3* db, const QByteArray& sql)
+{
+    if (!db)
+        return false;
+    QByteArray rest = sql;
+    while (!rest.trimmed().isEmpty()) {
+        DbStmt st;
+        QByteArray tail;
+        if (!st.prepare(db, rest, &tail))
+            return false;
+        if (st.get()) {   // null for a text of only comments or ";"
+            int rc;
+            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE)
+                return false;
+        }
+        if (tail.size() >= rest.size())
+            break;
+        rest = tail;
+    }
+    return true;
+}
+
+bool DbExecBound(sqlite3* db, const QByteArray& sql, const QVariantList& params)
+{
+    DbStmt st;
+    QByteArray tail;
+    if (!st.prepare(db, sql, &tail) || !st.get())
+        return false;
+    const QByteArray t = tail.trimmed();
+    if (!t.isEmpty() && t != ";")
+        return false;
+    if (!st.bindAll(params))
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE;
+}
+
+}  // namespace ruzi
