@@ -1,0 +1,254 @@
+#include "history/period_frame.h"
+
+#include "core/db/db_access.h"
+#include "platform/ui_service.h"
+#include "platform/vb_value.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace ruzi {
+
+QStringList Time_List_Items()
+{
+    QStringList items;
+    for (int i = 1; i <= 100; ++i)
+        items << QString::number(i);
+    for (int i = 105; i <= 200; i += 5)
+        items << QString::number(i);
+    for (int i = 300; i <= 900; i += 100)
+        items << QString::number(i);
+    items << QStringLiteral("9999");
+    return items;
+}
+
+PeriodFrame::PeriodFrame(QWidget* parent) : QGroupBox(parent)
+{
+    setObjectName(QStringLiteral("fraTime"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+
+    const char* captions[4] = {"全回数", "直近", "指定月週", "平均値"};
+    for (int i = 0; i < 4; ++i) {
+        optTime[static_cast<size_t>(i)] = new QRadioButton(QString::fromUtf8(captions[i]), this);
+        optTime[static_cast<size_t>(i)]->setObjectName(QStringLiteral("optTime_%1").arg(i));
+    }
+    cmbTime = new QComboBox(this);
+    cmbTime->setObjectName(QStringLiteral("cmbTime"));
+    lblTime = new QLabel(QStringLiteral("回"), this);
+    cmbMM = new QComboBox(this);
+    cmbMM->setObjectName(QStringLiteral("cmbMM"));
+    lblMM = new QLabel(QStringLiteral("月"), this);
+    cmbWeek = new QComboBox(this);
+    cmbWeek->setObjectName(QStringLiteral("cmbWeek"));
+    lblWeek = new QLabel(QStringLiteral("週"), this);
+    cmbAVR = new QComboBox(this);
+    cmbAVR->setObjectName(QStringLiteral("cmbAVR"));
+
+    grid->addWidget(optTime[0], 0, 0);
+    grid->addWidget(optTime[1], 0, 1);
+    grid->addWidget(cmbTime, 0, 2);
+    grid->addWidget(lblTime, 0, 3);
+    grid->addWidget(optTime[2], 1, 0);
+    grid->addWidget(cmbMM, 1, 1);
+    grid->addWidget(lblMM, 1, 2);
+    grid->addWidget(cmbWeek, 1, 3);
+    grid->addWidget(lblWeek, 1, 4);
+    grid->addWidget(optTime[3], 2, 0);
+    grid->addWidget(cmbAVR, 2, 1);
+
+    // Filling the lists is not a choice of the user: no handler runs.
+    {
+        const QSignalBlocker b1(cmbTime), b2(cmbMM), b3(cmbWeek), b4(cmbAVR);
+        cmbTime->addItems(Time_List_Items());
+        cmbTime->setCurrentText(QStringLiteral("9999"));
+        for (int m = 1; m <= 12; ++m)
+            cmbMM->addItem(QStringLiteral("%1").arg(m, 2), m);
+        cmbWeek->addItem(QStringLiteral("全"), 0);
+        for (int w = 1; w <= 5; ++w)
+            cmbWeek->addItem(QString::number(w), w);
+        for (int a = 3; a <= 40; ++a)
+            cmbAVR->addItem(QString::number(a));
+        const QSignalBlocker b5(optTime[0]);
+        optTime[0]->setChecked(true);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(cmbTime), static_cast<QWidget*>(lblTime),
+                       static_cast<QWidget*>(cmbMM), static_cast<QWidget*>(lblMM),
+                       static_cast<QWidget*>(cmbWeek), static_cast<QWidget*>(lblWeek),
+                       static_cast<QWidget*>(cmbAVR)})
+        w->setVisible(false);
+
+    for (int i = 0; i < 4; ++i)
+        connect(optTime[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optTime_Click(i);
+        });
+    connect(cmbTime, &QComboBox::currentIndexChanged, this, [this] { cmbTime_Click(); });
+    connect(cmbMM, &QComboBox::currentIndexChanged, this, [this] { cmbMM_Click(); });
+    connect(cmbWeek, &QComboBox::currentIndexChanged, this, [this] { cmbWeek_Click(); });
+    connect(cmbAVR, &QComboBox::currentIndexChanged, this, [this] { cmbAVR_Click(); });
+}
+
+int PeriodFrame::weekValue() const
+{
+    return cmbWeek->currentIndex() < 0 ? 0 : cmbWeek->currentData().toInt();
+}
+
+PeriodChoice PeriodFrame::period() const
+{
+    PeriodChoice p;
+    if (optTime[2]->isChecked())
+        p.kind = PeriodKind::MonthWeek;
+    else if (optTime[3]->isChecked())
+        p.kind = PeriodKind::Average;
+    else
+        p.kind = optTime[1]->isChecked() ? PeriodKind::Recent : PeriodKind::All;
+    p.recent = static_cast<int>(Val(cmbTime->currentText()));
+    p.month = static_cast<int>(Val(cmbMM->currentText()));
+    p.week = weekValue();
+    p.avr = static_cast<int>(Val(cmbAVR->currentText()));
+    return p;
+}
+
+bool PeriodFrame::Busy_Rebuild()
+{
+    QWidget* main = window();
+    SetMousePointer(vbHourglass);
+    main->setEnabled(false);
+    DoEventsNow();
+    const bool ok = rebuild ? rebuild() : true;
+    if (ok && selNoColor)
+        selNoColor();
+    SetMousePointer(vbDefault);
+    main->setEnabled(true);
+    if (!ok)
+        main->close();
+    return ok;
+}
+
+bool PeriodFrame::Avr_Preselect(int* avr)
+{
+    if (avrRowSelect)
+        avrRowSelect();
+    DbConnection cn;
+    if (!DB_Connect(cn, DB_Path())) {
+        DB_Connect_Error();
+        return false;
+    }
+    Recordset rs;
+    if (!DB_Table_Open(cn, rs, QStringLiteral("Q_past_data_AVR"), QString(), QString(),
+                       QStringLiteral("Cnt DESC, AVR"), false))
+        return false;
+    if (!rs.eof())
+        *avr = static_cast<int>(VarNum(rs.value(QStringLiteral("AVR"))));
+    return true;
+}
+
+void PeriodFrame::optTime_Click(int index)
+{
+    const bool wholeHistory = index == 0 || index == 1;
+    cmbTime->setVisible(wholeHistory && index == 1);
+    lblTime->setVisible(wholeHistory && index == 1);
+    for (QWidget* w : {static_cast<QWidget*>(cmbMM), static_cast<QWidget*>(lblMM),
+                       static_cast<QWidget*>(cmbWeek), static_cast<QWidget*>(lblWeek)})
+        w->setVisible(index == 2);
+    cmbAVR->setVisible(index == 3);
+    for (QWidget* w : kindButtons_)
+        w->setEnabled(wholeHistory);
+    for (QWidget* w : kindOptions_)
+        w->setVisible(wholeHistory);
+
+    // The remembered value is set before the list, so the list's own handler sees no
+    // change and the kind rebuilds exactly once.
+    switch (index) {
+    case 0:
+        Last_Time = 9999;
+        cmbTime->setCurrentText(QStringLiteral("9999"));
+        break;
+    case 1:
+        Last_Time = 10;
+        cmbTime->setCurrentText(QStringLiteral("10"));
+        cmbTime->setFocus();
+        break;
+    case 2:
+        Last_MM = 1;
+        Last_Week = 0;
+        cmbMM->setCurrentIndex(0);
+        cmbWeek->setCurrentIndex(0);
+        cmbMM->setFocus();
+        break;
+    case 3: {
+        int avr = static_cast<int>(Val(cmbAVR->currentText()));
+        if (!Avr_Preselect(&avr)) {
+            window()->close();
+            return;
+        }
+        Last_AVR = static_cast<std::int16_t>(avr);
+        cmbAVR->setCurrentText(QString::number(avr));
+        cmbAVR->setFocus();
+        break;
+    }
+    default:
+        return;
+    }
+    Busy_Rebuild();
+}
+
+void PeriodFrame::cmbTime_Click()
+{
+    const auto n = static_cast<std::int16_t>(Val(cmbTime->currentText()));
+    if (n == Last_Time)
+        return;
+    if (Busy_Rebuild())
+        Last_Time = n;
+}
+
+void PeriodFrame::cmbMM_Click()
+{
+    const auto m = static_cast<std::int16_t>(Val(cmbMM->currentText()));
+    if (m == Last_MM)
+        return;
+    Last_MM = m;
+    Busy_Rebuild();
+}
+
+void PeriodFrame::cmbWeek_Click()
+{
+    const auto w = static_cast<std::int16_t>(weekValue());
+    if (w == Last_Week)
+        return;
+    Last_Week = w;
+    Busy_Rebuild();
+}
+
+void PeriodFrame::cmbAVR_Click()
+{
+    const auto a = static_cast<std::int16_t>(Val(cmbAVR->currentText()));
+    if (a == Last_AVR)
+        return;
+    {
+        DbConnection cn;
+        if (!DB_Connect(cn, DB_Path())) {
+            DB_Connect_Error();
+            return;
+        }
+        Recordset rs;
+        if (!DB_Table_Open(cn, rs, QStringLiteral("past_data"), QString(),
+                           QStringLiteral("AVR = %1").arg(a), QString(), false))
+            return;
+        if (rs.recordCount() == 0) {
+            MsgBox(QStringLiteral("該当データはありません！"), vbExclamation, QStringLiteral("データなし"));
+            cmbAVR->setCurrentText(QString::number(Last_AVR));
+            return;
+        }
+    }
+    Last_AVR = a;
+    Busy_Rebuild();
+}
+
+}  // namespace ruzi

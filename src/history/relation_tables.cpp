@@ -1,0 +1,215 @@
+#include "history/relation_tables.h"
+
+#include "core/db/db_access.h"
+
+#include <utility>
+
+namespace ruzi {
+
+namespace {
+
+// The 15 pairs of positions in their fixed order (1,2), (1,3) .. (5,6).
+constexpr std::array<std::pair<int, int>, 15> kPairs = {{
+    {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 2}, {1, 3}, {1, 4},
+    {1, 5}, {2, 3}, {2, 4}, {2, 5}, {3, 4}, {3, 5}, {4, 5},
+}};
+
+struct PairSet {
+    std::array<int, 15> value{};
+    std::array<int, 15> a{}, b{};  // smaller, larger
+};
+
+PairSet Pairs(const std::array<int, 6>& no, bool difference)
+{
+    PairSet p;
+    for (size_t k = 0; k < kPairs.size(); ++k) {
+        const int a = no[static_cast<size_t>(kPairs[k].first)];
+        const int b = no[static_cast<size_t>(kPairs[k].second)];
+        p.a[k] = a;
+        p.b[k] = b;
+        p.value[k] = difference ? b - a : a + b;
+    }
+    return p;
+}
+
+QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+int PairValue(int a, int b, bool difference) { return difference ? b - a : a + b; }
+
+// 和2..和4: a pair of `from` whose value is a number of `to` (order: pair, then number).
+void PairHitsNumbers(const PairSet& from, const std::array<int, 6>& to, std::int64_t timeNo,
+                     bool difference, std::vector<WaRow>& out)
+{
+    for (size_t k = 0; k < 15; ++k)
+        for (int c : to)
+            if (from.value[k] == c)
+                out.push_back({c, Pair_Padded(from.a[k], from.b[k], difference), timeNo,
+                               Pair_Long(from.a[k], from.b[k], difference)});
+}
+
+bool CreateTable(DbConnection& cn, const QString& name, const QString& columns,
+                 const QString& step)
+{
+    DB_Table_Drop(cn, name);
+    return DB_SQL_Exec(cn, QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns), step);
+}
+
+bool WriteWa(DbConnection& cn, const QString& table, const std::vector<WaRow>& rows,
+             bool withKumiS, const QString& createStep, const QString& addStep)
+{
+    const QString columns = withKumiS
+        ? QStringLiteral("Wa INTEGER, Cnt INTEGER, Kumi TEXT, Time_No INTEGER, KumiS TEXT")
+        : QStringLiteral("Wa INTEGER, Cnt INTEGER, Kumi TEXT, Time_No INTEGER");
+    if (!CreateTable(cn, table, columns, createStep))
+        return false;
+    if (rows.empty())
+        return true;
+    const QString sql = withKumiS
+        ? QStringLiteral("INSERT INTO %1 (Wa, Cnt, Kumi, Time_No, KumiS) VALUES (?, 1, ?, ?, ?)").arg(table)
+        : QStringLiteral("INSERT INTO %1 (Wa, Cnt, Kumi, Time_No) VALUES (?, 1, ?, ?)").arg(table);
+    DbBatch batch(cn, sql, addStep);
+    for (const WaRow& r : rows) {
+        QVariantList params{r.wa, r.kumi, static_cast<qlonglong>(r.timeNo)};
+        if (withKumiS)
+            params << r.kumiS;
+        if (!batch.exec(params))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString Pair_Short(int a, int b, bool difference)
+{
+    return difference ? QStringLiteral("%1-%2").arg(b).arg(a) : QStringLiteral("%1+%2").arg(a).arg(b);
+}
+
+QString Pair_Padded(int a, int b, bool difference)
+{
+    return Pair_Short(a, b, difference).leftJustified(6, QLatin1Char(' ')) +
+           QStringLiteral("(%1)").arg(PairValue(a, b, difference));
+}
+
+QString Pair_Long(int a, int b, bool difference)
+{
+    const QString s = difference ? Two(b) + QLatin1Char('-') + Two(a) : Two(a) + QLatin1Char('+') + Two(b);
+    return s + QStringLiteral(" (%1)").arg(PairValue(a, b, difference));
+}
+
+RelationTables Build_Relation_Tables(const std::vector<PeriodDraw>& draws)
+{
+    RelationTables t;
+    t.shimo.reserve(draws.size());
+    for (const PeriodDraw& d : draws) {
+        std::array<int, 10> digits{};
+        for (int n : d.no)
+            ++digits[static_cast<size_t>(((n % 10) + 10) % 10)];
+        ShimoRow row;
+        row.timeNo = d.timeNo;
+        for (size_t i = 0; i < 10; ++i) {
+            row.cnt[i] = digits[i] > 1 ? 1 : 0;
+            t.shimoTotals[i] += row.cnt[i];
+        }
+        t.shimo.push_back(row);
+    }
+
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const PeriodDraw& cur = draws[i];
+        const PairSet curSums = Pairs(cur.no, false);
+        // 和3: within every draw, the first included.
+        PairHitsNumbers(curSums, cur.no, cur.timeNo, false, t.wa3);
+        if (i == 0)
+            continue;
+        const PeriodDraw& prev = draws[i - 1];
+        // 和1: a number of the previous draw is the sum of a pair of this draw.
+        for (int p : prev.no)
+            for (size_t k = 0; k < 15; ++k)
+                if (p == curSums.value[k])
+                    t.wa1.push_back({p, Pair_Short(curSums.a[k], curSums.b[k], false), cur.timeNo, {}});
+        // 和2 / 和4: a sum / difference of a pair of the previous draw is a number of this one.
+        PairHitsNumbers(Pairs(prev.no, false), cur.no, cur.timeNo, false, t.wa2);
+        PairHitsNumbers(Pairs(prev.no, true), cur.no, cur.timeNo, true, t.wa4);
+    }
+    return t;
+}
+
+bool Write_Relation_Tables(DbConnection& cn, const RelationTables& t)
+{
+    {
+        DbTransaction tx(cn);
+        if (!tx.ok())
+            return false;
+
+        const QString shimoCreate = QStringLiteral("下１桁表示用テーブル初期作成");
+        const QString shimoAdd = QStringLiteral("下１桁表示用テーブル追加");
+        QString shimoColumns, shimoInsertCols, shimoMarks;
+        for (int d = 0; d <= 9; ++d) {
+            shimoColumns += QStringLiteral("Cnt%1 INTEGER, ").arg(d);
+            shimoInsertCols += QStringLiteral("Cnt%1, ").arg(d);
+            shimoMarks += QStringLiteral("?, ");
+        }
+        if (!CreateTable(cn, QStringLiteral("Shimo_Cnt_TBL"), shimoColumns + QStringLiteral("Time_No INTEGER"),
+                         shimoCreate) ||
+            !CreateTable(cn, QStringLiteral("Shimo_Cnt_Data"),
+                         QStringLiteral("Shimo_No INTEGER, G_Cnt INTEGER"), shimoCreate))
+            return false;
+        if (!t.shimo.empty()) {
+            DbBatch batch(cn,
+                          QStringLiteral("INSERT INTO Shimo_Cnt_TBL (%1Time_No) VALUES (%2?)")
+                              .arg(shimoInsertCols, shimoMarks),
+                          shimoAdd);
+            for (const ShimoRow& r : t.shimo) {
+                QVariantList params;
+                for (int c : r.cnt)
+                    params << c;
+                params << static_cast<qlonglong>(r.timeNo);
+                if (!batch.exec(params))
+                    return false;
+            }
+        }
+        {
+            // Ten rows always: an empty period counts 0 for every digit.
+            DbBatch batch(cn, QStringLiteral("INSERT INTO Shimo_Cnt_Data (Shimo_No, G_Cnt) VALUES (?, ?)"),
+                          shimoAdd);
+            for (int d = 0; d <= 9; ++d)
+                if (!batch.exec({d, t.shimoTotals[static_cast<size_t>(d)]}))
+                    return false;
+        }
+
+        if (!WriteWa(cn, QStringLiteral("Wa_Cnt_Data"), t.wa1, false,
+                     QStringLiteral("和１表示用テーブル初期作成"), QStringLiteral("和１表示用テーブル追加")) ||
+            !WriteWa(cn, QStringLiteral("Wa2_Cnt_Data"), t.wa2, true,
+                     QStringLiteral("和２表示用テーブル初期作成"), QStringLiteral("和２表示用テーブル追加")) ||
+            !WriteWa(cn, QStringLiteral("Wa3_Cnt_Data"), t.wa3, true,
+                     QStringLiteral("和３表示用テーブル初期作成"), QStringLiteral("和３表示用テーブル追加")) ||
+            !WriteWa(cn, QStringLiteral("Wa4_Cnt_Data"), t.wa4, true,
+                     QStringLiteral("和４表示用テーブル初期作成"), QStringLiteral("和４表示用テーブル追加")))
+            return false;
+        if (!tx.commit())
+            return false;
+    }
+
+    QString shimoSums = QStringLiteral("SELECT ");
+    for (int d = 0; d <= 9; ++d)
+        shimoSums += QStringLiteral("Sum(CNT%1) AS CNT%1, ").arg(d);
+    shimoSums += QStringLiteral("0 AS Dummy FROM Shimo_Cnt_TBL");
+    if (!DB_View_Create(cn, shimoSums, QStringLiteral("Q_past_data_Shimo")))
+        return false;
+    if (!DB_View_Create(cn,
+                        QStringLiteral("SELECT Wa, Sum(Cnt) AS G_Cnt FROM Wa_Cnt_Data GROUP BY Wa"),
+                        QStringLiteral("Q_Wa_Cnt_Data_Sum")))
+        return false;
+    for (int k = 2; k <= 4; ++k) {
+        const QString table = QStringLiteral("Wa%1_Cnt_Data").arg(k);
+        if (!DB_View_Create(cn,
+                            QStringLiteral("SELECT Kumi, KumiS, Sum(Cnt) AS G_Cnt FROM %1 "
+                                           "GROUP BY Kumi, KumiS")
+                                .arg(table),
+                            QStringLiteral("Q_Wa%1_Cnt_Data_Sum").arg(k)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace ruzi

@@ -1,0 +1,97 @@
+#include "history/stats_rebuild.h"
+
+#include "core/db/db_access.h"
+#include "core/globals.h"
+#include "history/relation_tables.h"
+#include "platform/vb_value.h"
+
+namespace ruzi {
+
+std::vector<FillStep> RebuildFills::steps() const
+{
+    std::vector<FillStep> out;
+    for (const auto& [step, fill] : fills_)
+        out.push_back(step);
+    return out;
+}
+
+bool RebuildFills::run() const
+{
+    for (const auto& [step, fill] : fills_)
+        if (fill && !fill())
+            return false;
+    return true;
+}
+
+namespace {
+
+// The period's draws oldest first, for the last-digit and sum-relation tables.
+bool ReadPeriodDraws(DbConnection& cn, std::vector<PeriodDraw>& out)
+{
+    Recordset rs;
+    if (!DB_SQL_Open(cn, rs,
+                     QStringLiteral("SELECT Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 "
+                                    "FROM Q_past_data ORDER BY Time_No"),
+                     false))
+        return false;
+    out.clear();
+    out.reserve(static_cast<size_t>(rs.recordCount()));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        PeriodDraw d;
+        d.timeNo = static_cast<std::int64_t>(VarNum(rs.value(0)));
+        for (int k = 0; k < 6; ++k)
+            d.no[static_cast<size_t>(k)] = static_cast<int>(VarNum(rs.value(k + 1)));
+        out.push_back(d);
+    }
+    rs.close();
+    return true;
+}
+
+}  // namespace
+
+bool Period_Queries_Build(const PeriodChoice& period)
+{
+    DbConnection cn;
+    if (!DB_Connect(cn, DB_Path())) {
+        DB_Connect_Error();
+        return false;
+    }
+    if (!DB_View_Create(cn, Q_Past_Data_Sql(period), QStringLiteral("Q_past_data")))
+        return false;
+    if (!DB_View_Create(cn, Q_Data_Disp_Sql(), QStringLiteral("Q_Data_Disp")))
+        return false;
+    for (const ViewDef& v : Count_Query_Defs())
+        if (!DB_View_Create(cn, v.sql, v.name))
+            return false;
+
+    std::vector<PeriodDraw> draws;
+    if (!ReadPeriodDraws(cn, draws))
+        return false;
+    return Write_Relation_Tables(cn, Build_Relation_Tables(draws));
+}
+
+void Sort_State_Reset()
+{
+    Bunseki_Target = QStringLiteral("AVR");
+    AVR_Row = 1, AVR_Col = 2, AVR_Sort = 4;
+    Pattern_Row = -1, Pattern_Col = 2, Pattern_Sort = 4;
+    APattern_Row = -1, APattern_Col = 2, APattern_Sort = 4;
+    SetBall_Row = -1, SetBall_Col = 2, SetBall_Sort = 4;
+    No_Row = -1, No_Col = 3, No_Sort = 4;
+    Aisyo_Row = -1, Aisyo_Col = 2, Aisyo_Sort = 4;
+    Shimo_Row = 1, Shimo_Col = 2, Shimo_Sort = 4;
+    Wa_Row = 1, Wa_Col = 2, Wa_Sort = 4;
+    Wa2_Row = 1, Wa2_Col = 2, Wa2_Sort = 4;
+    Wa3_Row = 1, Wa3_Col = 2, Wa3_Sort = 4;
+    Wa4_Row = 1, Wa4_Col = 2, Wa4_Sort = 4;
+}
+
+bool Past_Data_Syukei(const PeriodChoice& period, const RebuildFills& fills)
+{
+    if (!Period_Queries_Build(period))
+        return false;
+    Sort_State_Reset();
+    return fills.run();
+}
+
+}  // namespace ruzi
