@@ -11,6 +11,10 @@
 #include <QWidget>
 #include <memory>
 
+class QKeyEvent;
+class QMouseEvent;
+class QScrollBar;
+
 namespace ruzi {
 
 class FlexGridModel;
@@ -125,6 +129,10 @@ public:
 
     FlexGridView* view() const;
 
+    // Sends pending cell changes to the screen now (normally done on the next event-loop
+    // turn, or when the grid is shown or redraw is switched back on).
+    void refresh();
+
 signals:
     // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in pixels.
     void mouseDown(int button, int shift, int x, int y);
@@ -132,13 +140,39 @@ signals:
     void clicked();
     void dblClicked();
     void keyDown(int& keyCode, int shift);
+    // The user moved the current cell (mouse or keys).
     void rowColChanged();
     void gotFocus();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
 private:
     friend class FlexGridView;
+    void schedule();
+    void flushIfVisible();
+    void relayout();
+    void relayoutPane(FlexGridView* v);
+    void viewMouse(FlexGridView* v, QMouseEvent* e, int kind);
+    bool viewKey(QKeyEvent* e);
+    void moveCurrent(int r, int c, bool extend);
+    void syncScrollBars();
+    bool validRow(int r) const;
+    bool validCol(int c) const;
+
     std::unique_ptr<FlexGridModel> model_;
     FlexGridView* view_ = nullptr;
+    FlexGridView* top_ = nullptr;
+    FlexGridView* left_ = nullptr;
+    FlexGridView* corner_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    QScrollBar* vbar_ = nullptr;
+    int mouseRow_ = -1;
+    int mouseCol_ = -1;
+    bool redraw_ = true;
+    bool scheduled_ = false;
+    int pressButton_ = 0;
 };
 
 }  // namespace ruzi

@@ -1,0 +1,117 @@
+#include "platform/flex_grid_view.h"
+
+#include "platform/flex_grid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace ruzi {
+
+FlexGridView::FlexGridView(FlexGrid* grid, Pane pane, QWidget* parent)
+    : QTableView(parent), grid_(grid), pane_(pane)
+{
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+    if (pane != Main)
+        setFocusPolicy(Qt::NoFocus);
+}
+
+int FlexGridView::VbKeyCode(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return key < 128 ? key : 0;
+    }
+}
+
+int FlexGridView::VbShift(Qt::KeyboardModifiers mods)
+{
+    int s = 0;
+    if (mods & Qt::ShiftModifier)
+        s |= 1;
+    if (mods & Qt::ControlModifier)
+        s |= 2;
+    if (mods & Qt::AltModifier)
+        s |= 4;
+    return s;
+}
+
+void FlexGridView::mousePressEvent(QMouseEvent* e) { grid_->viewMouse(this, e, 0); }
+void FlexGridView::mouseReleaseEvent(QMouseEvent* e) { grid_->viewMouse(this, e, 1); }
+void FlexGridView::mouseDoubleClickEvent(QMouseEvent* e) { grid_->viewMouse(this, e, 2); }
+void FlexGridView::mouseMoveEvent(QMouseEvent* e) { grid_->viewMouse(this, e, 3); }
+
+void FlexGridView::keyPressEvent(QKeyEvent* e)
+{
+    if (!grid_->viewKey(e))
+        e->ignore();
+}
+
+void FlexGridView::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    if (pane_ == Main)
+        emit grid_->gotFocus();
+}
+
+void FlexGridView::wheelEvent(QWheelEvent* e)
+{
+    // The fixed panes never scroll by themselves: the scrolling pane takes the wheel.
+    if (pane_ == Main)
+        QTableView::wheelEvent(e);
+    else
+        QApplication::sendEvent(grid_->view()->viewport(), e);
+}
+
+bool FlexGridView::viewportEvent(QEvent* e)
+{
+    // No tooltips or hover effects of the item view.
+    if (e->type() == QEvent::ToolTip || e->type() == QEvent::WhatsThis)
+        return true;
+    return QTableView::viewportEvent(e);
+}
+
+}  // namespace ruzi
