@@ -3,12 +3,19 @@
 #include "core/db/db_schema.h"
 #include "core/frm_about.h"
 #include "core/globals.h"
+#include "core/grid/grid_col_def.h"
+#include "history/draw_list_panel.h"
+#include "history/period_frame.h"
+#include "platform/ini_file.h"
 #include "platform/single_form.h"
 #include "platform/ui_service.h"
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace ruzi {
@@ -20,8 +27,35 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
+
+    auto* top = new QHBoxLayout;
+    fraTime = new PeriodFrame(central);
+    top->addWidget(fraTime);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    sstData = new QTabWidget(central);
+    sstData->setObjectName(QStringLiteral("sstData"));
+    drawList = new DrawListPanel(sstData);
+    sstData->addTab(drawList, QStringLiteral("当選データ"));
+    layout->addWidget(sstData, 1);
     setCentralWidget(central);
     resize(1024, 720);
+
+    fraTime->rebuild = [this] { return Past_Data_Syukei(); };
+    fraTime->selNoColor = [this] {
+        if (drawList->selNoColor)
+            drawList->selNoColor();
+    };
+    // The draw list is filled, then repainted, with its tab control hidden meanwhile; it
+    // stays hidden when the fill fails.
+    rebuildFills_.set(FillStep::Draw_List, [this] {
+        sstData->setVisible(false);
+        if (!drawList->Data_Disp() || !drawList->Data_Redisp())
+            return false;
+        sstData->setVisible(true);
+        return true;
+    });
 }
 
 frmMain::~frmMain() = default;
@@ -33,10 +67,21 @@ bool frmMain::Form_Load()
     setWindowTitle(kAppTitle);
     if (!DB_Ensure_Created())
         return false;
+
+    Click_Skip = true;
+    Disp_Area = INI_Read(Ini_File, QStringLiteral("Disp_Area"), QStringLiteral("Pattern"));
+    drawList->optDisp_Area[Disp_Area == QLatin1String("Pattern") ? 0 : 1]->setChecked(true);
+    Click_Skip = false;
+    Grid_Title_Set(Disp_Area, true);
+
+    if (!Past_Data_Syukei())
+        return false;
     loaded_ = true;
     SetMousePointer(vbDefault);
     return true;
 }
+
+bool frmMain::Past_Data_Syukei() { return ruzi::Past_Data_Syukei(fraTime->period(), rebuildFills_); }
 
 void frmMain::changeEvent(QEvent* event)
 {
@@ -53,6 +98,10 @@ void frmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void frmMain::Form_Unload() {}
+void frmMain::Form_Unload()
+{
+    if (loaded_)
+        INI_Write(Ini_File, QStringLiteral("Disp_Area"), Disp_Area);
+}
 
 }  // namespace ruzi

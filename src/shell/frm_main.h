@@ -1,9 +1,16 @@
 #pragma once
 // The main window. Its load carries out the program's start-up; the program runs for as
 // long as it is open. Panels are separate classes; this class wires them together.
+#include "history/stats_rebuild.h"
+
 #include <QMainWindow>
 
+class QTabWidget;
+
 namespace ruzi {
+
+class DrawListPanel;
+class PeriodFrame;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -16,6 +23,15 @@ public:
     bool Form_Load();
     bool isLoaded() const { return loaded_; }
 
+    // The statistics rebuild for the period the period frame chooses.
+    bool Past_Data_Syukei();
+    // The fills the rebuild runs after its queries and tables, in their fixed order.
+    RebuildFills& rebuildFills() { return rebuildFills_; }
+
+    PeriodFrame* fraTime = nullptr;
+    QTabWidget* sstData = nullptr;
+    DrawListPanel* drawList = nullptr;
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -24,6 +40,7 @@ private:
     void Form_Activate();
     void Form_Unload();
     bool loaded_ = false;
+    RebuildFills rebuildFills_;
 };
 
 }  // namespace ruzi

@@ -62,11 +62,15 @@ TEST(DrawListColors, SkipAndConsecutivePairs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto colors = Data_Repaint_Colors({Row(c.no, c.bonus)});
+        const DrawListRow row = Row(c.no, c.bonus);
+        const auto colors = Data_Repaint_Colors({row});
         for (auto [n, back] : c.backs) {
             EXPECT_EQ(Cell(colors[0], n).back, back) << n;
-            if (back != vbBlack) {
-                EXPECT_EQ(Cell(colors[0], n).fore, kWhite) << n;  // the bonus mark too
+            // White text on the coloured cells that show something, the bonus mark too.
+            // (Empty cells of the newest row compare equal with the empty row "above" it
+            // and take the repeat colour, which shows nothing.)
+            if (back != vbBlack && !row.cell[static_cast<size_t>(n + 1)].isEmpty()) {
+                EXPECT_EQ(Cell(colors[0], n).fore, kWhite) << n;
             }
         }
     }
@@ -74,16 +78,16 @@ TEST(DrawListColors, SkipAndConsecutivePairs)
 
 TEST(DrawListColors, RepeatsFromTheDrawAboveShowOrangeInBothRowsButTheBonusStaysYellow)
 {
-    // Row 1 (newest) and row 2 share 10 (drawn) and 25 (bonus in both); 30 is drawn in
+    // Row 1 (newest) and row 2 share 12 (drawn) and 25 (bonus in both); 30 is drawn in
     // row 1 and the bonus in row 2; 7 and 8 form a pair in both rows.
     const auto colors = Data_Repaint_Colors({
-        Row({7, 8, 10, 20, 30, 40}, 25),
-        Row({7, 8, 10, 21, 31, 41}, 25),
+        Row({7, 8, 12, 20, 30, 40}, 25),
+        Row({7, 8, 12, 21, 31, 41}, 25),
         Row({1, 2, 3, 4, 5, 6}, 30),
     });
     ASSERT_EQ(colors.size(), 3u);
     for (size_t r : {0u, 1u}) {
-        EXPECT_EQ(Cell(colors[r], 10), (CellColors{0x80FF, vbBlack})) << r;
+        EXPECT_EQ(Cell(colors[r], 12), (CellColors{0x80FF, vbBlack})) << r;
         EXPECT_EQ(Cell(colors[r], 7), (CellColors{0x80FF, 0xFF0000})) << r;
         EXPECT_EQ(Cell(colors[r], 25), (CellColors{kYellow, vbBlack})) << r;
     }

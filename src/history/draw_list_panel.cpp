@@ -1,0 +1,178 @@
+#include "history/draw_list_panel.h"
+
+#include "core/db/db_access.h"
+#include "core/globals.h"
+#include "core/grid/grid_helpers.h"
+#include "platform/flex_grid.h"
+#include "platform/ui_service.h"
+#include "platform/vb_value.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ruzi {
+
+DrawListPanel::DrawListPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DrawListPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    auto* bar = new QHBoxLayout;
+    lblSel_Cnt = new QLabel(this);
+    lblSel_Cnt->setObjectName(QStringLiteral("lblSel_Cnt"));
+    lblSel_Cnt->setMinimumWidth(80);
+    bar->addWidget(lblSel_Cnt);
+    bar->addStretch(1);
+    auto* group = new QButtonGroup(this);
+    const char* captions[2] = {"奇偶", "ｴﾘｱ"};
+    for (int i = 0; i < 2; ++i) {
+        auto* opt = new QRadioButton(QString::fromUtf8(captions[i]), this);
+        opt->setObjectName(QStringLiteral("optDisp_Area_%1").arg(i));
+        group->addButton(opt, i);
+        bar->addWidget(opt);
+        optDisp_Area[static_cast<size_t>(i)] = opt;
+        connect(opt, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optDisp_Area_Click(i);
+        });
+    }
+    cmdDisp = new QPushButton(QStringLiteral("全表示"), this);
+    cmdDisp->setObjectName(QStringLiteral("cmdDisp"));
+    connect(cmdDisp, &QPushButton::clicked, this, [this] { cmdDisp_Click(); });
+    bar->addWidget(cmdDisp);
+    layout->addLayout(bar);
+
+    msgData = new FlexGrid(this);
+    msgData->setObjectName(QStringLiteral("msgData"));
+    layout->addWidget(msgData, 1);
+}
+
+bool DrawListPanel::Rows_Load(std::vector<DrawListRow>& rows, bool barsHide)
+{
+    DbConnection cn;
+    if (!DB_Connect(cn, DB_Path())) {
+        DB_Connect_Error();
+        return false;
+    }
+    if (barsHide && graphBarsHide)
+        graphBarsHide();
+    Recordset rs;
+    if (!DB_Table_Open(cn, rs, QStringLiteral("Q_Data_Disp"), QString(), QString(),
+                       QStringLiteral("Time_No DESC"), false))
+        return false;
+    rows = Data_Rows_Read(rs);
+    return true;
+}
+
+void DrawListPanel::Data_Row_Add(std::int32_t& rowPos, const DrawListRow& row)
+{
+    FlexGrid& g = *msgData;
+    ++Data_Row_Cnt;
+    if (Data_Row_Cnt == 1) {
+        g.setRows(2);
+        g.setRow(1);
+    } else {
+        g.addItem(QStringLiteral(" "), rowPos + 1);
+        ++rowPos;
+    }
+    g.setRow(rowPos);
+    g.setRowHeight(rowPos, 300);
+    const RowWriterColors w = Data_Row_Writer_Colors(row);
+    for (int c = 0; c < kDataCols; ++c) {
+        const auto ci = static_cast<size_t>(c);
+        g.setTextMatrix(rowPos, c, row.cell[ci]);
+        if (w.foreSet[ci])
+            g.setCellForeColorAt(rowPos, c, w.colors[ci].fore);
+        if (w.backSet[ci])
+            g.setCellBackColorAt(rowPos, c, w.colors[ci].back);
+        g.setCellAlignmentAt(rowPos, c, Data_Col_Def[ci].Col_Align);
+    }
+    g.setCol(kDataCols - 1);
+    DoEvents();
+}
+
+void DrawListPanel::Rows_Write(const std::vector<DrawListRow>& rows)
+{
+    Grid_Init(*msgData, Data_Col_Def, 2, Data_Row_Cnt);
+    std::int32_t rowPos = 1;
+    for (const DrawListRow& row : rows)
+        Data_Row_Add(rowPos, row);
+}
+
+bool DrawListPanel::Data_Disp()
+{
+    msgData->setVisible(false);
+    std::vector<DrawListRow> rows;
+    if (!Rows_Load(rows, true))
+        return false;
+    Rows_Write(rows);
+    lblSel_Cnt->setText(Format(static_cast<double>(rows.size()), QStringLiteral("#,##0")) +
+                        QStringLiteral("回分"));
+    msgData->setVisible(true);
+    return true;
+}
+
+bool DrawListPanel::Data_Redisp()
+{
+    std::vector<DrawListRow> rows;
+    if (!Rows_Load(rows, false))
+        return false;
+    Rows_Write(rows);
+    if (selNoColor)
+        selNoColor();
+    if (rows.empty()) {
+        msgData->setVisible(true);
+        return true;
+    }
+    msgData->setVisible(false);
+    const std::vector<RowColors> colors = Data_Repaint_Colors(rows);
+    FlexGrid& g = *msgData;
+    for (size_t r = 0; r < colors.size(); ++r) {
+        const int row = static_cast<int>(r) + 1;
+        for (int c = 0; c < kDataCols; ++c) {
+            const CellColors& cc = colors[r][static_cast<size_t>(c)];
+            g.setCellForeColorAt(row, c, cc.fore);
+            g.setCellBackColorAt(row, c, cc.back);
+        }
+        DoEvents();
+    }
+    g.setRow(static_cast<int>(colors.size()));
+    msgData->setVisible(true);
+    return true;
+}
+
+void DrawListPanel::Busy(const std::function<void()>& work)
+{
+    QWidget* main = window();
+    SetMousePointer(vbHourglass);
+    main->setEnabled(false);
+    DoEventsNow();
+    work();
+    SetMousePointer(vbDefault);
+    main->setEnabled(true);
+}
+
+void DrawListPanel::optDisp_Area_Click(int index)
+{
+    if (Click_Skip)
+        return;
+    Disp_Area = index == 0 ? QStringLiteral("Pattern") : QStringLiteral("APattern");
+    Data_Col_Def_Pattern_Set(Disp_Area);
+    Busy([this] { Data_Redisp(); });
+}
+
+void DrawListPanel::cmdDisp_Click()
+{
+    Busy([this] {
+        if (Data_Redisp())
+            msgData->setVisible(true);
+    });
+}
+
+}  // namespace ruzi

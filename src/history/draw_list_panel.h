@@ -1,0 +1,55 @@
+#pragma once
+// The draw list of the main window: the grid msgData (one row per draw of the period,
+// newest first), the draw count lblSel_Cnt, the pattern-column switch optDisp_Area and
+// the show-all button cmdDisp. The header row belongs to the candidate selection.
+#include "history/draw_list_rows.h"
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace ruzi {
+
+class FlexGrid;
+
+class DrawListPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawListPanel(QWidget* parent = nullptr);
+
+    // Fills the list and the draw count from Q_Data_Disp. False after a database failure
+    // (shown); the list then stays hidden.
+    bool Data_Disp();
+    // Loads the list again from Q_Data_Disp, has the header coloured and paints the rows.
+    // False after a database failure (shown); the list keeps its rows.
+    bool Data_Redisp();
+    // Writes one row by the row-counter protocol; `rowPos` ends as the row written.
+    void Data_Row_Add(std::int32_t& rowPos, const DrawListRow& row);
+
+    void optDisp_Area_Click(int index);
+    void cmdDisp_Click();
+
+    // Colours the header row by the number groups (the candidate selection sets it).
+    std::function<void()> selNoColor;
+    // Hides the co-appearance bars above the list (their owner sets it).
+    std::function<void()> graphBarsHide;
+
+    FlexGrid* msgData = nullptr;
+    QLabel* lblSel_Cnt = nullptr;
+    std::array<QRadioButton*, 2> optDisp_Area{};
+    QPushButton* cmdDisp = nullptr;
+
+private:
+    // Reads Q_Data_Disp (the fill first hides the co-appearance bars); false after a
+    // database failure (shown).
+    bool Rows_Load(std::vector<DrawListRow>& rows, bool barsHide);
+    void Rows_Write(const std::vector<DrawListRow>& rows);
+    void Busy(const std::function<void()>& work);
+};
+
+}  // namespace ruzi
