@@ -1,7 +1,162 @@
 #include "core/db/db_schema.h"
 
+#include "core/db/db_access.h"
+#include "core/db/db_handle.h"
+#include "platform/ui_service.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace ruzi {
 
-bool DB_Ensure_Created() { return true; }
+namespace {
+
+QString NumberColumns(const QString& prefix, int from, int to, bool twoDigits)
+{
+    QStringList cols;
+    for (int n = from; n <= to; ++n)
+        cols << prefix + (twoDigits ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))
+                                    : QString::number(n)) +
+                    QStringLiteral(" INTEGER");
+    return cols.join(QStringLiteral(", "));
+}
+
+// Every tens-digit pattern six ascending numbers of 1 to 43 can have: six digits 0..4
+// in non-decreasing order, with at most as many of a digit as there are numbers with
+// that tens digit (0: 1-9, 1 to 3: ten each, 4: 40-43).
+QStringList AreaPatterns()
+{
+    static const int avail[5] = {9, 10, 10, 10, 4};
+    QStringList out;
+    for (int c0 = 0; c0 <= 6; ++c0)
+        for (int c1 = 0; c0 + c1 <= 6; ++c1)
+            for (int c2 = 0; c0 + c1 + c2 <= 6; ++c2)
+                for (int c3 = 0; c0 + c1 + c2 + c3 <= 6; ++c3) {
+                    const int c[5] = {c0, c1, c2, c3, 6 - c0 - c1 - c2 - c3};
+                    bool ok = true;
+                    QString p;
+                    for (int d = 0; d < 5; ++d) {
+                        ok = ok && c[d] <= avail[d];
+                        p += QString(c[d], QChar(QLatin1Char('0' + d)));
+                    }
+                    if (ok)
+                        out << p;
+                }
+    out.sort();
+    return out;
+}
+
+void Sync(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+QStringList DB_Schema_Statements()
+{
+    QStringList s;
+    // The draw history. Declared types keep numbers numbers; YMD is ISO yyyy-mm-dd text.
+    s << QStringLiteral("CREATE TABLE past_data (Time_No INTEGER PRIMARY KEY, YMD TEXT, "
+                        "Total INTEGER, Avr INTEGER, ") +
+             NumberColumns(QStringLiteral("TNo"), 1, 6, false) +
+             QStringLiteral(", TNoB INTEGER, ") + NumberColumns(QStringLiteral("No"), 1, 43, true) +
+             QStringLiteral(", SetBall TEXT)");
+    // Saved predictions: one row per combination of a predicted draw.
+    s << QStringLiteral("CREATE TABLE result_data (Time_No INTEGER NOT NULL, SEQ INTEGER NOT NULL, ") +
+             NumberColumns(QStringLiteral("TNo"), 1, 6, false) +
+             QStringLiteral(", result TEXT, PRIMARY KEY (Time_No, SEQ))");
+    // Lookup tables of the count queries: every value the derived columns can take.
+    s << QStringLiteral("CREATE TABLE avr (AVR INTEGER PRIMARY KEY)");
+    s << QStringLiteral("CREATE TABLE pattern (Pattern TEXT PRIMARY KEY, Ods_Cnt INTEGER NOT NULL)");
+    s << QStringLiteral("CREATE TABLE apattern (APattern TEXT PRIMARY KEY)");
+    // Averages of the draws the last extraction kept, one row each.
+    s << QStringLiteral("CREATE TABLE AVR_Bunseki (AVR INTEGER, wCnt INTEGER)");
+
+    // The integer part of a sum of six different numbers of 1..43, divided by 6:
+    // 21/6 = 3 to 243/6 = 40.
+    QStringList rows;
+    for (int a = 3; a <= 40; ++a)
+        rows << QStringLiteral("(%1)").arg(a);
+    s << QStringLiteral("INSERT INTO avr (AVR) VALUES ") + rows.join(QStringLiteral(", "));
+    // Odd/even patterns: "■" odd, "□" even, in the order TNo1 to TNo6.
+    rows.clear();
+    for (int mask = 0; mask < 64; ++mask) {
+        QString p;
+        int odd = 0;
+        for (int i = 5; i >= 0; --i) {
+            const bool isOdd = (mask >> i) & 1;
+            p += isOdd ? QStringLiteral("■") : QStringLiteral("□");
+            odd += isOdd;
+        }
+        rows << QStringLiteral("('%1', %2)").arg(p).arg(odd);
+    }
+    s << QStringLiteral("INSERT INTO pattern (Pattern, Ods_Cnt) VALUES ") + rows.join(QStringLiteral(", "));
+    rows.clear();
+    for (const QString& p : AreaPatterns())
+        rows << QStringLiteral("('%1')").arg(p);
+    s << QStringLiteral("INSERT INTO apattern (APattern) VALUES ") + rows.join(QStringLiteral(", "));
+
+    // Saved queries that come with the file.
+    // Averages present in AVR_Bunseki with their number of rows; no row when it is empty.
+    s << QStringLiteral("CREATE VIEW Q_AVR_Bunseki_Sum AS SELECT AVR, Count(*) AS Cnt "
+                        "FROM AVR_Bunseki GROUP BY AVR");
+    // One row per average 3..40 (the bars of the graph), 0 where the average is absent.
+    s << QStringLiteral("CREATE VIEW Q_AVR_Bunseki_Graph AS SELECT avr.AVR AS AVR, "
+                        "Count(AVR_Bunseki.AVR) AS wcnt FROM avr LEFT JOIN AVR_Bunseki "
+                        "ON avr.AVR = AVR_Bunseki.AVR GROUP BY avr.AVR ORDER BY avr.AVR");
+    // Bonus numbers of the period with how often each occurs. It reads Q_past_data_NoB,
+    // which the number grid's fill replaces (over Q_past_data) before each read of this
+    // view. SQLite resolves a view's tables when it is used, not when it is created, so
+    // the file opens and works while Q_past_data_NoB does not exist yet; only a read of
+    // this view before the first fill would fail, and nothing reads it then. Keeping no
+    // stand-in copy of the engine's queries here leaves one definition of each.
+    s << QStringLiteral("CREATE VIEW Q_past_data_NoB_Sum AS SELECT Sel_No, Count(*) AS CNT_G "
+                        "FROM Q_past_data_NoB GROUP BY Sel_No");
+    s << QStringLiteral("PRAGMA user_version = %1").arg(kDbSchemaVersion);
+    return s;
+}
+
+bool DB_Ensure_Created()
+{
+    const QString path = DB_Path();
+    const QFileInfo fi(path);
+    if (fi.exists() && fi.size() > 0)
+        return true;
+    // Built under a temporary name and renamed when complete: a failure leaves no half
+    // file, and an empty file left by an interrupted copy is replaced.
+    const QString tmp = path + QStringLiteral(".tmp");
+    QFile::remove(tmp);
+    bool ok = false;
+    if (sqlite3* db = DbOpenKeyed(tmp, DbKeyFromSettings(), true)) {
+        ok = DbExecAll(db, "BEGIN");
+        for (const QString& sql : DB_Schema_Statements()) {
+            if (!ok)
+                break;
+            ok = DbExecAll(db, sql.toUtf8());
+        }
+        ok = ok && DbExecAll(db, "COMMIT");
+        ok = (sqlite3_close(db) == SQLITE_OK) && ok;
+    }
+    if (ok) {
+        Sync(tmp);
+        ok = std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) == 0;
+        if (ok)
+            Sync(fi.absolutePath());
+    }
+    if (!ok) {
+        QFile::remove(tmp);
+        MsgBox(QStringLiteral("指定データベースに接続できません！"), vbExclamation,
+               QStringLiteral("ＤＢ接続エラー"));
+    }
+    return ok;
+}
 
 }  // namespace ruzi

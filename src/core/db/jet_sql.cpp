@@ -82,7 +82,7 @@ QString Format00(const QString& n)
     return QStringLiteral("printf('%02d', %1)").arg(n);
 }
 
-QString CreateTable(const QString& table, const std::vector<JetColumn>& columns)
+QString SelectIntoEmpty(const QString& table, const std::vector<JetColumn>& columns)
 {
     QStringList cols;
     for (const auto& c : columns)

@@ -15,10 +15,13 @@
 //   format(n, '00')                  Format00(n)         printf('%02d', n)
 //   SELECT TOP n ... ORDER BY k      SELECT ... ORDER BY k, <tie-breaker> LIMIT n
 //   DELETE * FROM t                  DELETE FROM t
-//   GROUP BY 1 (one group, all rows) no GROUP BY, and HAVING COUNT(*) > 0 kept explicit:
-//                                    in SQLite GROUP BY 1 means "by the first column"
-//   SELECT ... INTO t ... WHERE      CreateTable(t, {{"Shimo_No", "INTEGER"}, ...}):
+//   ... GROUP BY 1 (all rows one     ... GROUP BY NULL (kGroupAll): one group, and no row at
+//   group, no row when none match)   all when no row matches. In SQLite GROUP BY 1 means
+//                                    "by the first column", and SQLite 3.15 refuses HAVING
+//                                    without GROUP BY; a bare aggregate gives a row of NULLs.
+//   SELECT ... INTO t ... WHERE      SelectIntoEmpty(t, {{"Shimo_No", "INTEGER"}, ...}):
 //     <no row>                       declared types, so numbers compare as numbers
+//   SELECT ... INTO t FROM q         SelectIntoEmpty(t, ...), then INSERT INTO t SELECT ...
 //   3set_Data                        QuoteName / QuoteNameIfNeeded: "3set_Data"
 //
 // Values from outside (files, hand entry, settings) are bound with "?", never pasted.
@@ -58,7 +61,12 @@ struct JetColumn {
     QString type;   // INTEGER, REAL, TEXT
 };
 // The empty work table that Jet's "SELECT <values> AS <names> INTO t FROM ... WHERE
-// <no row>" made, with declared column types.
-QString CreateTable(const QString& table, const std::vector<JetColumn>& columns);
+// <no row>" made: "CREATE TABLE t (name TYPE, ...)". A literal 0 or a number column
+// was INTEGER, '' or a text column TEXT.
+QString SelectIntoEmpty(const QString& table, const std::vector<JetColumn>& columns);
+
+// Jet's GROUP BY 1 over a whole (filtered) table: one row of aggregates, none when no
+// row matches.
+inline const QString kGroupAll = QStringLiteral("GROUP BY NULL");
 
 }  // namespace ruzi::jet
