@@ -6,9 +6,42 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 namespace ruzi {
+
+namespace {
+
+// Paints cells with the model's colours only: no hover, focus or selection look of the
+// style (the grid paints its own highlight), plus the dotted frame of the current cell.
+class FlexGridDelegate : public QStyledItemDelegate {
+public:
+    FlexGridDelegate(FlexGrid* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
+        QStyledItemDelegate::paint(painter, opt, index);
+        if (grid_->focusRect() != 0 && index.row() == grid_->row() && index.column() == grid_->col() &&
+            grid_->view()->hasFocus()) {
+            painter->save();
+            QPen pen(option.palette.color(QPalette::Text));
+            pen.setStyle(Qt::DotLine);
+            painter->setPen(pen);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+    }
+
+private:
+    FlexGrid* grid_;
+};
+
+}  // namespace
 
 FlexGridView::FlexGridView(FlexGrid* grid, Pane pane, QWidget* parent)
     : QTableView(parent), grid_(grid), pane_(pane)
@@ -32,6 +65,7 @@ FlexGridView::FlexGridView(FlexGrid* grid, Pane pane, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
+    setItemDelegate(new FlexGridDelegate(grid, this));
     if (pane != Main)
         setFocusPolicy(Qt::NoFocus);
 }

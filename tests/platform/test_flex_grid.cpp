@@ -120,5 +120,231 @@ TEST_F(FlexGridTest, CellFormatsReadBackWhatWasSet)
               QColor(255, 0, 0));
 }
 
+
+// A header click is reported with mouseRow() 0, and sorting on the clicked column orders
+// numbers by value with 3/4 and as text with 7/8.
+TEST_F(FlexGridTest, HeaderClickSortsNumericallyAndAsText)
+{
+    fillColumn({QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("30"), QStringLiteral("7")});
+    grid->setTextMatrix(0, 0, QStringLiteral("数"));
+    int sortCode = 3;
+    int clicks = 0;
+    QObject::connect(grid.get(), &FlexGrid::mouseUp, grid.get(), [&](int button, int, int, int) {
+        if (button == 1 && grid->mouseRow() == 0) {
+            ++clicks;
+            grid->setCol(grid->mouseCol());
+            grid->sort(sortCode);
+        }
+    });
+    grid->show();
+    struct Case { int code; QStringList expected; };
+    const Case cases[] = {
+        {3, {"3", "7", "12", "30"}},
+        {4, {"30", "12", "7", "3"}},
+        {7, {"12", "3", "30", "7"}},
+        {8, {"7", "30", "3", "12"}},
+    };
+    for (const Case& c : cases) {
+        sortCode = c.code;
+        click(0, 0);
+        EXPECT_EQ(column(0), c.expected) << "sort code " << c.code;
+    }
+    EXPECT_EQ(clicks, 4);
+    EXPECT_EQ(grid->textMatrix(0, 0), QStringLiteral("数"));  // the header row stays put
+}
+
+// Whole rows move together, so a hidden column keeps each row's sort key, and a sort by
+// the hidden key orders the visible count column by value.
+TEST_F(FlexGridTest, HiddenColumnKeepsItsSortKey)
+{
+    fillColumn({}, 3);
+    const QStringList keys = {"5", "120", "17"};
+    for (const QString& k : keys)
+        grid->addItem(QStringLiteral("v") + k + QLatin1Char('\t') + k + QStringLiteral("回\t") + k);
+    grid->setColWidth(2, 0);
+    grid->setCellForeColorAt(1, 2, 0xFFFFFF);
+    grid->show();
+    grid->refresh();
+    EXPECT_EQ(grid->colWidth(2), 0);
+    EXPECT_TRUE(grid->view()->isColumnHidden(2));
+    grid->setCol(2);
+    grid->sort(flexSortNumericDescending);
+    EXPECT_EQ(column(1), QStringList({"120回", "17回", "5回"}));
+    EXPECT_EQ(column(2), QStringList({"120", "17", "5"}));
+    EXPECT_EQ(column(0), QStringList({"v120", "v17", "v5"}));
+    // The cell format moved with its row.
+    EXPECT_EQ(grid->cellForeColorAt(3, 2), 0xFFFFFFu);
+    // A text sort of the count column alone would put "120回" before "17回" before "5回",
+    // but by value ascending it is 5, 17, 120.
+    grid->sort(flexSortNumericAscending);
+    EXPECT_EQ(column(1), QStringList({"5回", "17回", "120回"}));
+}
+
+TEST_F(FlexGridTest, SortLimitedToTheSelectedRows)
+{
+    fillColumn({"9", "8", "7", "6", "5"});
+    grid->setCol(0);
+    grid->setRow(2);
+    grid->setRowSel(4);
+    grid->sort(flexSortNumericAscending);
+    EXPECT_EQ(column(0), QStringList({"9", "6", "7", "8", "5"}));
+}
+
+TEST_F(FlexGridTest, WidthsInTwipsAndZeroHides)
+{
+    grid->setCols(3);
+    grid->setFixedCols(0);
+    grid->setColWidth(0, 1200);
+    grid->setColWidth(1, 0);
+    grid->setColWidth(2, 271);
+    grid->setRowHeight(1, 450);
+    grid->show();
+    grid->refresh();
+    EXPECT_EQ(grid->colWidth(0), 1200);
+    EXPECT_EQ(grid->colWidth(1), 0);
+    EXPECT_EQ(grid->rowHeight(1), 450);
+    EXPECT_EQ(grid->view()->columnWidth(0), 80);  // 15 twips a pixel
+    EXPECT_TRUE(grid->view()->isColumnHidden(1));
+    EXPECT_EQ(grid->view()->rowHeight(1), 30);
+    grid->setColWidth(1, 300);
+    grid->refresh();
+    EXPECT_FALSE(grid->view()->isColumnHidden(1));
+    EXPECT_EQ(grid->view()->columnWidth(1), 20);
+}
+
+TEST_F(FlexGridTest, AddAndRemoveRows)
+{
+    fillColumn({"a", "c"}, 2);
+    grid->addItem(QStringLiteral("b\tB"), 2);
+    EXPECT_EQ(column(0), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(grid->textMatrix(2, 1), QStringLiteral("B"));
+    grid->setCellBackColorAt(2, 0, 0x123456);
+    grid->removeItem(1);
+    EXPECT_EQ(column(0), QStringList({"b", "c"}));
+    EXPECT_EQ(grid->cellBackColorAt(1, 0), 0x123456u);  // the format went with its row
+    grid->removeItem(0);  // the header row is not removed
+    EXPECT_EQ(grid->rows(), 3);
+    grid->setRows(2);
+    grid->setRows(3);
+    EXPECT_EQ(grid->textMatrix(2, 0), QString());  // a grown row is new and empty
+    grid->clear();
+    EXPECT_EQ(column(0), QStringList({"", ""}));
+    EXPECT_EQ(grid->textMatrix(0, 0), QString());
+}
+
+// Clicking a data row selects it; the right button reports the cell but keeps the
+// current cell; the cell under the mouse is known in every pane.
+TEST_F(FlexGridTest, MouseReportsCellAndButton)
+{
+    grid->setRows(6);
+    grid->setCols(6);
+    grid->setFixedRows(1);
+    grid->setFixedCols(2);
+    grid->setSelectionMode(flexSelectionByRow);
+    std::vector<std::tuple<int, int, int>> ups;  // button, mouseRow, mouseCol
+    int clicked = 0, changed = 0;
+    QObject::connect(grid.get(), &FlexGrid::mouseUp, grid.get(), [&](int b, int, int, int) {
+        ups.emplace_back(b, grid->mouseRow(), grid->mouseCol());
+    });
+    QObject::connect(grid.get(), &FlexGrid::clicked, grid.get(), [&] { ++clicked; });
+    QObject::connect(grid.get(), &FlexGrid::rowColChanged, grid.get(), [&] { ++changed; });
+    grid->show();
+    click(3, 4);
+    EXPECT_EQ(grid->row(), 3);
+    EXPECT_EQ(grid->col(), 4);
+    click(0, 1);  // corner: header of a fixed column
+    click(4, 0);  // fixed column of a data row: the row becomes current
+    EXPECT_EQ(grid->row(), 4);
+    click(5, 3, Qt::RightButton);
+    EXPECT_EQ(grid->row(), 4);
+    ASSERT_EQ(ups.size(), 4u);
+    EXPECT_EQ(ups[0], std::make_tuple(1, 3, 4));
+    EXPECT_EQ(ups[1], std::make_tuple(1, 0, 1));
+    EXPECT_EQ(ups[2], std::make_tuple(1, 4, 0));
+    EXPECT_EQ(ups[3], std::make_tuple(2, 5, 3));
+    EXPECT_EQ(clicked, 3);
+    EXPECT_EQ(changed, 2);
+}
+
+TEST_F(FlexGridTest, WholeRowSelectionHighlightsEveryScrollableCell)
+{
+    grid->setRows(5);
+    grid->setCols(4);
+    grid->setFixedCols(0);
+    grid->setSelectionMode(flexSelectionByRow);
+    grid->setRow(2);
+    grid->setCol(0);
+    grid->setRowSel(2);
+    grid->setColSel(0);
+    grid->refresh();
+    const QAbstractItemModel* m = grid->view()->model();
+    const QColor highlight = ToQColor(0x8000000D);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(m->data(m->index(2, c), Qt::BackgroundRole).value<QBrush>().color(), highlight);
+        EXPECT_NE(m->data(m->index(3, c), Qt::BackgroundRole).value<QBrush>().color(), highlight);
+    }
+    // The stored colours are untouched by the highlight.
+    EXPECT_EQ(grid->cellBackColorAt(2, 1), grid->backColor());
+    // Setting the current row moves the selection with it.
+    grid->setRow(3);
+    EXPECT_EQ(grid->rowSel(), 3);
+    EXPECT_EQ(m->data(m->index(3, 1), Qt::BackgroundRole).value<QBrush>().color(), highlight);
+    EXPECT_NE(m->data(m->index(2, 1), Qt::BackgroundRole).value<QBrush>().color(), highlight);
+}
+
+// Fixed rows and columns stay in view while the rest scrolls.
+TEST_F(FlexGridTest, FixedRowsAndColumnsStayInView)
+{
+    grid->setRows(200);
+    grid->setCols(40);
+    grid->setFixedRows(1);
+    grid->setFixedCols(2);
+    for (int r = 0; r < 200; ++r)
+        for (int c = 0; c < 40; ++c)
+            grid->setTextMatrix(r, c, QString::number(r * 100 + c));
+    grid->show();
+    grid->setTopRow(150);
+    grid->view()->horizontalScrollBar()->setValue(grid->view()->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(grid->topRow(), 150);
+    // The header cell of the last column and the fixed cells of row 150 are shown.
+    grid->setTextMatrix(0, 39, QStringLiteral("H39"));
+    click(0, 39);
+    EXPECT_EQ(grid->mouseRow(), 0);
+    EXPECT_EQ(grid->mouseCol(), 39);
+    click(150, 1);
+    EXPECT_EQ(grid->mouseRow(), 150);
+    EXPECT_EQ(grid->mouseCol(), 1);
+    click(0, 0);
+    EXPECT_EQ(grid->mouseRow(), 0);
+    EXPECT_EQ(grid->mouseCol(), 0);
+}
+
+// Thousands of cell writes reach the views as one change, not one per cell.
+TEST_F(FlexGridTest, BulkWritesAreOneModelUpdate)
+{
+    grid->show();
+    grid->refresh();
+    int changes = 0, resets = 0;
+    QAbstractItemModel* m = grid->view()->model();
+    QObject::connect(m, &QAbstractItemModel::dataChanged, grid.get(), [&] { ++changes; });
+    QObject::connect(m, &QAbstractItemModel::modelReset, grid.get(), [&] { ++resets; });
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, grid.get(), [&] { ++resets; });
+    grid->setRedraw(false);
+    grid->setRows(1001);
+    grid->setCols(20);
+    for (int r = 1; r <= 1000; ++r)
+        for (int c = 0; c < 20; ++c) {
+            grid->setTextMatrix(r, c, QString::number(r));
+            grid->setCellBackColorAt(r, c, 0xE0E0E0);
+        }
+    QApplication::processEvents();
+    EXPECT_EQ(changes + resets, 0);
+    grid->setRedraw(true);
+    EXPECT_LE(changes + resets, 2);
+    EXPECT_EQ(m->rowCount(), 1001);
+    EXPECT_EQ(m->data(m->index(1000, 19)).toString(), QStringLiteral("1000"));
+}
+
 }  // namespace
 }  // namespace ruzi::test
