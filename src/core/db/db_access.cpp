@@ -5,6 +5,8 @@
 #include "core/globals.h"
 #include "platform/ui_service.h"
 
+#include <QRegularExpression>
+
 namespace ruzi {
 
 namespace {
@@ -40,6 +42,25 @@ QString StripStatementEnd(QString sql)
     return sql;
 }
 
+// SQLite names a result column written "q.Pattern" in a join "q.Pattern"; the old
+// engine named it "Pattern" unless two columns had that name. Callers read fields by
+// the old names.
+void ShortenQualifiedNames(std::vector<QString>& names)
+{
+    static const QRegularExpression qualified(
+        QStringLiteral(R"(^(?:[A-Za-z_][A-Za-z0-9_]*|"[^"]+"|\[[^\]]+\])\.([A-Za-z_][A-Za-z0-9_]*)$)"));
+    std::vector<QString> shortNames(names.size());
+    QHash<QString, int> uses;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto m = qualified.match(names[i]);
+        shortNames[i] = m.hasMatch() ? m.captured(1) : names[i];
+        ++uses[shortNames[i].toLower()];
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        if (uses.value(shortNames[i].toLower()) == 1)
+            names[i] = shortNames[i];
+}
+
 }  // namespace
 
 // Reads a whole result into a record set.
@@ -62,6 +83,7 @@ public:
         const int first = withRowid ? 1 : 0;
         for (int c = first; c < cols; ++c)
             rs.fields_.push_back(QString::fromUtf8(sqlite3_column_name(st.get(), c)));
+        ShortenQualifiedNames(rs.fields_);
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             std::vector<QVariant> row;

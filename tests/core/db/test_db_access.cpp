@@ -419,6 +419,26 @@ TEST_F(DbAccess, RecordSetReadsTypesAndMovesLikeAStaticCursor)
     EXPECT_FALSE(mem.addNew());
 }
 
+TEST_F(DbAccess, JoinedColumnsAreNamedWithoutTheirTableAsTheOldEngineDid)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    AddDraw(cn, 1, QStringLiteral("2001-01-01"));
+    ASSERT_TRUE(DB_View_Create(cn, QStringLiteral("SELECT *, TNo1 * 2 AS Twice FROM past_data"),
+                               QStringLiteral("Q_past_data")));
+    Recordset rs;
+    ASSERT_TRUE(DB_SQL_Open(cn, rs, QStringLiteral("SELECT q.Time_No, q.Twice, avr.AVR, q.TNo1 AS First, "
+                                                   "q.YMD, p.YMD FROM Q_past_data q LEFT JOIN avr ON avr.AVR = 3 "
+                                                   "LEFT JOIN past_data p ON p.Time_No = q.Time_No"), true));
+    QStringList names;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        names << rs.fieldName(i);
+    // Two columns of one name keep their tables, as they did.
+    EXPECT_EQ(names.join(QLatin1Char(',')), QStringLiteral("Time_No,Twice,AVR,First,q.YMD,p.YMD"));
+    EXPECT_EQ(rs.value(QStringLiteral("Twice")).toInt(), 2);
+    EXPECT_EQ(rs.value(QStringLiteral("avr")).toInt(), 3);
+}
+
 // --- statements ------------------------------------------------------------------
 
 TEST_F(DbAccess, BoundValuesAreStoredAsGivenNeverAsSql)
