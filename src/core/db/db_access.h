@@ -25,7 +25,8 @@ class DbHandle;
 
 class DbConnection {
 public:
-    bool isOpen() const { return handle_ != nullptr; }
+    // False also after DB_Close_All closed the shared connection under it.
+    bool isOpen() const { return raw() != nullptr; }
     void close() { handle_.reset(); }
     sqlite3* raw() const;
     std::shared_ptr<DbHandle> handle_;
@@ -159,6 +160,11 @@ void DB_Close_All();
 // The key the database file is encrypted with (the setting "DB_PassWord"; empty: a
 // plain file), e.g. for ATTACH ... KEY ? when compacting. Bind it; never show or log it.
 QByteArray DB_Key();
+// The engine's compaction: writes a clean copy of the database `source` to `target`
+// (replacing a leftover), keyed like the source, with its schema version, synced to disk.
+// Shows nothing; false when the copy could not be made (no target is left then). The
+// renames that put the copy in place are the caller's.
+bool DB_Compact_Database(const QString& source, const QString& target);
 // Writes `sql` as the one CR LF line of Err_SQL.txt in App_Path (CP932).
 void Write_Err_SQL(const QString& sql);
 

@@ -63,7 +63,14 @@ QByteArray DbKeyFromSettings()
 sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QString* err)
 {
     sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // The flags of the main database are also those of the files it attaches: CREATE
+    // lets the compaction write its new file. A missing database is refused before.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (!create && !QFile::exists(path)) {
+        if (err)
+            *err = QStringLiteral("no such file");
+        return nullptr;
+    }
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc == SQLITE_OK && !key.isEmpty())
         rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));

@@ -580,5 +580,53 @@ TEST_F(DbAccess, BatchBindsEveryRowAndReportsTheFirstFailureOnce)
     EXPECT_EQ(ui().messages.size(), 1u);
 }
 
+// --- compaction ------------------------------------------------------------------
+
+class DbCompact : public DbTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DbCompact, CopyKeepsRowsViewsVersionAndKey)
+{
+    const QString key = QString::fromUtf8(GetParam());
+    INI_Write(Ini_File, QStringLiteral("DB_PassWord"), key);
+    DbConnection cn;
+    createAndConnect(cn);
+    AddDraw(cn, 1, QStringLiteral("2000-10-05"));
+    ASSERT_TRUE(DB_View_Create(cn, QStringLiteral("SELECT * FROM past_data"), QStringLiteral("Q_past_data")));
+    const QString target = App_Path + QStringLiteral("Ruzi_Tessen_New.mdb");
+    writeFile(target, "leftover of an earlier exit");
+    ASSERT_TRUE(DB_Compact_Database(DB_Path(), target));
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(readFile(target).startsWith("SQLite format 3"), key.isEmpty());
+
+    // Put the copy in place as the shut-down does; the next connection reads it.
+    ASSERT_TRUE(QFile::rename(DB_Path(), App_Path + QStringLiteral("Ruzi_Tessen.bak")));
+    ASSERT_TRUE(QFile::rename(target, DB_Path()));
+    DbConnection again;
+    ASSERT_TRUE(DB_Connect(again, DB_Path()));
+    EXPECT_NE(again.raw(), cn.raw());
+    EXPECT_EQ(scalar(again, QStringLiteral("SELECT count(*) FROM Q_past_data")).toInt(), 1);
+    EXPECT_EQ(scalar(again, QStringLiteral("SELECT count(*) FROM apattern")).toInt(), 205);
+    EXPECT_EQ(scalar(again, QStringLiteral("PRAGMA user_version")).toInt(), kDbSchemaVersion);
+    if (!key.isEmpty()) {
+        INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QString());
+        EXPECT_FALSE(DB_Connect(again, DB_Path()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DbCompact, ::testing::Values("", "Ruzi-2024", "鉄扇'; --"));
+
+TEST_F(DbAccess, FailedCompactionLeavesNoTargetAndShowsNothing)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    EXPECT_FALSE(DB_Compact_Database(DB_Path(), App_Path + QStringLiteral("no/such/dir/Ruzi_Tessen_New.mdb")));
+    EXPECT_FALSE(DB_Compact_Database(App_Path + QStringLiteral("missing.mdb"),
+                                     App_Path + QStringLiteral("Ruzi_Tessen_New.mdb")));
+    EXPECT_FALSE(QFile::exists(App_Path + QStringLiteral("Ruzi_Tessen_New.mdb")));
+    EXPECT_TRUE(ui().messages.empty());
+    // The source connection still works (nothing stays attached).
+    EXPECT_TRUE(DB_SQL_Exec(cn, QStringLiteral("DELETE FROM AVR_Bunseki"), QString()));
+}
+
 }  // namespace
 }  // namespace ruzi::test
