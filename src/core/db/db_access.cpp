@@ -174,6 +174,18 @@ bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, bool repor
 }
 
 namespace {
+bool MoreThanOneStatement(sqlite3* db, const QByteArray& sql)
+{
+    DbStmt st;
+    QByteArray tail;
+    if (!db || !st.prepare(db, sql, &tail))
+        return false;
+    for (char c : tail)
+        if (c != ';' && !QChar::isSpace(static_cast<unsigned char>(c)))
+            return true;
+    return false;
+}
+
 void ReportExecFailure(const QString& sql, const QString& stepName)
 {
     MsgBox(stepName + QStringLiteral("の実行に失敗しました！！エラーＳＱＬファイルを出力します！"),
@@ -184,7 +196,21 @@ void ReportExecFailure(const QString& sql, const QString& stepName)
 
 bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QString& stepName)
 {
-    if (!DbExecAll(cn.raw(), sql.toUtf8())) {
+    sqlite3* db = cn.raw();
+    const QByteArray text = sql.toUtf8();
+    bool ok;
+    if (!MoreThanOneStatement(db, text)) {
+        ok = DbExecAll(db, text);
+    } else {
+        // Several statements in one text run all or none, as one statement would.
+        const QByteArray sp = cn.handle_->nextSavepoint();
+        ok = DbExecAll(db, "SAVEPOINT " + sp) && DbExecAll(db, text) && DbExecAll(db, "RELEASE " + sp);
+        if (!ok) {
+            DbExecAll(db, "ROLLBACK TO " + sp);
+            DbExecAll(db, "RELEASE " + sp);
+        }
+    }
+    if (!ok) {
         ReportExecFailure(sql, stepName);
         return false;
     }

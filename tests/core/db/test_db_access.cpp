@@ -471,6 +471,10 @@ TEST_F(DbAccess, ExecRunsEveryStatementOfItsText)
                                                "INSERT INTO AVR_Bunseki VALUES (6, 1);"), QString()));
     EXPECT_EQ(scalar(cn, QStringLiteral("SELECT sum(AVR) FROM AVR_Bunseki")).toInt(), 32);
     EXPECT_TRUE(ui().messages.empty());
+    // A failing later statement takes the earlier ones of its text back with it.
+    EXPECT_FALSE(DB_SQL_Exec(cn, QStringLiteral("DELETE FROM AVR_Bunseki; INSERT INTO nosuch VALUES (1)"),
+                             QStringLiteral("x")));
+    EXPECT_EQ(scalar(cn, QStringLiteral("SELECT count(*) FROM AVR_Bunseki")).toInt(), 3);
 }
 
 TEST_F(DbAccess, TableDropIgnoresEveryFailure)
