@@ -1,0 +1,95 @@
+#include "support/bench_env.h"
+
+#include "core/globals.h"
+#include "platform/ui_service.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+namespace ruzi::bench {
+
+namespace {
+
+int g_messages = 0;
+
+// Shows nothing: reports each message on stderr and answers with the first button.
+class QuietUi : public UiService {
+public:
+    int msgBox(const QString& text, int style, const QString& title) override
+    {
+        ++g_messages;
+        std::fprintf(stderr, "message [%s] %s\n", qPrintable(title), qPrintable(text));
+        switch (style & 7) {
+        case vbYesNoCancel:
+        case vbYesNo: return vbYes;
+        default: return vbOK;
+        }
+    }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    void setMousePointer(int pointer) override { pointer_ = pointer; }
+    int mousePointer() const override { return pointer_; }
+    void processEvents() override { QCoreApplication::processEvents(); }
+
+private:
+    int pointer_ = 0;
+};
+
+std::unique_ptr<QTemporaryDir>& TempDir()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+
+}  // namespace
+
+void InitBenchEnv()
+{
+    if (TempDir())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TempDir() = std::make_unique<QTemporaryDir>();
+    const QString base = TempDir()->path();
+    for (const char* sub : {"data", "config", "runtime"})
+        QDir().mkpath(base + QLatin1Char('/') + QLatin1String(sub));
+    QFile::setPermissions(base + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The offscreen platform's note on every shown window says nothing about speed.
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+            if (msg.contains(QLatin1String("propagateSizeHints")))
+                return;
+            if (previous)
+                previous(type, context, msg);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(msg));
+        });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(base + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(base + QStringLiteral("/config")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(base + QStringLiteral("/runtime")));
+    App_Path = base + QStringLiteral("/data/Ruzi_Tessen/");
+    QDir().mkpath(App_Path);
+    QDir().mkpath(App_Path + QStringLiteral("tmp"));
+    Ini_File = base + QStringLiteral("/config/Ruzi_Tessen.ini");
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "ruzi_bench";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+    }
+    SetUiService(std::make_unique<QuietUi>());
+}
+
+QString BenchTempDir()
+{
+    InitBenchEnv();
+    return TempDir()->path();
+}
+
+int BenchMessageCount() { return g_messages; }
+
+}  // namespace ruzi::bench

@@ -1,0 +1,24 @@
+#pragma once
+// Process set-up shared by the benchmark programs: a temporary folder holding the data,
+// settings and runtime folders (XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR), App_Path
+// and Ini_File pointing into it, an offscreen QApplication, and a UI service that answers
+// every message box with its first button instead of waiting for a click.
+//
+//     static void BM_Something(benchmark::State& state) {
+//         ruzi::bench::InitBenchEnv();
+//         ...
+//     }
+//     BENCHMARK(BM_Something);
+//     BENCHMARK_MAIN();
+#include <QString>
+
+namespace ruzi::bench {
+
+// Prepares the process once; later calls do nothing.
+void InitBenchEnv();
+// The temporary folder InitBenchEnv made (removed when the program ends).
+QString BenchTempDir();
+// Message boxes shown since the start (each would have stopped a real run).
+int BenchMessageCount();
+
+}  // namespace ruzi::bench
