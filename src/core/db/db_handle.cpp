@@ -99,7 +99,10 @@ std::shared_ptr<DbHandle> DbAcquire(const QString& path)
     auto it = reg.byPath.find(path);
     if (it != reg.byPath.end()) {
         const auto& h = it->second;
-        if (h->db() && h->sameFile(dev, ino) && h->key() == key)
+        int moved = 0;
+        if (h->db() && h->sameFile(dev, ino) && h->key() == key &&
+            sqlite3_file_control(h->db(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+            !moved)
             return h;
     }
     sqlite3* db = DbOpenKeyed(path, key, false);

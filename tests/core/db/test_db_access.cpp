@@ -137,6 +137,19 @@ TEST_F(DbAccess, ReplacedFileIsReopenedNotServedFromTheOldConnection)
     EXPECT_EQ(scalar(again, QStringLiteral("SELECT count(*) FROM past_data")).toInt(), 0);
 }
 
+TEST_F(DbAccess, DeletedAndRecreatedFileIsReopened)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    AddDraw(cn, 7, QStringLiteral("2000-10-05"));
+    // A new file under the old name may get the old file's inode number.
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    ASSERT_TRUE(DB_Ensure_Created());
+    DbConnection again;
+    ASSERT_TRUE(DB_Connect(again, DB_Path()));
+    EXPECT_EQ(scalar(again, QStringLiteral("SELECT count(*) FROM past_data")).toInt(), 0);
+}
+
 // --- failures: messages and Err_SQL.txt --------------------------------------------
 
 struct FailureCase {
