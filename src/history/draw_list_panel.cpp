@@ -105,30 +105,19 @@ void DrawListPanel::Rows_Write(const std::vector<DrawListRow>& rows)
         Data_Row_Add(rowPos, row);
 }
 
-bool DrawListPanel::Data_Disp()
+void DrawListPanel::Count_Show(size_t count)
 {
-    msgData->setVisible(false);
-    std::vector<DrawListRow> rows;
-    if (!Rows_Load(rows, true))
-        return false;
-    Rows_Write(rows);
-    lblSel_Cnt->setText(Format(static_cast<double>(rows.size()), QStringLiteral("#,##0")) +
+    lblSel_Cnt->setText(Format(static_cast<double>(count), QStringLiteral("#,##0")) +
                         QStringLiteral("回分"));
-    msgData->setVisible(true);
-    return true;
 }
 
-bool DrawListPanel::Data_Redisp()
+void DrawListPanel::Rows_Paint(const std::vector<DrawListRow>& rows)
 {
-    std::vector<DrawListRow> rows;
-    if (!Rows_Load(rows, false))
-        return false;
-    Rows_Write(rows);
     if (selNoColor)
         selNoColor();
     if (rows.empty()) {
         msgData->setVisible(true);
-        return true;
+        return;
     }
     msgData->setVisible(false);
     const std::vector<RowColors> colors = Data_Repaint_Colors(rows);
@@ -144,6 +133,39 @@ bool DrawListPanel::Data_Redisp()
     }
     g.setRow(static_cast<int>(colors.size()));
     msgData->setVisible(true);
+}
+
+bool DrawListPanel::Data_Disp()
+{
+    msgData->setVisible(false);
+    std::vector<DrawListRow> rows;
+    if (!Rows_Load(rows, true))
+        return false;
+    Rows_Write(rows);
+    Count_Show(rows.size());
+    msgData->setVisible(true);
+    return true;
+}
+
+bool DrawListPanel::Data_Redisp()
+{
+    std::vector<DrawListRow> rows;
+    if (!Rows_Load(rows, false))
+        return false;
+    Rows_Write(rows);
+    Rows_Paint(rows);
+    return true;
+}
+
+bool DrawListPanel::Data_Disp_Redisp()
+{
+    msgData->setVisible(false);
+    std::vector<DrawListRow> rows;
+    if (!Rows_Load(rows, true))
+        return false;
+    Rows_Write(rows);
+    Count_Show(rows.size());
+    Rows_Paint(rows);
     return true;
 }
 

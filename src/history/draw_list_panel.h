@@ -28,6 +28,9 @@ public:
     // Loads the list again from Q_Data_Disp, has the header coloured and paints the rows.
     // False after a database failure (shown); the list keeps its rows.
     bool Data_Redisp();
+    // The rebuild's fill and repaint in one go: the draws are read once, and the list
+    // ends exactly as Data_Disp followed by Data_Redisp leaves it.
+    bool Data_Disp_Redisp();
     // Writes one row by the row-counter protocol; `rowPos` ends as the row written.
     void Data_Row_Add(std::int32_t& rowPos, const DrawListRow& row);
 
@@ -49,6 +52,9 @@ private:
     // database failure (shown).
     bool Rows_Load(std::vector<DrawListRow>& rows, bool barsHide);
     void Rows_Write(const std::vector<DrawListRow>& rows);
+    void Count_Show(size_t count);
+    // Has the header coloured and paints the rows' colours.
+    void Rows_Paint(const std::vector<DrawListRow>& rows);
     void Busy(const std::function<void()>& work);
 };
 

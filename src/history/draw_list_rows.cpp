@@ -15,6 +15,25 @@ const QString& BonusMark()
     return s;
 }
 
+// A whole number as the format "0" writes it; the general formatter otherwise.
+QString WholeText(const QVariant& v)
+{
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (ok && v.typeId() != QMetaType::Double)
+        return QString::number(n);
+    return Format(VarNum(v), QStringLiteral("0"));
+}
+
+// A stored yyyy-mm-dd date as yy/MM/dd.
+QString ShortDate(const QVariant& v)
+{
+    const QString s = VarText(v);
+    if (s.size() == 10 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-'))
+        return s.mid(2, 2) + QLatin1Char('/') + s.mid(5, 2) + QLatin1Char('/') + s.mid(8, 2);
+    return FormatDate(ParseDate(s), QStringLiteral("yy/MM/dd"));
+}
+
 }  // namespace
 
 std::vector<DrawListRow> Data_Rows_Read(Recordset& rs)
@@ -37,11 +56,11 @@ std::vector<DrawListRow> Data_Rows_Read(Recordset& rs)
 
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         DrawListRow r;
-        r.cell[0] = Format(VarNum(rs.value(fTime)), QStringLiteral("0")) + QStringLiteral("回");
-        r.cell[1] = FormatDate(ParseDate(VarText(rs.value(fYmd))), QStringLiteral("yy/MM/dd"));
+        r.cell[0] = WholeText(rs.value(fTime)) + QStringLiteral("回");
+        r.cell[1] = ShortDate(rs.value(fYmd));
         for (int n = 1; n <= 43; ++n)
             r.cell[static_cast<size_t>(n + 1)] = VarText(rs.value(fWno[static_cast<size_t>(n)]));
-        r.cell[kDataAvrCol] = Format(VarNum(rs.value(fAvr)), QStringLiteral("0"));
+        r.cell[kDataAvrCol] = WholeText(rs.value(fAvr));
         r.cell[kDataBallCol] = VarText(rs.value(fBall));
         r.cell[kDataPatternCol] = VarText(rs.value(fPattern));
         r.cell[kDataAreaCol] = VarText(rs.value(fArea));

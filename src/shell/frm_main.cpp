@@ -47,11 +47,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         if (drawList->selNoColor)
             drawList->selNoColor();
     };
-    // The draw list is filled, then repainted, with its tab control hidden meanwhile; it
+    // The draw list is filled and repainted, with its tab control hidden meanwhile; it
     // stays hidden when the fill fails.
     rebuildFills_.set(FillStep::Draw_List, [this] {
         sstData->setVisible(false);
-        if (!drawList->Data_Disp() || !drawList->Data_Redisp())
+        if (!drawList->Data_Disp_Redisp())
             return false;
         sstData->setVisible(true);
         return true;

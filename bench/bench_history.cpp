@@ -1,0 +1,81 @@
+// The statistics engine on a generated 3,000-draw history and on the public history: a
+// whole rebuild (saved queries, work tables, draw list) and a repaint of the draw list,
+// which runs on almost every click of the statistics tabs.
+#include "core/db/db_access.h"
+#include "core/grid/grid_col_def.h"
+#include "history/draw_list_panel.h"
+#include "history/stats_rebuild.h"
+#include "support/bench_env.h"
+#include "support/history_gen.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace ruzi;
+
+enum History { Generated = 0, Real = 1 };
+
+// Loads the history into past_data; false (with the reason given to `state`) when the
+// public history is not beside the checkout.
+bool Prepare(benchmark::State& state, History which)
+{
+    bench::InitBenchEnv();
+    const auto draws = which == Generated ? bench::GeneratedHistory() : bench::RealHistory();
+    if (draws.empty()) {
+        state.SkipWithError("the public draw history is not beside the checkout");
+        return false;
+    }
+    if (!test::LoadDraws(draws)) {
+        state.SkipWithError("loading the history failed");
+        return false;
+    }
+    Grid_Title_Set(QStringLiteral("Pattern"), true);
+    state.counters["draws"] = static_cast<double>(draws.size());
+    return true;
+}
+
+void BM_Past_Data_Syukei(benchmark::State& state)
+{
+    if (!Prepare(state, static_cast<History>(state.range(0))))
+        return;
+    DrawListPanel panel;
+    panel.resize(1000, 600);
+    panel.show();
+    RebuildFills fills;
+    fills.set(FillStep::Draw_List, [&] { return panel.Data_Disp_Redisp(); });
+    for (auto _ : state) {
+        if (!Past_Data_Syukei({}, fills)) {
+            state.SkipWithError("rebuild failed");
+            break;
+        }
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Past_Data_Syukei)->Arg(Generated)->Arg(Real)->Unit(benchmark::kMillisecond);
+
+void BM_Data_Redisp(benchmark::State& state)
+{
+    if (!Prepare(state, static_cast<History>(state.range(0))))
+        return;
+    if (!Period_Queries_Build({})) {
+        state.SkipWithError("rebuild failed");
+        return;
+    }
+    DrawListPanel panel;
+    panel.resize(1000, 600);
+    panel.show();
+    for (auto _ : state) {
+        if (!panel.Data_Redisp()) {
+            state.SkipWithError("repaint failed");
+            break;
+        }
+        QApplication::processEvents();  // the shown list is drawn again
+    }
+}
+BENCHMARK(BM_Data_Redisp)->Arg(Generated)->Arg(Real)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
