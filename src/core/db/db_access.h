@@ -107,14 +107,26 @@ private:
 // App_Path + "Ruzi_Tessen.mdb".
 QString DB_Path();
 
+// A missing file or a key that does not open it is a failure ("指定データベースに接続
+// できません！"); the caller then shows DB_Connect_Error().
 bool DB_Connect(DbConnection& cn, const QString& path);
+// "Select * From <name>  Where <filter> Order by  <order>;". Mode "R" (exactly) on a
+// table gives an updatable record set; anything else, and any saved query, read-only.
 bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const QString& mode,
                    const QString& filter, const QString& order, bool reportEmpty);
+// One statement. A column written "q.Pattern" is read as "Pattern" unless two columns
+// share that name, as the old engine named them.
 bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, bool reportEmpty);
+// A text of several statements runs all or none.
 bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QString& stepName);
 // As above with values bound to the "?" placeholders: use for anything from outside.
+// One statement; Err_SQL.txt gets the statement, never the values.
 bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QVariantList& params,
                  const QString& stepName);
+// Replaces the saved query (view) `name` in the program's database. The new text is
+// tried (SELECT * FROM name LIMIT 0) before it is kept: a text the database refuses
+// leaves the previous definition. Uses the caller's connection when it is open, so it
+// joins the caller's transaction; otherwise the shared one of DB_Path().
 bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name);
 void DB_Table_Drop(DbConnection& cn, const QString& name);
 
