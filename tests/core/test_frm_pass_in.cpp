@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <cstdlib>
 
 namespace ruzi::test {
 namespace {
@@ -30,6 +31,10 @@ protected:
     {
         RuziTest::SetUp();
         INI_Write(Ini_File, QStringLiteral("PassWord"), QStringLiteral("Ruzi6abc"));
+        // The window itself must end the program; Qt's own quit on the last closed window
+        // would also leave a quit request behind for later tests.
+        quitOnLastWindowClosed = QApplication::quitOnLastWindowClosed();
+        QApplication::setQuitOnLastWindowClosed(false);
     }
     void TearDown() override
     {
@@ -37,8 +42,10 @@ protected:
         SingleForm<frmMain>::unload();
         SingleForm<frmAbout>::unload();
         QApplication::processEvents();
+        QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
         RuziTest::TearDown();
     }
+    bool quitOnLastWindowClosed = true;
 
     frmPassIN* open()
     {
@@ -195,14 +202,27 @@ TEST_F(FrmPassInTest, StoredPasswordIsReadAtEveryPress)
     EXPECT_NE(SingleForm<frmMain>::loaded(), nullptr);
 }
 
+// Main holds the single-instance lock for the rest of the process, so it runs in a
+// child process of its own.
 TEST_F(FrmPassInTest, MainAsksForThePasswordInsteadOfTheSplash)
 {
-    EXPECT_TRUE(Main());
-    ASSERT_NE(SingleForm<frmPassIN>::loaded(), nullptr);
-    EXPECT_TRUE(SingleForm<frmPassIN>::loaded()->isVisible());
-    EXPECT_EQ(SingleForm<frmMain>::loaded(), nullptr);
-    EXPECT_EQ(SingleForm<frmAbout>::loaded(), nullptr);
-    EXPECT_EQ(ui().pointer, 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool started = Main();
+            const frmPassIN* f = SingleForm<frmPassIN>::loaded();
+            int code = 0;
+            if (!started)
+                code = 2;
+            else if (!f || !f->isVisible())
+                code = 3;
+            else if (SingleForm<frmMain>::loaded() || SingleForm<frmAbout>::loaded())
+                code = 4;
+            else if (ui().pointer != 0)
+                code = 5;
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FrmPassInTest, SecretComparisonIsExact)
