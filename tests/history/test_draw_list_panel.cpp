@@ -96,6 +96,29 @@ TEST_F(DrawListPanelTest, RepaintColoursTheRowsAndLeavesTheHeaderToTheSelection)
     EXPECT_EQ(panel->lblSel_Cnt->text(), QStringLiteral("x"));
 }
 
+TEST_F(DrawListPanelTest, TheRebuildsOneReadEndsLikeAFillFollowedByARepaint)
+{
+    ASSERT_TRUE(Period_Queries_Build({}));
+    ASSERT_TRUE(panel->Data_Disp());
+    ASSERT_TRUE(panel->Data_Redisp());
+    DrawListPanel once;
+    once.selNoColor = [&] { once.msgData->setCellBackColorAt(0, 10, 0x00FFFF); };
+    ASSERT_TRUE(once.Data_Disp_Redisp());
+    FlexGrid& a = grid();
+    FlexGrid& b = *once.msgData;
+    ASSERT_EQ(a.rows(), b.rows());
+    ASSERT_EQ(a.cols(), b.cols());
+    for (int r = 0; r < a.rows(); ++r)
+        for (int c = 0; c < a.cols(); ++c) {
+            ASSERT_EQ(a.textMatrix(r, c), b.textMatrix(r, c)) << r << "," << c;
+            ASSERT_EQ(a.cellForeColorAt(r, c), b.cellForeColorAt(r, c)) << r << "," << c;
+            ASSERT_EQ(a.cellBackColorAt(r, c), b.cellBackColorAt(r, c)) << r << "," << c;
+            ASSERT_EQ(a.cellAlignmentAt(r, c), b.cellAlignmentAt(r, c)) << r << "," << c;
+        }
+    EXPECT_EQ(once.lblSel_Cnt->text(), panel->lblSel_Cnt->text());
+    EXPECT_EQ(a.isHidden(), b.isHidden());
+}
+
 TEST_F(DrawListPanelTest, AnEmptyPeriodShowsAnEmptyListWithZeroDraws)
 {
     ASSERT_TRUE(Period_Queries_Build({PeriodKind::MonthWeek, 9999, 3, 0, 0}));
