@@ -4,6 +4,7 @@
 #include "core/db/db_handle.h"
 #include "platform/ui_service.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -133,6 +134,7 @@ bool DB_Ensure_Created()
     // Built under a temporary name and renamed when complete: a failure leaves no half
     // file, and an empty file left by an interrupted copy is replaced.
     const QString tmp = path + QStringLiteral(".tmp");
+    QDir().mkpath(fi.absolutePath());
     QFile::remove(tmp);
     bool ok = false;
     if (sqlite3* db = DbOpenKeyed(tmp, DbKeyFromSettings(), true)) {

@@ -204,6 +204,14 @@ TEST_F(DbSchema, ExistingFileIsLeftAlone)
     EXPECT_EQ(scalar(cn, "SELECT count(*) FROM past_data").toInt(), 1);
 }
 
+TEST_F(DbSchema, MissingDataFolderIsCreated)
+{
+    App_Path = tmpPath() + "/data/fresh/Ruzi_Tessen/";
+    DbConnection cn;
+    createAndConnect(cn);
+    EXPECT_EQ(scalar(cn, "SELECT count(*) FROM pattern").toInt(), 64);
+}
+
 TEST_F(DbSchema, EmptyFileIsReplacedByANewDatabase)
 {
     writeFile(DB_Path(), QByteArray());
