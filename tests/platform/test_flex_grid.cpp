@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace ruzi::test {
 namespace {
@@ -344,6 +346,97 @@ TEST_F(FlexGridTest, BulkWritesAreOneModelUpdate)
     EXPECT_LE(changes + resets, 2);
     EXPECT_EQ(m->rowCount(), 1001);
     EXPECT_EQ(m->data(m->index(1000, 19)).toString(), QStringLiteral("1000"));
+}
+
+
+// Keys reach keyDown with the old codes; a handler that zeroes the code takes the key,
+// otherwise the arrows move the current cell.
+TEST_F(FlexGridTest, KeysGoThroughKeyDownAndArrowsMove)
+{
+    grid->setRows(10);
+    grid->setCols(4);
+    grid->setFixedCols(0);
+    grid->setRow(2);
+    grid->setCol(1);
+    grid->show();
+    std::vector<std::pair<int, int>> seen;
+    bool swallow = false;
+    int changed = 0;
+    QObject::connect(grid.get(), &FlexGrid::keyDown, grid.get(), [&](int& code, int shift) {
+        seen.emplace_back(code, shift);
+        if (swallow)
+            code = 0;
+    });
+    QObject::connect(grid.get(), &FlexGrid::rowColChanged, grid.get(), [&] { ++changed; });
+    auto press = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(grid->view(), &e);
+    };
+    press(Qt::Key_Down);
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(grid->row(), 3);
+    EXPECT_EQ(grid->col(), 1);
+    EXPECT_EQ(grid->colSel(), 2);  // Shift extends the selection
+    swallow = true;
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid->row(), 3);
+    press(Qt::Key_Return);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], std::make_pair(40, 0));
+    EXPECT_EQ(seen[1], std::make_pair(39, 1));
+    EXPECT_EQ(seen[3], std::make_pair(13, 0));
+    EXPECT_EQ(changed, 1);
+    // The current cell never leaves the scrollable cells.
+    swallow = false;
+    for (int i = 0; i < 20; ++i)
+        press(Qt::Key_Up);
+    EXPECT_EQ(grid->row(), 1);
+}
+
+TEST_F(FlexGridTest, WheelOverAnyPaneScrollsTheRows)
+{
+    grid->setRows(300);
+    grid->setCols(5);
+    grid->setFixedCols(1);
+    grid->show();
+    grid->refresh();
+    QApplication::processEvents();
+    ASSERT_EQ(grid->topRow(), 1);
+    for (FlexGridView* pane : grid->findChildren<FlexGridView*>()) {
+        if (pane->pane() != FlexGridView::Main && pane->pane() != FlexGridView::Left)
+            continue;
+        const int before = grid->topRow();
+        const QPointF pos(5, 5);
+        QWheelEvent e(pos, pane->viewport()->mapToGlobal(pos), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane->viewport(), &e);
+        QApplication::processEvents();
+        EXPECT_GT(grid->topRow(), before) << "pane " << pane->pane();
+    }
+    // The fixed column follows the rows.
+    FlexGridView* left = nullptr;
+    for (FlexGridView* pane : grid->findChildren<FlexGridView*>())
+        if (pane->pane() == FlexGridView::Left)
+            left = pane;
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->rowAt(0), grid->topRow());
+}
+
+TEST_F(FlexGridTest, DoubleClickIsReported)
+{
+    grid->setRows(4);
+    grid->show();
+    int dbl = 0;
+    QObject::connect(grid.get(), &FlexGrid::dblClicked, grid.get(), [&] { ++dbl; });
+    click(2, 1);
+    grid->refresh();
+    const QRect rect = grid->view()->visualRect(grid->view()->model()->index(2, 1));
+    const QPointF pos = rect.center();
+    QMouseEvent e(QEvent::MouseButtonDblClick, pos, grid->view()->viewport()->mapToGlobal(pos),
+                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->view()->viewport(), &e);
+    EXPECT_EQ(dbl, 1);
+    EXPECT_EQ(grid->mouseRow(), 2);
 }
 
 }  // namespace
