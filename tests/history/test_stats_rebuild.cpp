@@ -138,6 +138,24 @@ TEST_F(StatsRebuildTest, ADatabaseFailureIsShownAndEndsTheRebuild)
     EXPECT_EQ(ui().messages[0].style, 48);
 }
 
+TEST_F(StatsRebuildTest, AWorkTableThatCannotBeMadeAgainIsReportedWithItsStep)
+{
+    load(SmallHistory());
+    {
+        // A view of the work table's name survives the table drop.
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("CREATE VIEW Wa2_Cnt_Data AS SELECT 1 AS Wa"),
+                                QStringLiteral("t")));
+    }
+    EXPECT_FALSE(Past_Data_Syukei({}, {}));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("和２表示用テーブル初期作成の実行に失敗しました！！エラーＳＱＬファイルを出力します！"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＳＱＬ実行エラー"));
+    EXPECT_TRUE(readFile(App_Path + QStringLiteral("Err_SQL.txt")).startsWith("CREATE TABLE Wa2_Cnt_Data"));
+}
+
 // Counts straight from history.csv.
 struct FileCounts {
     std::map<int, int> avr;
