@@ -21,9 +21,12 @@ constexpr int kDraws = 3000;
 void FillDrawList(FlexGrid& grid, int draws)
 {
     Grid_Init(grid, Data_Col_Def, 2, Data_Row_Cnt);
-    grid.setRows(draws + 1);
     for (int r = 1; r <= draws; ++r) {
+        // The row-counter protocol: the first row goes into row 1, the others are added.
+        if (r > 1)
+            grid.addItem(QStringLiteral(" "), r);
         grid.setRow(r);
+        grid.setRowHeight(r, 300);
         for (int c = 0; c < 49; ++c) {
             grid.setCol(c);
             const bool hit = (r * 7 + c) % 7 == 0;
