@@ -56,6 +56,11 @@ bool Period_Queries_Build(const PeriodChoice& period)
         DB_Connect_Error();
         return false;
     }
+    // One transaction for the whole period: one write to disk instead of one per query,
+    // and a failure leaves every object as the previous rebuild left it.
+    DbTransaction tx(cn);
+    if (!tx.ok())
+        return false;
     if (!DB_View_Create(cn, Q_Past_Data_Sql(period), QStringLiteral("Q_past_data")))
         return false;
     if (!DB_View_Create(cn, Q_Data_Disp_Sql(), QStringLiteral("Q_Data_Disp")))
@@ -67,7 +72,9 @@ bool Period_Queries_Build(const PeriodChoice& period)
     std::vector<PeriodDraw> draws;
     if (!ReadPeriodDraws(cn, draws))
         return false;
-    return Write_Relation_Tables(cn, Build_Relation_Tables(draws));
+    if (!Write_Relation_Tables(cn, Build_Relation_Tables(draws)))
+        return false;
+    return tx.commit();
 }
 
 void Sort_State_Reset()
