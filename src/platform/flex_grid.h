@@ -119,7 +119,8 @@ public:
     // column col(), with one of FlexSort.
     void sort(int code);
 
-    // The cell under the mouse at the last mouse event.
+    // The cell under the mouse at the last mouse event; -1 outside every cell (below the
+    // last row, right of the last column), so handlers check for a data row (>= 1).
     int mouseRow() const;
     int mouseCol() const;
 

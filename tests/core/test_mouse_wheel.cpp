@@ -151,5 +151,30 @@ TEST_F(MouseWheelTest, ReleasedObjectOrDestroyedControlLeavesNoHook)
     w->SubClassUnHookForm();  // the control is gone: nothing to do
 }
 
+// A dialog hooks its own combo boxes and lets go of them when it closes; the main
+// window's combo boxes, unhooked and hooked again afterwards, still ignore the wheel.
+TEST_F(MouseWheelTest, DialogWithItsOwnHooksLeavesTheMainWindowSilent)
+{
+    auto mainHook = hook(first);
+    {
+        QWidget dialog;
+        auto* combo = new QComboBox(&dialog);
+        combo->addItems({"a", "b", "c"});
+        combo->setCurrentIndex(1);
+        dialog.show();
+        auto dialogHook = hook(combo);
+        turnWheel(combo);
+        EXPECT_EQ(combo->currentIndex(), 1);
+        dialogHook->SubClassUnHookForm();
+        dialogHook->setForm(nullptr);
+    }
+    // Mouse_Wheel_Reset, then Mouse_Wheel_Set.
+    mainHook->SubClassUnHookForm();
+    mainHook->setForm(nullptr);
+    mainHook = hook(first);
+    turnWheel(first);
+    EXPECT_EQ(first->currentIndex(), 5);
+}
+
 }  // namespace
 }  // namespace ruzi::test
