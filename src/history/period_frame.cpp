@@ -77,10 +77,7 @@ PeriodFrame::PeriodFrame(QWidget* parent) : QGroupBox(parent)
         const QSignalBlocker b5(optTime[0]);
         optTime[0]->setChecked(true);
     }
-    for (QWidget* w : {static_cast<QWidget*>(cmbTime), static_cast<QWidget*>(lblTime),
-                       static_cast<QWidget*>(cmbMM), static_cast<QWidget*>(lblMM),
-                       static_cast<QWidget*>(cmbWeek), static_cast<QWidget*>(lblWeek),
-                       static_cast<QWidget*>(cmbAVR)})
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbTime, lblTime, cmbMM, lblMM, cmbWeek, lblWeek, cmbAVR})
         w->setVisible(false);
 
     for (int i = 0; i < 4; ++i)
@@ -154,8 +151,7 @@ void PeriodFrame::optTime_Click(int index)
     const bool wholeHistory = index == 0 || index == 1;
     cmbTime->setVisible(wholeHistory && index == 1);
     lblTime->setVisible(wholeHistory && index == 1);
-    for (QWidget* w : {static_cast<QWidget*>(cmbMM), static_cast<QWidget*>(lblMM),
-                       static_cast<QWidget*>(cmbWeek), static_cast<QWidget*>(lblWeek)})
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbMM, lblMM, cmbWeek, lblWeek})
         w->setVisible(index == 2);
     cmbAVR->setVisible(index == 3);
     for (QWidget* w : kindButtons_)
