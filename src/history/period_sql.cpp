@@ -86,7 +86,9 @@ std::vector<ViewDef> Count_Query_Defs()
                         "FROM apattern LEFT JOIN Q_past_data_APatternw "
                         "ON apattern.APattern = Q_past_data_APatternw.APattern")},
         {QStringLiteral("Q_past_data_SetBall"),
-         QStringLiteral("SELECT SetBall, Sum(1) AS Cnt FROM Q_past_data GROUP BY SetBall")},
+         // Draws whose set ball is unknown are not a set ball of their own.
+         QStringLiteral("SELECT SetBall, Sum(1) AS Cnt FROM Q_past_data "
+                        "WHERE SetBall IS NOT NULL AND SetBall <> '' GROUP BY SetBall")},
     };
 }
 

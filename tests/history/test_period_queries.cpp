@@ -167,5 +167,17 @@ TEST_F(PeriodQueriesTest, CountQueriesListAbsentValuesWithZeroAndOnlyPresentSetB
     EXPECT_EQ(balls[2][0].toString(), QStringLiteral("D"));
 }
 
+TEST_F(PeriodQueriesTest, DrawsWithoutAKnownSetBallAreNotASetBall)
+{
+    auto draws = SmallHistory();
+    draws.push_back(MakeDraw(106, "2020-02-10", {1, 2, 3, 4, 5, 6}, 7, ""));
+    load(draws);
+    ASSERT_TRUE(Period_Queries_Build(All()));
+    const auto balls = rows(QStringLiteral("SELECT SetBall, Cnt FROM Q_past_data_SetBall ORDER BY SetBall"));
+    ASSERT_EQ(balls.size(), 3u);
+    EXPECT_EQ(balls[0][0].toString(), QStringLiteral("B"));
+    EXPECT_EQ(balls[0][1].toInt(), 3);
+}
+
 }  // namespace
 }  // namespace ruzi::test

@@ -160,7 +160,7 @@ TEST_F(StatsRebuildTest, AWorkTableThatCannotBeMadeAgainIsReportedWithItsStep)
 struct FileCounts {
     std::map<int, int> avr;
     std::map<QString, int> pattern;
-    std::map<QString, int> setBall;  // "" for the draws without a known set ball
+    std::map<QString, int> setBall;  // draws without a known set ball are not counted
 };
 
 FileCounts CountFile(const std::vector<DrawRecord>& draws)
@@ -175,7 +175,8 @@ FileCounts CountFile(const std::vector<DrawRecord>& draws)
         }
         ++c.avr[total / 6];
         ++c.pattern[p];
-        ++c.setBall[d.setBall];
+        if (!d.setBall.isEmpty())
+            ++c.setBall[d.setBall];
     }
     return c;
 }
