@@ -79,7 +79,9 @@ void InitBenchEnv()
         static int argc = 1;
         static char name[] = "ruzi_bench";
         static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        // Never destroyed: static objects of the benchmarks (grids, the UI service) may
+        // still need it while the program exits.
+        new QApplication(argc, argv);
     }
     SetUiService(std::make_unique<QuietUi>());
 }
