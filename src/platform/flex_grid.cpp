@@ -1,4 +1,5 @@
 #include "platform/flex_grid.h"
+#include "platform/vb_keys.h"
 
 #include "platform/flex_grid_model.h"
 #include "platform/flex_grid_view.h"
@@ -337,7 +338,7 @@ void FlexGrid::viewMouse(FlexGridView* v, QMouseEvent* e, int kind)
     case Qt::MiddleButton: button = 4; break;
     default: break;
     }
-    const int shift = FlexGridView::VbShift(e->modifiers());
+    const int shift = VbShiftState(e->modifiers());
     const QPoint gp = v->viewport()->mapTo(this, p);
     switch (kind) {
     case 0:
@@ -363,10 +364,10 @@ void FlexGrid::viewMouse(FlexGridView* v, QMouseEvent* e, int kind)
 
 bool FlexGrid::viewKey(QKeyEvent* e)
 {
-    int code = FlexGridView::VbKeyCode(e->key());
+    int code = VbKeyCode(e->key());
     if (code == 0)
         return false;
-    emit keyDown(code, FlexGridView::VbShift(e->modifiers()));
+    emit keyDown(code, VbShiftState(e->modifiers()));
     if (code == 0)
         return true;  // a handler took the key
     FlexGridModel& m = *model_;

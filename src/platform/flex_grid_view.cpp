@@ -70,49 +70,6 @@ FlexGridView::FlexGridView(FlexGrid* grid, Pane pane, QWidget* parent)
         setFocusPolicy(Qt::NoFocus);
 }
 
-int FlexGridView::VbKeyCode(int key)
-{
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return key;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    default: return key < 128 ? key : 0;
-    }
-}
-
-int FlexGridView::VbShift(Qt::KeyboardModifiers mods)
-{
-    int s = 0;
-    if (mods & Qt::ShiftModifier)
-        s |= 1;
-    if (mods & Qt::ControlModifier)
-        s |= 2;
-    if (mods & Qt::AltModifier)
-        s |= 4;
-    return s;
-}
-
 void FlexGridView::mousePressEvent(QMouseEvent* e) { grid_->viewMouse(this, e, 0); }
 void FlexGridView::mouseReleaseEvent(QMouseEvent* e) { grid_->viewMouse(this, e, 1); }
 void FlexGridView::mouseDoubleClickEvent(QMouseEvent* e) { grid_->viewMouse(this, e, 2); }

@@ -14,11 +14,6 @@ public:
     FlexGridView(FlexGrid* grid, Pane pane, QWidget* parent);
     Pane pane() const { return pane_; }
 
-    // Old-platform key code of a Qt key (13 Enter, 27 Esc, 37-40 arrows, 112 F1...).
-    static int VbKeyCode(int qtKey);
-    // Shift state of keyboard modifiers: 1 Shift, 2 Ctrl, 4 Alt.
-    static int VbShift(Qt::KeyboardModifiers mods);
-
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

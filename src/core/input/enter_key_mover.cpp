@@ -1,6 +1,7 @@
 #include "core/input/enter_key_mover.h"
 
 #include "core/input/control_action.h"
+#include "platform/vb_keys.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,48 +10,6 @@
 #include <QWidget>
 
 namespace ruzi {
-
-int VbKeyCode(const QKeyEvent* event)
-{
-    const int key = event->key();
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    default: break;
-    }
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return key;  // same codes, 48-57
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return key;  // same codes, 65-90
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        return 112 + (key - Qt::Key_F1);
-    return key;
-}
-
-int VbShiftState(const QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers m = event->modifiers();
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
-}
 
 EnterKeyMover::EnterKeyMover(QWidget* window) : QObject(window), window_(window) {}
 
@@ -83,11 +42,11 @@ bool EnterKeyMover::eventFilter(QObject* watched, QEvent* event)
     if (it == names_.constEnd())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    int keyCode = VbKeyCode(key);
+    int keyCode = VbKeyCode(key->key());
     if (keyCode != vbKeyReturn)
         return false;
     const Names names = it.value();
-    const int shift = VbShiftState(key);
+    const int shift = VbShiftState(key->modifiers());
     if (!names.multiLine.isEmpty() && watched->objectName() == names.multiLine) {
         // The multi-line box types its line break first, as it did when a cancelled
         // key-down still produced the character; Enter_Key_Move then takes it out again

@@ -18,12 +18,6 @@ class QWidget;
 
 namespace ruzi {
 
-// The old platform's key code of a key event (13 Enter, 9 Tab, 27 Escape, 37-40 arrows,
-// 48-57 digits, 65-90 letters, 112-123 F1-F12, ...); Qt's own code for other keys.
-int VbKeyCode(const QKeyEvent* event);
-// The old platform's shift state of a key event: 1 Shift, 2 Ctrl, 4 Alt, added up.
-int VbShiftState(const QKeyEvent* event);
-
 class EnterKeyMover : public QObject {
     Q_OBJECT
 public:
