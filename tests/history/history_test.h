@@ -11,17 +11,6 @@ namespace ruzi::test {
 
 class HistoryTest : public RuziTest {
 protected:
-    void SetUp() override
-    {
-        RuziTest::SetUp();
-        DB_Close_All();
-    }
-    void TearDown() override
-    {
-        DB_Close_All();
-        RuziTest::TearDown();
-    }
-
     void load(const std::vector<DrawRecord>& draws) { ASSERT_TRUE(LoadDraws(draws)); }
 
     // All rows of an SQL text, each as a list of values.

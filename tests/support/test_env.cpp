@@ -1,5 +1,6 @@
 #include "support/test_env.h"
 
+#include "core/db/db_access.h"
 #include "core/globals.h"
 
 #include <QDir>
@@ -21,10 +22,12 @@ void RuziTest::SetUp()
     QDir().mkpath(App_Path);
     Ini_File = base + QStringLiteral("/config/Ruzi_Tessen.ini");
     ui_ = std::make_unique<ScopedScriptedUi>();
+    DB_Close_All();  // no connection is left over from another test's folder
 }
 
 void RuziTest::TearDown()
 {
+    DB_Close_All();
     ui_.reset();
     tmp_.reset();
 }

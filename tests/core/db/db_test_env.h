@@ -10,16 +10,6 @@ namespace ruzi::test {
 
 class DbTest : public RuziTest {
 protected:
-    void SetUp() override
-    {
-        RuziTest::SetUp();
-        DB_Close_All();
-    }
-    void TearDown() override
-    {
-        DB_Close_All();
-        RuziTest::TearDown();
-    }
     // Creates the database file and connects to it; no message expected.
     void createAndConnect(DbConnection& cn)
     {
