@@ -1,5 +1,6 @@
 #include "support/test_env.h"
 
+#include "core/db/db_access.h"
 #include "core/frm_about.h"
 #include "core/globals.h"
 #include "core/startup.h"
@@ -8,6 +9,7 @@
 #include "platform/single_form.h"
 #include "shell/frm_main.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -86,6 +88,24 @@ TEST_F(StartupTest, SelectionModeSettingIsReadAsA16BitNumber)
         EXPECT_EQ(Sel_No_Syu, c.expected) << c.stored;
         EXPECT_EQ(Connect, "1");
     }
+}
+
+TEST_F(StartupTest, AFailingMainWindowLoadIsShownAndEndsTheProgram)
+{
+    ASSERT_TRUE(Main());  // creates the plain database file
+    SingleForm<frmMain>::unload();
+    DB_Close_All();
+    INI_Write(Ini_File, "DB_PassWord", "wrong key");
+    ui().messages.clear();
+
+    EXPECT_TRUE(Main());
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("指定データベースに接続できません！"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＤＢ接続エラー"));
+    EXPECT_EQ(SingleForm<frmMain>::loaded(), nullptr);  // no half-built window stays
+    EXPECT_EQ(SingleForm<frmAbout>::loaded(), nullptr);
+    // The program ends with the event loop's first turn.
+    EXPECT_EQ(QApplication::exec(), 1);
 }
 
 TEST_F(StartupTest, SplashShowsTheVersion)
