@@ -59,7 +59,8 @@ QString Nz(const QString& x, const QString& ifNull)
 
 QString Left(const QString& s, int n)
 {
-    return QStringLiteral("substr(%1, 1, %2)").arg(s).arg(n);
+    // One arg() pass: a second one would also replace "%02" inside s (printf('%02d', x)).
+    return QStringLiteral("substr(%1, 1, %2)").arg(s, QString::number(n));
 }
 
 QString Year(const QString& date)

@@ -67,6 +67,7 @@ TEST_F(JetSql, ExpressionsGiveWhatJetGave)
         {"IIf(Null Is Null,0,Null)", Nz("NULL"), "0"},
         {"Nz(5)", Nz("5"), "5"},
         {"left('012234',2)", Left("'012234'", 2), "01"},
+        {"left(format(7,'00'),1)", Left(Format00("7"), 1), "0"},
         {"Year(#2024-03-07#)", Year("'2024-03-07'"), "2024"},
         {"Month(#2024-03-07#)", Month("'2024-03-07'"), "3"},
         {"Day(#2024-03-07#)", Day("'2024-03-07'"), "7"},
