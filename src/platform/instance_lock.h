@@ -9,11 +9,14 @@ namespace ruzi {
 class InstanceLock {
 public:
     explicit InstanceLock(const QString& name);
-    // True when this process now holds the lock; false when another copy runs.
+    // False only when another running copy holds the lock. When the runtime folder
+    // cannot take a lock file (missing, not writable), the temporary folder is used;
+    // when neither can, no copy can be detected and the program is let start.
     bool tryLock();
     QString path() const { return path_; }
 
 private:
+    QString name_;
     QString path_;
     std::unique_ptr<QLockFile> lock_;
 };
