@@ -36,7 +36,7 @@ inline std::array<Grid_Col_Def, 9> Result_Col_Def{};
 inline std::array<Grid_Col_Def, 44> Graph_Col_Def{};
 // The analysis windows' grids (filled by those windows when they open).
 inline std::array<Grid_Col_Def, 3> APattern_Bunseki_Col_Def{};
-inline std::array<Grid_Col_Def, 12> SetBall_Bunseki_Col_Def{};
+inline std::array<Grid_Col_Def, 11> SetBall_Bunseki_Col_Def{};  // a blank column, then A to J
 inline std::array<Grid_Col_Def, 39> AVR_Bunseki_Col_Def{};
 
 // Data rows written into each grid since it was last prepared.

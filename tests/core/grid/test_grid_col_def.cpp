@@ -80,9 +80,11 @@ TEST_F(GridColDefTest, StatisticsGridsMatchTheirLayout)
         graph.push_back({n, true, 4, 270});
     ExpectDefs(Graph_Col_Def, graph, "Graph");
 
-    // Sizes of the analysis windows' arrays, which those windows fill.
+    // Sizes of the analysis windows' arrays, which those windows fill: the area tally,
+    // the set-ball header (a blank column and the letters A to J) and the average header
+    // (a label column and the averages 3 to 40).
     EXPECT_EQ(APattern_Bunseki_Col_Def.size(), 3u);
-    EXPECT_EQ(SetBall_Bunseki_Col_Def.size(), 12u);
+    EXPECT_EQ(SetBall_Bunseki_Col_Def.size(), 11u);
     EXPECT_EQ(AVR_Bunseki_Col_Def.size(), 39u);
 }
 
