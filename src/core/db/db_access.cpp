@@ -98,7 +98,8 @@ public:
             rs.close();
             return false;
         }
-        for (int i = 0; i < static_cast<int>(rs.fields_.size()); ++i)
+        // Two result columns of one name: the name reads the first, as the old engine did.
+        for (int i = static_cast<int>(rs.fields_.size()) - 1; i >= 0; --i)
             rs.exactIndex_.insert(rs.fields_[static_cast<size_t>(i)], i);
         rs.handle_ = h;
         rs.table_ = table;

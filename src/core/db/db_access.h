@@ -44,7 +44,8 @@ public:
     void close();
 
     int recordCount() const { return static_cast<int>(rows_.size()); }
-    bool eof() const { return pos_ >= recordCount(); }
+    // An empty record set is at EOF and BOF wherever it was moved.
+    bool eof() const { return pos_ >= recordCount() || recordCount() == 0; }
     bool bof() const { return pos_ < 0 || recordCount() == 0; }
     // Moving off a record with unsaved changes saves them first (as update() would).
     void moveFirst() { leaveRecord(); pos_ = 0; }

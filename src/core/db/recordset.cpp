@@ -9,8 +9,8 @@ Recordset Recordset::fromRows(std::vector<QString> fields, std::vector<std::vect
 {
     Recordset rs;
     rs.fields_ = std::move(fields);
-    for (int i = 0; i < static_cast<int>(rs.fields_.size()); ++i)
-        rs.exactIndex_.insert(rs.fields_[static_cast<size_t>(i)], i);
+    for (int i = static_cast<int>(rs.fields_.size()) - 1; i >= 0; --i)
+        rs.exactIndex_.insert(rs.fields_[static_cast<size_t>(i)], i);   // first of a name wins
     for (auto& r : rows)
         r.resize(rs.fields_.size());
     rs.rows_ = std::move(rows);

@@ -430,6 +430,23 @@ TEST_F(DbAccess, RecordSetReadsTypesAndMovesLikeAStaticCursor)
     mem.moveNext();
     EXPECT_EQ(mem.text(QStringLiteral("CNT_G")), QString());
     EXPECT_FALSE(mem.addNew());
+
+    // Two columns of one name: the name reads the first, wherever the record set
+    // comes from.
+    ASSERT_TRUE(DB_SQL_Open(cn, rs, QStringLiteral("SELECT 1 AS x, 2 AS x"), true));
+    EXPECT_EQ(rs.value(QStringLiteral("x")).toInt(), 1);
+    EXPECT_EQ(rs.value(QStringLiteral("X")).toInt(), 1);
+    Recordset twice = Recordset::fromRows({QStringLiteral("x"), QStringLiteral("x")}, {{1, 2}});
+    EXPECT_EQ(twice.value(QStringLiteral("x")).toInt(), 1);
+
+    // An empty record set stays at EOF after any move, so a read loop never runs.
+    ASSERT_TRUE(DB_Table_Open(cn, rs, QStringLiteral("result_data"), QString(), QString(), QString(), false));
+    ASSERT_EQ(rs.recordCount(), 0);
+    rs.moveLast();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_TRUE(rs.bof());
+    rs.movePrevious();
+    EXPECT_TRUE(rs.eof());
 }
 
 TEST_F(DbAccess, JoinedColumnsAreNamedWithoutTheirTableAsTheOldEngineDid)
