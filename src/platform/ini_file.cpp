@@ -55,7 +55,9 @@ QString Get_WinDir()
 
 QString INI_Read(const QString& file, const QString& key, const QString& def)
 {
-    CSimpleIniA ini(false, false, false);
+    // Multi-key, so that a key written twice by hand reads its first value, as the
+    // profile API read it (a single-key load keeps the last).
+    CSimpleIniA ini(false, true, false);
     const auto keyBytes = ToCp932(key);
     if (!keyBytes || !Load(file, ini))
         return def;
@@ -76,12 +78,13 @@ void INI_Write(const QString& file, const QString& key, const QString& value)
     const auto valueBytes = ToCp932(value);
     if (!keyBytes || !valueBytes)
         return;
-    CSimpleIniA ini(false, false, false);
+    CSimpleIniA ini(false, true, false);
     ini.SetSpaces(false);
     const bool existed = QFile::exists(file);
     if (existed && !Load(file, ini))
         return;
-    if (ini.SetValue(kSection, keyBytes->constData(), valueBytes->constData()) < 0)
+    // Replaces the key where it first stood (and any repeat of it).
+    if (ini.SetValue(kSection, keyBytes->constData(), valueBytes->constData(), nullptr, true) < 0)
         return;
     std::string out;
     if (ini.Save(out) < 0)

@@ -62,6 +62,19 @@ TEST_F(IniFileTest, WritingKeepsOtherLinesSectionsAndComments)
     EXPECT_TRUE(raw.contains("A=2"));
 }
 
+TEST_F(IniFileTest, KeyWrittenTwiceByHandReadsItsFirstValue)
+{
+    writeFile(Ini_File, "[Setting]\r\nPassWord=abc\r\nA=1\r\nPassWord=\r\n");
+    EXPECT_EQ(INI_Read(Ini_File, "PassWord", "x"), "abc");
+    INI_Write(Ini_File, "B", "2");
+    EXPECT_EQ(INI_Read(Ini_File, "PassWord", "x"), "abc");
+    INI_Write(Ini_File, "A", "3");
+    INI_Write(Ini_File, "A", "4");
+    EXPECT_EQ(INI_Read(Ini_File, "A", ""), "4");
+    EXPECT_EQ(readFile(Ini_File).count("A=4"), 1);
+    EXPECT_FALSE(readFile(Ini_File).contains("A=3"));
+}
+
 TEST_F(IniFileTest, FileIsPrivateToTheUser)
 {
     INI_Write(Ini_File, "A", "1");
