@@ -85,6 +85,17 @@ TEST_F(GridHelpersTest, InitPreparesHeaderAndLeavesGridHidden)
     EXPECT_EQ(grid->fixedCols(), 2);
     EXPECT_EQ(grid->textMatrix(0, 44), QStringLiteral("43"));
     EXPECT_EQ(grid->colWidth(48), 0);
+
+    // A hidden column with a caption: the caption is there but drawn in its own back
+    // colour, so the past-records grid shows seven columns and not its hit mark 当.
+    Grid_Init(*grid, Result_Col_Def, 0, Result_Row_Cnt);
+    EXPECT_EQ(grid->textMatrix(0, 7), QStringLiteral("当"));
+    EXPECT_EQ(grid->cellForeColorAt(0, 7), grid->cellBackColorAt(0, 7));
+    EXPECT_EQ(grid->cellAlignmentAt(0, 7), 1);
+    int shown = 0;
+    for (int c = 0; c < grid->cols(); ++c)
+        shown += grid->colWidth(c) > 0 ? 1 : 0;
+    EXPECT_EQ(shown, 7);
 }
 
 TEST_F(GridHelpersTest, RowsGoInRecordOrderWithCounterAndPosition)
