@@ -15,9 +15,12 @@ const QString& BonusMark()
     return s;
 }
 
-// A whole number as the format "0" writes it; the general formatter otherwise.
+// A whole number as the format "0" writes it; the general formatter otherwise. A Null
+// value is an empty cell, as an empty text stays empty under any number format.
 QString WholeText(const QVariant& v)
 {
+    if (v.isNull())
+        return QString();
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
     if (ok && v.typeId() != QMetaType::Double)

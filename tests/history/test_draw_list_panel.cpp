@@ -70,6 +70,24 @@ TEST_F(DrawListPanelTest, FillListsTheDrawsNewestFirstWithTheirTexts)
     EXPECT_EQ(grid().rowHeight(3), 300);
 }
 
+TEST_F(DrawListPanelTest, MissingValuesShowEmptyCells)
+{
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("UPDATE past_data SET Avr = NULL, YMD = NULL, "
+                                                   "SetBall = NULL WHERE Time_No = 105"),
+                                QStringLiteral("test")));
+    }
+    ASSERT_TRUE(Period_Queries_Build({}));
+    ASSERT_TRUE(panel->Data_Disp());
+    EXPECT_EQ(cell(1, 0), QStringLiteral("105回"));
+    EXPECT_EQ(cell(1, 1), QString());
+    EXPECT_EQ(cell(1, 45), QString());
+    EXPECT_EQ(cell(1, 46), QString());
+    EXPECT_EQ(cell(2, 45), QStringLiteral("18"));
+}
+
 TEST_F(DrawListPanelTest, RepaintColoursTheRowsAndLeavesTheHeaderToTheSelection)
 {
     ASSERT_TRUE(Period_Queries_Build({}));
