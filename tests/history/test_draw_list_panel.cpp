@@ -70,6 +70,15 @@ TEST_F(DrawListPanelTest, FillListsTheDrawsNewestFirstWithTheirTexts)
     EXPECT_EQ(grid().rowHeight(3), 300);
 }
 
+TEST_F(DrawListPanelTest, DrawCountGroupsThousands)
+{
+    load(GenerateHistory(1234));
+    ASSERT_TRUE(Period_Queries_Build({}));
+    ASSERT_TRUE(panel->Data_Disp());
+    EXPECT_EQ(panel->lblSel_Cnt->text(), QStringLiteral("1,234回分"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("1234回"));
+}
+
 TEST_F(DrawListPanelTest, MissingValuesShowEmptyCells)
 {
     {
