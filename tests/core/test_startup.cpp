@@ -30,6 +30,8 @@ TEST_F(StartupTest, ProgramFolderEndsInOneSeparator)
 {
     qputenv("XDG_DATA_HOME", (tmpPath() + "/data/").toUtf8());
     EXPECT_EQ(Program_Folder(), tmpPath() + "/data/Ruzi_Tessen/");
+    qputenv("XDG_DATA_HOME", "/");
+    EXPECT_EQ(Program_Folder(), "/Ruzi_Tessen/");
 }
 
 TEST_F(StartupTest, SecondCopyIsRefusedBeforeAnythingHappens)
