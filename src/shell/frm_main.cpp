@@ -4,6 +4,7 @@
 #include "core/frm_about.h"
 #include "core/globals.h"
 #include "core/grid/grid_col_def.h"
+#include "core/mouse_wheel.h"
 #include "history/draw_list_panel.h"
 #include "history/period_frame.h"
 #include "platform/ini_file.h"
@@ -11,6 +12,7 @@
 #include "platform/ui_service.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,6 +66,7 @@ bool frmMain::Form_Load()
 {
     if (loaded_)
         return true;
+    Mouse_Wheel_Set();
     setWindowTitle(kAppTitle);
     if (!DB_Ensure_Created())
         return false;
@@ -83,6 +86,33 @@ bool frmMain::Form_Load()
 
 bool frmMain::Past_Data_Syukei() { return ruzi::Past_Data_Syukei(fraTime->period(), rebuildFills_); }
 
+std::vector<QComboBox*> frmMain::Wheel_Combos() const
+{
+    // The combo boxes of the statistics tabs join this list as their tabs are built.
+    return {fraTime->cmbMM, fraTime->cmbWeek, fraTime->cmbAVR, fraTime->cmbTime};
+}
+
+void frmMain::Mouse_Wheel_Set()
+{
+    Mouse_Wheel_Reset();
+    for (QComboBox* combo : Wheel_Combos()) {
+        auto hook = std::make_unique<CMouseWheel>();
+        hook->setForm(combo);
+        connect(hook.get(), &CMouseWheel::MouseWheel, this, [](qint16& cancel) { cancel = -1; });
+        hook->SubClassHookForm();
+        clsMouseWheel_.push_back(std::move(hook));
+    }
+}
+
+void frmMain::Mouse_Wheel_Reset()
+{
+    for (auto& hook : clsMouseWheel_) {
+        hook->SubClassUnHookForm();
+        hook->setForm(nullptr);
+    }
+    clsMouseWheel_.clear();
+}
+
 void frmMain::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
@@ -100,6 +130,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::Form_Unload()
 {
+    Mouse_Wheel_Reset();
     if (loaded_)
         INI_Write(Ini_File, QStringLiteral("Disp_Area"), Disp_Area);
 }

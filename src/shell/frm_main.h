@@ -5,10 +5,15 @@
 
 #include <QMainWindow>
 
+#include <memory>
+#include <vector>
+
+class QComboBox;
 class QTabWidget;
 
 namespace ruzi {
 
+class CMouseWheel;
 class DrawListPanel;
 class PeriodFrame;
 
@@ -28,6 +33,11 @@ public:
     // The fills the rebuild runs after its queries and tables, in their fixed order.
     RebuildFills& rebuildFills() { return rebuildFills_; }
 
+    // Keeps the wheel away from the window's combo boxes; Reset lets go of them. Both run
+    // again around every modal dialog that has hooked combo boxes of its own.
+    void Mouse_Wheel_Set();
+    void Mouse_Wheel_Reset();
+
     PeriodFrame* fraTime = nullptr;
     QTabWidget* sstData = nullptr;
     DrawListPanel* drawList = nullptr;
@@ -39,8 +49,11 @@ protected:
 private:
     void Form_Activate();
     void Form_Unload();
+    std::vector<QComboBox*> Wheel_Combos() const;
+
     bool loaded_ = false;
     RebuildFills rebuildFills_;
+    std::vector<std::unique_ptr<CMouseWheel>> clsMouseWheel_;
 };
 
 }  // namespace ruzi

@@ -7,7 +7,9 @@
 #include "platform/ini_file.h"
 #include "shell/frm_main.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -62,6 +64,34 @@ TEST_F(MainWindowHistoryTest, LoadShowsTheHistoryNewestFirstAndPeriodsRebuildIt)
     w.drawList->optDisp_Area[0]->setChecked(true);
     w.close();
     EXPECT_EQ(INI_Read(Ini_File, QStringLiteral("Disp_Area"), QString()), QStringLiteral("Pattern"));
+}
+
+TEST_F(MainWindowHistoryTest, TheWheelNeverChangesThePeriodLists)
+{
+    frmMain w;
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    // One notch towards the middle of the list, so an unhooked list always moves.
+    auto turn = [](QComboBox* combo) {
+        const QPointF pos(combo->width() / 2.0, combo->height() / 2.0);
+        const int delta = combo->currentIndex() > 0 ? 120 : -120;
+        QWheelEvent ev(pos, combo->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &ev);
+    };
+    for (QComboBox* combo : {w.fraTime->cmbTime, w.fraTime->cmbMM, w.fraTime->cmbWeek, w.fraTime->cmbAVR}) {
+        combo->setEnabled(true);
+        combo->show();
+        const int before = combo->currentIndex();
+        turn(combo);
+        EXPECT_EQ(combo->currentIndex(), before) << combo->objectName().toStdString();
+    }
+    // Once the window lets go, the wheel works again.
+    w.Mouse_Wheel_Reset();
+    QComboBox* time = w.fraTime->cmbTime;
+    const int before = time->currentIndex();
+    turn(time);
+    EXPECT_NE(time->currentIndex(), before);
 }
 
 }  // namespace
