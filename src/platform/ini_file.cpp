@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <optional>
+
 #include <SimpleIni.h>
 
 namespace ruzi {
@@ -72,28 +74,87 @@ QString INI_Read(const QString& file, const QString& key, const QString& def)
     return FromCp932(CutBytes(bytes, kMaxValueBytes));
 }
 
+namespace {
+
+// The section name of a "[name]" line, or nothing for any other line.
+std::optional<QByteArray> SectionOf(const QByteArray& line)
+{
+    const QByteArray t = line.trimmed();
+    if (t.size() < 2 || !t.startsWith('[') || !t.endsWith(']'))
+        return std::nullopt;
+    return t.mid(1, t.size() - 2).trimmed();
+}
+
+// The key of a "key=value" line, or nothing for any other line.
+std::optional<QByteArray> KeyOf(const QByteArray& line)
+{
+    const QByteArray t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(';'))
+        return std::nullopt;
+    const auto eq = t.indexOf('=');
+    if (eq <= 0)
+        return std::nullopt;
+    return t.left(eq).trimmed();
+}
+
+bool SameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
 void INI_Write(const QString& file, const QString& key, const QString& value)
 {
     const auto keyBytes = ToCp932(key);
     const auto valueBytes = ToCp932(value);
     if (!keyBytes || !valueBytes)
         return;
-    CSimpleIniA ini(false, true, false);
-    ini.SetSpaces(false);
-    const bool existed = QFile::exists(file);
-    if (existed && !Load(file, ini))
-        return;
-    // Replaces the key where it first stood (and any repeat of it).
-    if (ini.SetValue(kSection, keyBytes->constData(), valueBytes->constData(), nullptr, true) < 0)
-        return;
-    std::string out;
-    if (ini.Save(out) < 0)
-        return;
+    QByteArray data;
+    if (QFile::exists(file)) {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            return;
+        data = in.readAll();
+    }
+    // Edit the file line by line, as the profile API did, so that every other line,
+    // comment and line ending stays as it was.
+    const QByteArray eol = data.contains('\n') && !data.contains("\r\n") ? "\n" : "\r\n";
+    QList<QByteArray> lines = data.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (auto& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    const QByteArray entry = *keyBytes + '=' + *valueBytes;
+    int section = -1;   // index of the "[Setting]" line
+    int lastEntry = -1; // last non-blank line of that section
+    bool done = false;
+    for (int i = 0; i < lines.size() && !done; ++i) {
+        if (const auto name = SectionOf(lines[i])) {
+            if (section >= 0)
+                break;  // past the end of the section
+            if (SameName(*name, kSection))
+                section = lastEntry = i;
+            continue;
+        }
+        if (section < 0)
+            continue;
+        if (!lines[i].trimmed().isEmpty())
+            lastEntry = i;
+        if (const auto k = KeyOf(lines[i]); k && SameName(*k, *keyBytes)) {
+            lines[i] = entry;
+            done = true;
+        }
+    }
+    if (!done && section >= 0) {
+        lines.insert(lastEntry + 1, entry);
+    } else if (!done) {
+        lines.append(QByteArray("[") + kSection + ']');
+        lines.append(entry);
+    }
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))
         return;
-    f.write(out.data(), static_cast<qint64>(out.size()));
+    f.write(lines.join(eol) + eol);
     // The file may hold the start-up password: keep it private to the user.
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.commit();

@@ -75,6 +75,30 @@ TEST_F(IniFileTest, KeyWrittenTwiceByHandReadsItsFirstValue)
     EXPECT_FALSE(readFile(Ini_File).contains("A=3"));
 }
 
+TEST_F(IniFileTest, WritingChangesOnlyItsOwnLine)
+{
+    const QByteArray before =
+        "[Other]\r\nA=other\r\n[setting]\r\nodd line without equals\r\n"
+        "a = 1\r\n\r\n[Last]\r\nB=x\r\n";
+    writeFile(Ini_File, before);
+    INI_Write(Ini_File, "A", "2");       // replaced where it stands, in its own section
+    INI_Write(Ini_File, "New", "3");     // added at the end of the section
+    EXPECT_EQ(readFile(Ini_File),
+              QByteArray("[Other]\r\nA=other\r\n[setting]\r\nodd line without equals\r\n"
+                         "A=2\r\nNew=3\r\n\r\n[Last]\r\nB=x\r\n"));
+    EXPECT_EQ(INI_Read(Ini_File, "A", ""), "2");
+    EXPECT_EQ(INI_Read(Ini_File, "B", "none"), "none");  // another section's key
+}
+
+TEST_F(IniFileTest, NewFileGetsTheSectionWithWindowsLineEnds)
+{
+    INI_Write(Ini_File, "Connect", "0");
+    EXPECT_EQ(readFile(Ini_File), QByteArray("[Setting]\r\nConnect=0\r\n"));
+    writeFile(Ini_File, "[Other]\nX=1\n");
+    INI_Write(Ini_File, "Connect", "1");
+    EXPECT_EQ(readFile(Ini_File), QByteArray("[Other]\nX=1\n[Setting]\nConnect=1\n"));
+}
+
 TEST_F(IniFileTest, FileIsPrivateToTheUser)
 {
     INI_Write(Ini_File, "A", "1");
