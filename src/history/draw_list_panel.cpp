@@ -135,17 +135,7 @@ void DrawListPanel::Rows_Paint(const std::vector<DrawListRow>& rows)
     msgData->setVisible(true);
 }
 
-bool DrawListPanel::Data_Disp()
-{
-    msgData->setVisible(false);
-    std::vector<DrawListRow> rows;
-    if (!Rows_Load(rows, true))
-        return false;
-    Rows_Write(rows);
-    Count_Show(rows.size());
-    msgData->setVisible(true);
-    return true;
-}
+bool DrawListPanel::Data_Disp() { return Fill(false); }
 
 bool DrawListPanel::Data_Redisp()
 {
@@ -157,7 +147,9 @@ bool DrawListPanel::Data_Redisp()
     return true;
 }
 
-bool DrawListPanel::Data_Disp_Redisp()
+bool DrawListPanel::Data_Disp_Redisp() { return Fill(true); }
+
+bool DrawListPanel::Fill(bool paint)
 {
     msgData->setVisible(false);
     std::vector<DrawListRow> rows;
@@ -165,7 +157,10 @@ bool DrawListPanel::Data_Disp_Redisp()
         return false;
     Rows_Write(rows);
     Count_Show(rows.size());
-    Rows_Paint(rows);
+    if (paint)
+        Rows_Paint(rows);  // shows the list when done
+    else
+        msgData->setVisible(true);
     return true;
 }
 

@@ -51,6 +51,8 @@ private:
     // Reads Q_Data_Disp (the fill first hides the co-appearance bars); false after a
     // database failure (shown).
     bool Rows_Load(std::vector<DrawListRow>& rows, bool barsHide);
+    // The fill, with or without the repaint in the same pass.
+    bool Fill(bool paint);
     void Rows_Write(const std::vector<DrawListRow>& rows);
     void Count_Show(size_t count);
     // Has the header coloured and paints the rows' colours.
