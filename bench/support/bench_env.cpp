@@ -14,14 +14,11 @@ namespace ruzi::bench {
 
 namespace {
 
-int g_messages = 0;
-
 // Shows nothing: reports each message on stderr and answers with the first button.
 class QuietUi : public UiService {
 public:
     int msgBox(const QString& text, int style, const QString& title) override
     {
-        ++g_messages;
         std::fprintf(stderr, "message [%s] %s\n", qPrintable(title), qPrintable(text));
         switch (style & 7) {
         case vbYesNoCancel:
@@ -91,7 +88,5 @@ QString BenchTempDir()
     InitBenchEnv();
     return TempDir()->path();
 }
-
-int BenchMessageCount() { return g_messages; }
 
 }  // namespace ruzi::bench

@@ -18,7 +18,5 @@ namespace ruzi::bench {
 void InitBenchEnv();
 // The temporary folder InitBenchEnv made (removed when the program ends).
 QString BenchTempDir();
-// Message boxes shown since the start (each would have stopped a real run).
-int BenchMessageCount();
 
 }  // namespace ruzi::bench

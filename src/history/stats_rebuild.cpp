@@ -7,14 +7,6 @@
 
 namespace ruzi {
 
-std::vector<FillStep> RebuildFills::steps() const
-{
-    std::vector<FillStep> out;
-    for (const auto& [step, fill] : fills_)
-        out.push_back(step);
-    return out;
-}
-
 bool RebuildFills::run() const
 {
     for (const auto& [step, fill] : fills_)

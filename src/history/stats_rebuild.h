@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <map>
-#include <vector>
 
 namespace ruzi {
 
@@ -36,9 +35,6 @@ class RebuildFills {
 public:
     using Fill = std::function<bool()>;
     void set(FillStep step, Fill fill) { fills_[step] = std::move(fill); }
-    void remove(FillStep step) { fills_.erase(step); }
-    bool has(FillStep step) const { return fills_.count(step) != 0; }
-    std::vector<FillStep> steps() const;
     // Runs the fills in order; stops at the first that gives false.
     bool run() const;
 

@@ -170,9 +170,6 @@ void DB_Connect_Error();
 // and between tests that change App_Path). DbConnections still held fail cleanly
 // afterwards; the next DB_Connect opens afresh.
 void DB_Close_All();
-// The key the database file is encrypted with (the setting "DB_PassWord"; empty: a
-// plain file), e.g. for ATTACH ... KEY ? when compacting. Bind it; never show or log it.
-QByteArray DB_Key();
 // The engine's compaction: writes a clean copy of the database `source` to `target`
 // (replacing a leftover), keyed like the source, with its schema version, synced to disk.
 // Shows nothing; false when the copy could not be made (no target is left then). The

@@ -134,8 +134,6 @@ void DB_Close_All()
     reg.issued.clear();
 }
 
-QByteArray DB_Key() { return DbKeyFromSettings(); }
-
 bool DbStmt::prepare(sqlite3* db, const QByteArray& sql, QByteArray* tail)
 {
     sqlite3_finalize(stmt_);
