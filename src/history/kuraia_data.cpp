@@ -100,10 +100,10 @@ SumHits FindSumHits(int relation, const std::array<int, 6>& t, const std::array<
 {
     SumHits h;
     for (const auto& [i, j] : kPairs) {
+        const int pi = p[static_cast<size_t>(i)], pj = p[static_cast<size_t>(j)];
+        const int ti = t[static_cast<size_t>(i)], tj = t[static_cast<size_t>(j)];
         for (int k = 0; k < 6; ++k) {
             const int tk = t[static_cast<size_t>(k)];
-            const int pi = p[static_cast<size_t>(i)], pj = p[static_cast<size_t>(j)];
-            const int ti = t[static_cast<size_t>(i)], tj = t[static_cast<size_t>(j)];
             bool hit = false;
             switch (relation) {
             case Wa1: hit = p[static_cast<size_t>(k)] == ti + tj; break;
