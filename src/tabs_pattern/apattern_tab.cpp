@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "platform/flex_grid.h"
 #include "platform/vb_value.h"
+#include "tabs_pattern/pattern_csv.h"
 #include "tabs_pattern/pattern_sql.h"
 #include "tabs_pattern/tabs_pattern_keys.h"
 
@@ -106,6 +107,11 @@ void APatternTab::cmbAPattern_Click()
     focusGrid(*msgAPattern);
 }
 
-void APatternTab::cmdAPattern_Out_Click() {}
+void APatternTab::cmdAPattern_Out_Click()
+{
+    const int index = cmbAPattern->currentIndex();
+    exportGrid(*msgAPattern, StatGrid::APattern, APattern_Filter(index),
+               APattern_Csv_Title(kikanTitle(), APattern_Filter(index).isEmpty() ? QString() : cmbAPattern->currentText()));
+}
 
 }  // namespace ruzi

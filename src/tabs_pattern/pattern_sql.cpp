@@ -86,6 +86,17 @@ bool Pattern_Grid_Read(StatGrid grid, const QString& filter, std::vector<StatGri
     return true;
 }
 
+bool Pattern_Csv_Open(StatGrid grid, const QString& filter, const QString& order, Recordset& rs)
+{
+    DbConnection cn;
+    if (!DB_Connect(cn, DB_Path())) {
+        DB_Connect_Error();
+        return false;
+    }
+    return DB_Table_Open(cn, rs, QString::fromLatin1(Pattern_Query(grid).query), QString(), filter, order,
+                         false);
+}
+
 bool Avr_Graph_Read(std::vector<int>& avrs)
 {
     DbConnection cn;

@@ -47,6 +47,10 @@ std::vector<StatGridRow> Pattern_Grid_Rows(StatGrid grid, Recordset& rs);
 // message "mdbファイルに接続できません。").
 bool Pattern_Grid_Read(StatGrid grid, const QString& filter, std::vector<StatGridRow>& rows);
 
+// Opens the grid's count query with `filter` and `order` for an export. False after a
+// database failure (shown).
+bool Pattern_Csv_Open(StatGrid grid, const QString& filter, const QString& order, Recordset& rs);
+
 // The integer average of every draw of the period, newest first (Q_Data_Disp). A draw
 // without an average reads as 0. False after a database failure (shown).
 bool Avr_Graph_Read(std::vector<int>& avrs);

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "platform/flex_grid.h"
 #include "platform/vb_value.h"
+#include "tabs_pattern/pattern_csv.h"
 #include "tabs_pattern/pattern_sql.h"
 #include "tabs_pattern/tabs_pattern_keys.h"
 
@@ -104,6 +105,11 @@ void PatternTab::cmbOds_Cnt_Click()
     focusGrid(*msgPattern);
 }
 
-void PatternTab::cmdPattern_OUT_Click() {}
+void PatternTab::cmdPattern_OUT_Click()
+{
+    const int index = cmbOds_Cnt->currentIndex();
+    exportGrid(*msgPattern, StatGrid::Pattern, Ods_Cnt_Filter(index),
+               Pattern_Csv_Title(kikanTitle(), Ods_Cnt_Filter(index).isEmpty() ? QString() : cmbOds_Cnt->currentText()));
+}
 
 }  // namespace ruzi

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/flex_grid.h"
+#include "tabs_pattern/pattern_csv.h"
 #include "tabs_pattern/pattern_sql.h"
 
 #include <QHBoxLayout>
@@ -47,6 +48,9 @@ bool SetBallTab::SetBall_Disp()
     return true;
 }
 
-void SetBallTab::cmdSetBall_Out_Click() {}
+void SetBallTab::cmdSetBall_Out_Click()
+{
+    exportGrid(*msgSetBall, StatGrid::SetBall, QString(), SetBall_Csv_Title(kikanTitle()));
+}
 
 }  // namespace ruzi

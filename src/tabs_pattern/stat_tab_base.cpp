@@ -1,7 +1,11 @@
 #include "tabs_pattern/stat_tab_base.h"
 
+#include "core/busy_window.h"
+#include "core/csv/csv_out_frame.h"
+#include "core/db/db_access.h"
 #include "core/grid/grid_helpers.h"
 #include "platform/flex_grid.h"
+#include "tabs_pattern/pattern_csv.h"
 #include "tabs_pattern/pattern_sql.h"
 
 #include <QPushButton>
@@ -57,6 +61,27 @@ bool StatTabBase::fillGrid(FlexGrid& grid, StatGrid which, Grid_Col_Defs defs, s
         return false;
     Grid_Fill_Rows(grid, defs, rowCnt, rows, showAfterFirst);
     return true;
+}
+
+QString StatTabBase::kikanTitle() const { return ctx_.kikanTitle ? ctx_.kikanTitle() : QString(); }
+
+void StatTabBase::exportGrid(FlexGrid& grid, StatGrid which, const QString& filter, const QString& title)
+{
+    const QString path = Csv_File_Ask(window()->windowTitle());
+    if (path.isEmpty()) {
+        focusGrid(grid);
+        return;
+    }
+    const StatGridDef& def = Stat_Grid_Def(which);
+    Recordset rs;
+    bool opened = false;
+    {
+        BusyWindow busy(this);
+        opened = Pattern_Csv_Open(which, filter, Pattern_Csv_Order(which, *def.col, *def.sort), rs);
+    }
+    if (opened)
+        Csv_File_Write(path, window(), [&](CsvWriter& w) { return Pattern_Csv_Write(w, which, title, rs); });
+    focusGrid(grid);
 }
 
 void StatTabBase::focusGrid(FlexGrid& grid)

@@ -33,6 +33,13 @@ protected:
     // (shown); the grid then stays hidden with its previous rows.
     bool fillGrid(FlexGrid& grid, StatGrid which, Grid_Col_Defs defs, std::int32_t& rowCnt,
                   const QString& filter, bool showAfterFirst = false);
+    // The CSV export of the count table behind `grid`: the save dialog, then the count
+    // query of `which` with `filter`, in the order the grid's sort state names, written
+    // with `title`. A cancelled dialog touches neither the database nor any file; the
+    // file is created only once the query has opened. The grid gets the focus back.
+    void exportGrid(FlexGrid& grid, StatGrid which, const QString& filter, const QString& title);
+    // Kikan_Title of the period controls (empty when the context gives none).
+    QString kikanTitle() const;
     // Gives `grid` the focus when it can take it.
     static void focusGrid(FlexGrid& grid);
 
