@@ -104,9 +104,10 @@ bool Avr_Graph_Read(std::vector<int>& avrs)
         DB_Connect_Error();
         return false;
     }
+    // Only the average is read: the draw-list view's 43 display columns are not built.
     Recordset rs;
-    if (!DB_Table_Open(cn, rs, QStringLiteral("Q_Data_Disp"), QString(), QString(),
-                       QStringLiteral("Time_No DESC"), false))
+    if (!DB_SQL_Open(cn, rs, QStringLiteral("SELECT Time_No, Avr AS AVR FROM Q_Data_Disp ORDER BY Time_No DESC"),
+                     false))
         return false;
     const int avr = rs.fieldIndex(QStringLiteral("AVR"));
     avrs.clear();
