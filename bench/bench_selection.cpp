@@ -54,7 +54,7 @@ void BM_Candidate_Analysis_Csv(benchmark::State& state)
         QBuffer buf;
         buf.open(QIODevice::WriteOnly);
         CsvWriter w(buf);
-        if (!Analysis_Csv_Fill(w, 99999, drawListDraw)) {
+        if (!analysisCsvFill(w, 99999, drawListDraw)) {
             state.SkipWithError("the analysis failed");
             break;
         }
@@ -71,7 +71,7 @@ void BM_Combination_Attributes(benchmark::State& state)
     std::array<int, 6> combo{1, 2, 3, 4, 5, 6};
     std::int64_t n = 0;
     for (auto _ : state) {
-        const ComboAttributes a = Analyse_Numbers(combo, previous, previous);
+        const ComboAttributes a = analyseNumbers(combo, previous, previous);
         benchmark::DoNotOptimize(a.wa1.size());
         // Walk through the combinations of 1..43 so that every call sees other numbers.
         for (int i = 5; i >= 0; --i)

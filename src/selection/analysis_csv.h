@@ -24,7 +24,7 @@ struct CandidateAnalysisInput {
 
 // The candidates: the axis and other numbers, each once, ascending; an excluded number is
 // never a candidate.
-std::vector<int> Analysis_Candidates();
+std::vector<int> analysisCandidates();
 
 // Writes the whole file; false when the writer failed.
 bool Analysis_Out(CsvWriter& w, const CandidateAnalysisInput& in);
@@ -32,6 +32,6 @@ bool Analysis_Out(CsvWriter& w, const CandidateAnalysisInput& in);
 // The export's fill: reads the candidates, the newest draw of Q_Data_Disp and the period
 // (Q_past_data), then writes the file. False after a database failure (reported) or a
 // failed writer.
-bool Analysis_Csv_Fill(CsvWriter& w, int nowTime, const std::optional<std::array<int, 6>>& drawListDraw);
+bool analysisCsvFill(CsvWriter& w, int nowTime, const std::optional<std::array<int, 6>>& drawListDraw);
 
 }  // namespace ruzi

@@ -36,7 +36,7 @@ struct SelectionAnalysisRows {
 
 // `picks` ascending; `previous` the draw list's first draw; `history` the period's draws,
 // nullptr when they could not be read (the interval and the sets then stay empty).
-SelectionAnalysisRows Selection_Analysis_Rows(std::span<const int> picks,
+SelectionAnalysisRows selectionAnalysisRows(std::span<const int> picks,
                                               const std::optional<std::array<int, 6>>& previous,
                                               const PeriodHistory* history, int nowTime);
 

@@ -10,16 +10,16 @@ namespace ruzi {
 
 namespace {
 
-std::int16_t ReadBox(const QString& key)
+std::int16_t readBox(const QString& key)
 {
     return static_cast<std::int16_t>(Val(INI_Read(Ini_File, key, QString::fromLatin1(kAutoBoxDefault))));
 }
 
-std::int16_t ReadBox(const IniKey& key) { return static_cast<std::int16_t>(Val(INI_Read(Ini_File, key))); }
+std::int16_t readBox(const IniKey& key) { return static_cast<std::int16_t>(Val(INI_Read(Ini_File, key))); }
 
-void WriteBox(const QString& key, std::int16_t v) { INI_Write(Ini_File, key, QString::number(v)); }
+void writeBox(const QString& key, std::int16_t v) { INI_Write(Ini_File, key, QString::number(v)); }
 
-void WriteBox(const IniKey& key, std::int16_t v) { INI_Write(Ini_File, key, QString::number(v)); }
+void writeBox(const IniKey& key, std::int16_t v) { INI_Write(Ini_File, key, QString::number(v)); }
 
 // The work list: numbers in the order they were added, each once, no excluded number.
 class WorkList {
@@ -27,9 +27,9 @@ public:
     explicit WorkList(NumberMask excluded) : excluded_(excluded) {}
     void add(int v)
     {
-        if (v < 1 || v > 43 || (excluded_ & Number_Bit(v)) || (held_ & Number_Bit(v)))
+        if (v < 1 || v > 43 || (excluded_ & numberBit(v)) || (held_ & numberBit(v)))
             return;
-        held_ |= Number_Bit(v);
+        held_ |= numberBit(v);
         items_.push_back(v);
     }
     const std::vector<int>& items() const { return items_; }
@@ -46,39 +46,39 @@ private:
 
 }  // namespace
 
-AutoRules Auto_Rules_Read()
+AutoRules readAutoRules()
 {
     AutoRules r;
-    r.chkPast_Auto = ReadBox(chkPast_Auto_Key);
-    r.chkSlide_Auto = ReadBox(chkSlide_Auto_Key);
-    r.chkWa4_Auto = ReadBox(chkWa4_Auto_Key);
-    r.chkWa2_Auto = ReadBox(chkWa2_Auto_Key);
-    r.chkWa1_Auto = ReadBox(chkWa1_Auto_Key);
+    r.chkPast_Auto = readBox(chkPast_Auto_Key);
+    r.chkSlide_Auto = readBox(chkSlide_Auto_Key);
+    r.chkWa4_Auto = readBox(chkWa4_Auto_Key);
+    r.chkWa2_Auto = readBox(chkWa2_Auto_Key);
+    r.chkWa1_Auto = readBox(chkWa1_Auto_Key);
     for (int i = 1; i <= 6; ++i)
-        r.chkWa1No_Auto[static_cast<size_t>(i)] = ReadBox(chkWa1No_Auto_Key(i));
-    r.chkWa3_Auto = ReadBox(chkWa3_Auto_Key);
-    r.chkArea_Auto = ReadBox(chkArea_Auto_Key);
+        r.chkWa1No_Auto[static_cast<size_t>(i)] = readBox(chkWa1No_Auto_Key(i));
+    r.chkWa3_Auto = readBox(chkWa3_Auto_Key);
+    r.chkArea_Auto = readBox(chkArea_Auto_Key);
     for (int i = 1; i <= 5; ++i)
-        r.chkAreaNo_Auto[static_cast<size_t>(i)] = ReadBox(chkAreaNo_Auto_Key(i));
+        r.chkAreaNo_Auto[static_cast<size_t>(i)] = readBox(chkAreaNo_Auto_Key(i));
     return r;
 }
 
-void Auto_Rules_Write(const AutoRules& r)
+void writeAutoRules(const AutoRules& r)
 {
-    WriteBox(chkPast_Auto_Key, r.chkPast_Auto);
-    WriteBox(chkSlide_Auto_Key, r.chkSlide_Auto);
-    WriteBox(chkWa4_Auto_Key, r.chkWa4_Auto);
-    WriteBox(chkWa2_Auto_Key, r.chkWa2_Auto);
-    WriteBox(chkWa1_Auto_Key, r.chkWa1_Auto);
+    writeBox(chkPast_Auto_Key, r.chkPast_Auto);
+    writeBox(chkSlide_Auto_Key, r.chkSlide_Auto);
+    writeBox(chkWa4_Auto_Key, r.chkWa4_Auto);
+    writeBox(chkWa2_Auto_Key, r.chkWa2_Auto);
+    writeBox(chkWa1_Auto_Key, r.chkWa1_Auto);
     for (int i = 1; i <= 6; ++i)
-        WriteBox(chkWa1No_Auto_Key(i), r.chkWa1No_Auto[static_cast<size_t>(i)]);
-    WriteBox(chkWa3_Auto_Key, r.chkWa3_Auto);
-    WriteBox(chkArea_Auto_Key, r.chkArea_Auto);
+        writeBox(chkWa1No_Auto_Key(i), r.chkWa1No_Auto[static_cast<size_t>(i)]);
+    writeBox(chkWa3_Auto_Key, r.chkWa3_Auto);
+    writeBox(chkArea_Auto_Key, r.chkArea_Auto);
     for (int i = 1; i <= 5; ++i)
-        WriteBox(chkAreaNo_Auto_Key(i), r.chkAreaNo_Auto[static_cast<size_t>(i)]);
+        writeBox(chkAreaNo_Auto_Key(i), r.chkAreaNo_Auto[static_cast<size_t>(i)]);
 }
 
-std::optional<AutoRuleRefusal> Auto_Rules_Check(const AutoRules& r)
+std::optional<AutoRuleRefusal> checkAutoRules(const AutoRules& r)
 {
     const bool base = r.chkPast_Auto || r.chkSlide_Auto || r.chkWa2_Auto || r.chkWa4_Auto;
     const bool any = base || r.chkWa1_Auto || r.chkWa3_Auto;
@@ -103,7 +103,7 @@ std::optional<AutoRuleRefusal> Auto_Rules_Check(const AutoRules& r)
     return std::nullopt;
 }
 
-std::vector<int> Auto_Candidates_Collect(const AutoRules& r, const std::array<int, 6>& p, NumberMask excluded)
+std::vector<int> collectAutoCandidates(const AutoRules& r, const std::array<int, 6>& p, NumberMask excluded)
 {
     WorkList work(excluded);
     if (r.chkPast_Auto)

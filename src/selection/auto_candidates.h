@@ -29,8 +29,8 @@ struct AutoRules {
 inline AutoRules currentAutoRules;
 
 // Reads and writes the settings file, in the order the keys have always been kept.
-AutoRules Auto_Rules_Read();
-void Auto_Rules_Write(const AutoRules& rules);
+AutoRules readAutoRules();
+void writeAutoRules(const AutoRules& rules);
 
 // The box a refusal gives the focus to.
 enum class AutoRuleFocus { Past, Wa1No1, Wa3, AreaNo1 };
@@ -39,12 +39,12 @@ struct AutoRuleRefusal {
     AutoRuleFocus focus;
 };
 // The checks of 決定 in their order; nothing when the choice can be applied.
-std::optional<AutoRuleRefusal> Auto_Rules_Check(const AutoRules& rules);
+std::optional<AutoRuleRefusal> checkAutoRules(const AutoRules& rules);
 
 // Collects the numbers by the ticked rules from the previous draw (ascending), never
 // adding an excluded number, and keeps only the ticked tens digits when asked. The result
 // ascending.
-std::vector<int> Auto_Candidates_Collect(const AutoRules& rules, const std::array<int, 6>& previous,
+std::vector<int> collectAutoCandidates(const AutoRules& rules, const std::array<int, 6>& previous,
                                          NumberMask excluded);
 
 }  // namespace ruzi

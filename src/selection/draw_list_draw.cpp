@@ -4,7 +4,7 @@
 
 namespace ruzi {
 
-std::optional<std::array<int, 6>> Draw_List_First_Draw(const FlexGrid& msgData)
+std::optional<std::array<int, 6>> drawListFirstDraw(const FlexGrid& msgData)
 {
     if (msgData.rows() < 2 || msgData.cols() < 45)
         return std::nullopt;

@@ -10,6 +10,6 @@ namespace ruzi {
 class FlexGrid;
 
 // Nothing when the list shows no draw.
-std::optional<std::array<int, 6>> Draw_List_First_Draw(const FlexGrid& msgData);
+std::optional<std::array<int, 6>> drawListFirstDraw(const FlexGrid& msgData);
 
 }  // namespace ruzi

@@ -16,9 +16,9 @@ namespace ruzi {
 
 namespace {
 
-constexpr int Px(int twips) { return twips / 15; }
+constexpr int px(int twips) { return twips / 15; }
 
-std::vector<int> Picks()
+std::vector<int> sixNumberPicks()
 {
     std::vector<int> picks;
     for (int i = 1; i <= Sel_No_Cnt && i < static_cast<int>(Sel_No_TBL.size()); ++i)
@@ -26,22 +26,22 @@ std::vector<int> Picks()
     return picks;
 }
 
-void Candidate_Analysis_Csv(const AnalysisHost& host)
+void candidateAnalysisCsv(const AnalysisHost& host)
 {
     const QString caption = host.mainWindow ? host.mainWindow->windowTitle() : QString();
-    const QString path = Csv_File_Ask(caption);
+    const QString path = askCsvFile(caption);
     if (path.isEmpty()) {
         if (host.focusResultList)
             host.focusResultList();
         return;
     }
-    Csv_File_Write(path, host.mainWindow,
-                   [&](CsvWriter& w) { return Analysis_Csv_Fill(w, host.nowTime, host.drawListDraw); });
+    writeCsvFile(path, host.mainWindow,
+                   [&](CsvWriter& w) { return analysisCsvFill(w, host.nowTime, host.drawListDraw); });
 }
 
 }  // namespace
 
-void Analysis_No_Draw_Error()
+void showAnalysisNoDrawError()
 {
     MsgBox(QStringLiteral("表示中の期間に当籤データがないため、分析できません！"), vbExclamation,
            QStringLiteral("分析不可"));
@@ -51,16 +51,16 @@ void frmMain_cmdAnalysis_Click(const AnalysisHost& host)
 {
     if (Sel_No_Syu != 4) {
         if (!host.drawListDraw) {
-            Analysis_No_Draw_Error();
+            showAnalysisNoDrawError();
             return;
         }
-        Candidate_Analysis_Csv(host);
+        candidateAnalysisCsv(host);
         return;
     }
     if (Sel_No_Cnt == 0)
         return;
     if (!host.drawListDraw) {
-        Analysis_No_Draw_Error();
+        showAnalysisNoDrawError();
         return;
     }
     Dlg_OK = false;
@@ -77,7 +77,7 @@ frmAnalysis::frmAnalysis(const std::optional<std::array<int, 6>>& previous, int 
 {
     setObjectName(QStringLiteral("frmAnalysis"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(Px(7920), Px(7140));
+    setFixedSize(px(7920), px(7140));
     setWindowTitle(QStringLiteral("第○○回　組み合わせ分析"));
     QFont font(QStringLiteral("IPAPGothic"));
     setFont(font);
@@ -85,7 +85,7 @@ frmAnalysis::frmAnalysis(const std::optional<std::array<int, 6>>& previous, int 
     auto label = [this](const QString& name, const QString& text, int left, int top, int width) {
         auto* l = new QLabel(text, this);
         l->setObjectName(name);
-        l->setGeometry(Px(left), Px(top), Px(width), Px(255));
+        l->setGeometry(px(left), px(top), px(width), px(255));
         return l;
     };
     label(QStringLiteral("Label1"), QStringLiteral("【組み合わせ数字】"), 100, 120, 1800);
@@ -118,16 +118,16 @@ frmAnalysis::frmAnalysis(const std::optional<std::array<int, 6>>& previous, int 
     label(QStringLiteral("Label2"), QStringLiteral("【３個数字出現回数】"), 100, 3960, 1950);
     txt3set = new QPlainTextEdit(this);
     txt3set->setObjectName(QStringLiteral("txt3set"));
-    txt3set->setGeometry(Px(2415), Px(3960), Px(5280), Px(2295));
+    txt3set->setGeometry(px(2415), px(3960), px(5280), px(2295));
     txt3set->setReadOnly(true);
     txt3set->setFont(QFont(QStringLiteral("IPAGothic")));
 
     cmdOK = new QPushButton(QStringLiteral("セット"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(Px(100), Px(6525), Px(1455), Px(375));
+    cmdOK->setGeometry(px(100), px(6525), px(1455), px(375));
     cmdCan = new QPushButton(QStringLiteral("閉じる"), this);
     cmdCan->setObjectName(QStringLiteral("cmdCan"));
-    cmdCan->setGeometry(Px(6245), Px(6525), Px(1455), Px(375));
+    cmdCan->setGeometry(px(6245), px(6525), px(1455), px(375));
     connect(cmdOK, &QPushButton::clicked, this, &frmAnalysis::cmdOK_Click);
     connect(cmdCan, &QPushButton::clicked, this, &frmAnalysis::cmdCan_Click);
 
@@ -136,12 +136,12 @@ frmAnalysis::frmAnalysis(const std::optional<std::array<int, 6>>& previous, int 
 
 void frmAnalysis::Form_Load(const std::optional<std::array<int, 6>>& previous, int nowTime)
 {
-    const std::vector<int> picks = Picks();
+    const std::vector<int> picks = sixNumberPicks();
     // The interval and the sets need the period; without it they stay empty.
     PeriodHistory history;
-    const bool haveHistory = Period_History_Read(history);
+    const bool haveHistory = readPeriodHistory(history);
     const SelectionAnalysisRows r =
-        Selection_Analysis_Rows(picks, previous, haveHistory ? &history : nullptr, nowTime);
+        selectionAnalysisRows(picks, previous, haveHistory ? &history : nullptr, nowTime);
 
     setWindowTitle(r.caption);
     cmdOK->setEnabled(r.okEnabled);

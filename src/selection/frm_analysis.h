@@ -19,7 +19,7 @@ namespace ruzi {
 // What the main window gives the analysis.
 struct AnalysisHost {
     QWidget* mainWindow = nullptr;  // its caption titles the save dialog; disabled while writing
-    std::optional<std::array<int, 6>> drawListDraw;  // Draw_List_First_Draw(msgData)
+    std::optional<std::array<int, 6>> drawListDraw;  // drawListFirstDraw(msgData)
     int nowTime = 0;                // Now_Time
     std::function<void()> focusResultList;  // lstResult gets the focus (a cancelled save)
     std::function<void()> cmdSetClick;      // frmMain_cmdSet_Click (after セット)
@@ -65,6 +65,6 @@ private:
 };
 
 // Shown instead of the analysis when the draw list holds no draw.
-void Analysis_No_Draw_Error();
+void showAnalysisNoDrawError();
 
 }  // namespace ruzi

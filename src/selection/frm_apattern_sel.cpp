@@ -15,11 +15,11 @@ namespace ruzi {
 
 namespace {
 
-std::int16_t Box(const QCheckBox* c) { return c->isChecked() ? 1 : 0; }
+std::int16_t boxValue(const QCheckBox* c) { return c->isChecked() ? 1 : 0; }
 
-void SetBox(QCheckBox* c, std::int16_t v) { c->setChecked(v != 0); }
+void setBox(QCheckBox* c, std::int16_t v) { c->setChecked(v != 0); }
 
-void ShowGroup(QCheckBox* owner, QCheckBox* const* first, QCheckBox* const* last)
+void showGroup(QCheckBox* owner, QCheckBox* const* first, QCheckBox* const* last)
 {
     const bool on = owner->isChecked();
     for (auto* b = first; b != last; ++b)
@@ -29,16 +29,16 @@ void ShowGroup(QCheckBox* owner, QCheckBox* const* first, QCheckBox* const* last
         (*first)->setFocus();
 }
 
-NumberMask Excluded()
+NumberMask excludedNumbers()
 {
     NumberMask m = 0;
     for (int i = 1; i <= Sel_No_Cnt4 && i < static_cast<int>(Sel_No_TBL4.size()); ++i)
         if (Sel_No_TBL4[static_cast<size_t>(i)] >= 1 && Sel_No_TBL4[static_cast<size_t>(i)] <= 43)
-            m |= Number_Bit(Sel_No_TBL4[static_cast<size_t>(i)]);
+            m |= numberBit(Sel_No_TBL4[static_cast<size_t>(i)]);
     return m;
 }
 
-void Empty(NumberGroup& table, std::int16_t& count)
+void emptyGroup(NumberGroup& table, std::int16_t& count)
 {
     table.assign(1, 0);
     count = 0;
@@ -46,7 +46,7 @@ void Empty(NumberGroup& table, std::int16_t& count)
 
 }  // namespace
 
-void Auto_Set_No_Draw_Error()
+void showAutoSetNoDrawError()
 {
     MsgBox(QStringLiteral("表示中の期間に当籤データがないため、自動設定できません！"), vbExclamation,
            QStringLiteral("自動設定不可"));
@@ -73,23 +73,23 @@ void frmMain_optSel_Click_Auto(const AutoSetHost& host)
         host.groupsSave();
     if (host.selClearAll)
         host.selClearAll();
-    Empty(Sel_No_TBL, Sel_No_Cnt);
-    Empty(Sel_No_TBL1, Sel_No_Cnt1);
-    Empty(Sel_No_TBL2, Sel_No_Cnt2);
-    Empty(Sel_No_TBL3, Sel_No_Cnt3);
+    emptyGroup(Sel_No_TBL, Sel_No_Cnt);
+    emptyGroup(Sel_No_TBL1, Sel_No_Cnt1);
+    emptyGroup(Sel_No_TBL2, Sel_No_Cnt2);
+    emptyGroup(Sel_No_TBL3, Sel_No_Cnt3);
 
     std::optional<std::array<int, 6>> previous;
-    if (!Newest_Draw_Read(previous)) {
+    if (!readNewestDraw(previous)) {
         if (host.mainWindowClose)
             host.mainWindowClose();
         return;
     }
     if (!previous) {
         // The period lost its draws since the dialog read them; the groups stay saved.
-        Auto_Set_No_Draw_Error();
+        showAutoSetNoDrawError();
         return;
     }
-    const std::vector<int> numbers = Auto_Candidates_Collect(currentAutoRules, *previous, Excluded());
+    const std::vector<int> numbers = collectAutoCandidates(currentAutoRules, *previous, excludedNumbers());
     Sel_No_TBL3.assign(1, 0);
     for (int n : numbers)
         Sel_No_TBL3.push_back(static_cast<std::int16_t>(n));
@@ -167,26 +167,26 @@ frmAPattern_Sel::frmAPattern_Sel(QWidget* parent) : QDialog(parent)
 void frmAPattern_Sel::Form_Load()
 {
     setWindowTitle(QStringLiteral("その他候補数字自動設定"));
-    const AutoRules r = Auto_Rules_Read();
-    SetBox(chkPast, r.chkPast_Auto);
-    SetBox(chkSlide, r.chkSlide_Auto);
-    SetBox(chkWa4, r.chkWa4_Auto);
-    SetBox(chkWa2, r.chkWa2_Auto);
-    SetBox(chkWa1, r.chkWa1_Auto);
+    const AutoRules r = readAutoRules();
+    setBox(chkPast, r.chkPast_Auto);
+    setBox(chkSlide, r.chkSlide_Auto);
+    setBox(chkWa4, r.chkWa4_Auto);
+    setBox(chkWa2, r.chkWa2_Auto);
+    setBox(chkWa1, r.chkWa1_Auto);
     for (int i = 1; i <= 6; ++i)
-        SetBox(chkWa1No[static_cast<size_t>(i)], r.chkWa1No_Auto[static_cast<size_t>(i)]);
+        setBox(chkWa1No[static_cast<size_t>(i)], r.chkWa1No_Auto[static_cast<size_t>(i)]);
     chkWa1_Click();
-    SetBox(chkWa3, r.chkWa3_Auto);
-    SetBox(chkArea, r.chkArea_Auto);
+    setBox(chkWa3, r.chkWa3_Auto);
+    setBox(chkArea, r.chkArea_Auto);
     for (int i = 1; i <= 5; ++i)
-        SetBox(chkAreaNo[static_cast<size_t>(i)], r.chkAreaNo_Auto[static_cast<size_t>(i)]);
+        setBox(chkAreaNo[static_cast<size_t>(i)], r.chkAreaNo_Auto[static_cast<size_t>(i)]);
     chkArea_Click();
 
     std::optional<std::array<int, 6>> previous;
-    if (!Newest_Draw_Read(previous))
+    if (!readNewestDraw(previous))
         return;
     if (!previous) {
-        Auto_Set_No_Draw_Error();
+        showAutoSetNoDrawError();
         return;
     }
     for (int i = 1; i <= 6; ++i)
@@ -194,31 +194,31 @@ void frmAPattern_Sel::Form_Load()
     loaded_ = true;
 }
 
-void frmAPattern_Sel::chkWa1_Click() { ShowGroup(chkWa1, &chkWa1No[1], chkWa1No.data() + chkWa1No.size()); }
+void frmAPattern_Sel::chkWa1_Click() { showGroup(chkWa1, &chkWa1No[1], chkWa1No.data() + chkWa1No.size()); }
 
-void frmAPattern_Sel::chkArea_Click() { ShowGroup(chkArea, &chkAreaNo[1], chkAreaNo.data() + chkAreaNo.size()); }
+void frmAPattern_Sel::chkArea_Click() { showGroup(chkArea, &chkAreaNo[1], chkAreaNo.data() + chkAreaNo.size()); }
 
 AutoRules frmAPattern_Sel::boxes() const
 {
     AutoRules r;
-    r.chkPast_Auto = Box(chkPast);
-    r.chkSlide_Auto = Box(chkSlide);
-    r.chkWa1_Auto = Box(chkWa1);
-    r.chkWa2_Auto = Box(chkWa2);
-    r.chkWa3_Auto = Box(chkWa3);
-    r.chkWa4_Auto = Box(chkWa4);
-    r.chkArea_Auto = Box(chkArea);
+    r.chkPast_Auto = boxValue(chkPast);
+    r.chkSlide_Auto = boxValue(chkSlide);
+    r.chkWa1_Auto = boxValue(chkWa1);
+    r.chkWa2_Auto = boxValue(chkWa2);
+    r.chkWa3_Auto = boxValue(chkWa3);
+    r.chkWa4_Auto = boxValue(chkWa4);
+    r.chkArea_Auto = boxValue(chkArea);
     for (int i = 1; i <= 6; ++i)
-        r.chkWa1No_Auto[static_cast<size_t>(i)] = Box(chkWa1No[static_cast<size_t>(i)]);
+        r.chkWa1No_Auto[static_cast<size_t>(i)] = boxValue(chkWa1No[static_cast<size_t>(i)]);
     for (int i = 1; i <= 5; ++i)
-        r.chkAreaNo_Auto[static_cast<size_t>(i)] = Box(chkAreaNo[static_cast<size_t>(i)]);
+        r.chkAreaNo_Auto[static_cast<size_t>(i)] = boxValue(chkAreaNo[static_cast<size_t>(i)]);
     return r;
 }
 
 void frmAPattern_Sel::cmdOK_Click()
 {
     const AutoRules r = boxes();
-    if (const std::optional<AutoRuleRefusal> refusal = Auto_Rules_Check(r)) {
+    if (const std::optional<AutoRuleRefusal> refusal = checkAutoRules(r)) {
         MsgBox(refusal->message, vbExclamation, QStringLiteral("入力データエラー"));
         QCheckBox* focus = chkWa3;
         switch (refusal->focus) {
@@ -232,7 +232,7 @@ void frmAPattern_Sel::cmdOK_Click()
     }
     Data_Change = true;
     currentAutoRules = r;
-    Auto_Rules_Write(r);
+    writeAutoRules(r);
     accept();
 }
 

@@ -60,6 +60,6 @@ private:
 };
 
 // Shown instead of the dialog when the draw list's period holds no draw.
-void Auto_Set_No_Draw_Error();
+void showAutoSetNoDrawError();
 
 }  // namespace ruzi

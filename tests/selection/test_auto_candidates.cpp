@@ -50,13 +50,13 @@ TEST(AutoCandidatesTest, TheSetsEachRuleCollects)
         {"直前回+和１+和３", wa13, 0, {3, 7, 10, 11, 14, 17, 18, 21, 24, 25, 28, 29, 32, 35, 36, 39, 40, 43}},
         {"エリア1,2", area12, 0, {10, 11, 12, 17, 18, 19, 24, 25, 26}},
         {"エリア0", area0, 0, {2, 3, 4}},
-        {"直前回 without 11", Rules({&AutoRules::chkPast_Auto}), Number_Bit(11), {3, 18, 25, 32, 40}},
-        {"スライド without 11", Rules({&AutoRules::chkSlide_Auto}), Number_Bit(11),
+        {"直前回 without 11", Rules({&AutoRules::chkPast_Auto}), numberBit(11), {3, 18, 25, 32, 40}},
+        {"スライド without 11", Rules({&AutoRules::chkSlide_Auto}), numberBit(11),
          {2, 4, 10, 12, 17, 19, 24, 26, 31, 33, 39, 41}},
-        {"和１ cannot add an excluded partner", wa1, Number_Bit(29), {3, 7, 11, 14, 18, 21, 25, 32, 40}},
+        {"和１ cannot add an excluded partner", wa1, numberBit(29), {3, 7, 11, 14, 18, 21, 25, 32, 40}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Auto_Candidates_Collect(c.rules, kPrevious, c.excluded), c.expected) << c.name;
+        EXPECT_EQ(collectAutoCandidates(c.rules, kPrevious, c.excluded), c.expected) << c.name;
 }
 
 TEST(AutoCandidatesTest, RefusalsOfTheChoiceInTheirOrder)
@@ -87,7 +87,7 @@ TEST(AutoCandidatesTest, RefusalsOfTheChoiceInTheirOrder)
         {"accepted", good, nullptr, AutoRuleFocus::Past},
     };
     for (const Case& c : cases) {
-        const auto refusal = Auto_Rules_Check(c.rules);
+        const auto refusal = checkAutoRules(c.rules);
         if (!c.message) {
             EXPECT_FALSE(refusal.has_value()) << c.name;
             continue;

@@ -77,12 +77,12 @@ TEST_F(CandidateAnalysisTest, CandidatesAreTheAxisAndOtherNumbersOnceWithoutExcl
     SetGroup(Sel_No_TBL2, Sel_No_Cnt2, {7, 12, 30});
     SetGroup(Sel_No_TBL3, Sel_No_Cnt3, {12, 5, 40});
     SetGroup(Sel_No_TBL4, Sel_No_Cnt4, {40});
-    EXPECT_EQ(Analysis_Candidates(), (std::vector<int>{5, 12, 30}));
+    EXPECT_EQ(analysisCandidates(), (std::vector<int>{5, 12, 30}));
     // A count below the table's size limits the entries read.
     Sel_No_Cnt3 = 1;
-    EXPECT_EQ(Analysis_Candidates(), (std::vector<int>{5, 12, 30}));
+    EXPECT_EQ(analysisCandidates(), (std::vector<int>{5, 12, 30}));
     Sel_No_Cnt1 = 1;
-    EXPECT_EQ(Analysis_Candidates(), (std::vector<int>{12, 30}));
+    EXPECT_EQ(analysisCandidates(), (std::vector<int>{12, 30}));
 }
 
 TEST_F(CandidateAnalysisTest, SumRelationsFollowTheDrawListWhileHitsFollowTheNewestDraw)

@@ -23,7 +23,7 @@ PeriodHistory Period()
 {
     std::vector<PeriodDraw> draws;
     for (const DrawRecord& d : AnalysisHistory())
-        draws.push_back({static_cast<int>(d.timeNo), d.no, Mask_Of(d.no)});
+        draws.push_back({static_cast<int>(d.timeNo), d.no, maskOf(d.no)});
     return PeriodHistory(std::move(draws));
 }
 
@@ -31,7 +31,7 @@ TEST(SelectionAnalysisRowsTest, EveryRowOfSixPicks)
 {
     const PeriodHistory h = Period();
     const std::vector<int> picks{1, 2, 3, 5, 7, 9};
-    const SelectionAnalysisRows r = Selection_Analysis_Rows(picks, kNewest, &h, 104);
+    const SelectionAnalysisRows r = selectionAnalysisRows(picks, kNewest, &h, 104);
     EXPECT_EQ(r.caption, QStringLiteral("第104回　組み合わせ分析"));
     EXPECT_TRUE(r.okEnabled);
     const std::vector<std::pair<QString, const char*>> rows{
@@ -63,16 +63,16 @@ TEST(SelectionAnalysisRowsTest, SetLinesMarkTheNewestDrawAndShortSelectionsHaveF
 {
     const PeriodHistory h = Period();
     const std::vector<int> three{2, 3, 13};
-    const SelectionAnalysisRows r = Selection_Analysis_Rows(three, kNewest, &h, 104);
+    const SelectionAnalysisRows r = selectionAnalysisRows(three, kNewest, &h, 104);
     EXPECT_FALSE(r.okEnabled);
     EXPECT_EQ(r.set3, QStringList{QStringLiteral("●02,03,13 :    3")});
     // One seen from a later next draw is no longer marked.
-    EXPECT_EQ(Selection_Analysis_Rows(three, kNewest, &h, 105).set3,
+    EXPECT_EQ(selectionAnalysisRows(three, kNewest, &h, 105).set3,
               QStringList{QStringLiteral("　02,03,13 :    3")});
     const std::vector<int> two{2, 3};
-    EXPECT_TRUE(Selection_Analysis_Rows(two, kNewest, &h, 104).set3.isEmpty());
+    EXPECT_TRUE(selectionAnalysisRows(two, kNewest, &h, 104).set3.isEmpty());
     // Without the period the interval and the sets stay empty; the rest is filled.
-    const SelectionAnalysisRows noPeriod = Selection_Analysis_Rows(three, kNewest, nullptr, 104);
+    const SelectionAnalysisRows noPeriod = selectionAnalysisRows(three, kNewest, nullptr, 104);
     EXPECT_EQ(noPeriod.kankaku, QString());
     EXPECT_TRUE(noPeriod.set3.isEmpty());
     EXPECT_EQ(noPeriod.cyokuzen, QStringLiteral("[02,03,13]"));
@@ -83,14 +83,14 @@ TEST(DrawListDrawTest, TheFirstRowsNumbersWithoutTheBonusMark)
     FlexGrid grid;
     grid.setCols(49);
     grid.setRows(1);
-    EXPECT_EQ(Draw_List_First_Draw(grid), std::nullopt);  // header only
+    EXPECT_EQ(drawListFirstDraw(grid), std::nullopt);  // header only
     grid.setRows(3);
     for (int n : {3, 11, 18, 25, 32, 40})
         grid.setTextMatrix(1, n + 1, QString::number(n));
     grid.setTextMatrix(1, 2 + 1, QStringLiteral("◎"));
     grid.setTextMatrix(1, 0, QStringLiteral("1234回"));
     grid.setTextMatrix(2, 2, QStringLiteral("1"));  // the second row is not read
-    EXPECT_EQ(Draw_List_First_Draw(grid), (std::array<int, 6>{3, 11, 18, 25, 32, 40}));
+    EXPECT_EQ(drawListFirstDraw(grid), (std::array<int, 6>{3, 11, 18, 25, 32, 40}));
 }
 
 class FrmAnalysisTest : public SelectionTest {

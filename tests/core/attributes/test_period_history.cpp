@@ -8,7 +8,7 @@
 namespace ruzi::test {
 namespace {
 
-PeriodDraw Draw(int timeNo, std::array<int, 6> no) { return {timeNo, no, Mask_Of(no)}; }
+PeriodDraw Draw(int timeNo, std::array<int, 6> no) { return {timeNo, no, maskOf(no)}; }
 
 PeriodHistory Sample()
 {
@@ -34,8 +34,8 @@ TEST(PeriodHistoryTest, IntervalsCountDrawNumbersWithinThePeriod)
     EXPECT_EQ(h.interval(1, 11), 0);
     EXPECT_EQ(h.interval(30, 10), std::nullopt);
     EXPECT_EQ(h.lastDrawnBefore(12, 14), 13);
-    EXPECT_EQ(Interval_Entry(5, 1), QStringLiteral("05(1)"));
-    EXPECT_EQ(Interval_Entry(9, std::nullopt), QStringLiteral("09()"));
+    EXPECT_EQ(intervalEntry(5, 1), QStringLiteral("05(1)"));
+    EXPECT_EQ(intervalEntry(9, std::nullopt), QStringLiteral("09()"));
 }
 
 TEST(PeriodHistoryTest, TripleCountsAndTheirNewestDraw)
@@ -62,7 +62,7 @@ TEST_F(PeriodHistorySqlTest, ReadsThePeriodOnceAndLeavesTheBonusOut)
     });
     ASSERT_TRUE(Period_Queries_Build({}));
     PeriodHistory h;
-    ASSERT_TRUE(Period_History_Read(h));
+    ASSERT_TRUE(readPeriodHistory(h));
     ASSERT_EQ(h.draws().size(), 3u);
     EXPECT_EQ(h.draws()[0].timeNo, 3);
     EXPECT_EQ(h.draws()[0].no, (std::array<int, 6>{1, 5, 7, 11, 36, 37}));
@@ -71,7 +71,7 @@ TEST_F(PeriodHistorySqlTest, ReadsThePeriodOnceAndLeavesTheBonusOut)
     EXPECT_EQ(h.triple(1, 5, 11).count, 2);
 
     std::optional<std::array<int, 6>> newest;
-    ASSERT_TRUE(Newest_Draw_Read(newest));
+    ASSERT_TRUE(readNewestDraw(newest));
     ASSERT_TRUE(newest.has_value());
     EXPECT_EQ(*newest, (std::array<int, 6>{1, 5, 7, 11, 36, 37}));
 }
@@ -81,10 +81,10 @@ TEST_F(PeriodHistorySqlTest, AnEmptyPeriodHasNoNewestDraw)
     load({});
     ASSERT_TRUE(Period_Queries_Build({}));
     PeriodHistory h;
-    ASSERT_TRUE(Period_History_Read(h));
+    ASSERT_TRUE(readPeriodHistory(h));
     EXPECT_TRUE(h.empty());
     std::optional<std::array<int, 6>> newest{std::array<int, 6>{}};
-    ASSERT_TRUE(Newest_Draw_Read(newest));
+    ASSERT_TRUE(readNewestDraw(newest));
     EXPECT_FALSE(newest.has_value());
 }
 
