@@ -5,6 +5,9 @@
 #include "core/attributes/period_history_sql.h"
 #include "history/stats_rebuild.h"
 
+#include <algorithm>
+#include <random>
+
 namespace ruzi::test {
 namespace {
 
@@ -86,6 +89,38 @@ TEST_F(PeriodHistorySqlTest, AnEmptyPeriodHasNoNewestDraw)
     std::optional<std::array<int, 6>> newest{std::array<int, 6>{}};
     ASSERT_TRUE(readNewestDraw(newest));
     EXPECT_FALSE(newest.has_value());
+}
+
+// The counts in memory equal the per-set and per-number queries they replace.
+TEST_F(PeriodHistorySqlTest, CountsInMemoryEqualTheQueriesOnAGeneratedHistory)
+{
+    load(GenerateHistory(400, 77));
+    ASSERT_TRUE(Period_Queries_Build({}));
+    PeriodHistory h;
+    ASSERT_TRUE(readPeriodHistory(h));
+    const int nowTime = 401;
+    const auto nn = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> pick(1, 43);
+    for (int round = 0; round < 40; ++round) {
+        std::array<int, 3> t{pick(rng), pick(rng), pick(rng)};
+        std::sort(t.begin(), t.end());
+        if (t[0] == t[1] || t[1] == t[2])
+            continue;
+        const auto r = rows(QStringLiteral("SELECT sum(1) as wcnt, max(Time_No) as nTime from Q_past_data "
+                                           "where (no%1 = 1) and (no%2 = 1) and (no%3= 1)")
+                                .arg(nn(t[0]), nn(t[1]), nn(t[2])));
+        const TripleCount c = h.triple(t[0], t[1], t[2]);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(c.count, r[0][0].toInt()) << t[0] << "," << t[1] << "," << t[2];
+        EXPECT_EQ(c.newest, r[0][1].toInt()) << t[0] << "," << t[1] << "," << t[2];
+    }
+    for (int n = 1; n <= 43; ++n) {
+        const qint64 last = scalar(QStringLiteral("SELECT Time_No FROM Q_past_data WHERE No%1 = 1 AND Time_No < %2 "
+                                                  "ORDER BY Time_No DESC LIMIT 1").arg(nn(n)).arg(nowTime));
+        const std::optional<int> expected = last < 0 ? std::nullopt : std::optional<int>(nowTime - last - 1);
+        EXPECT_EQ(h.interval(n, nowTime), expected) << n;
+    }
 }
 
 }  // namespace
