@@ -4,8 +4,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace ruzi {
 
@@ -24,28 +22,23 @@ int Px(double twips) { return static_cast<int>(twips / kTwipsPerPixel + 0.5); }
 AvrTrendGraph::AvrTrendGraph(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AvrTrendGraph"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    sstAVR_Graph = new QTabWidget(this);
-    sstAVR_Graph->setObjectName(QStringLiteral("sstAVR_Graph"));
-    auto* page = new QWidget(sstAVR_Graph);
-    auto* row = new QHBoxLayout(page);
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(0);
-    picAVR_Graph_Area = new AvrTrendPicture(*this, page);
+    picAVR_Graph_Area = new AvrTrendPicture(*this, this);
     picAVR_Graph_Area->setObjectName(QStringLiteral("picAVR_Graph_Area"));
     picAVR_Graph_Area->setToolTip(QStringLiteral("平均値＝小数点はすべて切り捨て\n"));
     picAVR_Graph_Area->setFocusPolicy(Qt::StrongFocus);
-    vscAVR_Graph = new QScrollBar(Qt::Vertical, page);
+    vscAVR_Graph = new QScrollBar(Qt::Vertical, this);
     vscAVR_Graph->setObjectName(QStringLiteral("vscAVR_Graph"));
     vscAVR_Graph->setRange(0, 0);
     vscAVR_Graph->setSingleStep(1);
     vscAVR_Graph->setPageStep(10);
     vscAVR_Graph->setEnabled(false);
-    row->addWidget(picAVR_Graph_Area);
-    row->addWidget(vscAVR_Graph);
-    sstAVR_Graph->addTab(page, QStringLiteral("平均値グラフ"));
-    outer->addWidget(sstAVR_Graph);
+    row->addWidget(picAVR_Graph_Area, 0, Qt::AlignTop);
+    vscAVR_Graph->setFixedHeight(picAVR_Graph_Area->sizeHint().height());
+    row->addWidget(vscAVR_Graph, 0, Qt::AlignTop);
+    row->addStretch(1);
     connect(vscAVR_Graph, &QScrollBar::valueChanged, this, [this] { vscAVR_Graph_Change(); });
 }
 

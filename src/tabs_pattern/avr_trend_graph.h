@@ -1,7 +1,8 @@
 #pragma once
-// The average trend graph of the main window (frmMain: the tab control sstAVR_Graph with
-// its page "平均値グラフ", the frame picAVR_Graph_Area, the picture picAVR_Graph inside it
-// and the scroll bar vscAVR_Graph).
+// The average trend graph of the main window (frmMain: the page "平均値グラフ" of the tab
+// control sstAVR_Graph, with the frame picAVR_Graph_Area, the picture picAVR_Graph inside
+// it and the scroll bar vscAVR_Graph). The main window puts this page on its tab control;
+// the average tab, which draws it, lays it out beside its grid until then.
 //
 // The picture is kept as data (the averages, the mark, the band) and painted from it:
 // the frame paints only the strip of the picture in sight, however many draws there are.
@@ -14,7 +15,6 @@
 #include <vector>
 
 class QScrollBar;
-class QTabWidget;
 
 namespace ruzi {
 
@@ -47,7 +47,6 @@ public:
     int pictureTop() const { return pictureTop_; }      // twips inside the frame
     int pictureHeight() const { return pictureHeight_; }  // twips
 
-    QTabWidget* sstAVR_Graph = nullptr;
     AvrTrendPicture* picAVR_Graph_Area = nullptr;
     QScrollBar* vscAVR_Graph = nullptr;
 
