@@ -131,19 +131,24 @@ bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QVariantList& param
 bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name);
 void DB_Table_Drop(DbConnection& cn, const QString& name);
 
-// A transaction for a group of writes; rolls back unless committed.
+class DbSavepoint;
+
+// A transaction for a group of writes; rolls back unless committed. Nested safely: every
+// transaction is a named savepoint, the outermost one the transaction itself.
 class DbTransaction {
 public:
-    explicit DbTransaction(DbConnection& cn);
+    // `stepName` names the writes in the message of a failed commit ("集計").
+    explicit DbTransaction(DbConnection& cn, const QString& stepName = QString());
     ~DbTransaction();
-    bool ok() const { return active_; }
+    bool ok() const;
+    // False when the engine refused the commit (another program's lock outlasted the
+    // busy wait, a full disk): every change is rolled back and the failure shown, naming
+    // the step and the cause; the engine's reason goes to the log.
     bool commit();
     void rollback();
 private:
-    DbConnection& cn_;
-    std::shared_ptr<DbHandle> handle_;
-    QByteArray savepoint_;   // nested safely: every transaction is a named savepoint
-    bool active_ = false;
+    QString step_;
+    std::unique_ptr<DbSavepoint> savepoint_;
 };
 
 // One prepared statement run for many rows (imports, work tables). The first failure
