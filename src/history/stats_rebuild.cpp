@@ -15,10 +15,7 @@ bool RebuildFills::run() const
     return true;
 }
 
-namespace {
-
-// The period's draws oldest first, for the last-digit and sum-relation tables.
-bool ReadPeriodDraws(DbConnection& cn, std::vector<PeriodDraw>& out)
+bool Read_Period_Draws(DbConnection& cn, std::vector<PeriodDraw>& out)
 {
     Recordset rs;
     // Read as the saved query "Q_Past_Data" (names are caseless), so a failure is titled
@@ -45,8 +42,6 @@ bool ReadPeriodDraws(DbConnection& cn, std::vector<PeriodDraw>& out)
     return true;
 }
 
-}  // namespace
-
 bool Period_Queries_Build(const PeriodChoice& period)
 {
     DbConnection cn;
@@ -68,7 +63,7 @@ bool Period_Queries_Build(const PeriodChoice& period)
             return false;
 
     std::vector<PeriodDraw> draws;
-    if (!ReadPeriodDraws(cn, draws))
+    if (!Read_Period_Draws(cn, draws))
         return false;
     if (!Write_Relation_Tables(cn, Build_Relation_Tables(draws)))
         return false;
