@@ -3,7 +3,11 @@
 // DB_Connect, reads with DB_Table_Open / DB_SQL_Open, runs statements with DB_SQL_Exec,
 // replaces saved queries (views) with DB_View_Create and drops work tables with
 // DB_Table_Drop. Each reports success as a yes/no result and shows its own message on
-// failure; a failed statement also leaves its SQL text in Err_SQL.txt.
+// failure; a failed statement also leaves its SQL text in Err_SQL.txt. When the file
+// rather than the statement is at fault (another program holds it, it is read-only, the
+// disk is full), the message says so instead and Err_SQL.txt is left alone; the engine's
+// own reason goes to the log (category "ruzi.db") with the statement, never a key or a
+// bound value. Another program's lock is first waited for a few seconds (kDbBusyTimeoutMs).
 //
 // The file is an SQLCipher database keyed with the setting "DB_PassWord" (empty: plain
 // file). One keyed connection per process is shared by every DbConnection; record sets
@@ -180,7 +184,9 @@ void DB_Close_All();
 // Shows nothing; false when the copy could not be made (no target is left then). The
 // renames that put the copy in place are the caller's.
 bool DB_Compact_Database(const QString& source, const QString& target);
-// Writes `sql` as the one CR LF line of Err_SQL.txt in App_Path (CP932).
+// Writes `sql` as the one CR LF line of Err_SQL.txt in App_Path (CP932), whole or not at
+// all, private to the user. A statement that carries a key is replaced by a note saying
+// so. A write that fails keeps the previous file and shows a message.
 void Write_Err_SQL(const QString& sql);
 
 }  // namespace ruzi

@@ -6,12 +6,15 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <map>
 #include <sys/stat.h>
 #include <vector>
 
 namespace ruzi {
+
+Q_LOGGING_CATEGORY(lcDbOpen, "ruzi.db.open")
 
 namespace {
 
@@ -134,9 +137,12 @@ std::shared_ptr<DbHandle> DbAcquire(const QString& path)
             !moved)
             return h;
     }
-    sqlite3* db = DbOpenKeyed(path, key, false);
-    if (!db)
+    QString reason;
+    sqlite3* db = DbOpenKeyed(path, key, false, &reason);
+    if (!db) {
+        qCWarning(lcDbOpen).noquote() << "cannot open" << path << ":" << reason;
         return nullptr;
+    }
     auto h = std::make_shared<DbHandle>(db, path, key, dev, ino);
     reg.byPath[path] = h;
     // Forget connections whose files are gone (test folders, renamed databases).
