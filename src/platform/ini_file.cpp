@@ -313,7 +313,11 @@ bool INI_Write(const QString& file, const QString& key, const QString& value)
         return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(u'\0'));
     };
     const auto entry = Encode(key + u'=' + value, ini.encoding);
-    if (!entry || hasBreak(key) || hasBreak(value) || key.contains(u'=') || Trim(key).isEmpty()) {
+    // A key the reader would not see as a key (empty, with "=", opening a section or a
+    // comment) is refused too, so that what is written is always read back.
+    const QString k = Trim(key);
+    if (!entry || hasBreak(key) || hasBreak(value) || k.isEmpty() || k.contains(u'=') ||
+        k.startsWith(u'[') || k.startsWith(u';')) {
         MsgBox(QStringLiteral("「") + key +
                    QStringLiteral("」の値に設定ファイルに保存できない文字があります！！設定は保存されていません！"),
                vbExclamation, QStringLiteral("設定ファイル書き込みエラー"));
