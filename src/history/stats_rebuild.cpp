@@ -15,7 +15,7 @@ bool RebuildFills::run() const
     return true;
 }
 
-bool Read_Period_Draws(DbConnection& cn, std::vector<PeriodDraw>& out)
+bool Read_Period_Draws(DbConnection& cn, std::vector<RelationDraw>& out)
 {
     Recordset rs;
     // Read as the saved query "Q_Past_Data" (names are caseless), so a failure is titled
@@ -32,7 +32,7 @@ bool Read_Period_Draws(DbConnection& cn, std::vector<PeriodDraw>& out)
     out.clear();
     out.reserve(static_cast<size_t>(rs.recordCount()));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        PeriodDraw d;
+        RelationDraw d;
         d.timeNo = static_cast<std::int64_t>(VarNum(rs.value(timeNo)));
         for (int k = 0; k < 6; ++k)
             d.no[static_cast<size_t>(k)] = static_cast<int>(VarNum(rs.value(no[k])));
@@ -62,7 +62,7 @@ bool Period_Queries_Build(const PeriodChoice& period)
         if (!DB_View_Create(cn, v.sql, v.name))
             return false;
 
-    std::vector<PeriodDraw> draws;
+    std::vector<RelationDraw> draws;
     if (!Read_Period_Draws(cn, draws))
         return false;
     if (!Write_Relation_Tables(cn, Build_Relation_Tables(draws)))

@@ -50,7 +50,7 @@ bool Period_Queries_Build(const PeriodChoice& period);
 // The period's draws oldest first, read from the saved query Q_Past_Data for the
 // last-digit and sum-relation tables. Shows the failure (titled "Q_Past_Data読み込みエラー")
 // and gives false when the read fails.
-bool Read_Period_Draws(DbConnection& cn, std::vector<PeriodDraw>& out);
+bool Read_Period_Draws(DbConnection& cn, std::vector<RelationDraw>& out);
 // Step 6: Bunseki_Target "AVR" and the start values of every grid's sort state.
 void Sort_State_Reset();
 // The whole rebuild.

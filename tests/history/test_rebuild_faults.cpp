@@ -134,7 +134,7 @@ TEST_F(RebuildFaultTest, AFailingReadOfThePeriodIsTitledWithTheSavedQuery)
                             QStringLiteral("DROP VIEW Q_past_data; CREATE VIEW Q_past_data AS SELECT *, "
                                            "abs(-9223372036854775807 - 1) AS Broken FROM past_data"),
                             QStringLiteral("test")));
-    std::vector<PeriodDraw> draws;
+    std::vector<RelationDraw> draws;
     EXPECT_FALSE(Read_Period_Draws(cn, draws));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text,
