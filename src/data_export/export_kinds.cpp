@@ -3,6 +3,7 @@
 #include "data_export/export_sql.h"
 #include "data_export/kankaku_data.h"
 #include "data_export/past_data_csv.h"
+#include "data_export/susa_data.h"
 #include "platform/vb_value.h"
 
 #include <QLoggingCategory>
@@ -33,12 +34,12 @@ const std::array<ExportKind, 16>& Export_Kinds()
     static const std::array<ExportKind, 16> kinds{{
         {1, "Out_Past_Data", "当籤データ", P::None, {}, nullptr, Out_Past_Data},
         {2, "Out_Kankaku_Data", "■第【", P::fraSel, {C::txtTime_No, 0}, Check_Kankaku_Params, Out_Kankaku_Data},
-        {3, "Out_Susa1_Data", "数差1", P::None, {}, nullptr, nullptr},
-        {4, "Out_Susa2_Data", "数差2", P::None, {}, nullptr, nullptr},
-        {5, "Out_Susa3_Data", "数差3  ", P::fraSel2, {C::cmbSusa, 1}, Check_Susa_Range, nullptr},
-        {6, "Out_Susa4_Data", "数差4", P::fraSel3, {C::cmbAVR, 1}, Check_Avr_Range, nullptr},
-        {7, "Out_Susa5_Data", "数差5", P::fraSel2, {C::cmbSusa, 1}, Check_Susa_Range, nullptr},
-        {8, "Out_Susa6_Data", "数差6", P::fraSel2, {C::cmbSusa, 1}, Check_Susa_Range, nullptr},
+        {3, "Out_Susa1_Data", "数差1", P::None, {}, nullptr, Out_Susa1_Data},
+        {4, "Out_Susa2_Data", "数差2", P::None, {}, nullptr, Out_Susa2_Data},
+        {5, "Out_Susa3_Data", "数差3  ", P::fraSel2, {C::cmbSusa, 1}, Check_Susa_Range, Out_Susa3_Data},
+        {6, "Out_Susa4_Data", "数差4", P::fraSel3, {C::cmbAVR, 1}, Check_Avr_Range, Out_Susa4_Data},
+        {7, "Out_Susa5_Data", "数差5", P::fraSel2, {C::cmbSusa, 1}, Check_Susa_Range, Out_Susa5_Data},
+        {8, "Out_Susa6_Data", "数差6", P::fraSel2, {C::cmbSusa, 1}, Check_Susa_Range, Out_Susa6_Data},
         {9, "Out_Kurai_Data", "数位別出現回数1", P::None, {}, nullptr, nullptr},
         {10, "Out_Kurai_Data2", "第", P::fraSel4, {C::cmbKurai, 0}, nullptr, nullptr},
         {11, "Out_KuraiA_Data", "位別属性出現回数", P::None, {}, nullptr, nullptr},

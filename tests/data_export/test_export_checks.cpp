@@ -153,8 +153,8 @@ TEST_F(ExportChecksTest, AcceptedParametersRunTheBuilderAndCloseTheDialog)
     };
     const std::vector<Accepted> cases{
         {"kind 2 newest draw, stages 7 and 3", [](auto* t, auto* f) { t->kind2(f, "10", {"7", "3"}); }, true},
-        {"kind 5 range 30 to 30", [](auto* t, auto* f) { t->range(f, 5, f->cmbSusa, "30", "30"); }, false},
-        {"kind 6 range 25 to 25", [](auto* t, auto* f) { t->range(f, 6, f->cmbAVR, "25", "25"); }, false},
+        {"kind 5 range 30 to 30", [](auto* t, auto* f) { t->range(f, 5, f->cmbSusa, "30", "30"); }, true},
+        {"kind 6 range 25 to 25", [](auto* t, auto* f) { t->range(f, 6, f->cmbAVR, "25", "25"); }, true},
         {"kind 15 at its limits", [](auto*, auto* f) {
              f->optSyu[15]->setChecked(true);
              f->lblTimeE[4]->setText(QStringLiteral("40"));
