@@ -2,7 +2,9 @@
 
 #include "data_export/export_sql.h"
 #include "data_export/kankaku_data.h"
+#include "data_export/interval_tally.h"
 #include "data_export/kurai_data.h"
+#include "data_export/kuraia_export.h"
 #include "data_export/past_data_csv.h"
 #include "data_export/susa_data.h"
 #include "platform/vb_value.h"
@@ -43,9 +45,9 @@ const std::array<ExportKind, 16>& Export_Kinds()
         {8, "Out_Susa6_Data", "数差6", P::fraSel2, {C::cmbSusa, 1}, Check_Susa_Range, Out_Susa6_Data},
         {9, "Out_Kurai_Data", "数位別出現回数1", P::None, {}, nullptr, Out_Kurai_Data},
         {10, "Out_Kurai_Data2", "第", P::fraSel4, {C::cmbKurai, 0}, nullptr, Out_Kurai_Data2},
-        {11, "Out_KuraiA_Data", "位別属性出現回数", P::None, {}, nullptr, nullptr},
-        {12, "Out_Kankaku_Data1", "位別直前間隔集計", P::None, {}, nullptr, nullptr},
-        {13, "Out_Kankaku_Data2", "当籤全数字直前間隔別集計", P::None, {}, nullptr, nullptr},
+        {11, "Out_KuraiA_Data", "位別属性出現回数", P::None, {}, nullptr, Out_KuraiA_Data},
+        {12, "Out_Kankaku_Data1", "位別直前間隔集計", P::None, {}, nullptr, Out_Kankaku_Data1},
+        {13, "Out_Kankaku_Data2", "当籤全数字直前間隔別集計", P::None, {}, nullptr, Out_Kankaku_Data2},
         {14, "Out_ATTR_Data", "属性別集計", P::None, {}, nullptr, nullptr},
         {15, "Out_Kankaku_Data3", "間隔パターン", P::fraSel5, {C::cmbTimeE, 2}, Check_Interval_Classes, nullptr},
         {16, "Out_3set_Data", "３個数字セット別集計", P::None, {}, nullptr, nullptr},
