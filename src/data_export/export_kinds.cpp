@@ -1,5 +1,6 @@
 #include "data_export/export_kinds.h"
 
+#include "data_export/attr_data.h"
 #include "data_export/export_sql.h"
 #include "data_export/kankaku_data.h"
 #include "data_export/interval_tally.h"
@@ -48,7 +49,7 @@ const std::array<ExportKind, 16>& Export_Kinds()
         {11, "Out_KuraiA_Data", "位別属性出現回数", P::None, {}, nullptr, Out_KuraiA_Data},
         {12, "Out_Kankaku_Data1", "位別直前間隔集計", P::None, {}, nullptr, Out_Kankaku_Data1},
         {13, "Out_Kankaku_Data2", "当籤全数字直前間隔別集計", P::None, {}, nullptr, Out_Kankaku_Data2},
-        {14, "Out_ATTR_Data", "属性別集計", P::None, {}, nullptr, nullptr},
+        {14, "Out_ATTR_Data", "属性別集計", P::None, {}, nullptr, Out_ATTR_Data},
         {15, "Out_Kankaku_Data3", "間隔パターン", P::fraSel5, {C::cmbTimeE, 2}, Check_Interval_Classes, nullptr},
         {16, "Out_3set_Data", "３個数字セット別集計", P::None, {}, nullptr, nullptr},
     }};
