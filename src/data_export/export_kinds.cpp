@@ -3,11 +3,13 @@
 #include "data_export/attr_data.h"
 #include "data_export/export_sql.h"
 #include "data_export/kankaku_data.h"
+#include "data_export/interval_pattern.h"
 #include "data_export/interval_tally.h"
 #include "data_export/kurai_data.h"
 #include "data_export/kuraia_export.h"
 #include "data_export/past_data_csv.h"
 #include "data_export/susa_data.h"
+#include "data_export/three_sets.h"
 #include "platform/vb_value.h"
 
 #include <QLoggingCategory>
@@ -50,8 +52,8 @@ const std::array<ExportKind, 16>& Export_Kinds()
         {12, "Out_Kankaku_Data1", "位別直前間隔集計", P::None, {}, nullptr, Out_Kankaku_Data1},
         {13, "Out_Kankaku_Data2", "当籤全数字直前間隔別集計", P::None, {}, nullptr, Out_Kankaku_Data2},
         {14, "Out_ATTR_Data", "属性別集計", P::None, {}, nullptr, Out_ATTR_Data},
-        {15, "Out_Kankaku_Data3", "間隔パターン", P::fraSel5, {C::cmbTimeE, 2}, Check_Interval_Classes, nullptr},
-        {16, "Out_3set_Data", "３個数字セット別集計", P::None, {}, nullptr, nullptr},
+        {15, "Out_Kankaku_Data3", "間隔パターン", P::fraSel5, {C::cmbTimeE, 2}, Check_Interval_Classes, Out_Kankaku_Data3},
+        {16, "Out_3set_Data", "３個数字セット別集計", P::None, {}, nullptr, Out_3set_Data},
     }};
     return kinds;
 }
