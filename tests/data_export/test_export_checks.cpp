@@ -160,12 +160,12 @@ TEST_F(ExportChecksTest, AcceptedParametersRunTheBuilderAndCloseTheDialog)
              f->lblTimeE[4]->setText(QStringLiteral("40"));
              choose(f->cmbTimeE[2], QStringLiteral("36"));
              choose(f->cmbTimeE[3], QStringLiteral("38"));
-         }, false},
+         }, true},
         {"kind 15 with 1,234 draws", [](auto*, auto* f) {
              f->optSyu[15]->setChecked(true);
              choose(f->cmbTimeE[2], QStringLiteral("50"));
              choose(f->cmbTimeE[3], QStringLiteral("100"));
-         }, false},
+         }, true},
         {"kind 1 has no checks", [](auto*, auto* f) { f->optSyu[1]->setChecked(true); }, true},
     };
     for (const Accepted& c : cases) {
@@ -179,6 +179,7 @@ TEST_F(ExportChecksTest, AcceptedParametersRunTheBuilderAndCloseTheDialog)
         EXPECT_FALSE(f->lastDispatch().refusal);
         // A cancelled save dialog closes the export dialog all the same.
         EXPECT_FALSE(f->isVisible());
+        // Every kind asks for its file (kinds 2 to 10 after building their tables).
         if (c.asksForFile) {
             EXPECT_EQ(ui().saveTitles, QStringList{QStringLiteral("当籤データ出力指定ファイル指定")});
         }
