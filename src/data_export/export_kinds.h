@@ -61,7 +61,7 @@ using ExportBuilder = CsvOutResult (*)(const ExportParams& p, const ExportTarget
 struct ExportKind {
     int kind = 0;
     const char* builderName = "";    // the old builder's name, Out_...
-    const char* title = "";          // the fixed head of the file's title line
+    const char* title = "";          // the fixed head of the file's title line, as its writer starts it
     ExportPanel panel = ExportPanel::None;
     ControlRef focus;                // where the focus goes when the kind is chosen
     ExportCheck check = nullptr;     // nullptr: no checks

@@ -45,6 +45,39 @@ TEST_F(ExportRegistryTest, KindsThatAskFirstBuildNothingOnACancel)
     EXPECT_TRUE(ui().messages.empty());
 }
 
+TEST_F(ExportRegistryTest, EveryKindsFileStartsWithItsTitle)
+{
+    loadPeriod(GenerateHistory(40));
+    ExportParams p;
+    p.nowTime = 41;
+    p.timeNo = QStringLiteral("40");
+    p.stageTimes[0] = QStringLiteral("7");
+    p.susaS = QStringLiteral("5");
+    p.susaE = QStringLiteral("42");
+    p.avrS = QStringLiteral("3");
+    p.avrE = QStringLiteral("40");
+    p.kurai = QStringLiteral("1");
+    p.no = QStringLiteral("1");
+    p.timeE2 = QStringLiteral("1");
+    p.timeE3 = QStringLiteral("2");
+    p.timeS3 = QStringLiteral("2");
+    p.timeS4 = QStringLiteral("3");
+    p.timeE4 = QStringLiteral("40");
+    for (const ExportKind& k : Export_Kinds()) {
+        SCOPED_TRACE(k.builderName);
+        p.kind = k.kind;
+        if (k.check) {
+            ASSERT_FALSE(k.check(p));
+        }
+        const QString path = tmpPath() + QStringLiteral("/kind%1.csv").arg(k.kind);
+        ASSERT_EQ(k.builder(p, ExportTarget{nullptr, QString(), path}), CsvOutResult::Written);
+        const QStringList lines = CsvLines(readFile(path));
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines[0].startsWith(QLatin1Char('"') + QString::fromUtf8(k.title))) << lines[0].toStdString();
+    }
+    EXPECT_TRUE(ui().messages.empty());
+}
+
 TEST(GapRowsTest, ZeroRowsFillTheGapsAndNeverLoopPastAKey)
 {
     QBuffer buffer;

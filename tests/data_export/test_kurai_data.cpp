@@ -71,8 +71,9 @@ TEST_F(KuraiDataTest, Kind10CountsTheDrawsWithTheChosenNumberAtTheChosenPosition
     EXPECT_EQ(lines[2 + 29], QStringLiteral("30,0,0,0,0,0,1,1"));
     for (int r = 2; r < lines.size(); ++r) {
         const QStringList f = Fields(lines[r]);
-        if (f[0] != QStringLiteral("2"))
+        if (f[0] != QStringLiteral("2")) {
             EXPECT_TRUE(f[2] == QStringLiteral("0") || f[2] == QStringLiteral("\"0\"")) << r;
+        }
     }
 
     // A combination no draw can have: 43 zero rows.
