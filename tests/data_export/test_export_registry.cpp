@@ -5,6 +5,8 @@
 #include "export_golden.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QRadioButton>
 
 namespace ruzi::test {
 namespace {
@@ -76,6 +78,30 @@ TEST_F(ExportRegistryTest, EveryKindsFileStartsWithItsTitle)
         EXPECT_TRUE(lines[0].startsWith(QLatin1Char('"') + QString::fromUtf8(k.title))) << lines[0].toStdString();
     }
     EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(ExportRegistryTest, ALostDatabaseIsReportedAndLeavesNoFileAndAFreeDialog)
+{
+    loadPeriod(GenerateHistory(10));
+    DB_Close_All();
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    for (int kind : {1, 3, 14}) {
+        SCOPED_TRACE(kind);
+        ui().messages.clear();
+        frmData_Sel* f = open(11);
+        f->optSyu[static_cast<size_t>(kind)]->setChecked(true);
+        const QString path = tmpPath() + QStringLiteral("/lost.csv");
+        ui().savePaths = {path};
+        f->cmdOK_Click();
+        EXPECT_EQ(f->lastDispatch().result, CsvOutResult::Failed);
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages.back().text, QStringLiteral("mdbファイルに接続できません。"));
+        EXPECT_EQ(ui().messages.back().title, QStringLiteral("mdbファイル接続エラー"));
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(f->isEnabled());
+        EXPECT_EQ(ui().pointer, vbDefault);
+        EXPECT_FALSE(f->isVisible());
+    }
 }
 
 TEST(GapRowsTest, ZeroRowsFillTheGapsAndNeverLoopPastAKey)
