@@ -28,7 +28,7 @@ AttrTallies Attr_Tallies(const std::vector<ExportDraw>& newestFirst)
         std::optional<PreviousDraw> prev;
         if (i + 1 < newestFirst.size())
             prev = PreviousDraw::From(newestFirst[i + 1].no);
-        const ComboAttributes a = Analyse_Numbers(d.no, prev, std::nullopt);
+        const ComboAttributes a = analyseNumbers(d.no, prev, std::nullopt);
         int threes = 0;
         for (const Run& r : a.runs[0])
             if (r.last - r.first >= 2)

@@ -46,7 +46,7 @@ CsvOutResult Run_Export(const ExportSteps& steps, const ExportTarget& target)
         if (!steps.prepare())
             return CsvOutResult::Failed;
     }
-    const QString path = target.path.isEmpty() ? Csv_File_Ask(target.caption) : target.path;
+    const QString path = target.path.isEmpty() ? askCsvFile(target.caption) : target.path;
     if (path.isEmpty())
         return CsvOutResult::Cancelled;
 
@@ -54,7 +54,7 @@ CsvOutResult Run_Export(const ExportSteps& steps, const ExportTarget& target)
     ExportWriter writer;
     if (!steps.read(writer) || !writer)
         return CsvOutResult::Failed;
-    return Csv_File_Write(path, target.window, writer) ? CsvOutResult::Written : CsvOutResult::Failed;
+    return writeCsvFile(path, target.window, writer) ? CsvOutResult::Written : CsvOutResult::Failed;
 }
 
 }  // namespace ruzi

@@ -25,7 +25,7 @@ ExportDraw DrawOf(const Recordset& rs)
     for (int n = 1; n <= 43; ++n) {
         const QVariant v = rs.value(8 + n);
         if (v.isValid() && !v.isNull() && v.toInt() == 1)
-            d.drawn |= Number_Bit(n);
+            d.drawn |= numberBit(n);
     }
     return d;
 }

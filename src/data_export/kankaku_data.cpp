@@ -44,7 +44,7 @@ std::vector<KankakuRow> Kankaku_Count(const StagePlan& stages, const std::vector
         int previousRun = 0;         // so that the newest appearance never continues a run
         bool inRun = false;
         for (const ExportDraw* d : draws) {
-            if (!(d->drawn & Number_Bit(n)))
+            if (!(d->drawn & numberBit(n)))
                 continue;
             const int t = d->timeNo;
             ++appearances;

@@ -27,14 +27,14 @@ PeriodHistory HistoryOf(const std::vector<ExportDraw>& draws)
 
 bool Out_Past_Data_Head(CsvWriter& w)
 {
-    w.text(QStringLiteral("当籤データ")).text(QString()).text(Kumi_Attr_Legend());
+    w.text(QStringLiteral("当籤データ")).text(QString()).text(kumiAttrLegend());
     if (!w.endLine())
         return false;
     w.text(QStringLiteral("【回数】")).text(QStringLiteral("【当籤数字】"));
     for (int i = 0; i < 5; ++i)
         w.text(QString());
     w.text(QStringLiteral("【Ｂ】")).text(QStringLiteral("【セット】"));
-    for (const QString& caption : Kumi_Attr_Captions())
+    for (const QString& caption : kumiAttrCaptions())
         w.text(caption);
     return w.endLine();
 }
@@ -44,15 +44,15 @@ bool Out_Past_Data_Line(CsvWriter& w, const ExportDraw& draw, const ExportDraw* 
 {
     w.number(draw.timeNo);
     for (int n : draw.no)
-        w.text(Two_Digits(n));
-    w.text(draw.bonus.isNull() ? QString() : Two_Digits(draw.bonus.toInt()));
+        w.text(twoDigits(n));
+    w.text(draw.bonus.isNull() ? QString() : twoDigits(draw.bonus.toInt()));
     w.value(draw.setBall);
 
     std::optional<PreviousDraw> prev;
     if (previous)
         prev = PreviousDraw::From(previous->no);
-    const ComboAttributes attrs = Analyse_Numbers(draw.no, prev, prev);
-    for (const QString& cell : Kumi_Attr_Texts(attrs))
+    const ComboAttributes attrs = analyseNumbers(draw.no, prev, prev);
+    for (const QString& cell : kumiAttrTexts(attrs))
         w.text(cell);
 
     for (int n : draw.no) {

@@ -23,7 +23,7 @@ ThreeSets Three_Sets(const std::vector<ExportDraw>& newestFirst)
     std::map<std::array<int, 3>, ThreeSet> sets;
     bool newest = true;
     for (const ExportDraw& d : newestFirst) {
-        const std::vector<int> no = Numbers_Of(d.drawn);
+        const std::vector<int> no = numbersOf(d.drawn);
         for (size_t p = 0; p < no.size(); ++p)
             for (size_t q = p + 1; q < no.size(); ++q)
                 for (size_t r = q + 1; r < no.size(); ++r) {
@@ -32,7 +32,7 @@ ThreeSets Three_Sets(const std::vector<ExportDraw>& newestFirst)
                         continue;
                     ThreeSet s;
                     s.mark = newest ? QStringLiteral("●") : QString();
-                    s.key = Two_Digits(k[0]) + QLatin1Char(',') + Two_Digits(k[1]) + QLatin1Char(',') + Two_Digits(k[2]);
+                    s.key = twoDigits(k[0]) + QLatin1Char(',') + twoDigits(k[1]) + QLatin1Char(',') + twoDigits(k[2]);
                     s.cnt = history.triple(k[0], k[1], k[2]).count;
                     sets.emplace(k, s);
                 }

@@ -13,7 +13,7 @@ ExportDraw Draw(int timeNo, std::array<int, 6> no)
     d.timeNo = timeNo;
     d.no = no;
     for (int n : no)
-        d.drawn |= Number_Bit(n);
+        d.drawn |= numberBit(n);
     return d;
 }
 

@@ -54,7 +54,7 @@ protected:
         for (int t : times) {
             ExportDraw d;
             d.timeNo = t;
-            d.drawn = Number_Bit(7) | Number_Bit(1);
+            d.drawn = numberBit(7) | numberBit(1);
             out.push_back(d);
         }
         return out;
