@@ -45,8 +45,12 @@ bool frmMain::Form_Load()
     // was cut off is put back, a missing one is created, an older one brought up to date.
     Busy(true);
     Recover_Database_Files();
-    if (!DB_Ensure_Created() || !DB_Schema_Upgrade())
-        return Busy_Fail();
+    if (!DB_Ensure_Created() || !DB_Schema_Upgrade()) {
+        // Nothing is loaded yet: no setting to write back, no database to compact.
+        Busy(false);
+        unloaded_ = true;
+        return false;
+    }
     // 2-5.
     Data_Change = true;
     Mouse_Wheel_Set();

@@ -2,6 +2,7 @@
 // A main window on a fixture database: draws, stored predictions and settings.
 #include "core/db/db_access.h"
 #include "core/db/db_rotation.h"
+#include "core/globals.h"
 #include "history/history_test.h"
 #include "platform/ini_file.h"
 #include "results/result_panel.h"
@@ -15,6 +16,11 @@ namespace ruzi::test {
 
 class ShellTest : public HistoryTest {
 protected:
+    void SetUp() override
+    {
+        HistoryTest::SetUp();
+        Connect = QStringLiteral("0");  // as the program start reads it from no settings
+    }
     void TearDown() override
     {
         SetCompactForTest({});

@@ -69,5 +69,24 @@ TEST_F(MainWindowStart, GroupsAreRestoredForTheComingDrawOnly)
     EXPECT_EQ(Sel_No_Cnt2, 0);
 }
 
+TEST_F(MainWindowStart, ADatabaseThatCannotBeOpenedTouchesNoSettingAndNoFile)
+{
+    load(SmallHistory());
+    DB_Close_All();
+    INI_Write(Ini_File, "Disp_Area", "APattern");
+    INI_Write(Ini_File, "DB_PassWord", "wrong key");
+    const QByteArray before = readFile(DB_Path());
+    open();
+    EXPECT_FALSE(loadedOk_);
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("指定データベースに接続できません！"));
+    for (const ShownMessage& m : ui().messages)
+        EXPECT_NE(m.text, QStringLiteral("最適化に失敗しました！"));
+    EXPECT_EQ(INI_Read(Ini_File, "Disp_Area", ""), "APattern");
+    EXPECT_EQ(readFile(DB_Path()), before);
+    EXPECT_FALSE(QFile::exists(DB_Bak_Path()));
+    EXPECT_TRUE(window_->close());  // nothing more runs at a later close
+}
+
 }  // namespace
 }  // namespace ruzi::test
