@@ -37,6 +37,13 @@ namespace {
 enum class Slot { PatternTabs, AvrGraphTabs, NoTabs, AisyoTabs, Graph, Selection, Results };
 using PanelFactory = QWidget* (*)(frmMain& host, QWidget* parent);
 
+// The factory of a panel class constructed as T(frmMain& host, QWidget* parent).
+template <class T>
+QWidget* MakePanel(frmMain& host, QWidget* parent)
+{
+    return new T(host, parent);
+}
+
 struct PanelSpec {
     Slot slot;
     const char* caption;  // the page's caption on a tab control; nullptr elsewhere
@@ -45,7 +52,9 @@ struct PanelSpec {
 
 // Every panel of the main window, in its place and in the order its fills and settings
 // run. A panel is a class of its own subsystem (a QWidget that is also a MainPanel);
-// adding one is its own files and one line here.
+// adding one is its own files and one line here, for example
+//     {Slot::PatternTabs, "平均値", &MakePanel<AvrTab>},
+// where a tab replaces the blank page of its caption.
 const PanelSpec kPanels[] = {
     {Slot::PatternTabs, "平均値", nullptr},
     {Slot::PatternTabs, "奇偶", nullptr},

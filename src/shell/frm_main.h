@@ -131,6 +131,7 @@ private:
     void Settings_Save();
     std::vector<QComboBox*> Wheel_Combos() const;
 
+    bool loadStarted_ = false;  // Form_Load ran: only then is there anything to shut down
     bool loaded_ = false;
     bool unloaded_ = false;
     RebuildFills rebuildFills_;

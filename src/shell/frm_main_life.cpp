@@ -41,6 +41,7 @@ bool frmMain::Form_Load()
 {
     if (loaded_)
         return true;
+    loadStarted_ = true;
     // 1. Busy while loading. The database files come first: a file left by an exit that
     // was cut off is put back, a missing one is created, an older one brought up to date.
     Busy(true);
@@ -136,7 +137,7 @@ frmMain::SaveOutcome frmMain::Prediction_Save(bool mayStayOpen)
 
 bool frmMain::Form_Unload()
 {
-    if (unloaded_)
+    if (unloaded_ || !loadStarted_)
         return true;
     // 1-2.
     Mouse_Wheel_Reset();

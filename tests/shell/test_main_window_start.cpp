@@ -69,6 +69,25 @@ TEST_F(MainWindowStart, GroupsAreRestoredForTheComingDrawOnly)
     EXPECT_EQ(Sel_No_Cnt2, 0);
 }
 
+TEST_F(MainWindowStart, TheRealHistoryStartsWithItsNextDrawAndClosesCleanly)
+{
+    if (sharedDataDir().isEmpty())
+        GTEST_SKIP() << "the public draw history is not beside the checkout";
+    const auto draws = ReadHistoryCsv(sharedDataDir() + "/history.csv");
+    ASSERT_FALSE(draws.empty());
+    load(draws);
+    const int last = static_cast<int>(draws.back().timeNo);
+    storePredictions(last, {"01-02-03-04-05-06"});
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_);
+    EXPECT_EQ(Now_Time, last + 1);
+    EXPECT_EQ(w.drawList->msgData->rows(), static_cast<int>(draws.size()) + 1);
+    EXPECT_EQ(w.results->msgResult->textMatrix(1, 0), QStringLiteral("%1回").arg(last));
+    ASSERT_TRUE(closeWindow());
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), static_cast<qint64>(draws.size()));
+}
+
 TEST_F(MainWindowStart, ADatabaseThatCannotBeOpenedTouchesNoSettingAndNoFile)
 {
     load(SmallHistory());
