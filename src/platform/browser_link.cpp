@@ -25,9 +25,9 @@ QUrl WebUrl(const QString& address)
 
 }  // namespace
 
-bool Is_Web_Address(const QString& address) { return WebUrl(address).isValid(); }
+bool isWebAddress(const QString& address) { return WebUrl(address).isValid(); }
 
-bool Open_Browser_Link(const QString& address)
+bool openBrowserLink(const QString& address)
 {
     const QUrl url = WebUrl(address);
     if (!url.isValid())

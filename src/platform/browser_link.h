@@ -9,9 +9,9 @@ class QUrl;
 namespace ruzi {
 
 // True when the address was handed to the browser.
-bool Open_Browser_Link(const QString& address);
-// Whether `address` is one that Open_Browser_Link opens.
-bool Is_Web_Address(const QString& address);
+bool openBrowserLink(const QString& address);
+// Whether `address` is one that openBrowserLink opens.
+bool isWebAddress(const QString& address);
 
 // Tests: replaces the hand-over to the browser (nullptr restores it).
 void SetBrowserOpenerForTest(std::function<bool(const QUrl&)> opener);

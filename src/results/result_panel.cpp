@@ -111,10 +111,10 @@ bool ResultPanel::Result_Disp()
         DB_Connect_Error();
         return false;
     }
-    if (!Result_Queries_Build(cn))
+    if (!buildResultQueries(cn))
         return false;
     std::vector<PastRecord> past;
-    if (!Past_Records_Read(cn, past))
+    if (!readPastRecords(cn, past))
         return false;
 
     FlexGrid& g = *msgResult;
@@ -135,7 +135,7 @@ bool ResultPanel::Result_Disp()
     g.setVisible(!past.empty());
 
     QStringList now;
-    if (!Now_Records_Read(cn, now))
+    if (!readNowRecords(cn, now))
         return false;
     lblResult_Title->setText(QStringLiteral("第") + QString::number(Now_Time) + QStringLiteral("回"));
     lstResult->clear();
@@ -146,7 +146,7 @@ bool ResultPanel::Result_Disp()
         lstResult->addItem(item);
     }
     lstResult->setCurrentRow(-1);
-    Result_Cnt_Disp();
+    showCount();
     resultLoaded_ = true;
     return true;
 }
@@ -186,12 +186,12 @@ void ResultPanel::Result_Row_Add(std::int32_t& rowPos, const PastRecord& record,
     DoEvents();  // timers such as the message band keep running while the grid fills
 }
 
-void ResultPanel::Result_Cnt_Disp()
+void ResultPanel::showCount()
 {
     lblResult_CNT->setText(Format(lstResult->count(), QStringLiteral("#,##0")) + QStringLiteral("組"));
 }
 
-QStringList ResultPanel::Result_Items() const
+QStringList ResultPanel::items() const
 {
     QStringList out;
     for (int i = 0; i < lstResult->count(); ++i)

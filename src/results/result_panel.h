@@ -38,9 +38,9 @@ public:
     // written, `groupColor` is the background of the record's draw.
     void Result_Row_Add(std::int32_t& rowPos, const PastRecord& record, VbColor groupColor);
     // lblResult_CNT: the number of items formatted "#,##0" followed by "組".
-    void Result_Cnt_Disp();
+    void showCount();
     // The items of lstResult in list order (ascending text).
-    QStringList Result_Items() const;
+    QStringList items() const;
 
     QTabWidget* sstResult = nullptr;
     // Tab "予想数字".

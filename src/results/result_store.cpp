@@ -25,7 +25,7 @@ int IntOf(const QVariant& v) { return static_cast<int>(VarNum(v)); }
 
 }  // namespace
 
-bool Result_Queries_Build(DbConnection& cn)
+bool buildResultQueries(DbConnection& cn)
 {
     if (!DB_View_Create(cn, QStringLiteral("SELECT Max(past_data.Time_No) AS Max_Time FROM past_data"),
                         QStringLiteral("Q_Max_Time")))
@@ -45,7 +45,7 @@ bool Result_Queries_Build(DbConnection& cn)
                           QStringLiteral("Q_now_result_data"));
 }
 
-bool Past_Records_Read(DbConnection& cn, std::vector<PastRecord>& out)
+bool readPastRecords(DbConnection& cn, std::vector<PastRecord>& out)
 {
     out.clear();
     // The predicted draw is joined in; a draw deleted since leaves its columns NULL.
@@ -86,7 +86,7 @@ bool Past_Records_Read(DbConnection& cn, std::vector<PastRecord>& out)
     return true;
 }
 
-bool Now_Records_Read(DbConnection& cn, QStringList& out)
+bool readNowRecords(DbConnection& cn, QStringList& out)
 {
     out.clear();
     Recordset rs;
@@ -98,7 +98,7 @@ bool Now_Records_Read(DbConnection& cn, QStringList& out)
     return true;
 }
 
-bool Kumi_Key_Numbers(const QString& item, std::array<int, 6>& out)
+bool kumiKeyNumbers(const QString& item, std::array<int, 6>& out)
 {
     const QStringList parts = item.split(QLatin1Char('-'));
     if (parts.size() < 6)
@@ -108,7 +108,7 @@ bool Kumi_Key_Numbers(const QString& item, std::array<int, 6>& out)
     return true;
 }
 
-QString Result_Insert_Text(std::int32_t timeNo, int seq, const std::array<int, 6>& no)
+QString resultInsertText(std::int32_t timeNo, int seq, const std::array<int, 6>& no)
 {
     QStringList values;
     for (int n : no)
@@ -117,7 +117,7 @@ QString Result_Insert_Text(std::int32_t timeNo, int seq, const std::array<int, 6
            QStringLiteral("SELECT %1, %2,").arg(timeNo).arg(seq) + values.join(QLatin1Char(','));
 }
 
-bool Result_Data_Replace(DbConnection& cn, std::int32_t timeNo, const QStringList& items,
+bool replaceResultData(DbConnection& cn, std::int32_t timeNo, const QStringList& items,
                          QString& lastStatement)
 {
     lastStatement.clear();
@@ -135,9 +135,9 @@ bool Result_Data_Replace(DbConnection& cn, std::int32_t timeNo, const QStringLis
         return false;
     for (int k = 0; k < items.size(); ++k) {
         std::array<int, 6> no{};
-        if (!Kumi_Key_Numbers(items[k], no))
+        if (!kumiKeyNumbers(items[k], no))
             return false;
-        lastStatement = Result_Insert_Text(timeNo, k + 1, no);
+        lastStatement = resultInsertText(timeNo, k + 1, no);
         QVariantList v{timeNo, k + 1};
         for (int n : no)
             v << n;

@@ -28,26 +28,26 @@ struct PastRecord {
 // Replaces the saved queries Q_Max_Time, Q_past_result_data and Q_now_result_data and
 // reads Now_Time. False after a database failure (shown); Now_Time keeps the value of
 // the last successful read.
-bool Result_Queries_Build(DbConnection& cn);
+bool buildResultQueries(DbConnection& cn);
 // The records of earlier draws, newest draw first, then by SEQ. False after a database
 // failure (shown).
-bool Past_Records_Read(DbConnection& cn, std::vector<PastRecord>& out);
+bool readPastRecords(DbConnection& cn, std::vector<PastRecord>& out);
 // The Kumi_Key texts of the records of Now_Time, by SEQ. False after a failure (shown).
-bool Now_Records_Read(DbConnection& cn, QStringList& out);
+bool readNowRecords(DbConnection& cn, QStringList& out);
 
 // The six numbers of a prediction-list item: the parts between "-", each read as a
 // number (a part that is not one gives 0); parts after the sixth are ignored. False when
 // the item has fewer than six parts.
-bool Kumi_Key_Numbers(const QString& item, std::array<int, 6>& out);
+bool kumiKeyNumbers(const QString& item, std::array<int, 6>& out);
 // The statement text the old program built for one item, shown when the save fails:
 // "INSERT INTO result_data ( Time_No, SEQ, TNo1, ... ) SELECT 1234, 1,1,5,12,23,34,43".
-QString Result_Insert_Text(std::int32_t timeNo, int seq, const std::array<int, 6>& no);
+QString resultInsertText(std::int32_t timeNo, int seq, const std::array<int, 6>& no);
 
 // Replaces the records of `timeNo` by `items` (SEQ 1..n in list order) inside one
 // transaction on `cn`. On failure the transaction is rolled back, the database layer has
 // shown its message when a statement failed, and `lastStatement` holds the text of the
 // insert built last ("" when none was built).
-bool Result_Data_Replace(DbConnection& cn, std::int32_t timeNo, const QStringList& items,
+bool replaceResultData(DbConnection& cn, std::int32_t timeNo, const QStringList& items,
                          QString& lastStatement);
 
 }  // namespace ruzi

@@ -8,7 +8,7 @@
 
 namespace ruzi {
 
-const std::vector<FocusHelpEntry>& Main_Focus_Help()
+const std::vector<FocusHelpEntry>& mainFocusHelp()
 {
     static const std::vector<FocusHelpEntry> table{
         {"cmdInport", "作者のサイトに接続して更新します", true},
@@ -80,7 +80,7 @@ const std::vector<FocusHelpEntry>& Main_Focus_Help()
     return table;
 }
 
-const std::vector<const char*>& Main_Enter_Controls()
+const std::vector<const char*>& mainEnterControls()
 {
     static const std::vector<const char*> names{
         "msgAVR", "msgPattern", "msgAPattern", "msgSetBall", "msgNo", "msgAisyo", "msgShimo",
@@ -92,7 +92,7 @@ const std::vector<const char*>& Main_Enter_Controls()
     return names;
 }
 
-bool Is_Control(const QString& objectName, const char* control)
+bool isControl(const QString& objectName, const char* control)
 {
     const QLatin1String name(control);
     if (objectName == name)
@@ -112,8 +112,8 @@ const FocusHelpEntry* EntryFor(const QString& objectName)
 {
     if (objectName.isEmpty())
         return nullptr;
-    for (const FocusHelpEntry& e : Main_Focus_Help())
-        if (Is_Control(objectName, e.control))
+    for (const FocusHelpEntry& e : mainFocusHelp())
+        if (isControl(objectName, e.control))
             return &e;
     return nullptr;
 }
@@ -133,8 +133,8 @@ void MainFocusHelp::attach()
         const QString name = w->objectName();
         if (const FocusHelpEntry* e = EntryFor(name); e && e->toolTip)
             w->setToolTip(QString::fromUtf8(e->text));
-        for (const char* c : Main_Enter_Controls())
-            if (Is_Control(name, c)) {
+        for (const char* c : mainEnterControls())
+            if (isControl(name, c)) {
                 mover->watch(w);
                 break;
             }

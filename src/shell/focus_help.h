@@ -20,11 +20,11 @@ struct FocusHelpEntry {
 };
 
 // The help texts of the main window, and the controls whose Enter moves the focus on.
-const std::vector<FocusHelpEntry>& Main_Focus_Help();
-const std::vector<const char*>& Main_Enter_Controls();
+const std::vector<FocusHelpEntry>& mainFocusHelp();
+const std::vector<const char*>& mainEnterControls();
 
 // Whether `objectName` names `control` or a member of its control array ("optNo_3").
-bool Is_Control(const QString& objectName, const char* control);
+bool isControl(const QString& objectName, const char* control);
 
 class MainFocusHelp : public QObject {
     Q_OBJECT

@@ -91,7 +91,7 @@ QTabWidget* Tabs(const char* name, QWidget* parent, int minWidth)
     return t;
 }
 
-QWidget* Slot_Box(const char* name, QWidget* parent)
+QWidget* SlotBox(const char* name, QWidget* parent)
 {
     auto* w = new QWidget(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -126,10 +126,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     graphHead->addWidget(lblAnalyse);
     graphHead->addStretch(1);
     layout->addLayout(graphHead);
-    graphSlot = Slot_Box("graphSlot", central);
+    graphSlot = SlotBox("graphSlot", central);
     graphSlot->setMinimumHeight(120);
     layout->addWidget(graphSlot);
-    selectionSlot = Slot_Box("selectionSlot", central);
+    selectionSlot = SlotBox("selectionSlot", central);
     selectionSlot->setMinimumHeight(48);
     layout->addWidget(selectionSlot);
 
@@ -143,7 +143,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     pageLayout->addWidget(drawList, 1);
     // The bars share the list's number columns: their place is right above the grid,
     // below the list's own row of controls.
-    barsSlot = Slot_Box("barsSlot", drawList);
+    barsSlot = SlotBox("barsSlot", drawList);
     barsSlot->setFixedHeight(70);  // bars of 800 twips with their count labels
     if (auto* listLayout = qobject_cast<QVBoxLayout*>(drawList->layout()))
         listLayout->insertWidget(listLayout->indexOf(drawList->msgData), barsSlot);
@@ -229,7 +229,7 @@ QWidget* frmMain::buildStatistics()
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
-    auto* left = Slot_Box("resultsSlot", box);
+    auto* left = SlotBox("resultsSlot", box);
     fraTime = new PeriodFrame(left);
     left->layout()->addWidget(fraTime);
     patternTabs = Tabs("patternTabs", box, 250);
@@ -307,14 +307,14 @@ void frmMain::Timer1_Timer() { lblAnalyse->setVisible(!lblAnalyse->isVisible());
 void frmMain::cmdURL_Click()
 {
     if (Connect != QLatin1String("0")) {
-        Open_Link(INI_Read(Ini_File, Site_URL_Key));
+        openWebLink(INI_Read(Ini_File, Site_URL_Key));
         return;
     }
     if (connectConfirm)
         connectConfirm();
 }
 
-void frmMain::cmdHelp_MouseUp() { Open_Link(INI_Read(Ini_File, Manual_URL_Key)); }
+void frmMain::cmdHelp_MouseUp() { openWebLink(INI_Read(Ini_File, Manual_URL_Key)); }
 
 void frmMain::cmdDataOut_Click()
 {

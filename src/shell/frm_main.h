@@ -124,11 +124,11 @@ private:
     QWidget* buildTopRow();
     QWidget* buildStatistics();
     void createPanels();
-    bool Busy_Fail();
+    bool failLoad();
     void Busy(bool on);
     enum class SaveOutcome { Stored, Failed, KeepOpen };
-    SaveOutcome Prediction_Save(bool mayStayOpen);
-    void Settings_Save();
+    SaveOutcome savePredictions(bool mayStayOpen);
+    void saveMainSettings();
     std::vector<QComboBox*> Wheel_Combos() const;
 
     bool loadStarted_ = false;  // Form_Load ran: only then is there anything to shut down

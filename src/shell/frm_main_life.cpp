@@ -45,8 +45,8 @@ bool frmMain::Form_Load()
     // 1. Busy while loading. The database files come first: a file left by an exit that
     // was cut off is put back, a missing one is created, an older one brought up to date.
     Busy(true);
-    Recover_Database_Files();
-    if (!DB_Ensure_Created() || !DB_Schema_Upgrade()) {
+    recoverDatabaseFiles();
+    if (!DB_Ensure_Created() || !upgradeDbSchema()) {
         // Nothing is loaded yet: no setting to write back, no database to compact.
         Busy(false);
         unloaded_ = true;
@@ -73,13 +73,13 @@ bool frmMain::Form_Load()
     Grid_Title_Set(Disp_Area, true);
     // 12. Next draw number and saved predictions.
     if (!Result_Disp())
-        return Busy_Fail();
+        return failLoad();
     // 13-14. Number groups made for the coming draw, and the mode they show.
-    Restore_Number_Groups(Now_Time);
+    restoreNumberGroups(Now_Time);
     emit numberGroupsRestored();
     // 15. Statistics of the period.
     if (!Past_Data_Syukei())
-        return Busy_Fail();
+        return failLoad();
     // 16-19.
     Busy(true);
     if (drawList->selNoColor)
@@ -93,7 +93,7 @@ bool frmMain::Form_Load()
     return true;
 }
 
-bool frmMain::Busy_Fail()
+bool frmMain::failLoad()
 {
     // The failing step has shown its message. The shut-down runs as at any exit; the
     // prediction list holds at most what is stored, so nothing keeps the window open.
@@ -103,7 +103,7 @@ bool frmMain::Busy_Fail()
     return false;
 }
 
-void frmMain::Settings_Save()
+void frmMain::saveMainSettings()
 {
     INI_Write(Ini_File, Connect_Key, Connect);
     if (results->resultLoaded())
@@ -113,9 +113,9 @@ void frmMain::Settings_Save()
         p->saveSettings();
 }
 
-frmMain::SaveOutcome frmMain::Prediction_Save(bool mayStayOpen)
+frmMain::SaveOutcome frmMain::savePredictions(bool mayStayOpen)
 {
-    const QStringList items = results->Result_Items();
+    const QStringList items = results->items();
     // Only an empty list can be let go after a failure: there is nothing in it to lose.
     const SaveOutcome failed = mayStayOpen && !items.isEmpty() ? SaveOutcome::KeepOpen : SaveOutcome::Failed;
     DbConnection cn;
@@ -125,7 +125,7 @@ frmMain::SaveOutcome frmMain::Prediction_Save(bool mayStayOpen)
     }
     Busy(true);
     QString lastStatement;
-    const bool stored = Result_Data_Replace(cn, Now_Time, items, lastStatement);
+    const bool stored = replaceResultData(cn, Now_Time, items, lastStatement);
     cn.close();
     if (stored)
         return SaveOutcome::Stored;
@@ -141,19 +141,19 @@ bool frmMain::Form_Unload()
         return true;
     // 1-2.
     Mouse_Wheel_Reset();
-    Settings_Save();
+    saveMainSettings();
     // 3-8. The prediction list replaces the stored predictions of Now_Time, unless the
     // last load failed and the list does not hold them. A failure keeps the window open
     // while the list holds predictions; nothing is compacted after one.
     SaveOutcome saved = SaveOutcome::Stored;
     if (results->resultLoaded())
-        saved = Prediction_Save(loaded_);
+        saved = savePredictions(loaded_);
     if (saved == SaveOutcome::KeepOpen) {
         Mouse_Wheel_Set();
         return false;
     }
     // 9. Compaction with the one-generation backup.
-    if (saved == SaveOutcome::Stored && !Compact_And_Rotate())
+    if (saved == SaveOutcome::Stored && !compactAndRotate())
         MsgBox(QStringLiteral("最適化に失敗しました！"), vbExclamation, QStringLiteral("最適化エラー"));
     Busy(false);
     unloaded_ = true;

@@ -11,12 +11,12 @@
 
 namespace ruzi {
 
-QString Sel_No_Cnt_Key(int group)
+QString selNoCntKey(int group)
 {
     return group == 0 ? QStringLiteral("Sel_No_Cnt") : QStringLiteral("Sel_No_Cnt%1").arg(group);
 }
 
-QString Sel_No_TBL_Key(int group, int index)
+QString selNoTblKey(int group, int index)
 {
     const QString nn = QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
     return group == 0 ? QStringLiteral("Sel_No_TBL_") + nn
@@ -60,7 +60,7 @@ bool MayShare(int a, int b)
 
 }  // namespace
 
-void Clear_Number_Groups()
+void clearNumberGroups()
 {
     Sel_No_Syu = 4;
     for (NumberGroup* g : Groups())
@@ -69,11 +69,11 @@ void Clear_Number_Groups()
         *c = 0;
 }
 
-bool Restore_Number_Groups(std::int32_t nowTime)
+bool restoreNumberGroups(std::int32_t nowTime)
 {
     const auto stored = StoredInt(INI_Read(Ini_File, Now_Time_Key));
     if (!stored || *stored != nowTime) {
-        Clear_Number_Groups();
+        clearNumberGroups();
         return false;
     }
     const auto mode = StoredInt(INI_Read(Ini_File, Sel_No_Syu_Key));
@@ -81,11 +81,11 @@ bool Restore_Number_Groups(std::int32_t nowTime)
     std::array<std::bitset<44>, kGroups> member;
     bool ok = mode && ValidMode(*mode);
     for (int g = 0; g < kGroups && ok; ++g) {
-        const auto cnt = StoredInt(INI_Read(Ini_File, Sel_No_Cnt_Key(g), QStringLiteral("0")));
+        const auto cnt = StoredInt(INI_Read(Ini_File, selNoCntKey(g), QStringLiteral("0")));
         ok = cnt && *cnt >= 0 && *cnt <= kLimit[static_cast<size_t>(g)];
         read[static_cast<size_t>(g)] = NumberGroup{0};
         for (int i = 1; ok && i <= *cnt; ++i) {
-            const auto n = StoredInt(INI_Read(Ini_File, Sel_No_TBL_Key(g, i), QStringLiteral("0")));
+            const auto n = StoredInt(INI_Read(Ini_File, selNoTblKey(g, i), QStringLiteral("0")));
             ok = n && *n >= 1 && *n <= 43 && !member[static_cast<size_t>(g)].test(static_cast<size_t>(*n));
             for (int other = 0; ok && other < g; ++other)
                 ok = !member[static_cast<size_t>(other)].test(static_cast<size_t>(*n)) || MayShare(other, g);
@@ -96,7 +96,7 @@ bool Restore_Number_Groups(std::int32_t nowTime)
         }
     }
     if (!ok) {
-        Clear_Number_Groups();
+        clearNumberGroups();
         return false;
     }
     Sel_No_Syu = static_cast<std::int16_t>(*mode);

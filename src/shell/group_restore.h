@@ -11,9 +11,9 @@ namespace ruzi {
 // beyond its group's limit, a number twice in a group or in two groups that exclude each
 // other, an unknown mode) give the same empty start. Returns true when the stored groups
 // were taken.
-bool Restore_Number_Groups(std::int32_t nowTime);
+bool restoreNumberGroups(std::int32_t nowTime);
 
 // Six-number mode with all five groups empty.
-void Clear_Number_Groups();
+void clearNumberGroups();
 
 }  // namespace ruzi

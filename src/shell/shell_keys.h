@@ -23,8 +23,8 @@ inline constexpr IniKey Manual_URL_Key{"Manual_URL", "https://example.com/ruzi_t
 inline constexpr IniKey Sel_No_Syu_Key{"Sel_No_Syu", "4"};
 // Count of group `group` (0 the six direct picks, 1 axis, 2 linked, 3 other, 4 excluded):
 // "Sel_No_Cnt", "Sel_No_Cnt1" .. "Sel_No_Cnt4"; default "0".
-QString Sel_No_Cnt_Key(int group);
+QString selNoCntKey(int group);
 // Entry `index` (from 1) of group `group`: "Sel_No_TBL_01", "Sel_No_TBL1_01" ..; default "0".
-QString Sel_No_TBL_Key(int group, int index);
+QString selNoTblKey(int group, int index);
 
 }  // namespace ruzi

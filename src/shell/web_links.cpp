@@ -5,15 +5,15 @@
 
 namespace ruzi {
 
-void Open_Link(const QString& address)
+void openWebLink(const QString& address)
 {
-    if (!Is_Web_Address(address)) {
+    if (!isWebAddress(address)) {
         MsgBox(QStringLiteral("リンク先のアドレスが正しくありません！") + QLatin1Char('\n') +
                    QStringLiteral("設定ファイルに http または https のアドレスを指定してください。"),
                vbExclamation, QStringLiteral("リンクエラー"));
         return;
     }
-    Open_Browser_Link(address);
+    openBrowserLink(address);
 }
 
 }  // namespace ruzi

@@ -7,6 +7,6 @@ namespace ruzi {
 
 // Opens `address` in the browser; an address that is not http or https is refused with
 // a message instead.
-void Open_Link(const QString& address);
+void openWebLink(const QString& address);
 
 }  // namespace ruzi

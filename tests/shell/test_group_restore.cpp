@@ -37,10 +37,10 @@ protected:
 
 TEST_F(GroupRestore, KeyNamesFollowTheGroupsNames)
 {
-    EXPECT_EQ(Sel_No_Cnt_Key(0), "Sel_No_Cnt");
-    EXPECT_EQ(Sel_No_Cnt_Key(4), "Sel_No_Cnt4");
-    EXPECT_EQ(Sel_No_TBL_Key(0, 3), "Sel_No_TBL_03");
-    EXPECT_EQ(Sel_No_TBL_Key(2, 12), "Sel_No_TBL2_12");
+    EXPECT_EQ(selNoCntKey(0), "Sel_No_Cnt");
+    EXPECT_EQ(selNoCntKey(4), "Sel_No_Cnt4");
+    EXPECT_EQ(selNoTblKey(0, 3), "Sel_No_TBL_03");
+    EXPECT_EQ(selNoTblKey(2, 12), "Sel_No_TBL2_12");
 }
 
 TEST_F(GroupRestore, GroupsOfTheComingDrawAreRestored)
@@ -49,7 +49,7 @@ TEST_F(GroupRestore, GroupsOfTheComingDrawAreRestored)
            {"Sel_No_TBL_02", "09"}, {"Sel_No_TBL_03", "43"}, {"Sel_No_Cnt1", "1"}, {"Sel_No_TBL1_01", "5"},
            {"Sel_No_Cnt2", "2"}, {"Sel_No_TBL2_01", "5"}, {"Sel_No_TBL2_02", "6"}, {"Sel_No_Cnt3", "1"},
            {"Sel_No_TBL3_01", "6"}, {"Sel_No_Cnt4", "1"}, {"Sel_No_TBL4_01", "30"}});
-    ASSERT_TRUE(Restore_Number_Groups(1500));
+    ASSERT_TRUE(restoreNumberGroups(1500));
     EXPECT_EQ(Sel_No_Syu, 51);
     EXPECT_EQ(Sel_No_TBL, NumberGroup({0, 4, 9, 43}));
     EXPECT_EQ(Sel_No_Cnt, 3);
@@ -66,7 +66,7 @@ TEST_F(GroupRestore, AnotherDrawOrNoneStoredStartsEmptyAndLeavesTheKeys)
         SetUp();
         if (*stored)
             store({{"Now_Time", stored}, {"Sel_No_Cnt", "1"}, {"Sel_No_TBL_01", "4"}});
-        EXPECT_FALSE(Restore_Number_Groups(1500)) << stored;
+        EXPECT_FALSE(restoreNumberGroups(1500)) << stored;
         EXPECT_TRUE(allEmpty()) << stored;
     }
     EXPECT_EQ(INI_Read(Ini_File, "Sel_No_TBL_01", ""), "4");
@@ -94,7 +94,7 @@ TEST_F(GroupRestore, GroupsNoClickCouldMakeGiveTheEmptyStart)
         SetUp();
         store({{"Now_Time", "1500"}, {"Sel_No_Syu", "1"}});
         store(c);
-        EXPECT_FALSE(Restore_Number_Groups(1500)) << "case " << i;
+        EXPECT_FALSE(restoreNumberGroups(1500)) << "case " << i;
         EXPECT_TRUE(allEmpty()) << "case " << i;
         ++i;
     }

@@ -40,8 +40,8 @@ TEST_F(MainWindowClose, AnItemWithTooFewPartsRollsBackAndKeepsTheWindowOpen)
                                                     "TNo4, TNo5, TNo6 ) SELECT 106, 1,1,2,3,4,5,6"));
     EXPECT_EQ(ui().messages[1].style, 0);
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
-    EXPECT_FALSE(QFile::exists(DB_Bak_Path()));  // nothing compacted
-    EXPECT_EQ(w.results->Result_Items().size(), 2);  // the list is still there
+    EXPECT_FALSE(QFile::exists(dbBakPath()));  // nothing compacted
+    EXPECT_EQ(w.results->items().size(), 2);  // the list is still there
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(ui().pointer, 0);
     EXPECT_EQ(INI_Read(Ini_File, "Now_Time", ""), "106");  // settings come first
@@ -52,7 +52,7 @@ TEST_F(MainWindowClose, AnItemWithTooFewPartsRollsBackAndKeepsTheWindowOpen)
     EXPECT_TRUE(closeWindow());
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
-    EXPECT_TRUE(QFile::exists(DB_Bak_Path()));
+    EXPECT_TRUE(QFile::exists(dbBakPath()));
 }
 
 TEST_F(MainWindowClose, AFailedStatementShowsThreeBoxesAndStoresNothing)
@@ -103,7 +103,7 @@ TEST_F(MainWindowClose, AnUnreachableDatabaseWithAnEmptyListLetsTheProgramEnd)
     EXPECT_TRUE(closeWindow());
     EXPECT_EQ(ui().messages.size(), 2u);
     EXPECT_FALSE(QFile::exists(DB_Path()));  // nothing compacted into place
-    EXPECT_FALSE(QFile::exists(DB_New_Path()));
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
 }
 
 TEST_F(MainWindowClose, ADiskFillingDuringTheCompactionKeepsTheDatabaseWithTheStoredList)
@@ -127,33 +127,33 @@ TEST_F(MainWindowClose, ADiskFillingDuringTheCompactionKeepsTheDatabaseWithTheSt
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text, kCompactFailed);
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
-    EXPECT_FALSE(QFile::exists(DB_New_Path()));
-    EXPECT_FALSE(QFile::exists(DB_Bak_Path()));
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    EXPECT_FALSE(QFile::exists(dbBakPath()));
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"}));
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
 }
 
 TEST_F(MainWindowClose, ALeftoverCompactionTargetIsReplaced)
 {
-    writeFile(DB_New_Path(), "half a file");
+    writeFile(dbNewPath(), "half a file");
     open();
     EXPECT_TRUE(closeWindow());
     EXPECT_TRUE(ui().messages.empty());
-    EXPECT_FALSE(QFile::exists(DB_New_Path()));
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
 }
 
 TEST_F(MainWindowClose, AFailedBackupLeavesTheDatabaseInPlace)
 {
-    writeFile(DB_Bak_Path(), "older backup");
-    ASSERT_TRUE(QDir().mkpath(DB_Bak_Path() + ".tmp/blocked"));
+    writeFile(dbBakPath(), "older backup");
+    ASSERT_TRUE(QDir().mkpath(dbBakPath() + ".tmp/blocked"));
     frmMain& w = open();
     addItem(w, "10-11-12-13-14-15");
     EXPECT_TRUE(closeWindow());
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, kCompactFailed);
-    EXPECT_EQ(readFile(DB_Bak_Path()), "older backup");
-    EXPECT_TRUE(QFile::exists(DB_New_Path()));  // the compacted copy, replaced at the next exit
+    EXPECT_EQ(readFile(dbBakPath()), "older backup");
+    EXPECT_TRUE(QFile::exists(dbNewPath()));  // the compacted copy, replaced at the next exit
     EXPECT_EQ(stored(106).size(), 2);
 }
 
@@ -167,7 +167,7 @@ TEST_F(MainWindowClose, AFailedLoadOfThePredictionsLeavesThemAsStored)
     EXPECT_FALSE(loadedOk_);
     EXPECT_FALSE(ui().messages.empty());
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
-    EXPECT_TRUE(QFile::exists(DB_Bak_Path()));  // the shut-down ran: compacted
+    EXPECT_TRUE(QFile::exists(dbBakPath()));  // the shut-down ran: compacted
     EXPECT_TRUE(window_->isEnabled());
 }
 
@@ -177,7 +177,7 @@ TEST_F(MainWindowClose, AFailedRebuildAtStartUpStoresTheLoadedListBack)
     window_->rebuildFills().set(FillStep::AVR_Disp, [] { return false; });
     EXPECT_FALSE(window_->Form_Load());
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
-    EXPECT_TRUE(QFile::exists(DB_Bak_Path()));
+    EXPECT_TRUE(QFile::exists(dbBakPath()));
     EXPECT_EQ(INI_Read(Ini_File, "Now_Time", ""), "106");
 }
 
@@ -196,21 +196,21 @@ TEST_F(MainWindowClose, AStartAfterAnExitCutOffBetweenTheRenamesFindsEverything)
     SetCompactForTest([](const QString& s, const QString& t) {
         const bool ok = DB_Compact_Database(s, t);
         DB_Close_All();
-        QFile::rename(s, DB_Bak_Path());
+        QFile::rename(s, dbBakPath());
         return ok;
     });
     closeWindow();
     SetCompactForTest({});
     ASSERT_FALSE(QFile::exists(DB_Path()));
-    ASSERT_TRUE(QFile::exists(DB_New_Path()));
+    ASSERT_TRUE(QFile::exists(dbNewPath()));
     ui().messages.clear();
 
     open();
     ASSERT_TRUE(loadedOk_);
     EXPECT_TRUE(ui().messages.empty());
-    EXPECT_EQ(window_->results->Result_Items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
+    EXPECT_EQ(window_->results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
-    EXPECT_FALSE(QFile::exists(DB_New_Path()));  // the compacted copy was taken
+    EXPECT_FALSE(QFile::exists(dbNewPath()));  // the compacted copy was taken
 }
 
 }  // namespace

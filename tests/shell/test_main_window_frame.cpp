@@ -92,13 +92,13 @@ TEST_F(MainWindowFrame, TheStatusBarExplainsTheFocusedControl)
 
 TEST_F(MainWindowFrame, ControlNamesMatchTheirArrays)
 {
-    EXPECT_TRUE(Is_Control("optNo", "optNo"));
-    EXPECT_TRUE(Is_Control("optNo_8", "optNo"));
-    EXPECT_TRUE(Is_Control("cmbAisyo_12", "cmbAisyo"));
-    EXPECT_FALSE(Is_Control("optNo_", "optNo"));
-    EXPECT_FALSE(Is_Control("optNo_a", "optNo"));
-    EXPECT_FALSE(Is_Control("msgWa2", "msgWa"));
-    EXPECT_FALSE(Is_Control("cmdNo_Out", "cmdNo"));
+    EXPECT_TRUE(isControl("optNo", "optNo"));
+    EXPECT_TRUE(isControl("optNo_8", "optNo"));
+    EXPECT_TRUE(isControl("cmbAisyo_12", "cmbAisyo"));
+    EXPECT_FALSE(isControl("optNo_", "optNo"));
+    EXPECT_FALSE(isControl("optNo_a", "optNo"));
+    EXPECT_FALSE(isControl("msgWa2", "msgWa"));
+    EXPECT_FALSE(isControl("cmdNo_Out", "cmdNo"));
 }
 
 TEST_F(MainWindowFrame, EnterInTheDrawListMovesTheFocusOn)
@@ -178,8 +178,8 @@ TEST_F(MainWindowFrame, OnlyWebAddressesAreOpened)
         EXPECT_EQ(ui().messages[0].title, QStringLiteral("リンクエラー"));
     }
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_FALSE(Open_Browser_Link("ftp://example.com/x"));
-    EXPECT_TRUE(Open_Browser_Link("HTTPS://example.com/x"));
+    EXPECT_FALSE(openBrowserLink("ftp://example.com/x"));
+    EXPECT_TRUE(openBrowserLink("HTTPS://example.com/x"));
 }
 
 TEST_F(MainWindowFrame, TheWheelStaysGuardedAfterTheExportWindow)

@@ -73,7 +73,7 @@ TEST_F(MainWindowLife, LoadShowsCaptionPastRecordsAndPredictions)
     EXPECT_EQ(g.colWidth(7), 0);
 
     // Predictions of the coming draw, in text order, none current.
-    EXPECT_EQ(w.results->Result_Items(), QStringList({"01-02-03-04-05-06", "10-20-30-40-41-42"}));
+    EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-20-30-40-41-42"}));
     EXPECT_EQ(w.results->lstResult->currentRow(), -1);
     EXPECT_EQ(w.results->lblResult_Title->text(), QStringLiteral("第106回"));
     EXPECT_EQ(w.results->lblResult_CNT->text(), QStringLiteral("2組"));
@@ -98,9 +98,9 @@ TEST_F(MainWindowLife, CloseStoresTheListCompactsAndKeepsTheOldFileAsBackup)
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:01-02-03-04-05-43", "3:05-15-25-35-40-43",
                                         "4:10-20-30-40-41-42"}));
     EXPECT_EQ(stored(105), QStringList({"1:01-06-07-20-30-40"}));  // other draws untouched
-    EXPECT_FALSE(QFile::exists(DB_New_Path()));
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
     ASSERT_FALSE(beforeCompaction.isEmpty());
-    EXPECT_EQ(readFile(DB_Bak_Path()), beforeCompaction);
+    EXPECT_EQ(readFile(dbBakPath()), beforeCompaction);
     EXPECT_EQ(INI_Read(Ini_File, "Now_Time", ""), "106");
     EXPECT_EQ(INI_Read(Ini_File, "Disp_Area", ""), "APattern");
     EXPECT_EQ(INI_Read(Ini_File, "Connect", ""), "0");
@@ -122,7 +122,7 @@ TEST_F(MainWindowLife, AnEmptyListRemovesThePredictionsOfTheComingDraw)
     ASSERT_TRUE(closeWindow());
     EXPECT_TRUE(stored(106).isEmpty());
     EXPECT_EQ(stored(104).size(), 2);
-    EXPECT_TRUE(QFile::exists(DB_Bak_Path()));
+    EXPECT_TRUE(QFile::exists(dbBakPath()));
 }
 
 TEST_F(MainWindowLife, ItemsAreSplitAsTheOldSaveDid)

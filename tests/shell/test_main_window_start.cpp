@@ -30,7 +30,7 @@ TEST_F(MainWindowStart, NoDatabaseAndNoSettingsGiveAWorkingEmptyProgram)
     ASSERT_TRUE(closeWindow());
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(INI_Read(Ini_File, "Now_Time", ""), "1");
-    EXPECT_TRUE(QFile::exists(DB_Bak_Path()));
+    EXPECT_TRUE(QFile::exists(dbBakPath()));
 }
 
 TEST_F(MainWindowStart, AnUnknownPatternColumnFallsBackToTheDefault)
@@ -103,7 +103,7 @@ TEST_F(MainWindowStart, ADatabaseThatCannotBeOpenedTouchesNoSettingAndNoFile)
         EXPECT_NE(m.text, QStringLiteral("最適化に失敗しました！"));
     EXPECT_EQ(INI_Read(Ini_File, "Disp_Area", ""), "APattern");
     EXPECT_EQ(readFile(DB_Path()), before);
-    EXPECT_FALSE(QFile::exists(DB_Bak_Path()));
+    EXPECT_FALSE(QFile::exists(dbBakPath()));
     EXPECT_TRUE(window_->close());  // nothing more runs at a later close
 }
 

@@ -118,13 +118,13 @@ CompactFn& TestCompact()
 
 void SetCompactForTest(CompactFn compact) { TestCompact() = std::move(compact); }
 
-QString DB_New_Path() { return App_Path + QStringLiteral("Ruzi_Tessen_New.mdb"); }
-QString DB_Bak_Path() { return App_Path + QStringLiteral("Ruzi_Tessen.bak"); }
+QString dbNewPath() { return App_Path + QStringLiteral("Ruzi_Tessen_New.mdb"); }
+QString dbBakPath() { return App_Path + QStringLiteral("Ruzi_Tessen.bak"); }
 
-bool Compact_And_Rotate(const CompactFn& compact)
+bool compactAndRotate(const CompactFn& compact)
 {
     const QString mdb = DB_Path();
-    const QString fresh = DB_New_Path();
+    const QString fresh = dbNewPath();
     DB_Close_All();
     if (!RemoveIfPresent(fresh))
         return false;
@@ -135,7 +135,7 @@ bool Compact_And_Rotate(const CompactFn& compact)
         QFile::remove(fresh);  // an incomplete copy never stays
         return false;
     }
-    if (!PlaceBackup(mdb, DB_Bak_Path()) || !SyncFolder())
+    if (!PlaceBackup(mdb, dbBakPath()) || !SyncFolder())
         return false;
     if (!RenameOver(fresh, mdb))
         return false;
@@ -143,26 +143,26 @@ bool Compact_And_Rotate(const CompactFn& compact)
     return true;
 }
 
-bool Recover_Database_Files()
+bool recoverDatabaseFiles()
 {
     const QString mdb = DB_Path();
     const QFileInfo fi(mdb);
     if (fi.exists() && fi.size() > 0)
         return false;
     DB_Close_All();
-    if (Usable(DB_New_Path())) {
-        if (RemoveIfPresent(mdb) && RenameOver(DB_New_Path(), mdb)) {
+    if (Usable(dbNewPath())) {
+        if (RemoveIfPresent(mdb) && RenameOver(dbNewPath(), mdb)) {
             SyncFolder();
-            qCWarning(lcRotation) << "database restored from" << DB_New_Path();
+            qCWarning(lcRotation) << "database restored from" << dbNewPath();
             return true;
         }
     }
-    if (Usable(DB_Bak_Path())) {
+    if (Usable(dbBakPath())) {
         const QString tmp = mdb + QStringLiteral(".tmp");
-        if (RemoveIfPresent(tmp) && CopySynced(DB_Bak_Path(), tmp) && RemoveIfPresent(mdb) &&
+        if (RemoveIfPresent(tmp) && CopySynced(dbBakPath(), tmp) && RemoveIfPresent(mdb) &&
             RenameOver(tmp, mdb)) {
             SyncFolder();
-            qCWarning(lcRotation) << "database restored from" << DB_Bak_Path();
+            qCWarning(lcRotation) << "database restored from" << dbBakPath();
             return true;
         }
         QFile::remove(tmp);

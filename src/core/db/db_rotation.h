@@ -9,8 +9,8 @@
 
 namespace ruzi {
 
-QString DB_New_Path();  // App_Path + "Ruzi_Tessen_New.mdb"
-QString DB_Bak_Path();  // App_Path + "Ruzi_Tessen.bak"
+QString dbNewPath();  // App_Path + "Ruzi_Tessen_New.mdb"
+QString dbBakPath();  // App_Path + "Ruzi_Tessen.bak"
 
 // Writes a compacted copy of `source` to `target`; false when no complete copy exists.
 using CompactFn = std::function<bool(const QString& source, const QString& target)>;
@@ -21,15 +21,15 @@ using CompactFn = std::function<bool(const QString& source, const QString& targe
 // Ruzi_Tessen.mdb in one rename. Closes the shared connections first. False when a step
 // failed (nothing shown); the steps after it are skipped and Ruzi_Tessen.mdb is still
 // the database as it was, or the compacted copy once step 4 is done.
-bool Compact_And_Rotate(const CompactFn& compact = {});
+bool compactAndRotate(const CompactFn& compact = {});
 
-// Tests: the compaction Compact_And_Rotate uses when it is given none (an empty function
+// Tests: the compaction compactAndRotate uses when it is given none (an empty function
 // restores DB_Compact_Database), so a test can make it fail part-way.
 void SetCompactForTest(CompactFn compact);
 
 // When Ruzi_Tessen.mdb is missing (or empty), puts back the newest complete file: a
 // Ruzi_Tessen_New.mdb that opens with the key and passes the engine's check, else a copy
 // of Ruzi_Tessen.bak that does. True when a database was put back.
-bool Recover_Database_Files();
+bool recoverDatabaseFiles();
 
 }  // namespace ruzi

@@ -130,7 +130,7 @@ QStringList BaseFileStatements()
 
 }  // namespace
 
-const std::vector<SchemaStep>& DB_Schema_Steps()
+const std::vector<SchemaStep>& dbSchemaSteps()
 {
     static const std::vector<SchemaStep> steps{
         {1, BaseFileStatements()},
@@ -141,13 +141,13 @@ const std::vector<SchemaStep>& DB_Schema_Steps()
 QStringList DB_Schema_Statements()
 {
     QStringList s;
-    for (const SchemaStep& step : DB_Schema_Steps())
+    for (const SchemaStep& step : dbSchemaSteps())
         s << step.statements;
     s << QStringLiteral("PRAGMA user_version = %1").arg(kDbSchemaVersion);
     return s;
 }
 
-bool DB_Schema_Run_Steps(DbConnection& cn, const std::vector<SchemaStep>& steps)
+bool runSchemaSteps(DbConnection& cn, const std::vector<SchemaStep>& steps)
 {
     Recordset rs;
     if (!DB_SQL_Open(cn, rs, QStringLiteral("PRAGMA user_version"), false))
@@ -170,14 +170,14 @@ bool DB_Schema_Run_Steps(DbConnection& cn, const std::vector<SchemaStep>& steps)
     return true;
 }
 
-bool DB_Schema_Upgrade()
+bool upgradeDbSchema()
 {
     DbConnection cn;
     if (!DB_Connect(cn, DB_Path())) {
         DB_Connect_Error();
         return false;
     }
-    return DB_Schema_Run_Steps(cn, DB_Schema_Steps());
+    return runSchemaSteps(cn, dbSchemaSteps());
 }
 
 bool DB_Ensure_Created()

@@ -20,7 +20,7 @@ struct SchemaStep {
 };
 
 // The steps of this program, in order; the last one's version is kDbSchemaVersion.
-const std::vector<SchemaStep>& DB_Schema_Steps();
+const std::vector<SchemaStep>& dbSchemaSteps();
 // Schema version kept in PRAGMA user_version.
 constexpr int kDbSchemaVersion = 1;
 
@@ -33,9 +33,9 @@ bool DB_Ensure_Created();
 // one transaction that also raises user_version, so a failed step leaves the file at the
 // version before it. A file newer than the program is left as it is. Shows the database
 // layer's message and gives false on failure.
-bool DB_Schema_Upgrade();
+bool upgradeDbSchema();
 // The same with a given list of steps on an open connection (tests).
-bool DB_Schema_Run_Steps(DbConnection& cn, const std::vector<SchemaStep>& steps);
+bool runSchemaSteps(DbConnection& cn, const std::vector<SchemaStep>& steps);
 
 // The statements that give a new file its contents, in order (every step, then the
 // version). For tests and tools that build a database elsewhere.

@@ -37,17 +37,17 @@ protected:
 TEST_F(DbRotation, RotationPutsTheCompactedFileInPlaceAndTheOldOneAsBackup)
 {
     makeDatabase(3);
-    writeFile(DB_Bak_Path(), "older backup");
+    writeFile(dbBakPath(), "older backup");
     const QByteArray before = readFile(DB_Path());
     bool mdbPresentDuringCompaction = false;
-    ASSERT_TRUE(Compact_And_Rotate([&](const QString& s, const QString& t) {
+    ASSERT_TRUE(compactAndRotate([&](const QString& s, const QString& t) {
         mdbPresentDuringCompaction = QFile::exists(s);
         return DB_Compact_Database(s, t);
     }));
     EXPECT_TRUE(mdbPresentDuringCompaction);
-    EXPECT_EQ(readFile(DB_Bak_Path()), before);
-    EXPECT_FALSE(QFile::exists(DB_New_Path()));
-    EXPECT_FALSE(QFile::exists(DB_Bak_Path() + ".tmp"));
+    EXPECT_EQ(readFile(dbBakPath()), before);
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    EXPECT_FALSE(QFile::exists(dbBakPath() + ".tmp"));
     EXPECT_EQ(draws(), 3);
 }
 
@@ -55,14 +55,14 @@ TEST_F(DbRotation, AFailedCompactionLeavesNoPartialCopy)
 {
     makeDatabase(2);
     const QByteArray before = readFile(DB_Path());
-    EXPECT_FALSE(Compact_And_Rotate([](const QString&, const QString& t) {
+    EXPECT_FALSE(compactAndRotate([](const QString&, const QString& t) {
         QFile f(t);
         f.open(QIODevice::WriteOnly);
         f.write("partial");
         return false;
     }));
-    EXPECT_FALSE(QFile::exists(DB_New_Path()));
-    EXPECT_FALSE(QFile::exists(DB_Bak_Path()));
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    EXPECT_FALSE(QFile::exists(dbBakPath()));
     EXPECT_EQ(readFile(DB_Path()), before);
 }
 
@@ -71,45 +71,45 @@ TEST_F(DbRotation, AStartWithTheDatabaseMissingTakesTheCompactedCopyFirst)
     // An exit of the old sequence cut off between its renames: the database already
     // renamed to the backup, the compacted copy not yet renamed.
     makeDatabase(4);
-    ASSERT_TRUE(DB_Compact_Database(DB_Path(), DB_New_Path()));
+    ASSERT_TRUE(DB_Compact_Database(DB_Path(), dbNewPath()));
     DB_Close_All();
-    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Bak_Path()));
-    EXPECT_TRUE(Recover_Database_Files());
-    EXPECT_FALSE(QFile::exists(DB_New_Path()));
-    EXPECT_TRUE(QFile::exists(DB_Bak_Path()));
+    ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
+    EXPECT_TRUE(recoverDatabaseFiles());
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    EXPECT_TRUE(QFile::exists(dbBakPath()));
     EXPECT_EQ(draws(), 4);
 }
 
 TEST_F(DbRotation, ADamagedCompactedCopyGivesWayToTheBackup)
 {
     makeDatabase(5);
-    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Bak_Path()));
-    writeFile(DB_New_Path(), QByteArray(4096, 'x'));
-    EXPECT_TRUE(Recover_Database_Files());
+    ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
+    writeFile(dbNewPath(), QByteArray(4096, 'x'));
+    EXPECT_TRUE(recoverDatabaseFiles());
     EXPECT_EQ(draws(), 5);
-    EXPECT_TRUE(QFile::exists(DB_Bak_Path()));  // the backup stays a backup
+    EXPECT_TRUE(QFile::exists(dbBakPath()));  // the backup stays a backup
 }
 
 TEST_F(DbRotation, RecoveryOpensFilesWithTheDatabaseKey)
 {
     INI_Write(Ini_File, "DB_PassWord", "鍵");
     makeDatabase(2);
-    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Bak_Path()));
+    ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
     INI_Write(Ini_File, "DB_PassWord", "other");
-    EXPECT_FALSE(Recover_Database_Files());  // a file the key does not open is not taken
+    EXPECT_FALSE(recoverDatabaseFiles());  // a file the key does not open is not taken
     INI_Write(Ini_File, "DB_PassWord", "鍵");
-    EXPECT_TRUE(Recover_Database_Files());
+    EXPECT_TRUE(recoverDatabaseFiles());
     EXPECT_EQ(draws(), 2);
 }
 
 TEST_F(DbRotation, APresentDatabaseOrNothingToRecoverChangesNothing)
 {
-    EXPECT_FALSE(Recover_Database_Files());
+    EXPECT_FALSE(recoverDatabaseFiles());
     EXPECT_FALSE(QFile::exists(DB_Path()));
     makeDatabase(1);
-    writeFile(DB_Bak_Path(), readFile(DB_Path()));
+    writeFile(dbBakPath(), readFile(DB_Path()));
     const QByteArray before = readFile(DB_Path());
-    EXPECT_FALSE(Recover_Database_Files());
+    EXPECT_FALSE(recoverDatabaseFiles());
     EXPECT_EQ(readFile(DB_Path()), before);
 }
 

@@ -9,7 +9,7 @@ using DbSchemaSteps = DbTest;
 
 TEST_F(DbSchemaSteps, TheStepsRunInOrderAndEndAtTheProgramsVersion)
 {
-    const auto& steps = DB_Schema_Steps();
+    const auto& steps = dbSchemaSteps();
     ASSERT_FALSE(steps.empty());
     for (size_t i = 0; i < steps.size(); ++i)
         EXPECT_EQ(steps[i].version, static_cast<int>(i) + 1);
@@ -22,11 +22,11 @@ TEST_F(DbSchemaSteps, AVersionOneFileGetsEveryLaterStepAndKeepsItsRows)
     createAndConnect(cn);
     ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (7)", "x"));
     ASSERT_TRUE(DB_SQL_Exec(cn, "PRAGMA user_version = 1", "x"));
-    ASSERT_TRUE(DB_Schema_Upgrade());
+    ASSERT_TRUE(upgradeDbSchema());
     EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), kDbSchemaVersion);
     EXPECT_EQ(scalar(cn, "SELECT count(*) FROM past_data").toInt(), 1);
     // A file that has every step is left as it is.
-    ASSERT_TRUE(DB_Schema_Upgrade());
+    ASSERT_TRUE(upgradeDbSchema());
     EXPECT_TRUE(ui().messages.empty());
 }
 
@@ -40,7 +40,7 @@ TEST_F(DbSchemaSteps, AFailedStepLeavesTheFileAtTheVersionBefore)
         {3, {"CREATE TABLE step3 (a INTEGER)", "INSERT INTO no_such_table VALUES (1)"}},
         {4, {"CREATE TABLE step4 (a INTEGER)"}},
     };
-    EXPECT_FALSE(DB_Schema_Run_Steps(cn, steps));
+    EXPECT_FALSE(runSchemaSteps(cn, steps));
     EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), 2);
     EXPECT_EQ(scalar(cn, "SELECT count(*) FROM sqlite_master WHERE name = 'step2'").toInt(), 1);
     EXPECT_EQ(scalar(cn, "SELECT count(*) FROM sqlite_master WHERE name IN ('step3', 'step4')").toInt(), 0);
@@ -50,7 +50,7 @@ TEST_F(DbSchemaSteps, AFailedStepLeavesTheFileAtTheVersionBefore)
     // Mended, the same list runs on from where it stopped.
     const std::vector<SchemaStep> mended{
         steps[0], steps[1], {3, {"CREATE TABLE step3 (a INTEGER)"}}, steps[3]};
-    EXPECT_TRUE(DB_Schema_Run_Steps(cn, mended));
+    EXPECT_TRUE(runSchemaSteps(cn, mended));
     EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), 4);
     EXPECT_EQ(scalar(cn, "SELECT count(*) FROM sqlite_master WHERE name IN ('step2', 'step3', 'step4')").toInt(), 3);
 }
