@@ -95,7 +95,10 @@ bool Usable(const QString& path)
     const QFileInfo fi(path);
     if (!fi.isFile() || fi.size() == 0)
         return false;
-    sqlite3* db = DbOpenKeyed(path, DbKeyFromSettings(), false);
+    const auto key = DbKeyFromSettings();
+    if (!key)
+        return false;
+    sqlite3* db = DbOpenKeyed(path, *key, false);
     if (!db)
         return false;
     bool ok = false;
