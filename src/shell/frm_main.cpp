@@ -15,6 +15,11 @@
 #include "shell/focus_help.h"
 #include "shell/web_links.h"
 #include "shell/shell_keys.h"
+#include "tabs_pattern/apattern_tab.h"
+#include "tabs_pattern/avr_tab.h"
+#include "tabs_pattern/pattern_tab.h"
+#include "tabs_pattern/set_ball_tab.h"
+#include "tabs_pattern/stat_tab_host.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -56,11 +61,11 @@ struct PanelSpec {
 //     {Slot::PatternTabs, "平均値", &MakePanel<AvrTab>},
 // where a tab replaces the blank page of its caption.
 const PanelSpec kPanels[] = {
-    {Slot::PatternTabs, "平均値", nullptr},
-    {Slot::PatternTabs, "奇偶", nullptr},
-    {Slot::PatternTabs, "ｴﾘｱ", nullptr},
-    {Slot::PatternTabs, "ｾｯﾄ球", nullptr},
-    {Slot::AvrGraphTabs, "平均値グラフ", nullptr},
+    {Slot::PatternTabs, "平均値", &MakePanel<AvrTab>},
+    {Slot::PatternTabs, "奇偶", &MakePanel<PatternTab>},
+    {Slot::PatternTabs, "ｴﾘｱ", &MakePanel<APatternTab>},
+    {Slot::PatternTabs, "ｾｯﾄ球", &MakePanel<SetBallTab>},
+    {Slot::AvrGraphTabs, "平均値グラフ", &avrTrendGraphPage},
     {Slot::NoTabs, "数字", nullptr},
     {Slot::NoTabs, "和1", nullptr},
     {Slot::NoTabs, "和2", nullptr},

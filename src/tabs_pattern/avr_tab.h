@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace ruzi {
 
+class frmMain;
 class AvrTrendGraph;
 class FlexGrid;
 
@@ -17,6 +18,8 @@ public:
     static constexpr const char* kCaption = "平均値";
 
     explicit AvrTab(StatTabContext ctx, QWidget* parent = nullptr);
+    // On the main window, with its context (stat_tab_host.cpp).
+    AvrTab(frmMain& host, QWidget* parent);
 
     // AVR_Disp and AVR_Graph_Draw in their places of the rebuild.
     void registerFills(RebuildFills& fills) override;

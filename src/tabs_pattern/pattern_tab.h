@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace ruzi {
 
+class frmMain;
 class FlexGrid;
 
 class PatternTab : public StatTabBase {
@@ -17,6 +18,8 @@ public:
     static constexpr const char* kCaption = "奇偶";
 
     explicit PatternTab(StatTabContext ctx, QWidget* parent = nullptr);
+    // On the main window, with its context (stat_tab_host.cpp).
+    PatternTab(frmMain& host, QWidget* parent);
 
     void registerFills(RebuildFills& fills) override;
     std::vector<QComboBox*> wheelCombos() const override;

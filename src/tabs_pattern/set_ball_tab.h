@@ -7,6 +7,7 @@ class QPushButton;
 
 namespace ruzi {
 
+class frmMain;
 class FlexGrid;
 
 class SetBallTab : public StatTabBase {
@@ -15,6 +16,8 @@ public:
     static constexpr const char* kCaption = "ｾｯﾄ球";
 
     explicit SetBallTab(StatTabContext ctx, QWidget* parent = nullptr);
+    // On the main window, with its context (stat_tab_host.cpp).
+    SetBallTab(frmMain& host, QWidget* parent);
 
     void registerFills(RebuildFills& fills) override;
 
