@@ -21,7 +21,7 @@ QString Kikan_Title(const PeriodTexts& t)
     return QStringLiteral("全回数分");
 }
 
-PeriodTexts Period_Texts(const PeriodFrame& frame)
+PeriodTexts periodTexts(const PeriodFrame& frame)
 {
     PeriodTexts t;
     t.kind = frame.period().kind;

@@ -24,6 +24,6 @@ struct PeriodTexts {
 
 QString Kikan_Title(const PeriodTexts& texts);
 // The texts the period frame shows now.
-PeriodTexts Period_Texts(const PeriodFrame& frame);
+PeriodTexts periodTexts(const PeriodFrame& frame);
 
 }  // namespace ruzi

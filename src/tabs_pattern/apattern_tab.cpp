@@ -24,10 +24,10 @@ APatternTab::APatternTab(StatTabContext ctx, QWidget* parent) : StatTabBase(std:
     cmbAPattern->setEditable(false);
     {
         const QSignalBlocker block(cmbAPattern);
-        cmbAPattern->addItems(APattern_Items());
+        cmbAPattern->addItems(apatternItems());
     }
     APattern_Last = cmbAPattern->currentText();
-    msgAPattern = makeGrid("msgAPattern", 1860, Pattern_Grid_Tip());
+    msgAPattern = makeGrid("msgAPattern", 1860, patternGridTip());
     cmdAPattern_Analyse = makeButton("cmdAPattern_Analyse", QStringLiteral("次回"),
                                      QStringLiteral("指定エリアの次回のデータを表示します"));
     cmdPattern = makeButton("cmdPattern", QStringLiteral("奇偶"),
@@ -53,7 +53,7 @@ APatternTab::APatternTab(StatTabContext ctx, QWidget* parent) : StatTabBase(std:
 
     connect(cmbAPattern, &QComboBox::currentIndexChanged, this, [this] { cmbAPattern_Click(); });
     connect(cmdAPattern_Out, &QPushButton::clicked, this, [this] { cmdAPattern_Out_Click(); });
-    Stat_Grid_Bind(*msgAPattern, StatGrid::APattern, gridHooks());
+    bindStatGrid(*msgAPattern, StatGrid::APattern, gridHooks());
 }
 
 void APatternTab::registerFills(RebuildFills& fills)
@@ -84,7 +84,7 @@ void APatternTab::saveSettings()
 bool APatternTab::APattern_Disp()
 {
     if (!fillGrid(*msgAPattern, StatGrid::APattern, APattern_Col_Def, APattern_Row_Cnt,
-                  APattern_Filter(cmbAPattern->currentIndex()), true))
+                  apatternFilter(cmbAPattern->currentIndex()), true))
         return false;
     APattern_Row = -1;
     APattern_Col = 2;
@@ -110,8 +110,8 @@ void APatternTab::cmbAPattern_Click()
 void APatternTab::cmdAPattern_Out_Click()
 {
     const int index = cmbAPattern->currentIndex();
-    exportGrid(*msgAPattern, StatGrid::APattern, APattern_Filter(index),
-               APattern_Csv_Title(kikanTitle(), APattern_Filter(index).isEmpty() ? QString() : cmbAPattern->currentText()));
+    exportGrid(*msgAPattern, StatGrid::APattern, apatternFilter(index),
+               apatternCsvTitle(kikanTitle(), apatternFilter(index).isEmpty() ? QString() : cmbAPattern->currentText()));
 }
 
 }  // namespace ruzi

@@ -18,12 +18,12 @@ void Guides(std::vector<GraphStroke>& out, int yFrom, int yTo)
 
 }  // namespace
 
-std::vector<GraphStroke> Avr_Graph_Strokes(const std::vector<int>& avrs, std::optional<int> mark,
+std::vector<GraphStroke> avrGraphStrokes(const std::vector<int>& avrs, std::optional<int> mark,
                                            int yFrom, int yTo)
 {
     std::vector<GraphStroke> out;
     const int n = static_cast<int>(avrs.size());
-    const int height = Avr_Graph_Height(n);
+    const int height = avrGraphHeight(n);
     yFrom = std::max(yFrom, 0);
     yTo = std::min(yTo, height);
     if (n == 0 || yFrom > yTo)
@@ -42,25 +42,25 @@ std::vector<GraphStroke> Avr_Graph_Strokes(const std::vector<int>& avrs, std::op
             out.push_back({GraphStroke::Line, 0, m, kAvrGraphWidth, m, QBColor(12), 1, false});
         }
         if (i + 1 < n) {
-            const int x2 = Avr_Graph_X(avrs[static_cast<size_t>(i) + 1]);
-            out.push_back({GraphStroke::Line, Avr_Graph_X(avr), y, x2, y + kAvrGraphStep, 0xFF0000, 2,
+            const int x2 = avrGraphX(avrs[static_cast<size_t>(i) + 1]);
+            out.push_back({GraphStroke::Line, avrGraphX(avr), y, x2, y + kAvrGraphStep, 0xFF0000, 2,
                            false});
         }
     }
     return out;
 }
 
-std::vector<GraphStroke> Avr_Graph_Band_Strokes(int topX, std::optional<int> pickAvr)
+std::vector<GraphStroke> avrGraphBandStrokes(int topX, std::optional<int> pickAvr)
 {
     std::vector<GraphStroke> out;
     out.push_back({GraphStroke::FilledBox, 0, 0, kAvrGraphWidth, kAvrGraphStep, QBColor(15), 1, false});
     Guides(out, 0, 300);
     if (pickAvr)
-        out.push_back({GraphStroke::Line, topX, kAvrGraphStep, Avr_Graph_X(*pickAvr), 0, 255, 2, false});
+        out.push_back({GraphStroke::Line, topX, kAvrGraphStep, avrGraphX(*pickAvr), 0, 255, 2, false});
     return out;
 }
 
-AvrGraphScroll Avr_Graph_Scroll(int n)
+AvrGraphScroll avrGraphScroll(int n)
 {
     if (n > kAvrGraphRowsInView)
         return {true, n - kAvrGraphRowsInView};

@@ -34,18 +34,18 @@ inline constexpr int kAvrGraphTop = 165;           // the picture's top in its f
 inline constexpr int kAvrGraphRowsInView = 27;     // draws the frame shows at once
 
 // x of an average: (average - 1) x 50.
-constexpr int Avr_Graph_X(int avr) { return (avr - 1) * 50; }
+constexpr int avrGraphX(int avr) { return (avr - 1) * 50; }
 // Height of the picture for n draws.
-constexpr int Avr_Graph_Height(int n) { return n * kAvrGraphStep; }
+constexpr int avrGraphHeight(int n) { return n * kAvrGraphStep; }
 
 // The strokes of the graph that touch the strip yFrom..yTo (twips), in drawing order:
 // the guides, then draw by draw its mark (when `mark` is its average) and its segment to
 // the next older draw.
-std::vector<GraphStroke> Avr_Graph_Strokes(const std::vector<int>& avrs, std::optional<int> mark,
+std::vector<GraphStroke> avrGraphStrokes(const std::vector<int>& avrs, std::optional<int> mark,
                                            int yFrom, int yTo);
 // The co-appearance band: `topX` is AVR_Graph_Top_X; `pickAvr` the average of the picks,
 // or none when the band carries no marker.
-std::vector<GraphStroke> Avr_Graph_Band_Strokes(int topX, std::optional<int> pickAvr);
+std::vector<GraphStroke> avrGraphBandStrokes(int topX, std::optional<int> pickAvr);
 
 // The scroll bar after a drawing of n draws: enabled with Max n - 27 above 27 draws,
 // disabled (Max kept) otherwise.
@@ -53,8 +53,8 @@ struct AvrGraphScroll {
     bool enabled = false;
     std::optional<int> max;  // none: keep the previous Max
 };
-AvrGraphScroll Avr_Graph_Scroll(int n);
+AvrGraphScroll avrGraphScroll(int n);
 // The picture's top inside its frame for a scroll value.
-constexpr int Avr_Graph_Picture_Top(int value) { return kAvrGraphTop - value * kAvrGraphStep; }
+constexpr int avrGraphPictureTop(int value) { return kAvrGraphTop - value * kAvrGraphStep; }
 
 }  // namespace ruzi

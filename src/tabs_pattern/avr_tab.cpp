@@ -15,7 +15,7 @@ namespace ruzi {
 AvrTab::AvrTab(StatTabContext ctx, QWidget* parent) : StatTabBase(std::move(ctx), parent)
 {
     setObjectName(QStringLiteral("AvrTab"));
-    msgAVR = makeGrid("msgAVR", 1400, Avr_Grid_Tip());
+    msgAVR = makeGrid("msgAVR", 1400, avrGridTip());
     cmdAVR_Pattern = makeButton("cmdAVR_Pattern", QStringLiteral("奇偶"),
                                 QStringLiteral("指定平均値の奇数偶数パターンを表示します"));
     cmdAVR_APattern = makeButton("cmdAVR_APattern", QStringLiteral("ｴﾘｱ"),
@@ -38,7 +38,7 @@ AvrTab::AvrTab(StatTabContext ctx, QWidget* parent) : StatTabBase(std::move(ctx)
     row->addWidget(graph, 0, Qt::AlignTop);
     row->addStretch(1);
 
-    Stat_Grid_Bind(*msgAVR, StatGrid::AVR, gridHooks([this] { return AVR_Graph_Draw(); }));
+    bindStatGrid(*msgAVR, StatGrid::AVR, gridHooks([this] { return AVR_Graph_Draw(); }));
 }
 
 void AvrTab::registerFills(RebuildFills& fills)
@@ -60,7 +60,7 @@ bool AvrTab::AVR_Disp()
 bool AvrTab::AVR_Graph_Draw()
 {
     std::vector<int> avrs;
-    if (!Avr_Graph_Read(avrs))
+    if (!readAvrGraph(avrs))
         return false;
     std::optional<int> mark;
     if (AVR_Row != -1)

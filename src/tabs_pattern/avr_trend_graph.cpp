@@ -54,10 +54,10 @@ void AvrTrendGraph::drawTrend(std::vector<int> avrs, std::optional<int> mark)
     avrs_ = std::move(avrs);
     mark_ = mark;
     band_.clear();
-    pictureHeight_ = Avr_Graph_Height(static_cast<int>(avrs_.size()));
+    pictureHeight_ = avrGraphHeight(static_cast<int>(avrs_.size()));
     if (!avrs_.empty()) {
-        AVR_Graph_Top_X = Avr_Graph_X(avrs_.front());
-        const AvrGraphScroll s = Avr_Graph_Scroll(static_cast<int>(avrs_.size()));
+        AVR_Graph_Top_X = avrGraphX(avrs_.front());
+        const AvrGraphScroll s = avrGraphScroll(static_cast<int>(avrs_.size()));
         if (s.max)
             vscAVR_Graph->setMaximum(*s.max);
         vscAVR_Graph->setEnabled(s.enabled);
@@ -69,13 +69,13 @@ void AvrTrendGraph::drawTrend(std::vector<int> avrs, std::optional<int> mark)
 
 void AvrTrendGraph::drawBand(std::optional<int> pickAvr)
 {
-    band_ = Avr_Graph_Band_Strokes(AVR_Graph_Top_X, pickAvr);
+    band_ = avrGraphBandStrokes(AVR_Graph_Top_X, pickAvr);
     picAVR_Graph_Area->update();
 }
 
 void AvrTrendGraph::vscAVR_Graph_Change()
 {
-    pictureTop_ = Avr_Graph_Picture_Top(vscAVR_Graph->value());
+    pictureTop_ = avrGraphPictureTop(vscAVR_Graph->value());
     picAVR_Graph_Area->update();
 }
 
@@ -118,7 +118,7 @@ void AvrTrendPicture::paintEvent(QPaintEvent* e)
             p.drawLine(s.x1, s.y1, s.x2, s.y2);
         }
     };
-    paint(Avr_Graph_Strokes(graph_.averages(), graph_.mark(), yFrom, yTo));
+    paint(avrGraphStrokes(graph_.averages(), graph_.mark(), yFrom, yTo));
     paint(graph_.band());
 }
 

@@ -9,15 +9,15 @@
 
 namespace ruzi {
 
-QString Pattern_Csv_Order(StatGrid grid, int sortedCol, int sortCode)
+QString patternCsvOrder(StatGrid grid, int sortedCol, int sortCode)
 {
-    const QString key = QString::fromLatin1(Pattern_Query(grid).keyField);
+    const QString key = QString::fromLatin1(patternQuery(grid).keyField);
     if (sortedCol == 2)
         return (sortCode == 4 ? QStringLiteral("Cnt DESC, ") : QStringLiteral("Cnt ASC, ")) + key;
     return key + (sortCode == 8 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
 }
 
-QString Pattern_Csv_Title(const QString& kikan, const QString& odsCntText)
+QString patternCsvTitle(const QString& kikan, const QString& odsCntText)
 {
     QString t = kikan + QStringLiteral("－奇数偶数パターン出現回数");
     if (!odsCntText.isEmpty())
@@ -25,9 +25,9 @@ QString Pattern_Csv_Title(const QString& kikan, const QString& odsCntText)
     return t;
 }
 
-QString SetBall_Csv_Title(const QString& kikan) { return kikan + QStringLiteral("－セット球使用回数"); }
+QString setBallCsvTitle(const QString& kikan) { return kikan + QStringLiteral("－セット球使用回数"); }
 
-QString APattern_Csv_Title(const QString& kikan, const QString& areaText)
+QString apatternCsvTitle(const QString& kikan, const QString& areaText)
 {
     QString t = kikan + QStringLiteral("－エリアパターン出現回数");
     if (!areaText.isEmpty())
@@ -80,7 +80,7 @@ bool APattern_Out_Line(CsvWriter& w, const Recordset& rs)
         .endLine();
 }
 
-bool Pattern_Csv_Write(CsvWriter& w, StatGrid grid, const QString& title, Recordset& rs)
+bool writePatternCsv(CsvWriter& w, StatGrid grid, const QString& title, Recordset& rs)
 {
     using Head = bool (*)(CsvWriter&, const QString&);
     using Line = bool (*)(CsvWriter&, const Recordset&);

@@ -23,12 +23,12 @@ class Recordset;
 // The order of the file from the grid's sort state: by the count while the hidden count
 // column (2) was sorted last, by the value otherwise; descending for the codes 4 and 8.
 // Equal counts follow the value, as in the grid.
-QString Pattern_Csv_Order(StatGrid grid, int sortedCol, int sortCode);
+QString patternCsvOrder(StatGrid grid, int sortedCol, int sortCode);
 
 // Title lines. `filterText` is the filter item's text, empty when no filter is set.
-QString Pattern_Csv_Title(const QString& kikan, const QString& odsCntText);
-QString SetBall_Csv_Title(const QString& kikan);
-QString APattern_Csv_Title(const QString& kikan, const QString& areaText);
+QString patternCsvTitle(const QString& kikan, const QString& odsCntText);
+QString setBallCsvTitle(const QString& kikan);
+QString apatternCsvTitle(const QString& kikan, const QString& areaText);
 
 // The head (title and heading lines) and one line per record; false once the writer
 // failed.
@@ -40,6 +40,6 @@ bool APattern_Out_Head(CsvWriter& w, const QString& title);
 bool APattern_Out_Line(CsvWriter& w, const Recordset& rs);
 
 // Writes the whole file of `grid` from an open record set of its count query.
-bool Pattern_Csv_Write(CsvWriter& w, StatGrid grid, const QString& title, Recordset& rs);
+bool writePatternCsv(CsvWriter& w, StatGrid grid, const QString& title, Recordset& rs);
 
 }  // namespace ruzi

@@ -7,7 +7,7 @@
 
 namespace ruzi {
 
-const PatternQuery& Pattern_Query(StatGrid grid)
+const PatternQuery& patternQuery(StatGrid grid)
 {
     static const std::array<PatternQuery, 4> queries{{
         {"Q_past_data_AVR", "AVR", true},
@@ -19,13 +19,13 @@ const PatternQuery& Pattern_Query(StatGrid grid)
     return queries[i < queries.size() ? i : 0];
 }
 
-QStringList Ods_Cnt_Items()
+QStringList odsCntItems()
 {
     return {QStringLiteral("全"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
             QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
 }
 
-QStringList APattern_Items()
+QStringList apatternItems()
 {
     QStringList items{QStringLiteral("未指定")};
     for (const char* run : {"00", "01", "02", "03", "11", "12", "13", "22", "23", "33"})
@@ -35,17 +35,17 @@ QStringList APattern_Items()
     return items;
 }
 
-QString Ods_Cnt_Filter(int index)
+QString odsCntFilter(int index)
 {
-    const QStringList items = Ods_Cnt_Items();
+    const QStringList items = odsCntItems();
     if (index <= 0 || index >= items.size())
         return {};
     return QStringLiteral("(Ods_Cnt = ") + items[index] + QStringLiteral(")");
 }
 
-QString APattern_Filter(int index)
+QString apatternFilter(int index)
 {
-    const QStringList items = APattern_Items();
+    const QStringList items = apatternItems();
     if (index <= 0 || index >= items.size())
         return {};
     const QString& item = items[index];
@@ -54,24 +54,24 @@ QString APattern_Filter(int index)
     return QStringLiteral("APattern like '%") + item.left(3) + QStringLiteral("%'");
 }
 
-QString Pattern_Grid_Order(StatGrid grid)
+QString patternGridOrder(StatGrid grid)
 {
-    return QStringLiteral("Cnt DESC, ") + QString::fromLatin1(Pattern_Query(grid).keyField);
+    return QStringLiteral("Cnt DESC, ") + QString::fromLatin1(patternQuery(grid).keyField);
 }
 
-std::vector<StatGridRow> Pattern_Grid_Rows(StatGrid grid, Recordset& rs)
+std::vector<StatGridRow> patternGridRows(StatGrid grid, Recordset& rs)
 {
-    const PatternQuery& q = Pattern_Query(grid);
+    const PatternQuery& q = patternQuery(grid);
     const int key = rs.fieldIndex(QString::fromLatin1(q.keyField));
     const int cnt = rs.fieldIndex(QStringLiteral("Cnt"));
     std::vector<StatGridRow> rows;
     rows.reserve(static_cast<size_t>(rs.recordCount()));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        rows.push_back(Stat_Grid_Row(rs.value(key), q.numeric, rs.value(cnt)));
+        rows.push_back(statGridRow(rs.value(key), q.numeric, rs.value(cnt)));
     return rows;
 }
 
-bool Pattern_Grid_Read(StatGrid grid, const QString& filter, std::vector<StatGridRow>& rows)
+bool readPatternGrid(StatGrid grid, const QString& filter, std::vector<StatGridRow>& rows)
 {
     DbConnection cn;
     if (!DB_Connect(cn, DB_Path())) {
@@ -79,25 +79,25 @@ bool Pattern_Grid_Read(StatGrid grid, const QString& filter, std::vector<StatGri
         return false;
     }
     Recordset rs;
-    if (!DB_Table_Open(cn, rs, QString::fromLatin1(Pattern_Query(grid).query), QString(), filter,
-                       Pattern_Grid_Order(grid), false))
+    if (!DB_Table_Open(cn, rs, QString::fromLatin1(patternQuery(grid).query), QString(), filter,
+                       patternGridOrder(grid), false))
         return false;
-    rows = Pattern_Grid_Rows(grid, rs);
+    rows = patternGridRows(grid, rs);
     return true;
 }
 
-bool Pattern_Csv_Open(StatGrid grid, const QString& filter, const QString& order, Recordset& rs)
+bool openPatternCsv(StatGrid grid, const QString& filter, const QString& order, Recordset& rs)
 {
     DbConnection cn;
     if (!DB_Connect(cn, DB_Path())) {
         DB_Connect_Error();
         return false;
     }
-    return DB_Table_Open(cn, rs, QString::fromLatin1(Pattern_Query(grid).query), QString(), filter, order,
+    return DB_Table_Open(cn, rs, QString::fromLatin1(patternQuery(grid).query), QString(), filter, order,
                          false);
 }
 
-bool Avr_Graph_Read(std::vector<int>& avrs)
+bool readAvrGraph(std::vector<int>& avrs)
 {
     DbConnection cn;
     if (!DB_Connect(cn, DB_Path())) {

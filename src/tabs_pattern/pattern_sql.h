@@ -23,36 +23,36 @@ struct PatternQuery {
     bool numeric;          // the value is a number (the average)
 };
 // For StatGrid::AVR, Pattern, APattern and SetBall.
-const PatternQuery& Pattern_Query(StatGrid grid);
+const PatternQuery& patternQuery(StatGrid grid);
 
 // The items of cmbOds_Cnt: "全", then "1" to "6".
-QStringList Ods_Cnt_Items();
+QStringList odsCntItems();
 // The 16 items of cmbAPattern: "未指定", ten leading runs "00  (先頭に)" .. "33  (先頭に)",
 // five runs anywhere "000 (どこかに)" .. "444 (どこかに)".
-QStringList APattern_Items();
+QStringList apatternItems();
 // The odd-count condition of item `index`: none for "全" (and for an index outside the
 // list), else "(Ods_Cnt = n)".
-QString Ods_Cnt_Filter(int index);
+QString odsCntFilter(int index);
 // The area condition of item `index`: none for "未指定" (and outside the list);
 // "APattern Like '01%'" for a leading run; "APattern like '%111%'" for a run anywhere.
-QString APattern_Filter(int index);
+QString apatternFilter(int index);
 
 // The grid's order: the count, most frequent first; equal counts by the value.
-QString Pattern_Grid_Order(StatGrid grid);
+QString patternGridOrder(StatGrid grid);
 
 // The rows of a pattern grid from its count query, one per record.
-std::vector<StatGridRow> Pattern_Grid_Rows(StatGrid grid, Recordset& rs);
+std::vector<StatGridRow> patternGridRows(StatGrid grid, Recordset& rs);
 // Opens the grid's count query with `filter` in grid order and reads its rows. False
 // after a database failure, which has been shown (a failed connection with the second
 // message "mdbファイルに接続できません。").
-bool Pattern_Grid_Read(StatGrid grid, const QString& filter, std::vector<StatGridRow>& rows);
+bool readPatternGrid(StatGrid grid, const QString& filter, std::vector<StatGridRow>& rows);
 
 // Opens the grid's count query with `filter` and `order` for an export. False after a
 // database failure (shown).
-bool Pattern_Csv_Open(StatGrid grid, const QString& filter, const QString& order, Recordset& rs);
+bool openPatternCsv(StatGrid grid, const QString& filter, const QString& order, Recordset& rs);
 
 // The integer average of every draw of the period, newest first (Q_Data_Disp). A draw
 // without an average reads as 0. False after a database failure (shown).
-bool Avr_Graph_Read(std::vector<int>& avrs);
+bool readAvrGraph(std::vector<int>& avrs);
 
 }  // namespace ruzi

@@ -24,10 +24,10 @@ PatternTab::PatternTab(StatTabContext ctx, QWidget* parent) : StatTabBase(std::m
     cmbOds_Cnt->setEditable(false);
     {
         const QSignalBlocker block(cmbOds_Cnt);
-        cmbOds_Cnt->addItems(Ods_Cnt_Items());
+        cmbOds_Cnt->addItems(odsCntItems());
     }
     Ods_Cnt_Last = cmbOds_Cnt->currentText();
-    msgPattern = makeGrid("msgPattern", 1920, Pattern_Grid_Tip());
+    msgPattern = makeGrid("msgPattern", 1920, patternGridTip());
     cmdPattern_Analyse = makeButton("cmdPattern_Analyse", QStringLiteral("次回"),
                                     QStringLiteral("指定奇数偶数パターンの次回のデータを表示します"));
     cmdAPattern = makeButton("cmdAPattern", QStringLiteral("ｴﾘｱ"),
@@ -53,7 +53,7 @@ PatternTab::PatternTab(StatTabContext ctx, QWidget* parent) : StatTabBase(std::m
 
     connect(cmbOds_Cnt, &QComboBox::currentIndexChanged, this, [this] { cmbOds_Cnt_Click(); });
     connect(cmdPattern_OUT, &QPushButton::clicked, this, [this] { cmdPattern_OUT_Click(); });
-    Stat_Grid_Bind(*msgPattern, StatGrid::Pattern, gridHooks());
+    bindStatGrid(*msgPattern, StatGrid::Pattern, gridHooks());
 }
 
 void PatternTab::registerFills(RebuildFills& fills)
@@ -82,7 +82,7 @@ void PatternTab::saveSettings() { INI_Write(Ini_File, Ods_Cnt_Key, cmbOds_Cnt->c
 bool PatternTab::Pattern_Disp()
 {
     if (!fillGrid(*msgPattern, StatGrid::Pattern, Pattern_Col_Def, Pattern_Row_Cnt,
-                  Ods_Cnt_Filter(cmbOds_Cnt->currentIndex())))
+                  odsCntFilter(cmbOds_Cnt->currentIndex())))
         return false;
     Pattern_Row = -1;
     Pattern_Col = 2;
@@ -108,8 +108,8 @@ void PatternTab::cmbOds_Cnt_Click()
 void PatternTab::cmdPattern_OUT_Click()
 {
     const int index = cmbOds_Cnt->currentIndex();
-    exportGrid(*msgPattern, StatGrid::Pattern, Ods_Cnt_Filter(index),
-               Pattern_Csv_Title(kikanTitle(), Ods_Cnt_Filter(index).isEmpty() ? QString() : cmbOds_Cnt->currentText()));
+    exportGrid(*msgPattern, StatGrid::Pattern, odsCntFilter(index),
+               patternCsvTitle(kikanTitle(), odsCntFilter(index).isEmpty() ? QString() : cmbOds_Cnt->currentText()));
 }
 
 }  // namespace ruzi

@@ -14,7 +14,7 @@ namespace ruzi {
 SetBallTab::SetBallTab(StatTabContext ctx, QWidget* parent) : StatTabBase(std::move(ctx), parent)
 {
     setObjectName(QStringLiteral("SetBallTab"));
-    msgSetBall = makeGrid("msgSetBall", 1860, Pattern_Grid_Tip());
+    msgSetBall = makeGrid("msgSetBall", 1860, patternGridTip());
     cmdSetBall_Analyse = makeButton("cmdSetBall_Analyse", QStringLiteral("次回"),
                                     QStringLiteral("指定セット球の次回のデータを表示します"));
     cmdSetBall_Out = makeButton("cmdSetBall_Out", QStringLiteral("CSV"),
@@ -30,7 +30,7 @@ SetBallTab::SetBallTab(StatTabContext ctx, QWidget* parent) : StatTabBase(std::m
     row->addStretch(1);
 
     connect(cmdSetBall_Out, &QPushButton::clicked, this, [this] { cmdSetBall_Out_Click(); });
-    Stat_Grid_Bind(*msgSetBall, StatGrid::SetBall, gridHooks());
+    bindStatGrid(*msgSetBall, StatGrid::SetBall, gridHooks());
 }
 
 void SetBallTab::registerFills(RebuildFills& fills)
@@ -50,7 +50,7 @@ bool SetBallTab::SetBall_Disp()
 
 void SetBallTab::cmdSetBall_Out_Click()
 {
-    exportGrid(*msgSetBall, StatGrid::SetBall, QString(), SetBall_Csv_Title(kikanTitle()));
+    exportGrid(*msgSetBall, StatGrid::SetBall, QString(), setBallCsvTitle(kikanTitle()));
 }
 
 }  // namespace ruzi

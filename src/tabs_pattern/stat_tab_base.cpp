@@ -12,14 +12,14 @@
 
 namespace ruzi {
 
-QString Pattern_Grid_Tip()
+QString patternGridTip()
 {
     return QStringLiteral("見出しを左クリックで昇順ソート、右クリックで降順ソート、明細行を左クリックで分析グラフ表示");
 }
 
-QString Avr_Grid_Tip()
+QString avrGridTip()
 {
-    return Pattern_Grid_Tip() + QStringLiteral("(平均値＝小数点はすべて切り捨て\n)");
+    return patternGridTip() + QStringLiteral("(平均値＝小数点はすべて切り捨て\n)");
 }
 
 StatTabBase::StatTabBase(StatTabContext ctx, QWidget* parent) : QWidget(parent), ctx_(std::move(ctx)) {}
@@ -57,9 +57,9 @@ bool StatTabBase::fillGrid(FlexGrid& grid, StatGrid which, Grid_Col_Defs defs, s
 {
     grid.setVisible(false);
     std::vector<StatGridRow> rows;
-    if (!Pattern_Grid_Read(which, filter, rows))
+    if (!readPatternGrid(which, filter, rows))
         return false;
-    Grid_Fill_Rows(grid, defs, rowCnt, rows, showAfterFirst);
+    fillStatGrid(grid, defs, rowCnt, rows, showAfterFirst);
     return true;
 }
 
@@ -67,20 +67,20 @@ QString StatTabBase::kikanTitle() const { return ctx_.kikanTitle ? ctx_.kikanTit
 
 void StatTabBase::exportGrid(FlexGrid& grid, StatGrid which, const QString& filter, const QString& title)
 {
-    const QString path = Csv_File_Ask(window()->windowTitle());
+    const QString path = askCsvFile(window()->windowTitle());
     if (path.isEmpty()) {
         focusGrid(grid);
         return;
     }
-    const StatGridDef& def = Stat_Grid_Def(which);
+    const StatGridDef& def = statGridDef(which);
     Recordset rs;
     bool opened = false;
     {
         BusyWindow busy(this);
-        opened = Pattern_Csv_Open(which, filter, Pattern_Csv_Order(which, *def.col, *def.sort), rs);
+        opened = openPatternCsv(which, filter, patternCsvOrder(which, *def.col, *def.sort), rs);
     }
     if (opened)
-        Csv_File_Write(path, window(), [&](CsvWriter& w) { return Pattern_Csv_Write(w, which, title, rs); });
+        writeCsvFile(path, window(), [&](CsvWriter& w) { return writePatternCsv(w, which, title, rs); });
     focusGrid(grid);
 }
 

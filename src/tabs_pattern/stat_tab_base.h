@@ -47,7 +47,7 @@ protected:
 };
 
 // The tool tip of the pattern grids; the average grid adds its note on the averages.
-QString Pattern_Grid_Tip();
-QString Avr_Grid_Tip();
+QString patternGridTip();
+QString avrGridTip();
 
 }  // namespace ruzi

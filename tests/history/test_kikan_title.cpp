@@ -38,10 +38,10 @@ TEST_F(KikanTitleFrameTest, TheFrameGivesTheTextsItShows)
         ++rebuilds;
         return true;
     };
-    EXPECT_EQ(Kikan_Title(Period_Texts(frame)), QStringLiteral("全回数分"));
+    EXPECT_EQ(Kikan_Title(periodTexts(frame)), QStringLiteral("全回数分"));
     frame.optTime[2]->setChecked(true);
     frame.cmbMM->setCurrentIndex(4);
-    EXPECT_EQ(Kikan_Title(Period_Texts(frame)), QStringLiteral(" 5月全週分"));
+    EXPECT_EQ(Kikan_Title(periodTexts(frame)), QStringLiteral(" 5月全週分"));
 }
 
 }  // namespace

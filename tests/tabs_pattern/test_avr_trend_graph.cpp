@@ -19,7 +19,7 @@ std::vector<GraphStroke> Lines(const std::vector<GraphStroke>& all, VbColor colo
 TEST(AvrGraphStrokesTest, GuidesTrendAndMarksLieWhereTheAveragesSay)
 {
     const std::vector<int> avrs{22, 3, 22, 40};
-    const auto all = Avr_Graph_Strokes(avrs, 22, 0, Avr_Graph_Height(4));
+    const auto all = avrGraphStrokes(avrs, 22, 0, avrGraphHeight(4));
     // Guides over the whole picture: 22 in red, 7 12 17 27 32 37 in black, dotted.
     const auto red = Lines(all, QBColor(12), 1, true);
     ASSERT_EQ(red.size(), 1u);
@@ -46,15 +46,15 @@ TEST(AvrGraphStrokesTest, GuidesTrendAndMarksLieWhereTheAveragesSay)
     EXPECT_EQ(marks[0].x2, kAvrGraphWidth);
     EXPECT_EQ(marks[1].y1, 290);
 
-    EXPECT_TRUE(Lines(Avr_Graph_Strokes(avrs, std::nullopt, 0, 400), QBColor(12), 1, false).empty());
-    EXPECT_TRUE(Lines(Avr_Graph_Strokes(avrs, 5, 0, 400), QBColor(12), 1, false).empty());
-    EXPECT_TRUE(Avr_Graph_Strokes({}, 22, 0, 1000).empty());
+    EXPECT_TRUE(Lines(avrGraphStrokes(avrs, std::nullopt, 0, 400), QBColor(12), 1, false).empty());
+    EXPECT_TRUE(Lines(avrGraphStrokes(avrs, 5, 0, 400), QBColor(12), 1, false).empty());
+    EXPECT_TRUE(avrGraphStrokes({}, 22, 0, 1000).empty());
 }
 
 TEST(AvrGraphStrokesTest, AStripHoldsOnlyTheDrawsInSight)
 {
     std::vector<int> avrs(3000, 20);
-    const auto strip = Avr_Graph_Strokes(avrs, 20, 150000, 152900);
+    const auto strip = avrGraphStrokes(avrs, 20, 150000, 152900);
     const auto trend = Lines(strip, 0xFF0000, 2, false);
     EXPECT_LE(trend.size(), 32u);
     EXPECT_GE(trend.size(), 29u);
@@ -70,19 +70,19 @@ TEST(AvrGraphStrokesTest, AStripHoldsOnlyTheDrawsInSight)
 
 TEST(AvrGraphStrokesTest, TwentySevenDrawsFitTwentyEightScroll)
 {
-    EXPECT_FALSE(Avr_Graph_Scroll(27).enabled);
-    EXPECT_EQ(Avr_Graph_Scroll(27).max, std::nullopt);
-    EXPECT_TRUE(Avr_Graph_Scroll(28).enabled);
-    EXPECT_EQ(Avr_Graph_Scroll(28).max, std::optional<int>(1));
-    EXPECT_EQ(Avr_Graph_Picture_Top(0), 165);
-    EXPECT_EQ(Avr_Graph_Picture_Top(1), 65);
+    EXPECT_FALSE(avrGraphScroll(27).enabled);
+    EXPECT_EQ(avrGraphScroll(27).max, std::nullopt);
+    EXPECT_TRUE(avrGraphScroll(28).enabled);
+    EXPECT_EQ(avrGraphScroll(28).max, std::optional<int>(1));
+    EXPECT_EQ(avrGraphPictureTop(0), 165);
+    EXPECT_EQ(avrGraphPictureTop(1), 65);
     // At the end the oldest draw's bottom edge lies at 2865 twips in the frame.
-    EXPECT_EQ(Avr_Graph_Picture_Top(1) + Avr_Graph_Height(28), 2865);
+    EXPECT_EQ(avrGraphPictureTop(1) + avrGraphHeight(28), 2865);
 }
 
 TEST(AvrGraphStrokesTest, TheBandRunsFromTheNewestAverageToThePicks)
 {
-    const auto band = Avr_Graph_Band_Strokes(Avr_Graph_X(19), 22);
+    const auto band = avrGraphBandStrokes(avrGraphX(19), 22);
     ASSERT_FALSE(band.empty());
     EXPECT_EQ(band[0].kind, GraphStroke::FilledBox);
     EXPECT_EQ(band[0].x2, 2100);
@@ -95,7 +95,7 @@ TEST(AvrGraphStrokesTest, TheBandRunsFromTheNewestAverageToThePicks)
     EXPECT_EQ(marker[0].x2, 1050);
     EXPECT_EQ(marker[0].y2, 0);
     EXPECT_EQ(Lines(band, QBColor(0), 1, true)[0].y2, 300);
-    EXPECT_TRUE(Lines(Avr_Graph_Band_Strokes(900, std::nullopt), 255, 2, false).empty());
+    EXPECT_TRUE(Lines(avrGraphBandStrokes(900, std::nullopt), 255, 2, false).empty());
 }
 
 TEST_F(PatternTabsTest, TrendGraphScrollsBy100TwipsFrom28Draws)
@@ -114,7 +114,7 @@ TEST_F(PatternTabsTest, TrendGraphScrollsBy100TwipsFrom28Draws)
     g.vscAVR_Graph->setValue(1);
     EXPECT_EQ(g.pictureTop(), 65);
     // The newest draw's x stays for the co-appearance band.
-    EXPECT_EQ(g.AVR_Graph_Top_X, Avr_Graph_X(g.averages().front()));
+    EXPECT_EQ(g.AVR_Graph_Top_X, avrGraphX(g.averages().front()));
 
     // A later period without draws clears the picture and leaves the scroll bar.
     PeriodChoice none;

@@ -120,11 +120,11 @@ TEST_F(PatternCsvTest, FileOrderFollowsTheGridsLastSort)
     ClickCell(*pattern->msgPattern, 0, 1, Qt::RightButton);  // 回数, descending
     EXPECT_EQ(firstFields(), byCount);
 
-    EXPECT_EQ(Pattern_Csv_Order(StatGrid::Pattern, 0, 7), QStringLiteral("Pattern ASC"));
-    EXPECT_EQ(Pattern_Csv_Order(StatGrid::Pattern, 0, 8), QStringLiteral("Pattern DESC"));
-    EXPECT_EQ(Pattern_Csv_Order(StatGrid::Pattern, 2, 3), QStringLiteral("Cnt ASC, Pattern"));
-    EXPECT_EQ(Pattern_Csv_Order(StatGrid::SetBall, 2, 4), QStringLiteral("Cnt DESC, SetBall"));
-    EXPECT_EQ(Pattern_Csv_Order(StatGrid::APattern, 0, 8), QStringLiteral("APattern DESC"));
+    EXPECT_EQ(patternCsvOrder(StatGrid::Pattern, 0, 7), QStringLiteral("Pattern ASC"));
+    EXPECT_EQ(patternCsvOrder(StatGrid::Pattern, 0, 8), QStringLiteral("Pattern DESC"));
+    EXPECT_EQ(patternCsvOrder(StatGrid::Pattern, 2, 3), QStringLiteral("Cnt ASC, Pattern"));
+    EXPECT_EQ(patternCsvOrder(StatGrid::SetBall, 2, 4), QStringLiteral("Cnt DESC, SetBall"));
+    EXPECT_EQ(patternCsvOrder(StatGrid::APattern, 0, 8), QStringLiteral("APattern DESC"));
 }
 
 TEST_F(PatternCsvTest, LinesCountTheOddNumbersAndSplitTheAreaDigits)
@@ -135,10 +135,10 @@ TEST_F(PatternCsvTest, LinesCountTheOddNumbersAndSplitTheAreaDigits)
     CsvWriter w(buf);
     auto rs = Recordset::fromRows({QStringLiteral("Pattern"), QStringLiteral("Cnt"), QStringLiteral("Time_No")},
                                   {{QStringLiteral("■■■■■■"), 12, 1601}, {QStringLiteral("□□□□□□"), 0, 0}});
-    ASSERT_TRUE(Pattern_Csv_Write(w, StatGrid::Pattern, QStringLiteral("全回数分－奇数偶数パターン出現回数"), rs));
+    ASSERT_TRUE(writePatternCsv(w, StatGrid::Pattern, QStringLiteral("全回数分－奇数偶数パターン出現回数"), rs));
     auto area = Recordset::fromRows({QStringLiteral("APattern"), QStringLiteral("Cnt"), QStringLiteral("Time_No")},
                                     {{QStringLiteral("011234"), 3, 77}});
-    ASSERT_TRUE(Pattern_Csv_Write(w, StatGrid::APattern, QStringLiteral("t"), area));
+    ASSERT_TRUE(writePatternCsv(w, StatGrid::APattern, QStringLiteral("t"), area));
     EXPECT_EQ(FromCp932(bytes),
               QStringLiteral("\"全回数分－奇数偶数パターン出現回数\"\r\n"
                              "\"【パターン】\",\"【奇数数】\",\"【回数】\",\"【最新回数】\"\r\n"

@@ -39,7 +39,7 @@ void Grid_Init(FlexGrid& grid, Grid_Col_Defs defs, std::int16_t fixedCols, std::
     rowCnt = 0;
 }
 
-void Grid_Add_Row(std::int32_t& rowPos, const StatGridRow& row, FlexGrid& grid, Grid_Col_Defs defs,
+void addStatGridRow(std::int32_t& rowPos, const StatGridRow& row, FlexGrid& grid, Grid_Col_Defs defs,
                   std::int32_t& rowCnt)
 {
     ++rowCnt;
@@ -63,13 +63,13 @@ void Grid_Add_Row(std::int32_t& rowPos, const StatGridRow& row, FlexGrid& grid, 
     }
 }
 
-void Grid_Fill_Rows(FlexGrid& grid, Grid_Col_Defs defs, std::int32_t& rowCnt,
+void fillStatGrid(FlexGrid& grid, Grid_Col_Defs defs, std::int32_t& rowCnt,
                     const std::vector<StatGridRow>& rows, bool showAfterFirst)
 {
     Grid_Init(grid, defs, 0, rowCnt);
     std::int32_t rowPos = 1;
     for (const StatGridRow& row : rows) {
-        Grid_Add_Row(rowPos, row, grid, defs, rowCnt);
+        addStatGridRow(rowPos, row, grid, defs, rowCnt);
         if (showAfterFirst && rowCnt == 1)
             grid.setVisible(true);
     }
@@ -85,11 +85,11 @@ enum class Key { Number, Text };
 void AddRow(std::int32_t& rowPos, Recordset& rs, FlexGrid& grid, Grid_Col_Defs defs,
             std::int32_t& rowCnt, const char* keyField, Key keyKind, const char* countField)
 {
-    StatGridRow row = Stat_Grid_Row(rs.value(QString::fromLatin1(keyField)), keyKind == Key::Number,
+    StatGridRow row = statGridRow(rs.value(QString::fromLatin1(keyField)), keyKind == Key::Number,
                                     rs.value(QString::fromLatin1(countField)));
     if (defs.size() > 3)
         row.cells.push_back(VarText(rs.value(QStringLiteral("KumiS"))));
-    Grid_Add_Row(rowPos, row, grid, defs, rowCnt);
+    addStatGridRow(rowPos, row, grid, defs, rowCnt);
 }
 
 }  // namespace

@@ -23,12 +23,12 @@ void Grid_Init(FlexGrid& grid, Grid_Col_Defs defs, std::int16_t fixedCols, std::
 
 // Writes `row` as the next row of a count grid by the row-counter protocol: the first
 // row into row 1, each later one into a row added after `rowPos`; column 2 in white.
-void Grid_Add_Row(std::int32_t& rowPos, const StatGridRow& row, FlexGrid& grid, Grid_Col_Defs defs,
+void addStatGridRow(std::int32_t& rowPos, const StatGridRow& row, FlexGrid& grid, Grid_Col_Defs defs,
                   std::int32_t& rowCnt);
 
-// A whole count grid: Grid_Init, then every row by Grid_Add_Row. The grid is left hidden
+// A whole count grid: Grid_Init, then every row by addStatGridRow. The grid is left hidden
 // unless `showAfterFirst`, which shows it as soon as the first row is written.
-void Grid_Fill_Rows(FlexGrid& grid, Grid_Col_Defs defs, std::int32_t& rowCnt,
+void fillStatGrid(FlexGrid& grid, Grid_Col_Defs defs, std::int32_t& rowCnt,
                     const std::vector<StatGridRow>& rows, bool showAfterFirst = false);
 
 // Each writes the current record of `rs` as the next row of its grid and raises the

@@ -47,9 +47,9 @@ const std::array<StatGridDef, kStatGridCount>& Table()
 
 }  // namespace
 
-const StatGridDef& Stat_Grid_Def(StatGrid grid) { return Table()[static_cast<size_t>(grid)]; }
+const StatGridDef& statGridDef(StatGrid grid) { return Table()[static_cast<size_t>(grid)]; }
 
-SortKey Stat_Grid_Sort_Key(const StatGridDef& def, int clickedCol, bool singleKind)
+SortKey statGridSortKey(const StatGridDef& def, int clickedCol, bool singleKind)
 {
     if (clickedCol == 0)
         return singleKind ? def.col0 : def.col0Multi;
@@ -58,7 +58,7 @@ SortKey Stat_Grid_Sort_Key(const StatGridDef& def, int clickedCol, bool singleKi
     return def.other;
 }
 
-int Stat_Grid_Sort_Code(SortKey key, int button)
+int statGridSortCode(SortKey key, int button)
 {
     const bool ascending = button == 1;
     if (key.numeric)
@@ -66,7 +66,7 @@ int Stat_Grid_Sort_Code(SortKey key, int button)
     return ascending ? 7 : 8;
 }
 
-QString Stat_Grid_Sort_Text(const StatGridDef& def, const QString& caption, bool ascending)
+QString statGridSortText(const StatGridDef& def, const QString& caption, bool ascending)
 {
     return QString::fromUtf8(def.prefix) + caption + QStringLiteral("の") +
            (ascending ? QStringLiteral("昇順") : QStringLiteral("降順")) +

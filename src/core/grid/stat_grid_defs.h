@@ -43,15 +43,15 @@ struct StatGridDef {
     std::int16_t* sort;
 };
 
-const StatGridDef& Stat_Grid_Def(StatGrid grid);
+const StatGridDef& statGridDef(StatGrid grid);
 
 // The key a header click on column `clickedCol` sorts by. `singleKind` matters for msgNo
 // alone: true while its kind option 単 is chosen.
-SortKey Stat_Grid_Sort_Key(const StatGridDef& def, int clickedCol, bool singleKind = true);
+SortKey statGridSortKey(const StatGridDef& def, int clickedCol, bool singleKind = true);
 // The sort code of `key` for a mouse button: 1 (left) ascending, any other descending.
-int Stat_Grid_Sort_Code(SortKey key, int button);
+int statGridSortCode(SortKey key, int button);
 // The status text of a header sort: prefix, the clicked column's caption, the direction.
 // "奇数偶数パターンを" + "回数" + ascending: "奇数偶数パターンを回数の昇順にソートしました！".
-QString Stat_Grid_Sort_Text(const StatGridDef& def, const QString& caption, bool ascending);
+QString statGridSortText(const StatGridDef& def, const QString& caption, bool ascending);
 
 }  // namespace ruzi

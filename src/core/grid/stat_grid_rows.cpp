@@ -4,7 +4,7 @@
 
 namespace ruzi {
 
-StatGridRow Stat_Grid_Row(const QVariant& value, bool numericValue, const QVariant& count)
+StatGridRow statGridRow(const QVariant& value, bool numericValue, const QVariant& count)
 {
     StatGridRow row;
     row.cells.reserve(3);

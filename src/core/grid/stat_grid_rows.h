@@ -16,6 +16,6 @@ struct StatGridRow {
 // `numericValue`: the value is a number written with the format "0" (an average, a
 // digit, a sum); otherwise it is written as stored. A Null count reads as 0 in column 1
 // and as the empty text in column 2.
-StatGridRow Stat_Grid_Row(const QVariant& value, bool numericValue, const QVariant& count);
+StatGridRow statGridRow(const QVariant& value, bool numericValue, const QVariant& count);
 
 }  // namespace ruzi

@@ -17,16 +17,16 @@ void GiveFocus(FlexGrid& grid)
 
 }  // namespace
 
-void Stat_Grid_Header_Sort(FlexGrid& grid, StatGrid which, int clickedCol, int button,
+void statGridHeaderSort(FlexGrid& grid, StatGrid which, int clickedCol, int button,
                            const StatGridHooks& hooks)
 {
-    const StatGridDef& def = Stat_Grid_Def(which);
+    const StatGridDef& def = statGridDef(which);
     {
         BusyWindow busy(&grid);
         grid.setCol(clickedCol);
         const SortKey key =
-            Stat_Grid_Sort_Key(def, clickedCol, hooks.singleKind ? hooks.singleKind() : true);
-        const int code = Stat_Grid_Sort_Code(key, button);
+            statGridSortKey(def, clickedCol, hooks.singleKind ? hooks.singleKind() : true);
+        const int code = statGridSortCode(key, button);
         grid.setCol(key.col);
         // A header click takes in every data row, whatever part of the grid was selected.
         if (grid.rows() > grid.fixedRows()) {
@@ -43,15 +43,15 @@ void Stat_Grid_Header_Sort(FlexGrid& grid, StatGrid which, int clickedCol, int b
         grid.setRowSel(grid.row());
         *def.row = -1;
         if (hooks.statusText)
-            hooks.statusText(Stat_Grid_Sort_Text(def, grid.textMatrix(0, clickedCol), button == 1));
+            hooks.statusText(statGridSortText(def, grid.textMatrix(0, clickedCol), button == 1));
     }
     if (def.headerFocus)
         GiveFocus(grid);
 }
 
-void Stat_Grid_Row_Pick(FlexGrid& grid, StatGrid which, int row, const StatGridHooks& hooks)
+void statGridRowPick(FlexGrid& grid, StatGrid which, int row, const StatGridHooks& hooks)
 {
-    const StatGridDef& def = Stat_Grid_Def(which);
+    const StatGridDef& def = statGridDef(which);
     bool drawn = true;
     {
         BusyWindow busy(&grid);
@@ -69,23 +69,23 @@ void Stat_Grid_Row_Pick(FlexGrid& grid, StatGrid which, int row, const StatGridH
         GiveFocus(grid);
 }
 
-void Stat_Grid_MouseUp(FlexGrid& grid, StatGrid which, int button, const StatGridHooks& hooks)
+void statGridMouseUp(FlexGrid& grid, StatGrid which, int button, const StatGridHooks& hooks)
 {
     const int r = grid.mouseRow();
     const int c = grid.mouseCol();
     if (r < 0 || c < 0)
         return;  // below the last row or right of the last column: no cell was clicked
     if (r == 0)
-        Stat_Grid_Header_Sort(grid, which, c, button, hooks);
+        statGridHeaderSort(grid, which, c, button, hooks);
     else
-        Stat_Grid_Row_Pick(grid, which, r, hooks);
+        statGridRowPick(grid, which, r, hooks);
 }
 
-void Stat_Grid_Bind(FlexGrid& grid, StatGrid which, StatGridHooks hooks)
+void bindStatGrid(FlexGrid& grid, StatGrid which, StatGridHooks hooks)
 {
     QObject::connect(&grid, &FlexGrid::mouseUp, &grid,
                      [g = &grid, which, hooks = std::move(hooks)](int button, int, int, int) {
-                         Stat_Grid_MouseUp(*g, which, button, hooks);
+                         statGridMouseUp(*g, which, button, hooks);
                      });
 }
 

@@ -3,8 +3,8 @@
 // eleven, configured per grid by the table of stat_grid_defs.h.
 //
 // A grid's owner binds its grid once:
-//     Stat_Grid_Bind(*msgPattern, StatGrid::Pattern, hooks);
-// and every mouse-up on the grid then runs Stat_Grid_MouseUp:
+//     bindStatGrid(*msgPattern, StatGrid::Pattern, hooks);
+// and every mouse-up on the grid then runs statGridMouseUp:
 //   - on the header row: sorts all data rows by the key column of the clicked column
 //     (left button ascending, any other descending), writes X_Sort and X_Col, forgets
 //     the pick (X_Row = -1), scrolls to the first row, moves the current cell to the
@@ -39,13 +39,13 @@ struct StatGridHooks {
 };
 
 // The MouseUp handler of every statistics grid. `button`: 1 left, 2 right, 4 middle.
-void Stat_Grid_MouseUp(FlexGrid& grid, StatGrid which, int button, const StatGridHooks& hooks);
+void statGridMouseUp(FlexGrid& grid, StatGrid which, int button, const StatGridHooks& hooks);
 // The two halves, for callers that know which they want.
-void Stat_Grid_Header_Sort(FlexGrid& grid, StatGrid which, int clickedCol, int button,
+void statGridHeaderSort(FlexGrid& grid, StatGrid which, int clickedCol, int button,
                            const StatGridHooks& hooks);
-void Stat_Grid_Row_Pick(FlexGrid& grid, StatGrid which, int row, const StatGridHooks& hooks);
+void statGridRowPick(FlexGrid& grid, StatGrid which, int row, const StatGridHooks& hooks);
 
-// Connects the grid's mouseUp to Stat_Grid_MouseUp with these hooks.
-void Stat_Grid_Bind(FlexGrid& grid, StatGrid which, StatGridHooks hooks);
+// Connects the grid's mouseUp to statGridMouseUp with these hooks.
+void bindStatGrid(FlexGrid& grid, StatGrid which, StatGridHooks hooks);
 
 }  // namespace ruzi

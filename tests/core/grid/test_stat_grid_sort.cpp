@@ -110,12 +110,12 @@ TEST_F(StatGridSortTest, EveryGridSortsItsHeaderClicksByItsTable)
         {StatGrid::Wa4, 4, 0, 2, true, 3, 8, 2, "和４出現回数を"},
     };
     for (const HeaderCase& tc : cases) {
-        const StatGridDef& def = Stat_Grid_Def(tc.grid);
+        const StatGridDef& def = statGridDef(tc.grid);
         SCOPED_TRACE(def.name);
         fill(tc.cols, {{QStringLiteral("9"), 9}, {QStringLiteral("10"), 10}, {QStringLiteral("3"), 3}});
         *def.row = 1;
         hooks.singleKind = [&tc] { return tc.single; };
-        Stat_Grid_Header_Sort(*grid, tc.grid, tc.clicked, tc.button, hooks);
+        statGridHeaderSort(*grid, tc.grid, tc.clicked, tc.button, hooks);
         EXPECT_EQ(*def.row, -1);
         EXPECT_EQ(*def.col, tc.keyCol);
         EXPECT_EQ(*def.sort, tc.code);
@@ -138,7 +138,7 @@ TEST_F(StatGridSortTest, EveryGridSortsItsHeaderClicksByItsTable)
 TEST_F(StatGridSortTest, CountSortIsNumericAndTheMessageNamesTheClickedCaption)
 {
     fill(3, {{QStringLiteral("■■■□□□"), 9}, {QStringLiteral("□□□■■■"), 10}, {QStringLiteral("■□■□■□"), 0}});
-    Stat_Grid_Header_Sort(*grid, StatGrid::Pattern, 1, 1, hooks);
+    statGridHeaderSort(*grid, StatGrid::Pattern, 1, 1, hooks);
     EXPECT_EQ(column(1), (QStringList{"0回", "9回", "10回"}));
     EXPECT_EQ(status, QStringLiteral("奇数偶数パターンを回数の昇順にソートしました！"));
     EXPECT_EQ(Pattern_Col, 2);
@@ -150,7 +150,7 @@ TEST_F(StatGridSortTest, HeaderSortTakesEveryRowWhateverWasSelected)
     fill(3, {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 5}, {QStringLiteral("C"), 3}, {QStringLiteral("D"), 4}});
     grid->setRow(2);
     grid->setRowSel(3);
-    Stat_Grid_Header_Sort(*grid, StatGrid::SetBall, 1, 2, hooks);
+    statGridHeaderSort(*grid, StatGrid::SetBall, 1, 2, hooks);
     EXPECT_EQ(column(0), (QStringList{"B", "D", "C", "A"}));
 }
 
@@ -160,7 +160,7 @@ TEST_F(StatGridSortTest, RowPickSelectsRecordsTheTargetRedrawsAndKeepsTheSort)
     Pattern_Col = 0;
     Pattern_Sort = 8;
     Bunseki_Target = QStringLiteral("AVR");
-    Stat_Grid_Row_Pick(*grid, StatGrid::Pattern, 2, hooks);
+    statGridRowPick(*grid, StatGrid::Pattern, 2, hooks);
     EXPECT_EQ(Pattern_Row, 2);
     EXPECT_EQ(Pattern_Col, 0);
     EXPECT_EQ(Pattern_Sort, 8);
@@ -188,11 +188,11 @@ TEST_F(StatGridSortTest, EachGridsPickDoesWhatItsTableRowSays)
         {StatGrid::Wa3, {"redisp"}},
     };
     for (const Case& tc : cases) {
-        const StatGridDef& def = Stat_Grid_Def(tc.grid);
+        const StatGridDef& def = statGridDef(tc.grid);
         SCOPED_TRACE(def.name);
         calls.clear();
         fill(3, {{QStringLiteral("9"), 9}});
-        Stat_Grid_Row_Pick(*grid, tc.grid, 1, hooks);
+        statGridRowPick(*grid, tc.grid, 1, hooks);
         EXPECT_EQ(calls, tc.calls);
         EXPECT_EQ(*def.row, 1);
         EXPECT_EQ(Bunseki_Target, QString::fromUtf8(def.target));
@@ -207,7 +207,7 @@ TEST_F(StatGridSortTest, AFailedCheckBeforeThePickEndsItWithTheRowKept)
         calls << QStringLiteral("check");
         return false;
     };
-    Stat_Grid_Row_Pick(*grid, StatGrid::AVR, 2, hooks);
+    statGridRowPick(*grid, StatGrid::AVR, 2, hooks);
     EXPECT_EQ(calls, (QStringList{"check"}));
     EXPECT_EQ(AVR_Row, 2);
     EXPECT_EQ(Bunseki_Target, QStringLiteral("Pattern"));
@@ -218,7 +218,7 @@ TEST_F(StatGridSortTest, AFailedCheckBeforeThePickEndsItWithTheRowKept)
 TEST_F(StatGridSortTest, ClicksOnTheShownGridSortOrPick)
 {
     fill(3, {{QStringLiteral("A"), 2}, {QStringLiteral("B"), 10}, {QStringLiteral("C"), 9}});
-    Stat_Grid_Bind(*grid, StatGrid::SetBall, hooks);
+    bindStatGrid(*grid, StatGrid::SetBall, hooks);
     window->show();
     ClickCell(*grid, 0, 1, Qt::RightButton);
     EXPECT_EQ(column(0), (QStringList{"B", "C", "A"}));
@@ -239,7 +239,7 @@ TEST_F(StatGridSortTest, AnEmptyGridsBlankRowPicksRowOneWithAnEmptyValue)
     fill(3, {{QString(), 0}});
     grid->setTextMatrix(1, 1, QString());
     grid->setTextMatrix(1, 2, QString());
-    Stat_Grid_Row_Pick(*grid, StatGrid::APattern, 1, hooks);
+    statGridRowPick(*grid, StatGrid::APattern, 1, hooks);
     EXPECT_EQ(APattern_Row, 1);
     EXPECT_EQ(calls, (QStringList{"redisp", "graph:APattern:"}));
 }
