@@ -3,6 +3,7 @@
 #include "core/db/db_access.h"
 #include "platform/vb_value.h"
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -30,9 +31,20 @@ QString NoCol(int n) { return QStringLiteral("no%1").arg(n, 2, 10, QLatin1Char('
 
 bool ReplaceAll(DbConnection& cn, const std::vector<ViewDef>& views)
 {
-    for (const ViewDef& v : views)
+    // A query whose text is already the stored one is left as it is: the position
+    // queries of a kind read the period through Q_past_data and rarely change, so a
+    // rebuild writes only what differs.
+    QHash<QString, QString> stored;
+    Recordset rs;
+    if (DB_SQL_Open(cn, rs, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'"), false))
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            stored.insert(rs.text(QStringLiteral("name")).toLower(), rs.text(QStringLiteral("sql")));
+    for (const ViewDef& v : views) {
+        if (stored.value(v.name.toLower()).endsWith(QStringLiteral(" AS ") + v.sql))
+            continue;
         if (!DB_View_Create(cn, v.sql, v.name))
             return false;
+    }
     return true;
 }
 
