@@ -7,6 +7,10 @@
 #include "history/stats_rebuild.h"
 #include "support/bench_env.h"
 #include "support/history_gen.h"
+#include "tabs_number/aisyo_tab.h"
+#include "tabs_number/no_tab.h"
+#include "tabs_number/shimo_tab.h"
+#include "tabs_number/wa_tab.h"
 #include "tabs_pattern/apattern_tab.h"
 #include "tabs_pattern/avr_tab.h"
 #include "tabs_pattern/pattern_tab.h"
@@ -52,7 +56,10 @@ void BM_Past_Data_Syukei(benchmark::State& state)
     RebuildFills fills;
     fills.set(FillStep::Draw_List, [&] { return panel->Data_Disp_Redisp(); });
     // The statistics tabs landed so far.
-    std::vector<MainPanel*> tabs{new AvrTab({}), new PatternTab({}), new APatternTab({}), new SetBallTab({})};
+    std::vector<MainPanel*> tabs{new AvrTab({}), new PatternTab({}), new APatternTab({}), new SetBallTab({}),
+                                 new NoTab({}), new AisyoTab({}), new ShimoTab({})};
+    for (int k = 1; k <= 4; ++k)
+        tabs.push_back(new WaTab(k, {}));
     for (MainPanel* t : tabs) {
         sstData.addTab(dynamic_cast<QWidget*>(t), QString());
         t->registerFills(fills);

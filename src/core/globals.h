@@ -61,5 +61,8 @@ inline std::int16_t Wa_Row = 1, Wa_Col = 2, Wa_Sort = 4;
 inline std::int16_t Wa2_Row = 1, Wa2_Col = 2, Wa2_Sort = 4;
 inline std::int16_t Wa3_Row = 1, Wa3_Col = 2, Wa3_Sort = 4;
 inline std::int16_t Wa4_Row = 1, Wa4_Col = 2, Wa4_Sort = 4;
+// The compatibility base kind of the last look at the base lists cmbAisyo(1) to (4):
+// 1 one number, 2 to 4 a pair one, two or three apart; 0 until a base was found once.
+inline std::int16_t Aisyo_Syu = 0;
 
 }  // namespace ruzi
