@@ -12,16 +12,6 @@ namespace {
 
 QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-// The value as the settings file gives it back: trimmed, without surrounding quotes.
-QString AsReadBack(QString v)
-{
-    v = v.trimmed();
-    if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) ||
-                          (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
-        v = v.mid(1, v.size() - 2);
-    return v;
-}
-
 }  // namespace
 
 SettingList Number_Group_Settings()
@@ -46,16 +36,6 @@ SettingList Number_Group_Settings()
     return all;
 }
 
-bool Write_Settings(const SettingList& settings)
-{
-    for (const auto& [key, value] : settings)
-        INI_Write(Ini_File, key, value);
-    // The writes report nothing: read every key back once.
-    const QString missing = QStringLiteral("\x01");
-    bool ok = true;
-    for (const auto& [key, value] : settings)
-        ok = INI_Read(Ini_File, key, missing) == AsReadBack(value) && ok;
-    return ok;
-}
+bool Write_Settings(const SettingList& settings) { return INI_Write_All(Ini_File, settings); }
 
 }  // namespace ruzi

@@ -15,9 +15,9 @@ using SettingList = std::vector<std::pair<QString, QString>>;
 // is 4 the same again under keys beginning with "S_".
 SettingList Number_Group_Settings();
 
-// Writes the settings in order into Ini_File. False when any of them does not read back
-// as written (the file cannot be written, or a text the file cannot hold); the others
-// are still written.
+// Writes the settings in order into Ini_File in one write of the file. False when the
+// file cannot be written or a text has a character the file cannot hold (the others are
+// still written).
 bool Write_Settings(const SettingList& settings);
 
 }  // namespace ruzi

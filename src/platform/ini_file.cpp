@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 
 #include <QDir>
@@ -101,29 +102,35 @@ bool SameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt
 
 }  // namespace
 
-void INI_Write(const QString& file, const QString& key, const QString& value)
+namespace {
+
+// The lines of the settings file and its line end; false when it exists but cannot be read.
+bool ReadLines(const QString& file, QList<QByteArray>& lines, QByteArray& eol)
 {
-    const auto keyBytes = ToCp932(key);
-    const auto valueBytes = ToCp932(value);
-    if (!keyBytes || !valueBytes)
-        return;
     QByteArray data;
     if (QFile::exists(file)) {
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly))
-            return;
+            return false;
         data = in.readAll();
     }
-    // Edit the file line by line, as the profile API did, so that every other line,
-    // comment and line ending stays as it was.
-    const QByteArray eol = data.contains('\n') && !data.contains("\r\n") ? "\n" : "\r\n";
-    QList<QByteArray> lines = data.split('\n');
+    eol = data.contains('\n') && !data.contains("\r\n") ? "\n" : "\r\n";
+    lines = data.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     for (auto& line : lines)
         if (line.endsWith('\r'))
             line.chop(1);
-    const QByteArray entry = *keyBytes + '=' + *valueBytes;
+    return true;
+}
+
+// Puts "key=value" in place of the key's line in section "Setting", or at the end of the
+// section, or in a new section at the end of the file.
+void SetLine(QList<QByteArray>& lines, const QByteArray& keyBytes, const QByteArray& valueBytes)
+{
+    // Edit the file line by line, as the profile API did, so that every other line,
+    // comment and line ending stays as it was.
+    const QByteArray entry = keyBytes + '=' + valueBytes;
     int section = -1;   // index of the "[Setting]" line
     int lastEntry = -1; // last non-blank line of that section
     bool done = false;
@@ -139,7 +146,7 @@ void INI_Write(const QString& file, const QString& key, const QString& value)
             continue;
         if (!lines[i].trimmed().isEmpty())
             lastEntry = i;
-        if (const auto k = KeyOf(lines[i]); k && SameName(*k, *keyBytes)) {
+        if (const auto k = KeyOf(lines[i]); k && SameName(*k, keyBytes)) {
             lines[i] = entry;
             done = true;
         }
@@ -150,6 +157,21 @@ void INI_Write(const QString& file, const QString& key, const QString& value)
         lines.append(QByteArray("[") + kSection + ']');
         lines.append(entry);
     }
+}
+
+}  // namespace
+
+void INI_Write(const QString& file, const QString& key, const QString& value)
+{
+    const auto keyBytes = ToCp932(key);
+    const auto valueBytes = ToCp932(value);
+    if (!keyBytes || !valueBytes)
+        return;
+    QList<QByteArray> lines;
+    QByteArray eol;
+    if (!ReadLines(file, lines, eol))
+        return;
+    SetLine(lines, *keyBytes, *valueBytes);
     QDir().mkpath(QFileInfo(file).absolutePath());
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))
@@ -158,6 +180,28 @@ void INI_Write(const QString& file, const QString& key, const QString& value)
     // The file may hold the start-up password: keep it private to the user.
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.commit();
+}
+
+bool INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries)
+{
+    QList<QByteArray> lines;
+    QByteArray eol;
+    if (!ReadLines(file, lines, eol))
+        return false;
+    bool ok = true;
+    for (const auto& [key, value] : entries) {
+        const auto keyBytes = ToCp932(key);
+        const auto valueBytes = ToCp932(value);
+        if (keyBytes && valueBytes)
+            SetLine(lines, *keyBytes, *valueBytes);
+        else
+            ok = false;
+    }
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return Write_File_Atomic(file, lines.join(eol) + eol,
+                             static_cast<int>(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+               .ok() &&
+           ok;
 }
 
 }  // namespace ruzi

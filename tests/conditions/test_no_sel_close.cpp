@@ -138,5 +138,18 @@ TEST_F(NoSelClose, ASettingsFileThatCannotBeWrittenIsReportedOnceAfterTheClose)
     EXPECT_TRUE(frm->isHidden());
 }
 
+TEST_F(NoSelClose, ATextTheSettingsFileCannotHoldIsReportedAndTheRestIsWritten)
+{
+    auto frm = open();
+    frm->textBox(Ctl::txt3Past)->setText(QString::fromUtf8("1😀"));
+    frm->check(Ctl::chk30set3)->setChecked(true);
+    frm->done(QDialog::Accepted);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "予想条件の設定を保存できませんでした！\r\n"
+                                     "設定ファイルに書き込みできるか確認してください！");
+    EXPECT_EQ(stored(QStringLiteral("txt3Past")), "<none>");
+    EXPECT_EQ(stored(QStringLiteral("chk30set3")), "1");
+}
+
 }  // namespace
 }  // namespace ruzi::test
