@@ -258,12 +258,14 @@ TEST_F(FrmNoSelStartup, APeriodWithoutDrawsOpensWithEmptyLists)
 {
     ASSERT_TRUE(LoadDraws({}));
     ASSERT_TRUE(Period_Queries_Build(PeriodChoice{}));
+    Set_KuraiA_Data_Builder({});
     auto frm = open();
     ASSERT_TRUE(frm->isReady());
     EXPECT_TRUE(frm->pastLists().lst1Past.isEmpty());
     EXPECT_TRUE(frm->pastLists().lst25Past_Susa.isEmpty());
     EXPECT_EQ(frm->check(Ctl::chk20Wa1No, 1)->text(), "");
     EXPECT_EQ(frm->label(Ctl::lbl17KankakuDE)->text(), "0");
+    EXPECT_EQ(frm->combo(Ctl::cmb6Sosu_Kurai, 1)->count(), 1);
     EXPECT_TRUE(ui().messages.empty());
 }
 
@@ -312,6 +314,42 @@ TEST_F(FrmNoSelStartup, OpensFromTheMainWindowWithItsDrawCount)
     EXPECT_EQ(shownCount, "1,234");
     EXPECT_EQ(groups, "05,12,13,20,33");
     EXPECT_EQ(stored(QStringLiteral("Sel_No_TBL2_01")), "12");
+}
+
+}  // namespace
+}  // namespace ruzi::test
+
+namespace ruzi::test {
+namespace {
+
+TEST_F(FrmNoSelStartup, PositionListsComeFromTheAttributeTableOfThePeriod)
+{
+    Set_KuraiA_Data_Builder({});  // the statistics engine's own table
+    auto frm = open();
+    ASSERT_TRUE(frm->isReady());
+    // Primes: 5, 23, 43 at positions 2, 4, 6 of draw 201; 3 and 31 at 1 and 5 of draw 203.
+    EXPECT_EQ(Items(frm->combo(Ctl::cmb6Sosu_Kurai, 3)),
+              QStringList({"", "[1,5]            1回", "[2,4,6]          1回"}));
+    EXPECT_EQ(Items(frm->combo(Ctl::cmb5Ren_Kurai, 1)), QStringList({""}));
+}
+
+TEST_F(FrmNoSelStartup, OpensOnThePublicHistory)
+{
+    const QString dir = sharedDataDir();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "the public draw history is not beside the checkout";
+    const auto draws = ReadHistoryCsv(dir + QStringLiteral("/history.csv"));
+    load(draws);
+    ASSERT_TRUE(Period_Queries_Build(PeriodChoice{}));
+    Set_KuraiA_Data_Builder({});
+    auto frm = open();
+    ASSERT_TRUE(frm->isReady());
+    EXPECT_EQ(frm->pastLists().lst1Past.size(), static_cast<int>(draws.size()));
+    EXPECT_EQ(frm->pastLists().lst26Past_Susa4.size(), static_cast<int>(draws.size()));
+    EXPECT_TRUE(frm->pastLists().hasDraw(draws.back().no));
+    EXPECT_GT(frm->combo(Ctl::cmb11Ods_Kurai, 1)->count(), 10);
+    EXPECT_EQ(frm->check(Ctl::chk20Wa1No, 6)->text(), QString::number(draws.back().no[5]));
+    EXPECT_TRUE(ui().messages.empty());
 }
 
 }  // namespace
