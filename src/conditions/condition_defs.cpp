@@ -21,8 +21,9 @@ constexpr const char* kIndex = nullptr;
 // Widths and places in twips. Position lists: three members 2150 apart.
 constexpr Geometry Pos(int left, int top) { return {left, top, 2150, 300, 2150, 0}; }
 constexpr Geometry Box(int left, int top, int width) { return {left, top, width, 300, 0, 0}; }
-// Small numbered boxes: 350 wide, 400 apart.
-constexpr Geometry Cnt(int left, int top) { return {left, top, 350, 300, 400, 0}; }
+// Small numbered boxes, 400 apart: 380 wide (350 in the old window) so that the digit
+// fits beside the check mark.
+constexpr Geometry Cnt(int left, int top) { return {left, top, 380, 300, 400, 0}; }
 
 // One row per control, in the order of the close. Columns: control, condition, kind,
 // members, stored form, restore, default, parent, items (kind, lo, hi), caption, place,

@@ -67,6 +67,14 @@ QStringList ConditionSet::positionPatterns(Ctl c) const
 
 QString ConditionSet::listPattern(Ctl c) const { return text(c).left(6).trimmed(); }
 
+std::array<int, 6> ConditionSet::previousNumbers() const
+{
+    std::array<int, 6> no{};
+    for (int k = 1; k <= 6; ++k)
+        no[static_cast<size_t>(k - 1)] = static_cast<int>(value(Ctl::chk20Wa1No, k));
+    return no;
+}
+
 std::vector<std::pair<QString, QString>> ConditionSet::settings() const
 {
     std::vector<std::pair<QString, QString>> out;

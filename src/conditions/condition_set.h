@@ -11,6 +11,7 @@
 //
 // What a control holds:
 //   check box  checked(c, m)          ticked or not
+//              text(c, m)             caption (chk20Wa1No 1..6: the previous draw's numbers)
 //   list       position(c, m)         selected position, -1 none; 0 is the first item
 //              text(c, m)             text of the selected item ("" none or the empty item)
 //              value(c, m)            Val of that text (0 for "")
@@ -25,6 +26,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -33,7 +35,7 @@ namespace ruzi {
 struct ControlState {
     bool checked = false;  // check box
     int position = -1;     // list: selected position; options: chosen member 1 or 2
-    QString text;          // list: selected item's text; text box: text; label: caption
+    QString text;          // list: selected item's text; text box: text; label, check box: caption
 };
 
 class ConditionSet {
@@ -72,6 +74,10 @@ public:
     // Pattern of the chosen item of cmb9APattern / cmb12Pattern: its first six characters;
     // "" when nothing or the empty item is chosen.
     QString listPattern(Ctl c) const;
+
+    // The six numbers of the newest draw of the period, from the captions of chk20Wa1No
+    // 1 to 6 (0 where a caption is empty).
+    std::array<int, 6> previousNumbers() const;
 
     // Every condition key with its value, in the order and forms of the close.
     std::vector<std::pair<QString, QString>> settings() const;

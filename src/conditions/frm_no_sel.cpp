@@ -116,7 +116,11 @@ void frmNo_Sel::buildTableControl(const CtlDef& d, int member)
     QWidget* w = nullptr;
     switch (d.kind) {
     case CtlKind::Check: {
-        auto* box = new QCheckBox(Member_Caption(c, member), this);
+        // A caption that ends in a line break (24, 25) shows its one line.
+        QString caption = Member_Caption(c, member);
+        while (caption.endsWith(QLatin1Char('\n')))
+            caption.chop(1);
+        auto* box = new QCheckBox(caption, this);
         box->setFont(WindowFont(false));
         if (!d.caption)  // the small numbered boxes
             box->setStyleSheet(QStringLiteral("color: blue;"));
@@ -212,6 +216,7 @@ ConditionSet frmNo_Sel::conditionSet() const
             switch (d.kind) {
             case CtlKind::Check:
                 set.setChecked(d.ctl, m, check(d.ctl, m)->isChecked());
+                set.at(d.ctl, m).text = check(d.ctl, m)->text();
                 break;
             case CtlKind::Combo: {
                 const QComboBox* list = combo(d.ctl, m);

@@ -34,6 +34,7 @@ TEST_F(FrmNoSelStartup, PreparesTheListsOfThePeriod)
     for (int i = 1; i <= 6; ++i)
         captions << frm->check(Ctl::chk20Wa1No, i)->text();
     EXPECT_EQ(captions, QStringList({"3", "8", "15", "22", "31", "40"}));
+    EXPECT_EQ(frm->conditionSet().previousNumbers(), (std::array<int, 6>{3, 8, 15, 22, 31, 40}));
 
     const PastLists& past = frm->pastLists();
     EXPECT_EQ(past.lst1Past, QStringList({" 1- 5-12-23-34-43", " 3- 8-15-22-31-40", "10-14-21-32-35-40"}));
@@ -104,6 +105,13 @@ TEST_F(FrmNoSelStartup, AnEmptySettingsFileGivesEveryDefault)
     EXPECT_FALSE(shown(*frm, Ctl::cmb28Kurai3, 6));
     EXPECT_TRUE(shown(*frm, Ctl::cmb19Sel_Cnt));
     EXPECT_TRUE(ui().messages.empty());
+    // Captions as the conditions read, leading blanks included.
+    EXPECT_EQ(frm->windowTitle(), "予想条件設定");
+    EXPECT_EQ(frm->check(Ctl::chk1Past)->text(), " 1.過去の当籤番号は除外する");
+    EXPECT_EQ(frm->check(Ctl::chk24Wa)->text(), "24.「和」がすべて揃ったものは除外する");
+    EXPECT_EQ(frm->check(Ctl::chk14Shimo_No, 9)->text(), "9");
+    EXPECT_EQ(frm->option(Ctl::opt16Irekae, 2)->text(), "入れない");
+    EXPECT_EQ(frm->label(Ctl::lbl17KankakuB)->text(), "b = 間隔　　　 1 ～");
 }
 
 // One stored setting (or a few) and what the window shows after its start-up.
