@@ -153,8 +153,20 @@ void frmNo_Sel::chk11Ods_Cnt_Click()
         Old_Ods_Cnt = 0;
     }
     QStringList items;
-    if (Read_Pattern_Items(counts, items))
-        Refill(combo(Ctl::cmb12Pattern), items, -1);
+    if (!Read_Pattern_Items(counts, items))
+        return;
+    QComboBox* list = combo(Ctl::cmb12Pattern);
+    // The visibility pass after the restore refills the list of a condition 11 that is
+    // off; the pattern the restore chose in the same list stays chosen.
+    int select = -1;
+    if (Restore_Flg) {
+        QStringList before;
+        for (int i = 0; i < list->count(); ++i)
+            before << list->itemText(i);
+        if (before == items)
+            select = list->currentIndex();
+    }
+    Refill(list, items, select);
 }
 
 void frmNo_Sel::Kankaku_End_Click(Ctl end, Ctl startLabel, std::int16_t& old)

@@ -208,6 +208,13 @@ TEST_F(FrmNoSelStartup, RestoresStoredSettingsByTheirRules)
              EXPECT_EQ(f.label(Ctl::lbl17KankakuCS)->text(), "2");
              EXPECT_EQ(f.combo(Ctl::cmb19Sel_Cnt)->currentText(), "1");
          }},
+        {"condition 12 keeps its pattern while condition 11 is off",
+         {{"chk11Ods", "0"}, {"chk12Pattern", "1"}, {"cmb12Pattern", "3"}},
+         [](frmNo_Sel& f, ScriptedUi&) {
+             EXPECT_EQ(f.combo(Ctl::cmb12Pattern)->count(), 65);
+             EXPECT_EQ(f.combo(Ctl::cmb12Pattern)->currentIndex(), 3);
+             EXPECT_FALSE(f.combo(Ctl::cmb12Pattern)->isHidden());
+         }},
         {"odd counts choose the patterns of condition 12",
          {{"chk11Ods", "1"}, {"chk11Ods_Cnt6", "1"}, {"chk12Pattern", "1"}, {"cmb12Pattern", "1"}},
          [](frmNo_Sel& f, ScriptedUi&) {

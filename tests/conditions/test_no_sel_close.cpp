@@ -46,7 +46,7 @@ TEST_F(NoSelClose, WritesEveryConditionKeyThenTheGroupsAndTheirSavedCopy)
 
     const std::pair<const char*, const char*> values[] = {
         {"chk1Past", "0"}, {"cmb2Ren", "0"}, {"txt3Past", "10"}, {"cmb5Ren_Kurai1", "0"}, {"cmb7AVRS", "17"},
-        {"cmb9APattern", "0"}, {"cmb12Pattern", "-1"}, {"opt14Shimo_No_Shitei", "AND"}, {"opt15Baisu", "1"},
+        {"cmb9APattern", "0"}, {"cmb12Pattern", "0"}, {"opt14Shimo_No_Shitei", "AND"}, {"opt15Baisu", "1"},
         {"lbl17KankakuCS", "2"}, {"lbl17KankakuDS", "3"}, {"opt20Wa1_Syu", "AND"}, {"cmb28Kurai36", "0"},
         {"Sel_No_Syu", "1"}, {"Sel_No_Cnt", "0"}, {"Sel_No_Cnt3", "3"}, {"Sel_No_TBL2_01", "12"},
         {"Sel_No_TBL4_01", "07"}, {"S_Sel_No_TBL3_03", "33"},
