@@ -6,6 +6,8 @@
 #include "platform/ui_service.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -277,6 +279,24 @@ void frmNo_Sel::showEvent(QShowEvent* event)
     // failure can close it.
     if (!started_)
         QTimer::singleShot(0, this, [this] { Form_Resize(); });
+}
+
+void frmNo_Sel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmNo_Sel::closeEvent(QCloseEvent* event)
+{
+    if (started_ && !ready_ && !unloaded_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 bool frmNo_Sel::Form_Unload()

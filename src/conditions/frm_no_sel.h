@@ -133,6 +133,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The window closes by 閉じる or its title bar, not by Escape, and not while it prepares.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();

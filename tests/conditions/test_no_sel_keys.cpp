@@ -48,6 +48,15 @@ TEST_F(NoSelKeys, EnterMovesToTheNextControlAndChangesNothing)
 
     Focus(frm->textBox(Ctl::txt10APattern));
     EXPECT_EQ(frm->textBox(Ctl::txt10APattern)->selectedText(), "10");
+
+    // Escape does not close the window; its title bar does, and writes the settings.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(frm.get(), &escape);
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(stored(QStringLiteral("chk1Past")), "<none>");
+    frm->close();
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_EQ(stored(QStringLiteral("chk1Past")), "0");
 }
 
 }  // namespace
