@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/grid/grid_col_def.h"
 #include "core/mouse_wheel.h"
+#include "data_export/frm_data_sel.h"
 #include "history/draw_list_panel.h"
 #include "history/main_panel.h"
 #include "history/period_frame.h"
@@ -15,6 +16,7 @@
 #include "shell/focus_help.h"
 #include "shell/web_links.h"
 #include "shell/shell_keys.h"
+#include "tabs_number/number_tab_host.h"
 #include "tabs_pattern/apattern_tab.h"
 #include "tabs_pattern/avr_tab.h"
 #include "tabs_pattern/pattern_tab.h"
@@ -66,13 +68,13 @@ const PanelSpec kPanels[] = {
     {Slot::PatternTabs, "ｴﾘｱ", &MakePanel<APatternTab>},
     {Slot::PatternTabs, "ｾｯﾄ球", &MakePanel<SetBallTab>},
     {Slot::AvrGraphTabs, "平均値グラフ", &avrTrendGraphPage},
-    {Slot::NoTabs, "数字", nullptr},
-    {Slot::NoTabs, "和1", nullptr},
-    {Slot::NoTabs, "和2", nullptr},
-    {Slot::NoTabs, "和3", nullptr},
-    {Slot::NoTabs, "和４", nullptr},
-    {Slot::AisyoTabs, "相性", nullptr},
-    {Slot::AisyoTabs, "下１桁", nullptr},
+    {Slot::NoTabs, "数字", &makeNoTab},
+    {Slot::NoTabs, "和1", &makeWaTab<1>},
+    {Slot::NoTabs, "和2", &makeWaTab<2>},
+    {Slot::NoTabs, "和3", &makeWaTab<3>},
+    {Slot::NoTabs, "和４", &makeWaTab<4>},
+    {Slot::AisyoTabs, "相性", &makeAisyoTab},
+    {Slot::AisyoTabs, "下１桁", &makeShimoTab},
     {Slot::Graph, nullptr, nullptr},      // analysis graph
     {Slot::Selection, nullptr, nullptr},  // number groups and co-appearance bars
     {Slot::Results, nullptr, [](frmMain& host, QWidget* parent) -> QWidget* {
@@ -271,6 +273,14 @@ void frmMain::createPanels()
         if (auto* panel = dynamic_cast<MainPanel*>(w))
             panels_.push_back(panel);
     }
+    // 当籤データ出力 reads the average grid's chosen row and the draw count.
+    dataExportShow = [this] {
+        const FlexGrid* avr = nullptr;
+        for (MainPanel* p : panels_)
+            if (auto* tab = dynamic_cast<AvrTab*>(p))
+                avr = tab->msgAVR;
+        Open_frmData_Sel(this, Data_Out_Host(avr, drawList->lblSel_Cnt, Now_Time));
+    };
 }
 
 bool frmMain::Past_Data_Syukei() { return ruzi::Past_Data_Syukei(fraTime->period(), rebuildFills_); }
