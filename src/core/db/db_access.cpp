@@ -67,7 +67,7 @@ void ShortenQualifiedNames(std::vector<QString>& names)
 class RecordsetLoader {
 public:
     static bool load(const std::shared_ptr<DbHandle>& h, Recordset& rs, const QString& sql,
-                     const QString& table)
+                     const QString& table, const QVariantList& params = {})
     {
         rs.close();
         sqlite3* db = Raw(h);
@@ -78,6 +78,8 @@ public:
         const QByteArray rest = tail.trimmed();
         if (!rest.isEmpty() && rest != ";")
             return false;   // one statement only
+        if (!params.isEmpty() && !st.bindAll(params))
+            return false;
         const bool withRowid = !table.isEmpty();
         const int cols = sqlite3_column_count(st.get());
         const int first = withRowid ? 1 : 0;
@@ -160,7 +162,13 @@ bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const Q
 
 bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, bool reportEmpty)
 {
-    if (!cn.raw() || !RecordsetLoader::load(cn.handle_, rs, sql, QString())) {
+    return DB_SQL_Open(cn, rs, sql, QVariantList(), reportEmpty);
+}
+
+bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, const QVariantList& params,
+                 bool reportEmpty)
+{
+    if (!cn.raw() || !RecordsetLoader::load(cn.handle_, rs, sql, QString(), params)) {
         MsgBox(QStringLiteral("SQLの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
                kStyle, QStringLiteral("SQL読み込みエラー"));
         Write_Err_SQL(sql);
