@@ -49,7 +49,6 @@ bool FTP_File_Get(const QString& fileName)
     req.remoteFolder = kDataServerFolder;
     req.fileName = fileName;
     const FtpResult got = Ftp_Download(req, [] { DoEvents(); });
-    req.password.fill(QLatin1Char(' '));
 
     const QString local = Data_Folder() + fileName;
     switch (got.status) {
