@@ -35,6 +35,12 @@ void KeepSettingsPrivate()
 
 void Fail(const QString& text) { MsgBox(text, vbExclamation, kFtpErrorTitle); }
 
+std::function<FtpResult(const FtpRequest&)>& TestServer()
+{
+    static std::function<FtpResult(const FtpRequest&)> server;
+    return server;
+}
+
 }  // namespace
 
 QString Data_Folder() { return App_Path + QStringLiteral("data/"); }
@@ -48,7 +54,7 @@ bool FTP_File_Get(const QString& fileName)
     req.password = Setting(FTP_PassWord_Key);
     req.remoteFolder = kDataServerFolder;
     req.fileName = fileName;
-    const FtpResult got = Ftp_Download(req, [] { DoEvents(); });
+    const FtpResult got = TestServer() ? TestServer()(req) : Ftp_Download(req, [] { DoEvents(); });
 
     const QString local = Data_Folder() + fileName;
     switch (got.status) {
@@ -77,6 +83,11 @@ bool FTP_File_Get(const QString& fileName)
     QFile::remove(local);
     Fail(QStringLiteral("FTPファイル転送に失敗しました！原因を調べて再実行してください！"));
     return false;
+}
+
+void Set_Data_Server_For_Test(std::function<FtpResult(const FtpRequest&)> server)
+{
+    TestServer() = std::move(server);
 }
 
 std::optional<QString> Message_File_Text(const QString& path)

@@ -1,8 +1,11 @@
 #pragma once
 // The data server: FTP_File_Get fetches one file of its data folder into the folder
 // `data` of the program folder, and the message file's text is read from there.
+#include "platform/ftp_client.h"
+
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace ruzi {
@@ -21,6 +24,10 @@ QString Data_Folder();
 // an older local copy in place; a failed transfer leaves no local file of that name.
 // The window keeps painting while it waits; every wait is bounded.
 bool FTP_File_Get(const QString& fileName);
+
+// Tests: downloads go to `server` instead of the network (nullptr: the real data server).
+// Whatever the stand-in answers takes the same way as a real answer.
+void Set_Data_Server_For_Test(std::function<FtpResult(const FtpRequest&)> server);
 
 // The text of a message file: its lines (CP932, CR LF or LF) run together with nothing
 // between them. Nothing when the file does not exist or cannot be read.

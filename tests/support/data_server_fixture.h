@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "platform/ftp_client.h"
 #include "platform/ini_keys.h"
+#include "shell/data_server.h"
 #include "shell/shell_data_keys.h"
 #include "support/ftp_server.h"
 #include "support/test_env.h"
@@ -22,6 +23,7 @@ protected:
         serverRoot = tmpPath() + QStringLiteral("/ftp");
         QDir().mkpath(serverRoot + QStringLiteral("/homepage/data"));
         Set_Ftp_Timeouts({3000, 1500, 1500, 8000});
+        Set_Data_Server_For_Test(nullptr);  // the real server below
     }
     void TearDown() override
     {
