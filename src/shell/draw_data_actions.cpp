@@ -11,6 +11,7 @@
 #include "shell/frm_connect.h"
 #include "shell/frm_in.h"
 #include "shell/shell_data_keys.h"
+#include "shell/shell_keys.h"
 
 #include <QFile>
 #include <QLoggingCategory>

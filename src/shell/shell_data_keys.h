@@ -1,6 +1,5 @@
 #pragma once
-// Settings of the draw-data maintenance: the data server and the next draw number for
-// which the number groups were made.
+// Settings of the draw-data maintenance: the data server.
 #include "platform/ini_keys.h"
 
 namespace ruzi {
@@ -12,9 +11,5 @@ inline constexpr IniKey FTP_Server_Key{"FTP_Server", "127.0.0.1:2121"};
 inline constexpr IniKey FTP_User_Key{"FTP_User", "anonymous"};
 // Never logged or shown. The settings file is private to the user.
 inline constexpr IniKey FTP_PassWord_Key{"FTP_PassWord", ""};
-
-// The next draw number when the number groups were last stored; a different next draw
-// number means a new draw has arrived.
-inline constexpr IniKey Now_Time_Key{"Now_Time", "0"};
 
 }  // namespace ruzi

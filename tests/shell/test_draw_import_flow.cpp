@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "shell/data_csv_lines.h"
 #include "shell/frm_connect.h"
+#include "shell/shell_keys.h"
 #include "support/data_server_fixture.h"
 #include "support/history_fixture.h"
 

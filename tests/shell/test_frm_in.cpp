@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "shell/draw_data_actions.h"
 #include "shell/shell_data_keys.h"
+#include "shell/shell_keys.h"
 #include "support/history_fixture.h"
 #include "support/test_env.h"
 
