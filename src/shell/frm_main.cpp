@@ -1,5 +1,11 @@
 #include "shell/frm_main.h"
 
+#include "core/draw_data_state.h"
+#include "shell/draw_data_actions.h"
+#include "shell/frm_connect.h"
+#include "shell/group_restore.h"
+#include "shell/message_band.h"
+
 #include "core/frm_about.h"
 #include "core/globals.h"
 #include "core/grid/grid_col_def.h"
@@ -219,14 +225,42 @@ QWidget* frmMain::buildTopRow()
     connect(cmdEnd, &QPushButton::clicked, this, [this] { close(); });
     cmdHelp->installEventFilter(this);  // the manual opens on a mouse release only
 
-    picMSG = new QFrame(box);
-    picMSG->setObjectName(QStringLiteral("picMSG"));
-    picMSG->setFixedHeight(20);  // 300 twips
+    auto* band = new MessageBand(box);
+    picMSG = band;
     picMSG->setAutoFillBackground(true);
     QPalette pal = picMSG->palette();
     pal.setColor(QPalette::Window, Qt::black);
     picMSG->setPalette(pal);
     v->addWidget(picMSG);
+    // Start-up step 18: a failed download of the message file disables the buttons that
+    // need the data server or the web.
+    connect(this, &frmMain::messageBandRequested, band, [this, band] {
+        const bool ok = band->Message_Load();
+        for (QPushButton* b : {cmdInport, cmdURL, cmdHelp})
+            b->setEnabled(ok);
+    });
+    // New draws from the data server (cmdInport) or by hand (cmdIN).
+    auto* data = new DrawDataActions(this);
+    data->resultDisp = [this] { return Result_Disp(); };
+    data->nowTime = [] { return static_cast<qint64>(Now_Time); };
+    data->pastDataSyukei = [this] { return Past_Data_Syukei(); };
+    data->selNoColor = [this] {
+        if (drawList->selNoColor)
+            drawList->selNoColor();
+    };
+    data->closeMain = [this] { close(); };
+    connect(cmdInport, &QPushButton::clicked, data, &DrawDataActions::frmMain_cmdInport_Click);
+    connect(cmdIN, &QPushButton::clicked, data, &DrawDataActions::frmMain_cmdIN_Click);
+    connect(data, &DrawDataActions::newDrawArrived, this, [this] {
+        clearNumberGroups();
+        emit numberGroupsRestored();
+    });
+    connectConfirm = [this] {
+        Connect_Mode = QStringLiteral("Connect");
+        frmConnect dlg(this);
+        dlg.openAuthorPage = [] { openWebLink(INI_Read(Ini_File, Site_URL_Key)); };
+        dlg.exec();
+    };
     return box;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/db/db_access.h"
 #include "core/globals.h"
+#include "shell/data_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,10 +24,14 @@ void RuziTest::SetUp()
     Ini_File = base + QStringLiteral("/config/Ruzi_Tessen.ini");
     ui_ = std::make_unique<ScopedScriptedUi>();
     DB_Close_All();  // no connection is left over from another test's folder
+    // No test reaches the network by chance: the data server answers every file with an
+    // empty one unless a test starts a real server.
+    Set_Data_Server_For_Test([](const FtpRequest&) { return FtpResult{}; });
 }
 
 void RuziTest::TearDown()
 {
+    Set_Data_Server_For_Test(nullptr);
     DB_Close_All();
     ui_.reset();
     tmp_.reset();

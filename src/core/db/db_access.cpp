@@ -120,7 +120,7 @@ private:
 class RecordsetLoader {
 public:
     static bool load(const std::shared_ptr<DbHandle>& h, Recordset& rs, const QString& sql,
-                     const QString& table)
+                     const QString& table, const QVariantList& params = {})
     {
         rs.close();
         sqlite3* db = Raw(h);
@@ -131,6 +131,8 @@ public:
         const QByteArray rest = tail.trimmed();
         if (!rest.isEmpty() && rest != ";")
             return false;   // one statement only
+        if (!params.isEmpty() && !st.bindAll(params))
+            return false;
         const bool withRowid = !table.isEmpty();
         const int cols = sqlite3_column_count(st.get());
         const int first = withRowid ? 1 : 0;
@@ -220,7 +222,13 @@ bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const Q
 
 bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, bool reportEmpty)
 {
-    if (!cn.raw() || !RecordsetLoader::load(cn.handle_, rs, sql, QString())) {
+    return DB_SQL_Open(cn, rs, sql, QVariantList(), reportEmpty);
+}
+
+bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, const QVariantList& params,
+                 bool reportEmpty)
+{
+    if (!cn.raw() || !RecordsetLoader::load(cn.handle_, rs, sql, QString(), params)) {
         DbReportFailure(DbLastError(cn.raw()), QStringLiteral("SQLの読み込み"),
                         QStringLiteral("SQLの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
                         QStringLiteral("SQL読み込みエラー"), sql);

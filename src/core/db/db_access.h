@@ -122,6 +122,9 @@ bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const Q
 // One statement. A column written "q.Pattern" is read as "Pattern" unless two columns
 // share that name, as the old engine named them.
 bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, bool reportEmpty);
+// As above with values bound to the "?" placeholders: use for anything from outside.
+bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, const QVariantList& params,
+                 bool reportEmpty);
 // A text of several statements runs all or none.
 bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QString& stepName);
 // As above with values bound to the "?" placeholders: use for anything from outside.

@@ -1,0 +1,107 @@
+#include "shell/data_server.h"
+
+#include "core/globals.h"
+#include "platform/atomic_file.h"
+#include "platform/cp932.h"
+#include "platform/ftp_client.h"
+#include "platform/ini_keys.h"
+#include "platform/ui_service.h"
+#include "shell/shell_data_keys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+namespace ruzi {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDataServer, "ruzi.shell.dataserver")
+
+// Settings of the data server are texts of at most 255 characters.
+QString Setting(const IniKey& key) { return INI_Read(Ini_File, key).left(255); }
+
+// The settings file holds the FTP password: keep it readable by its owner alone, also
+// when it was made by hand.
+void KeepSettingsPrivate()
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QFile f(Ini_File);
+    if (f.exists() && (f.permissions() & others))
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void Fail(const QString& text) { MsgBox(text, vbExclamation, kFtpErrorTitle); }
+
+std::function<FtpResult(const FtpRequest&)>& TestServer()
+{
+    static std::function<FtpResult(const FtpRequest&)> server;
+    return server;
+}
+
+}  // namespace
+
+QString Data_Folder() { return App_Path + QStringLiteral("data/"); }
+
+bool FTP_File_Get(const QString& fileName)
+{
+    KeepSettingsPrivate();
+    FtpRequest req;
+    req.server = Setting(FTP_Server_Key);
+    req.user = Setting(FTP_User_Key);
+    req.password = Setting(FTP_PassWord_Key);
+    req.remoteFolder = kDataServerFolder;
+    req.fileName = fileName;
+    const FtpResult got = TestServer() ? TestServer()(req) : Ftp_Download(req, [] { DoEvents(); });
+
+    const QString local = Data_Folder() + fileName;
+    switch (got.status) {
+    case FtpStatus::ConnectFailed:
+        qCWarning(lcDataServer) << "connection to the data server failed:" << got.reason;
+        Fail(QStringLiteral("FTP接続に失敗しました！"));
+        return false;
+    case FtpStatus::FolderFailed:
+        qCWarning(lcDataServer) << "remote folder" << kDataServerFolder << "not entered:" << got.reason;
+        Fail(QStringLiteral("FTPフォルダ移動に失敗しました！（取込フォルダパスを確認してください。）"));
+        return false;
+    case FtpStatus::TransferFailed:
+    case FtpStatus::Ok:
+        break;
+    }
+    // Past the folder: the old local copy gives way to the new file or to nothing.
+    QDir().mkpath(Data_Folder());
+    if (got.ok()) {
+        const FileWriteResult w = Write_File_Atomic(local, got.data);
+        if (w.ok())
+            return true;
+        qCWarning(lcDataServer) << "downloaded" << fileName << "not written:" << w.reason;
+    } else {
+        qCWarning(lcDataServer) << "transfer of" << fileName << "failed:" << got.reason;
+    }
+    QFile::remove(local);
+    Fail(QStringLiteral("FTPファイル転送に失敗しました！原因を調べて再実行してください！"));
+    return false;
+}
+
+void Set_Data_Server_For_Test(std::function<FtpResult(const FtpRequest&)> server)
+{
+    TestServer() = std::move(server);
+}
+
+std::optional<QString> Message_File_Text(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = f.readAll();
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\r', '\n');
+    QString joined;
+    for (const QByteArray& line : bytes.split('\n'))
+        joined += FromCp932(line);
+    return joined;
+}
+
+}  // namespace ruzi

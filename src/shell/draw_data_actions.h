@@ -1,0 +1,57 @@
+#pragma once
+// The main window's two ways of taking new draws: frmMain_cmdInport_Click (download
+// data.csv from the data server and import it) and frmMain_cmdIN_Click (hand entry in
+// frmIn). After a change both reload the next draw number and the saved predictions,
+// announce a new draw when the next draw number moved, and rebuild the statistics.
+//
+// The main window owns one of these and fills in the hooks; each hook stands for a
+// procedure of the main window or of another subsystem.
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace ruzi {
+
+class DrawDataActions : public QObject {
+    Q_OBJECT
+public:
+    explicit DrawDataActions(QWidget* mainWindow);
+
+    // Result_Disp: the next draw number and the saved predictions; false after its message.
+    std::function<bool()> resultDisp;
+    // Now_Time as Result_Disp left it.
+    std::function<qint64()> nowTime;
+    // Past_Data_Syukei: the statistics rebuild; false after its message.
+    std::function<bool()> pastDataSyukei;
+    // Sel_No_Color: the draw list's number headers coloured by the number groups.
+    std::function<void()> selNoColor;
+    // Closes the main window (its unload runs the shut-down).
+    std::function<void()> closeMain;
+    // Opens a modal window and waits for it; tests may drive the windows themselves.
+    std::function<void(QDialog&)> showModal = [](QDialog& d) { d.exec(); };
+
+    // The draw import (button cmdInport, "最新データ取込").
+    void frmMain_cmdInport_Click();
+    // The hand entry (button cmdIN, "当籤データ更新").
+    void frmMain_cmdIN_Click();
+
+    // When the next draw number differs from the one stored under "Now_Time", stores it
+    // there and emits newDrawArrived(). True when a new draw has arrived.
+    bool Check_New_Draw();
+
+signals:
+    // A new draw has arrived: the number groups are to be cleared and the selection mode
+    // set back to the six-number mode (4), before the rebuild and Sel_No_Color run.
+    void newDrawArrived();
+
+private:
+    bool Reload_After_Change();
+    void Busy(bool busy);
+
+    QPointer<QWidget> main_;
+};
+
+}  // namespace ruzi

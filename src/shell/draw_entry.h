@@ -1,0 +1,54 @@
+#pragma once
+// The checks and the writes of frmIn, the hand entry of a draw: a draw is added (登録),
+// replaced (更新) or deleted (削除) by its draw number.
+#include "shell/draw_store.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace ruzi {
+
+// The message Check_Text_Num gives for `text` (caption & "が未入力です！", "は半角数字
+// のみの入力です！" or "は" & min & "～" & max & "の半角数字のみの入力です！"), or nothing
+// when the text passes. Only whole numbers pass: a decimal point or a sign gets the
+// range message.
+std::optional<QString> Check_Number_Text(const QString& text, bool required, const QString& caption,
+                                         int minimum, int maximum);
+
+// The draw number of the look-up: the message, or nothing when `text` is 1 to 99999.
+std::optional<QString> Check_Time_No(const QString& text);
+
+// The fields of the edit state.
+struct DrawEntryInput {
+    QDate ymd;
+    std::array<QString, 6> no;  // txtTNo(1) .. txtTNo(6)
+    QString bonus;              // txtTNoB
+    QString setBall;            // txtSetBall
+};
+
+// The field a refused entry puts the focus on.
+enum class EntryField { YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall };
+
+struct EntryCheck {
+    bool ok = false;
+    QString message;       // when refused, titled "入力データエラー"
+    EntryField field = EntryField::YMD;
+    DrawValues draw;       // when ok: the numbers ascending, set ball in upper case
+};
+
+// Input_Check in its order: a Monday or Thursday; each number box 1 to 43; the bonus 1 to
+// 43; no number repeated (the later box is refused); a bonus apart from the six; a set
+// ball that is empty (unknown) or one letter A to J.
+EntryCheck Check_Draw_Entry(const DrawEntryInput& in, qint64 timeNo);
+
+// 登録 (replace false) or 更新 (replace true): the old draw is deleted ("当選データ削除")
+// and the new one inserted ("当選データ登録") in one transaction, so a failing insert
+// leaves the old draw in place. False after the database layer's message.
+bool Draw_Entry_Store(DbConnection& cn, const DrawValues& draw, bool replace);
+// 削除 ("当選データ削除"). False after the database layer's message.
+bool Draw_Entry_Delete(DbConnection& cn, qint64 timeNo);
+
+}  // namespace ruzi

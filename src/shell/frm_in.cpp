@@ -1,0 +1,305 @@
+#include "shell/frm_in.h"
+
+#include "core/db/db_access.h"
+#include "core/globals.h"
+#include "core/input/control_action.h"
+#include "core/input/enter_key_mover.h"
+#include "platform/ui_service.h"
+#include "platform/vb_color.h"
+#include "shell/draw_entry.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ruzi {
+
+namespace {
+
+QLabel* Caption(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+// The bordered box around a caption label.
+QLabel* CaptionBox(QWidget* parent, const char* name)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFrameShape(QFrame::Box);
+    return l;
+}
+
+QLineEdit* Box(QWidget* parent, const QString& name, int maxLength = 0)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);  // Enter moves between fields; it never presses a button
+    b->setDefault(false);
+    return b;
+}
+
+void SetBack(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+}  // namespace
+
+frmIn::frmIn(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmIn"));
+    setModal(true);
+    auto* grid = new QGridLayout;
+
+    Label8 = Caption(this, "Label8", QStringLiteral("回数"));
+    txtTime_No = Box(this, QStringLiteral("txtTime_No"));
+    txtTime_No->setToolTip(QStringLiteral("更新対象の回数を入力してください。"));
+    grid->addWidget(Label8, 0, 0);
+    grid->addWidget(txtTime_No, 0, 1);
+    lblMSG = Caption(this, "lblMSG", QStringLiteral("更新対象の回数を入力後、Enterキーを押してください"));
+    grid->addWidget(lblMSG, 1, 0, 1, 8);
+
+    lblYMDw = CaptionBox(this, "lblYMDw");
+    lblYMD = Caption(this, "lblYMD", QStringLiteral("年月日"));
+    dtpYMD = new QDateEdit(this);
+    dtpYMD->setObjectName(QStringLiteral("dtpYMD"));
+    dtpYMD->setCalendarPopup(true);
+    dtpYMD->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    dtpYMD->setToolTip(QStringLiteral("実施年月日を入力してください。"));
+    grid->addWidget(lblYMDw, 2, 0);
+    grid->addWidget(lblYMD, 2, 0, Qt::AlignCenter);
+    grid->addWidget(dtpYMD, 2, 1, 1, 2);
+
+    lblTNow = CaptionBox(this, "lblTNow");
+    lblTNo = Caption(this, "lblTNo", QStringLiteral("当選番号"));
+    grid->addWidget(lblTNow, 3, 0);
+    grid->addWidget(lblTNo, 3, 0, Qt::AlignCenter);
+    for (int i = 0; i < 6; ++i) {
+        txtTNo[static_cast<size_t>(i)] = Box(this, QStringLiteral("txtTNo%1").arg(i + 1));
+        grid->addWidget(txtTNo[static_cast<size_t>(i)], 3, 1 + i);
+    }
+
+    lblTNoBw = CaptionBox(this, "lblTNoBw");
+    lblTNoB = Caption(this, "lblTNoB", QStringLiteral("ボーナス数字"));
+    txtTNoB = Box(this, QStringLiteral("txtTNoB"));
+    txtTNoB->setToolTip(QStringLiteral("ボーナス数字を入力してください。"));
+    grid->addWidget(lblTNoBw, 4, 0);
+    grid->addWidget(lblTNoB, 4, 0, Qt::AlignCenter);
+    grid->addWidget(txtTNoB, 4, 1);
+
+    lblSetBallw = CaptionBox(this, "lblSetBallw");
+    lblSetBall = Caption(this, "lblSetBall", QStringLiteral("セット球"));
+    txtSetBall = Box(this, QStringLiteral("txtSetBall"), 1);
+    txtSetBall->setToolTip(QStringLiteral("セット球を入力してください。"));
+    grid->addWidget(lblSetBallw, 5, 0);
+    grid->addWidget(lblSetBall, 5, 0, Qt::AlignCenter);
+    grid->addWidget(txtSetBall, 5, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cmdOK = Button(this, "cmdOK", QStringLiteral("登録"));
+    cmdDel = Button(this, "cmdDel", QStringLiteral("削除"));
+    cmdEnd = Button(this, "cmdEnd", QStringLiteral("終了"));
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdDel);
+    buttons->addWidget(cmdEnd);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    // Tab order: draw number, date, the six numbers, bonus, set ball, buttons.
+    QWidget* previous = txtTime_No;
+    for (QWidget* w : std::initializer_list<QWidget*>{dtpYMD, txtTNo[0], txtTNo[1], txtTNo[2], txtTNo[3],
+                                                      txtTNo[4], txtTNo[5], txtTNoB, txtSetBall, cmdOK,
+                                                      cmdDel, cmdEnd}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    editWidgets_ = {lblYMD, lblYMDw, dtpYMD, lblTNo, lblTNow, lblTNoB, lblTNoBw, txtTNoB,
+                    lblSetBall, lblSetBallw, txtSetBall, cmdOK};
+    for (QLineEdit* e : txtTNo)
+        editWidgets_ << e;
+
+    auto* mover = new EnterKeyMover(this);
+    mover->watch({dtpYMD, txtTNo[0], txtTNo[1], txtTNo[2], txtTNo[3], txtTNo[4], txtTNo[5], txtTNoB,
+                  txtSetBall});
+    auto* selector = new FocusTextSelector(this);
+    selector->watch({txtTime_No, txtTNo[0], txtTNo[1], txtTNo[2], txtTNo[3], txtTNo[4], txtTNo[5],
+                     txtTNoB, txtSetBall});
+
+    connect(txtTime_No, &QLineEdit::returnPressed, this, &frmIn::txtTime_No_KeyDown);
+    connect(cmdOK, &QPushButton::clicked, this, &frmIn::cmdOK_Click);
+    connect(cmdDel, &QPushButton::clicked, this, &frmIn::cmdDel_Click);
+    connect(cmdEnd, &QPushButton::clicked, this, &frmIn::cmdEnd_Click);
+    Form_Load();
+}
+
+void frmIn::Form_Load()
+{
+    setWindowTitle(QStringLiteral("当選データ更新"));
+    for (QLineEdit* e : txtTNo)
+        e->clear();
+    txtTNoB->clear();
+    txtTime_No->clear();
+    txtSetBall->clear();
+    Edit_State(false);
+}
+
+void frmIn::Edit_State(bool editing)
+{
+    editing_ = editing;
+    for (QWidget* w : editWidgets_)
+        w->setVisible(editing);
+    if (!editing)
+        cmdDel->setVisible(false);
+    lblMSG->setVisible(!editing);
+    txtTime_No->setEnabled(!editing);
+    txtTime_No->setReadOnly(editing);
+    txtTime_No->setFocusPolicy(editing ? Qt::NoFocus : Qt::StrongFocus);
+    SetBack(txtTime_No, editing ? ToQColor(0xFFFFC0) : QColor(Qt::white));
+    cmdEnd->setText(editing ? QStringLiteral("中止") : QStringLiteral("終了"));
+    if (editing) {
+        dtpYMD->setFocus(Qt::OtherFocusReason);
+    } else {
+        txtTime_No->clear();
+        txtTime_No->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget* frmIn::fieldWidget(EntryField f) const
+{
+    switch (f) {
+    case EntryField::YMD: return dtpYMD;
+    case EntryField::TNoB: return txtTNoB;
+    case EntryField::SetBall: return txtSetBall;
+    default: break;
+    }
+    return txtTNo[static_cast<size_t>(static_cast<int>(f) - static_cast<int>(EntryField::TNo1))];
+}
+
+void frmIn::txtTime_No_KeyDown()
+{
+    if (editing_ || txtTime_No->text().isEmpty())
+        return;
+    if (auto message = Check_Time_No(txtTime_No->text())) {
+        MsgBox(*message, vbExclamation, kInputErrorTitle);
+        txtTime_No->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const qint64 timeNo = txtTime_No->text().toLongLong();
+    DbConnection cn;
+    if (!DB_Connect(cn, DB_Path())) {
+        DB_Connect_Error();
+        return;
+    }
+    DrawValues d;
+    const DrawLookup found = Past_Data_Find(cn, timeNo, &d);
+    cn.close();
+    if (found == DrawLookup::Failed)
+        return;
+    timeNo_ = timeNo;
+    if (found == DrawLookup::Missing) {
+        dtpYMD->setDate(QDate::currentDate());
+        for (QLineEdit* e : txtTNo)
+            e->clear();
+        txtTNoB->clear();
+        txtSetBall->clear();
+        cmdOK->setText(QStringLiteral("登録"));
+    } else {
+        dtpYMD->setDate(d.ymd);
+        for (size_t i = 0; i < 6; ++i)
+            txtTNo[i]->setText(d.no[i] ? QString::number(d.no[i]) : QString());
+        txtTNoB->setText(d.bonus ? QString::number(d.bonus) : QString());
+        txtSetBall->setText(d.setBall);
+        cmdOK->setText(QStringLiteral("更新"));
+    }
+    txtTime_No->setText(QString::number(timeNo));
+    Edit_State(true);
+    cmdDel->setVisible(found == DrawLookup::Found);
+}
+
+DrawEntryInput frmIn::entryInput() const
+{
+    DrawEntryInput in;
+    in.ymd = dtpYMD->date();
+    for (size_t i = 0; i < 6; ++i)
+        in.no[i] = txtTNo[i]->text();
+    in.bonus = txtTNoB->text();
+    in.setBall = txtSetBall->text();
+    return in;
+}
+
+bool frmIn::Input_Check()
+{
+    const EntryCheck c = Check_Draw_Entry(entryInput(), timeNo_);
+    if (!c.ok) {
+        MsgBox(c.message, vbExclamation, kInputErrorTitle);
+        fieldWidget(c.field)->setFocus(Qt::OtherFocusReason);
+    }
+    return c.ok;
+}
+
+void frmIn::cmdOK_Click()
+{
+    if (!editing_ || !Input_Check())
+        return;
+    const EntryCheck c = Check_Draw_Entry(entryInput(), timeNo_);
+    DbConnection cn;
+    if (!DB_Connect(cn, DB_Path())) {
+        DB_Connect_Error();
+        return;
+    }
+    const bool replace = cmdOK->text() == QStringLiteral("更新");
+    if (!Draw_Entry_Store(cn, c.draw, replace))
+        return;  // the database layer has said why; the window stays as it is
+    Data_Change = true;
+    Edit_State(false);
+}
+
+void frmIn::cmdDel_Click()
+{
+    if (!editing_)
+        return;
+    if (MsgBox(QStringLiteral("この当選データを削除します。よろしいですか？"),
+               vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("データ削除確認")) != vbYes)
+        return;
+    DbConnection cn;
+    if (!DB_Connect(cn, DB_Path())) {
+        DB_Connect_Error();
+        return;
+    }
+    if (!Draw_Entry_Delete(cn, timeNo_))
+        return;
+    Data_Change = true;
+    Edit_State(false);
+}
+
+void frmIn::cmdEnd_Click()
+{
+    if (editing_)
+        Edit_State(false);
+    else
+        accept();
+}
+
+}  // namespace ruzi

@@ -1,0 +1,69 @@
+#pragma once
+// frmIn ("当選データ更新"): hand entry of a draw by its draw number. Enter in the draw
+// number box looks the draw up; a new draw is added with 登録, a stored one replaced
+// with 更新 or deleted with 削除. Each store is committed at once and sets Data_Change;
+// the window may change several draws before 終了 closes it.
+#include <QDialog>
+
+#include <array>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ruzi {
+
+class EnterKeyMover;
+class FocusTextSelector;
+enum class EntryField;
+struct DrawEntryInput;
+
+class frmIn : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmIn(QWidget* parent = nullptr);
+
+    // True in the edit state (a draw number has been accepted).
+    bool editing() const { return editing_; }
+    // True when the entered draw may be stored; otherwise a message has been shown and
+    // the focus is on the offending field.
+    bool Input_Check();
+
+    QLabel* Label8 = nullptr;
+    QLineEdit* txtTime_No = nullptr;
+    QLabel* lblMSG = nullptr;
+    QLabel* lblYMD = nullptr;
+    QLabel* lblYMDw = nullptr;
+    QDateEdit* dtpYMD = nullptr;
+    QLabel* lblTNo = nullptr;
+    QLabel* lblTNow = nullptr;
+    std::array<QLineEdit*, 6> txtTNo{};  // txtTNo(1) .. txtTNo(6)
+    QLabel* lblTNoB = nullptr;
+    QLabel* lblTNoBw = nullptr;
+    QLineEdit* txtTNoB = nullptr;
+    QLabel* lblSetBall = nullptr;
+    QLabel* lblSetBallw = nullptr;
+    QLineEdit* txtSetBall = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdDel = nullptr;
+    QPushButton* cmdEnd = nullptr;
+
+public slots:
+    void Form_Load();
+    void txtTime_No_KeyDown();
+    void cmdOK_Click();
+    void cmdDel_Click();
+    void cmdEnd_Click();
+
+private:
+    void Edit_State(bool editing);
+    QWidget* fieldWidget(EntryField f) const;
+    DrawEntryInput entryInput() const;
+
+    bool editing_ = false;
+    qint64 timeNo_ = 0;
+    QList<QWidget*> editWidgets_;
+};
+
+}  // namespace ruzi
