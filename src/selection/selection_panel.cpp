@@ -442,4 +442,27 @@ void SelectionPanel::frmMain_cmdCall_Click()
     Busy_End();
 }
 
+// --- for the draw data and the prediction list ---
+
+void SelectionPanel::New_Draw_Reset()
+{
+    groups_.reset();
+    Mode_Option_Select(4);
+    Display_Set(true);
+}
+
+bool SelectionPanel::Prediction_Load(const QString& kumiKey)
+{
+    frmMain_optSel_Click(4);
+    NumberGroups::Snapshot s = groups_.snapshot();
+    s.groups[0].clear();
+    for (const QString& part : kumiKey.split(QLatin1Char('-')))
+        s.groups[0].push_back(static_cast<int>(Val(part)));
+    s.groups[4].clear();
+    s.mode = 4;
+    groups_.replace(s);
+    Mode_Option_Select(4);
+    return No_Graph_Draw();
+}
+
 }  // namespace ruzi

@@ -76,6 +76,15 @@ public:
     void frmMain_cmdSet_Click();
     void frmMain_cmdCall_Click();
 
+    // A new draw has arrived (import, hand entry): every group, the excluded numbers
+    // too, is emptied and the six-number display shown; the rebuild that follows draws
+    // the graph.
+    void New_Draw_Reset();
+    // A combination of the prediction list becomes the six direct picks: the six-number
+    // mode (leaving a condition mode saves its groups first), the excluded numbers
+    // emptied, the graph redrawn. False when the graph could not be drawn (shown).
+    bool Prediction_Load(const QString& kumiKey);
+
     std::array<QRadioButton*, 7> optSel{};  // 1..6
     QPushButton* cmdSet = nullptr;
     QPushButton* cmdClear = nullptr;

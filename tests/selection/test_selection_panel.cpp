@@ -501,3 +501,41 @@ TEST_F(SelectionPanelTest, OnTheRealHistoryTheBarsCountTheDrawsHoldingThePicks)
 
 }  // namespace
 }  // namespace ruzi::test
+
+namespace ruzi::test {
+namespace {
+
+TEST_F(SelectionPanelTest, APredictionBecomesTheSixPicksAndANewDrawEmptiesEveryGroup)
+{
+    option(5);
+    pick(40);
+    option(1);
+    pick(3);
+    ASSERT_TRUE(sel->Prediction_Load(QStringLiteral("02-08-13-27-30-41")));
+    EXPECT_EQ(Sel_No_Syu, 4);
+    EXPECT_TRUE(sel->optSel[4]->isChecked());
+    EXPECT_EQ(NumberGroups::Numbers(NoGroup::Six), (std::vector<int>{2, 8, 13, 27, 30, 41}));
+    EXPECT_TRUE(NumberGroups::Numbers(NoGroup::Excluded).empty());
+    EXPECT_EQ(INI_Read(Ini_File, QStringLiteral("S_Sel_No_TBL1_01"), QString()), QStringLiteral("03"));
+    EXPECT_EQ(back(41), 0x8080FFu);
+    EXPECT_EQ(back(40), kGrey);
+    EXPECT_EQ(sel->cmdSet->text(), QStringLiteral("セット"));
+    EXPECT_EQ(sel->lblCnt->text(), QStringLiteral("組合数 : 1"));
+    EXPECT_EQ(sel->lblPattern->text(), QStringLiteral("□□■■□■"));
+
+    option(5);
+    pick(43);
+    option(3);
+    pick(7);
+    sel->New_Draw_Reset();
+    EXPECT_EQ(Sel_No_Syu, 4);
+    EXPECT_TRUE(sel->optSel[4]->isChecked());
+    EXPECT_EQ(Sel_No_Cnt + Sel_No_Cnt1 + Sel_No_Cnt2 + Sel_No_Cnt3 + Sel_No_Cnt4, 0);
+    EXPECT_EQ(back(43), kGrey);
+    EXPECT_EQ(sel->cmdSet->text(), QStringLiteral("セット"));
+    EXPECT_FALSE(sel->lblCnt->isHidden());
+    EXPECT_TRUE(sel->lblCnt2->isHidden());
+}
+
+}  // namespace
+}  // namespace ruzi::test
