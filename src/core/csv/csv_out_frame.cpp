@@ -1,0 +1,83 @@
+#include "core/csv/csv_out_frame.h"
+
+#include "platform/atomic_file.h"
+#include "platform/ui_service.h"
+
+#include <QLoggingCategory>
+#include <QWidget>
+
+namespace ruzi {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCsv, "ruzi.csv")
+
+const QString kErrorTitle = QStringLiteral("csvファイル出力エラー");
+
+}  // namespace
+
+void Csv_Locked_Error()
+{
+    MsgBox(QStringLiteral("出力ファイルに書き込みできません！指定したファイルが開いている可能性があります！"),
+           vbExclamation, kErrorTitle);
+}
+
+void Csv_Failed_Error()
+{
+    MsgBox(QStringLiteral("csvファイルの出力に失敗しました！"), vbExclamation, kErrorTitle);
+}
+
+QString Csv_File_Ask(const QString& caption)
+{
+    return Ui().saveFileName(caption + QStringLiteral("ファイル指定"),
+                             QStringLiteral("csvﾌｧｲﾙ(*.csv)|*.csv|全てのﾌｧｲﾙ|*.*"), QString());
+}
+
+bool Csv_File_Write(const QString& path, QWidget* window, const CsvFill& fill)
+{
+    SetMousePointer(vbHourglass);
+    DoEventsNow();
+    if (window)
+        window->setEnabled(false);
+
+    CsvWriter::Failure writerFailure = CsvWriter::Failure::None;
+    QString unencodable;
+    const FileWriteResult r = Write_File_Atomic(path, [&](QIODevice& out) {
+        CsvWriter w(out);
+        const bool filled = fill(w);
+        writerFailure = w.failure();
+        unencodable = w.unencodable();
+        return filled && w.ok();
+    });
+
+    if (r.ok()) {
+        DoEventsNow();
+    } else if (r.status == FileWriteStatus::Locked) {
+        qCWarning(lcCsv) << "cannot write" << path << ":" << r.reason;
+        Csv_Locked_Error();
+    } else if (writerFailure == CsvWriter::Failure::Encoding) {
+        qCWarning(lcCsv) << "no CP932 form for" << unencodable;
+        MsgBox(QStringLiteral("csvファイルの出力に失敗しました！\nShift_JISで書けない文字「%1」が含まれています。")
+                   .arg(unencodable),
+               vbExclamation, kErrorTitle);
+    } else {
+        if (!r.reason.isEmpty())
+            qCWarning(lcCsv) << "writing" << path << "failed:" << r.reason;
+        Csv_Failed_Error();
+    }
+
+    if (window)
+        window->setEnabled(true);
+    SetMousePointer(vbDefault);
+    return r.ok();
+}
+
+CsvOutResult Csv_Out_Frame(QWidget* window, const QString& caption, const CsvFill& fill)
+{
+    const QString path = Csv_File_Ask(caption);
+    if (path.isEmpty())
+        return CsvOutResult::Cancelled;
+    return Csv_File_Write(path, window, fill) ? CsvOutResult::Written : CsvOutResult::Failed;
+}
+
+}  // namespace ruzi
