@@ -217,13 +217,10 @@ void SelectionPanel::Sel_No_Color()
     if (grid && grid->cols() >= 45 && grid->rows() >= 1) {
         for (int n = 1; n <= 43; ++n) {
             const HeaderMark m = NumberGroups::Mark(n, six);
+            // Nothing shows as linked in the six-number display, so bold is off there.
             grid->setCellBackColorAt(0, n + 1, BackColor(m.back));
-            if (six) {
-                grid->setCellForeColorAt(0, n + 1, PlainFore(n));
-            } else {
-                grid->setCellForeColorAt(0, n + 1, m.linked ? QBColor(12) : PlainFore(n));
-                grid->setCellFontBoldAt(0, n + 1, m.linked);
-            }
+            grid->setCellForeColorAt(0, n + 1, m.linked ? QBColor(12) : PlainFore(n));
+            grid->setCellFontBoldAt(0, n + 1, m.linked);
         }
         grid->setRow(0);
         grid->setCol(44);
@@ -235,8 +232,8 @@ void SelectionPanel::Sel_No_Color()
 
 void SelectionPanel::Sel_Clear(const QString& mode)
 {
+    // The header colours follow the change (Sel_No_Color).
     groups_.clear(mode == QLatin1String("All"));
-    // Sel_No_Color has run on the change; bold is off wherever nothing is linked.
     lblPattern->clear();
     lblAVR->clear();
 }

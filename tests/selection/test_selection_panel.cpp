@@ -308,7 +308,12 @@ TEST_F(SelectionPanelTest, SetStoresSixPicksOnceAndClearKeepsTheExcluded)
 
     option(1);
     pick(2);
+    option(2);
+    pick(9);
+    EXPECT_TRUE(bold(9));
     sel->cmdClear->click();
+    EXPECT_FALSE(bold(9));
+    EXPECT_EQ(fore(9), 0u);
     EXPECT_EQ(Sel_No_Syu, 4);
     EXPECT_TRUE(sel->optSel[4]->isChecked());
     EXPECT_EQ(Sel_No_Cnt + Sel_No_Cnt1, 0);
