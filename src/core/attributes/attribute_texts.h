@@ -14,35 +14,35 @@
 
 namespace ruzi {
 
-QString Two_Digits(int n);  // "05"
+QString twoDigits(int n);  // "05"
 
-QString Number_List(std::span<const int> numbers, PositionMask positions);
-QString Position_Pattern(PositionMask positions);
+QString numberList(std::span<const int> numbers, PositionMask positions);
+QString positionPattern(PositionMask positions);
 // The position pattern as the per-position table keys it: "1,3,5" (empty for none).
-QString Position_Key(PositionMask positions);
+QString positionKey(PositionMask positions);
 
-QString Digit_List(const std::vector<DigitGroup>& groups);                                  // [1,3]
-QString Digit_Number_Groups(std::span<const int> numbers, const std::vector<DigitGroup>& groups);  // [01,11][03,23]
-QString Digit_Position_Groups(const std::vector<DigitGroup>& groups);                       // [1,2][3,5]
-QString Runs_Text(std::span<const int> numbers, const std::vector<Run>& runs);              // [04-05-06]
-QString Run_Positions_Text(const std::vector<Run>& runs);                                   // [1,2,3]
-QString Pairs_Text(std::span<const int> numbers, const std::vector<PairHit>& pairs);        // [03,06][06,12]
-QString Pair_Positions_Text(const std::vector<PairHit>& pairs);                             // [1,2][2,3]
+QString digitList(const std::vector<DigitGroup>& groups);                                  // [1,3]
+QString digitNumberGroups(std::span<const int> numbers, const std::vector<DigitGroup>& groups);  // [01,11][03,23]
+QString digitPositionGroups(const std::vector<DigitGroup>& groups);                       // [1,2][3,5]
+QString runsText(std::span<const int> numbers, const std::vector<Run>& runs);              // [04-05-06]
+QString runPositionsText(const std::vector<Run>& runs);                                   // [1,2,3]
+QString pairsText(std::span<const int> numbers, const std::vector<PairHit>& pairs);        // [03,06][06,12]
+QString pairPositionsText(const std::vector<PairHit>& pairs);                             // [1,2][2,3]
 
 // The four group cells of a sum relation, as the attribute rows write them:
 //   和1: [NN,NN] the pair, [P,P] its positions, [NN] the previous number, [P] its rank
 //   和2/和3/和4: [NN] the number, [P] its position, [NN,NN] the two numbers it comes from
 //   (smaller first), [P,P] their ranks
-std::array<QString, 4> Wa1_Cells(const ComboAttributes& c);
-std::array<QString, 4> Sum_Cells(const ComboAttributes& c, const std::vector<SumHit>& hits,
+std::array<QString, 4> wa1Cells(const ComboAttributes& c);
+std::array<QString, 4> sumCells(const ComboAttributes& c, const std::vector<SumHit>& hits,
                                  std::span<const int> from);
 
 // The legend of the attribute rows' title line.
-QString Kumi_Attr_Legend();
+QString kumiAttrLegend();
 // The header captions of the attribute cells, 【平均値】 to 【直前間隔】 (41 captions).
-QStringList Kumi_Attr_Captions();
+QStringList kumiAttrCaptions();
 // The 40 text cells of a six-number combination's attribute row, 【平均値】 to the fourth
 // 和４ cell; the six interval cells and the closing empty cell follow them in a row.
-QStringList Kumi_Attr_Texts(const ComboAttributes& c);
+QStringList kumiAttrTexts(const ComboAttributes& c);
 
 }  // namespace ruzi

@@ -4,50 +4,50 @@ namespace ruzi {
 
 namespace {
 
-int Size(std::span<const int> s) { return static_cast<int>(s.size()); }
+int sizeOf(std::span<const int> s) { return static_cast<int>(s.size()); }
 
 }  // namespace
 
-NumberMask Prime_Mask()
+NumberMask primeMask()
 {
-    static const NumberMask mask = Mask_Of(kPrimes);
+    static const NumberMask mask = maskOf(kPrimes);
     return mask;
 }
 
-NumberMask Odd_Mask()
+NumberMask oddMask()
 {
     static const NumberMask mask = [] {
         NumberMask m = 0;
         for (int n = 1; n <= 43; n += 2)
-            m |= Number_Bit(n);
+            m |= numberBit(n);
         return m;
     }();
     return mask;
 }
 
-NumberMask Mask_Of(std::span<const int> numbers)
+NumberMask maskOf(std::span<const int> numbers)
 {
     NumberMask m = 0;
     for (int n : numbers)
         if (n >= 1 && n <= 43)
-            m |= Number_Bit(n);
+            m |= numberBit(n);
     return m;
 }
 
-std::vector<int> Numbers_Of(NumberMask mask)
+std::vector<int> numbersOf(NumberMask mask)
 {
     std::vector<int> out;
     for (int n = 1; n <= 43; ++n)
-        if (mask & Number_Bit(n))
+        if (mask & numberBit(n))
             out.push_back(n);
     return out;
 }
 
-PositionMask Positions_In(std::span<const int> numbers, NumberMask mask)
+PositionMask positionsIn(std::span<const int> numbers, NumberMask mask)
 {
     PositionMask p = 0;
-    for (int i = 0; i < Size(numbers); ++i)
-        if (mask & Number_Bit(numbers[static_cast<size_t>(i)]))
+    for (int i = 0; i < sizeOf(numbers); ++i)
+        if (mask & numberBit(numbers[static_cast<size_t>(i)]))
             p |= PositionMask{1} << i;
     return p;
 }
@@ -56,45 +56,45 @@ PreviousDraw PreviousDraw::From(const std::array<int, 6>& ascending)
 {
     PreviousDraw d;
     d.no = ascending;
-    d.drawn = Mask_Of(ascending);
+    d.drawn = maskOf(ascending);
     d.slide = ((d.drawn << 1) | (d.drawn >> 1)) & kAllNumbers;
     for (size_t a = 0; a < 6; ++a)
         for (size_t b = a + 1; b < 6; ++b) {
             const int sum = ascending[a] + ascending[b];
             const int diff = ascending[b] - ascending[a];
             if (sum <= 43)
-                d.wa2 |= Number_Bit(sum);
+                d.wa2 |= numberBit(sum);
             if (diff >= 1 && diff <= 43)
-                d.wa4 |= Number_Bit(diff);
+                d.wa4 |= numberBit(diff);
         }
     return d;
 }
 
-NumberMask Wa3_Mask(NumberMask numbers)
+NumberMask wa3Mask(NumberMask numbers)
 {
-    const std::vector<int> n = Numbers_Of(numbers);
+    const std::vector<int> n = numbersOf(numbers);
     NumberMask out = 0;
     for (size_t a = 0; a < n.size(); ++a)
         for (size_t b = a + 1; b < n.size(); ++b) {
             const int sum = n[a] + n[b];
             if (sum > 43)
                 break;
-            out |= Number_Bit(sum) & numbers;
+            out |= numberBit(sum) & numbers;
         }
     return out;
 }
 
-NumberMask Wa1_Mask(NumberMask numbers, NumberMask targets)
+NumberMask wa1Mask(NumberMask numbers, NumberMask targets)
 {
-    const std::vector<int> n = Numbers_Of(numbers);
+    const std::vector<int> n = numbersOf(numbers);
     NumberMask out = 0;
     for (size_t a = 0; a < n.size(); ++a)
         for (size_t b = a + 1; b < n.size(); ++b) {
             const int sum = n[a] + n[b];
             if (sum > 43)
                 break;
-            if (targets & Number_Bit(sum))
-                out |= Number_Bit(n[a]) | Number_Bit(n[b]);
+            if (targets & numberBit(sum))
+                out |= numberBit(n[a]) | numberBit(n[b]);
         }
     return out;
 }
@@ -107,10 +107,10 @@ PositionMask Run::positions() const
     return p;
 }
 
-std::vector<Run> Runs_Of(std::span<const int> numbers, int step)
+std::vector<Run> runsOf(std::span<const int> numbers, int step)
 {
     std::vector<Run> runs;
-    const int n = Size(numbers);
+    const int n = sizeOf(numbers);
     int i = 0;
     while (i < n - 1) {
         int j = i;
@@ -124,11 +124,11 @@ std::vector<Run> Runs_Of(std::span<const int> numbers, int step)
     return runs;
 }
 
-std::vector<DigitGroup> Digit_Groups_Of(std::span<const int> numbers)
+std::vector<DigitGroup> digitGroupsOf(std::span<const int> numbers)
 {
     std::array<PositionMask, 10> byDigit{};
     std::array<int, 10> count{};
-    for (int i = 0; i < Size(numbers); ++i) {
+    for (int i = 0; i < sizeOf(numbers); ++i) {
         const int d = numbers[static_cast<size_t>(i)] % 10;
         byDigit[static_cast<size_t>(d)] |= PositionMask{1} << i;
         ++count[static_cast<size_t>(d)];
@@ -140,17 +140,17 @@ std::vector<DigitGroup> Digit_Groups_Of(std::span<const int> numbers)
     return groups;
 }
 
-std::vector<PairHit> Double_Pairs_Of(std::span<const int> numbers)
+std::vector<PairHit> doublePairsOf(std::span<const int> numbers)
 {
     std::vector<PairHit> pairs;
-    for (int i = 0; i < Size(numbers); ++i)
-        for (int j = i + 1; j < Size(numbers); ++j)
+    for (int i = 0; i < sizeOf(numbers); ++i)
+        for (int j = i + 1; j < sizeOf(numbers); ++j)
             if (numbers[static_cast<size_t>(j)] == 2 * numbers[static_cast<size_t>(i)])
                 pairs.push_back({i, j});
     return pairs;
 }
 
-int Swapped_Number(int n)
+int swappedNumber(int n)
 {
     if (n < 10 || n > 43)
         return 0;
@@ -162,14 +162,14 @@ int Swapped_Number(int n)
     return swapped <= 43 ? swapped : 0;
 }
 
-std::vector<PairHit> Swap_Pairs_Of(std::span<const int> numbers)
+std::vector<PairHit> swapPairsOf(std::span<const int> numbers)
 {
     std::vector<PairHit> pairs;
-    for (int i = 0; i < Size(numbers); ++i) {
-        const int partner = Swapped_Number(numbers[static_cast<size_t>(i)]);
+    for (int i = 0; i < sizeOf(numbers); ++i) {
+        const int partner = swappedNumber(numbers[static_cast<size_t>(i)]);
         if (partner == 0)
             continue;
-        for (int j = i + 1; j < Size(numbers); ++j)
+        for (int j = i + 1; j < sizeOf(numbers); ++j)
             if (numbers[static_cast<size_t>(j)] == partner)
                 pairs.push_back({i, j});
     }
@@ -180,12 +180,12 @@ namespace {
 
 // Hits numbers[k] = x[a] + x[b] (or x[b] − x[a]) in the order k, a, the first b.
 template <class Combine>
-std::vector<SumHit> Sum_Hits(std::span<const int> numbers, std::span<const int> x, Combine combine)
+std::vector<SumHit> sumHits(std::span<const int> numbers, std::span<const int> x, Combine combine)
 {
     std::vector<SumHit> hits;
-    for (int k = 0; k < Size(numbers); ++k)
-        for (int a = 0; a + 1 < Size(x); ++a)
-            for (int b = a + 1; b < Size(x); ++b)
+    for (int k = 0; k < sizeOf(numbers); ++k)
+        for (int a = 0; a + 1 < sizeOf(x); ++a)
+            for (int b = a + 1; b < sizeOf(x); ++b)
                 if (combine(x[static_cast<size_t>(a)], x[static_cast<size_t>(b)]) ==
                     numbers[static_cast<size_t>(k)]) {
                     hits.push_back({k, a, b});
@@ -194,7 +194,7 @@ std::vector<SumHit> Sum_Hits(std::span<const int> numbers, std::span<const int> 
     return hits;
 }
 
-PositionMask K_Positions(const std::vector<SumHit>& hits)
+PositionMask hitPositions(const std::vector<SumHit>& hits)
 {
     PositionMask p = 0;
     for (const SumHit& h : hits)
@@ -211,40 +211,40 @@ PositionMask ComboAttributes::wa1Positions() const
         p |= (PositionMask{1} << h.i) | (PositionMask{1} << h.j);
     return p;
 }
-PositionMask ComboAttributes::wa2Positions() const { return K_Positions(wa2); }
-PositionMask ComboAttributes::wa3Positions() const { return K_Positions(wa3); }
-PositionMask ComboAttributes::wa4Positions() const { return K_Positions(wa4); }
+PositionMask ComboAttributes::wa2Positions() const { return hitPositions(wa2); }
+PositionMask ComboAttributes::wa3Positions() const { return hitPositions(wa3); }
+PositionMask ComboAttributes::wa4Positions() const { return hitPositions(wa4); }
 
-ComboAttributes Analyse_Numbers(std::span<const int> ascending, const std::optional<PreviousDraw>& hitDraw,
+ComboAttributes analyseNumbers(std::span<const int> ascending, const std::optional<PreviousDraw>& hitDraw,
                                 const std::optional<PreviousDraw>& sumDraw)
 {
     ComboAttributes c;
     c.numbers.assign(ascending.begin(), ascending.end());
     const std::span<const int> n(c.numbers);
-    c.primes = Positions_In(n, Prime_Mask());
-    c.odds = Positions_In(n, Odd_Mask());
-    c.digits = Digit_Groups_Of(n);
+    c.primes = positionsIn(n, primeMask());
+    c.odds = positionsIn(n, oddMask());
+    c.digits = digitGroupsOf(n);
     for (int s = 1; s <= 3; ++s)
-        c.runs[static_cast<size_t>(s - 1)] = Runs_Of(n, s);
-    c.doubles = Double_Pairs_Of(n);
-    c.swaps = Swap_Pairs_Of(n);
-    c.wa3 = Sum_Hits(n, n, [](int a, int b) { return a + b; });
+        c.runs[static_cast<size_t>(s - 1)] = runsOf(n, s);
+    c.doubles = doublePairsOf(n);
+    c.swaps = swapPairsOf(n);
+    c.wa3 = sumHits(n, n, [](int a, int b) { return a + b; });
     if (hitDraw) {
-        c.previous = Positions_In(n, hitDraw->drawn);
-        c.slide = Positions_In(n, hitDraw->slide);
+        c.previous = positionsIn(n, hitDraw->drawn);
+        c.slide = positionsIn(n, hitDraw->slide);
     }
     c.sumDraw = sumDraw;
     if (sumDraw) {
         const std::span<const int> p(sumDraw->no);
-        for (int i = 0; i < Size(n); ++i)
-            for (int j = i + 1; j < Size(n); ++j)
+        for (int i = 0; i < sizeOf(n); ++i)
+            for (int j = i + 1; j < sizeOf(n); ++j)
                 for (int r = 0; r < 6; ++r)
                     if (n[static_cast<size_t>(i)] + n[static_cast<size_t>(j)] == p[static_cast<size_t>(r)]) {
                         c.wa1.push_back({i, j, r});
                         break;
                     }
-        c.wa2 = Sum_Hits(n, p, [](int a, int b) { return a + b; });
-        c.wa4 = Sum_Hits(n, p, [](int a, int b) { return b - a; });
+        c.wa2 = sumHits(n, p, [](int a, int b) { return a + b; });
+        c.wa4 = sumHits(n, p, [](int a, int b) { return b - a; });
     }
     return c;
 }

@@ -21,19 +21,19 @@ namespace ruzi {
 using NumberMask = std::uint64_t;    // bit n: the number n (1..43)
 using PositionMask = std::uint64_t;  // bit i: the number at index i
 
-constexpr NumberMask Number_Bit(int n) { return NumberMask{1} << n; }
+constexpr NumberMask numberBit(int n) { return NumberMask{1} << n; }
 constexpr NumberMask kAllNumbers = ((NumberMask{1} << 44) - 1) & ~NumberMask{1};  // 1..43
 
 // The fourteen primes up to 43, in order.
 inline constexpr std::array<int, 14> kPrimes{2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43};
-NumberMask Prime_Mask();
-NumberMask Odd_Mask();
+NumberMask primeMask();
+NumberMask oddMask();
 
-NumberMask Mask_Of(std::span<const int> numbers);
+NumberMask maskOf(std::span<const int> numbers);
 // The numbers of a mask, ascending.
-std::vector<int> Numbers_Of(NumberMask mask);
+std::vector<int> numbersOf(NumberMask mask);
 // The positions (indexes into `numbers`) whose number is in `mask`.
-PositionMask Positions_In(std::span<const int> numbers, NumberMask mask);
+PositionMask positionsIn(std::span<const int> numbers, NumberMask mask);
 
 // A previous draw (six numbers ascending, bonus left out) with the number sets that the
 // attributes compare against, worked out once per draw.
@@ -48,11 +48,11 @@ struct PreviousDraw {
 };
 
 // 和3 of a set: the members that are the sum of two other members.
-NumberMask Wa3_Mask(NumberMask numbers);
+NumberMask wa3Mask(NumberMask numbers);
 // 和1 of a set against a previous draw: members that with another member add up to a
 // number of the previous draw (`targets` limits the previous numbers, e.g. to the chosen
 // ones of a condition).
-NumberMask Wa1_Mask(NumberMask numbers, NumberMask targets);
+NumberMask wa1Mask(NumberMask numbers, NumberMask targets);
 
 // One group of numbers that share an attribute, by positions.
 struct DigitGroup {
@@ -81,14 +81,14 @@ struct SumHit {              // numbers[k] = x[a] + x[b] (和2, 和3) or x[b] �
 
 // Runs of neighbours that differ by `step` (1 連, 2 １飛, 3 ２飛), found from the left:
 // maximal, not overlapping, at least two numbers each.
-std::vector<Run> Runs_Of(std::span<const int> numbers, int step);
+std::vector<Run> runsOf(std::span<const int> numbers, int step);
 // Last digits shared by two or more numbers, in ascending digit order.
-std::vector<DigitGroup> Digit_Groups_Of(std::span<const int> numbers);
-std::vector<PairHit> Double_Pairs_Of(std::span<const int> numbers);
-std::vector<PairHit> Swap_Pairs_Of(std::span<const int> numbers);
+std::vector<DigitGroup> digitGroupsOf(std::span<const int> numbers);
+std::vector<PairHit> doublePairsOf(std::span<const int> numbers);
+std::vector<PairHit> swapPairsOf(std::span<const int> numbers);
 // The partner with swapped digits of a two-digit number with different digits (12 -> 21),
 // 0 when there is none within 1..43.
-int Swapped_Number(int n);
+int swappedNumber(int n);
 
 // Every attribute of ascending, distinct numbers. `hitDraw` serves 直前回 and スライド,
 // `sumDraw` 和1, 和2 and 和4 (most callers pass the same draw; without a draw those
@@ -115,7 +115,7 @@ struct ComboAttributes {
     PositionMask wa4Positions() const;
 };
 
-ComboAttributes Analyse_Numbers(std::span<const int> ascending, const std::optional<PreviousDraw>& hitDraw,
+ComboAttributes analyseNumbers(std::span<const int> ascending, const std::optional<PreviousDraw>& hitDraw,
                                 const std::optional<PreviousDraw>& sumDraw);
 
 }  // namespace ruzi

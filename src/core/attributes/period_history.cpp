@@ -9,7 +9,7 @@ namespace ruzi {
 
 namespace {
 
-int TripleIndex(int a, int b, int c) { return (a * 44 + b) * 44 + c; }
+int tripleIndex(int a, int b, int c) { return (a * 44 + b) * 44 + c; }
 
 }  // namespace
 
@@ -19,7 +19,7 @@ PeriodHistory::PeriodHistory(std::vector<PeriodDraw> draws) : draws_(std::move(d
                      [](const PeriodDraw& x, const PeriodDraw& y) { return x.timeNo > y.timeNo; });
     for (const PeriodDraw& d : draws_)
         for (int n = 1; n <= 43; ++n)
-            if (d.drawn & Number_Bit(n))
+            if (d.drawn & numberBit(n))
                 timesOf_[static_cast<size_t>(n)].push_back(d.timeNo);
 }
 
@@ -47,11 +47,11 @@ void PeriodHistory::buildTriples() const
 {
     triples_.assign(44 * 44 * 44, TripleCount{});
     for (auto d = draws_.rbegin(); d != draws_.rend(); ++d) {
-        const std::vector<int> no = Numbers_Of(d->drawn);
+        const std::vector<int> no = numbersOf(d->drawn);
         for (size_t i = 0; i < no.size(); ++i)
             for (size_t j = i + 1; j < no.size(); ++j)
                 for (size_t k = j + 1; k < no.size(); ++k) {
-                    TripleCount& t = triples_[static_cast<size_t>(TripleIndex(no[i], no[j], no[k]))];
+                    TripleCount& t = triples_[static_cast<size_t>(tripleIndex(no[i], no[j], no[k]))];
                     ++t.count;
                     t.newest = std::max(t.newest, d->timeNo);
                 }
@@ -66,12 +66,12 @@ TripleCount PeriodHistory::triple(int a, int b, int c) const
         return {};
     if (triples_.empty())
         buildTriples();
-    return triples_[static_cast<size_t>(TripleIndex(s[0], s[1], s[2]))];
+    return triples_[static_cast<size_t>(tripleIndex(s[0], s[1], s[2]))];
 }
 
-QString Interval_Entry(int n, const std::optional<int>& interval)
+QString intervalEntry(int n, const std::optional<int>& interval)
 {
-    return Two_Digits(n) + QLatin1Char('(') + (interval ? QString::number(*interval) : QString()) +
+    return twoDigits(n) + QLatin1Char('(') + (interval ? QString::number(*interval) : QString()) +
            QLatin1Char(')');
 }
 

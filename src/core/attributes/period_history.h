@@ -51,6 +51,6 @@ private:
 };
 
 // The text of an interval: "05(3)", or "05()" when the number has none.
-QString Interval_Entry(int n, const std::optional<int>& interval);
+QString intervalEntry(int n, const std::optional<int>& interval);
 
 }  // namespace ruzi

@@ -8,7 +8,7 @@ namespace ruzi {
 
 namespace {
 
-bool Connect(DbConnection& cn)
+bool connectDb(DbConnection& cn)
 {
     if (cn.isOpen())
         return true;
@@ -20,9 +20,9 @@ bool Connect(DbConnection& cn)
 
 }  // namespace
 
-bool Period_History_Read(DbConnection& cn, PeriodHistory& out)
+bool readPeriodHistory(DbConnection& cn, PeriodHistory& out)
 {
-    if (!Connect(cn))
+    if (!connectDb(cn))
         return false;
     QString sql = QStringLiteral("SELECT Time_No");
     for (int n = 1; n <= 43; ++n)
@@ -39,9 +39,9 @@ bool Period_History_Read(DbConnection& cn, PeriodHistory& out)
         for (int n = 1; n <= 43; ++n) {
             const QVariant v = rs.value(n);
             if (!v.isNull() && v.toInt() == 1)
-                d.drawn |= Number_Bit(n);
+                d.drawn |= numberBit(n);
         }
-        const std::vector<int> no = Numbers_Of(d.drawn);
+        const std::vector<int> no = numbersOf(d.drawn);
         std::copy_n(no.begin(), std::min<size_t>(no.size(), 6), d.no.begin());
         draws.push_back(d);
     }
@@ -49,16 +49,16 @@ bool Period_History_Read(DbConnection& cn, PeriodHistory& out)
     return true;
 }
 
-bool Period_History_Read(PeriodHistory& out)
+bool readPeriodHistory(PeriodHistory& out)
 {
     DbConnection cn;
-    return Period_History_Read(cn, out);
+    return readPeriodHistory(cn, out);
 }
 
-bool Newest_Draw_Read(DbConnection& cn, std::optional<std::array<int, 6>>& out)
+bool readNewestDraw(DbConnection& cn, std::optional<std::array<int, 6>>& out)
 {
     out.reset();
-    if (!Connect(cn))
+    if (!connectDb(cn))
         return false;
     Recordset rs;
     if (!DB_Table_Open(cn, rs, QStringLiteral("Q_Data_Disp"), QString(), QString(), QStringLiteral("Time_No DESC"),
@@ -73,10 +73,10 @@ bool Newest_Draw_Read(DbConnection& cn, std::optional<std::array<int, 6>>& out)
     return true;
 }
 
-bool Newest_Draw_Read(std::optional<std::array<int, 6>>& out)
+bool readNewestDraw(std::optional<std::array<int, 6>>& out)
 {
     DbConnection cn;
-    return Newest_Draw_Read(cn, out);
+    return readNewestDraw(cn, out);
 }
 
 }  // namespace ruzi

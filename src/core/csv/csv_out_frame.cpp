@@ -16,24 +16,24 @@ const QString kErrorTitle = QStringLiteral("csvファイル出力エラー");
 
 }  // namespace
 
-void Csv_Locked_Error()
+void showCsvLockedError()
 {
     MsgBox(QStringLiteral("出力ファイルに書き込みできません！指定したファイルが開いている可能性があります！"),
            vbExclamation, kErrorTitle);
 }
 
-void Csv_Failed_Error()
+void showCsvFailedError()
 {
     MsgBox(QStringLiteral("csvファイルの出力に失敗しました！"), vbExclamation, kErrorTitle);
 }
 
-QString Csv_File_Ask(const QString& caption)
+QString askCsvFile(const QString& caption)
 {
     return Ui().saveFileName(caption + QStringLiteral("ファイル指定"),
                              QStringLiteral("csvﾌｧｲﾙ(*.csv)|*.csv|全てのﾌｧｲﾙ|*.*"), QString());
 }
 
-bool Csv_File_Write(const QString& path, QWidget* window, const CsvFill& fill)
+bool writeCsvFile(const QString& path, QWidget* window, const CsvFill& fill)
 {
     SetMousePointer(vbHourglass);
     DoEventsNow();
@@ -54,7 +54,7 @@ bool Csv_File_Write(const QString& path, QWidget* window, const CsvFill& fill)
         DoEventsNow();
     } else if (r.status == FileWriteStatus::Locked) {
         qCWarning(lcCsv) << "cannot write" << path << ":" << r.reason;
-        Csv_Locked_Error();
+        showCsvLockedError();
     } else if (writerFailure == CsvWriter::Failure::Encoding) {
         qCWarning(lcCsv) << "no CP932 form for" << unencodable;
         MsgBox(QStringLiteral("csvファイルの出力に失敗しました！\nShift_JISで書けない文字「%1」が含まれています。")
@@ -63,7 +63,7 @@ bool Csv_File_Write(const QString& path, QWidget* window, const CsvFill& fill)
     } else {
         if (!r.reason.isEmpty())
             qCWarning(lcCsv) << "writing" << path << "failed:" << r.reason;
-        Csv_Failed_Error();
+        showCsvFailedError();
     }
 
     if (window)
@@ -74,10 +74,10 @@ bool Csv_File_Write(const QString& path, QWidget* window, const CsvFill& fill)
 
 CsvOutResult Csv_Out_Frame(QWidget* window, const QString& caption, const CsvFill& fill)
 {
-    const QString path = Csv_File_Ask(caption);
+    const QString path = askCsvFile(caption);
     if (path.isEmpty())
         return CsvOutResult::Cancelled;
-    return Csv_File_Write(path, window, fill) ? CsvOutResult::Written : CsvOutResult::Failed;
+    return writeCsvFile(path, window, fill) ? CsvOutResult::Written : CsvOutResult::Failed;
 }
 
 }  // namespace ruzi

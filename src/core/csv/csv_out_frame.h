@@ -30,19 +30,19 @@ using CsvFill = std::function<bool(CsvWriter& w)>;
 // The save dialog: titled caption + "ファイル指定", the filter
 // "csvﾌｧｲﾙ(*.csv)|*.csv|全てのﾌｧｲﾙ|*.*", an empty initial name. The chosen path, or the
 // empty text when the user cancelled.
-QString Csv_File_Ask(const QString& caption);
+QString askCsvFile(const QString& caption);
 
 // Writes the file at `path`: hourglass, pending events run once, `window` disabled (may be
 // nullptr), the records built and the file put in place; then, on failure, the message;
 // finally `window` enabled and the normal pointer. True when the file was written.
-bool Csv_File_Write(const QString& path, QWidget* window, const CsvFill& fill);
+bool writeCsvFile(const QString& path, QWidget* window, const CsvFill& fill);
 
 // Both steps: asks for the file and writes it. Cancelled (nothing else happens) when the
 // dialog gave no name.
 CsvOutResult Csv_Out_Frame(QWidget* window, const QString& caption, const CsvFill& fill);
 
 // The two failure messages (for exports that write outside the frame).
-void Csv_Locked_Error();
-void Csv_Failed_Error();
+void showCsvLockedError();
+void showCsvFailedError();
 
 }  // namespace ruzi

@@ -10,7 +10,7 @@ namespace ruzi {
 namespace {
 
 // The first character (a surrogate pair counts as one) that has no CP932 form.
-QString FirstUnencodable(const QString& s)
+QString firstUnencodable(const QString& s)
 {
     for (qsizetype i = 0; i < s.size(); ++i) {
         const qsizetype len = (s[i].isHighSurrogate() && i + 1 < s.size()) ? 2 : 1;
@@ -45,7 +45,7 @@ CsvWriter& CsvWriter::text(const QString& s)
     const std::optional<QByteArray> bytes = ToCp932(quoted);
     if (!bytes) {
         failure_ = Failure::Encoding;
-        unencodable_ = FirstUnencodable(quoted);
+        unencodable_ = firstUnencodable(quoted);
         return *this;
     }
     field('"' + *bytes + '"');

@@ -16,7 +16,7 @@ ComboAttributes Analyse(std::vector<int> n, std::optional<std::array<int, 6>> pr
     std::optional<PreviousDraw> p;
     if (prev)
         p = PreviousDraw::From(*prev);
-    return Analyse_Numbers(n, p, p);
+    return analyseNumbers(n, p, p);
 }
 
 struct RunCase {
@@ -42,9 +42,9 @@ TEST(ComboAttributesTest, RunsAreMaximalNeighbourStretchesFoundFromTheLeft)
         {{7}, 1, "", ""},
     };
     for (const RunCase& c : cases) {
-        const auto runs = Runs_Of(c.numbers, c.step);
-        EXPECT_EQ(Runs_Text(c.numbers, runs), QString::fromUtf8(c.runs)) << c.runs;
-        EXPECT_EQ(Run_Positions_Text(runs), QString::fromUtf8(c.positions)) << c.runs;
+        const auto runs = runsOf(c.numbers, c.step);
+        EXPECT_EQ(runsText(c.numbers, runs), QString::fromUtf8(c.runs)) << c.runs;
+        EXPECT_EQ(runPositionsText(runs), QString::fromUtf8(c.positions)) << c.runs;
     }
 }
 
@@ -71,55 +71,55 @@ TEST(ComboAttributesTest, GroupsOfDigitsDoublesAndSwappedDigits)
     };
     for (const Case& c : cases) {
         const auto a = Analyse(c.numbers);
-        EXPECT_EQ(Digit_List(a.digits), QString::fromUtf8(c.digits)) << c.digits;
-        EXPECT_EQ(Pairs_Text(a.numbers, a.doubles), QString::fromUtf8(c.doubles)) << c.doubles;
-        EXPECT_EQ(Pair_Positions_Text(a.doubles), QString::fromUtf8(c.doublePositions)) << c.doubles;
-        EXPECT_EQ(Pairs_Text(a.numbers, a.swaps), QString::fromUtf8(c.swaps)) << c.swaps;
-        EXPECT_EQ(Digit_Number_Groups(a.numbers, a.digits), QString::fromUtf8(c.digitNumbers)) << c.digits;
-        EXPECT_EQ(Digit_Position_Groups(a.digits), QString::fromUtf8(c.digitPositions)) << c.digits;
+        EXPECT_EQ(digitList(a.digits), QString::fromUtf8(c.digits)) << c.digits;
+        EXPECT_EQ(pairsText(a.numbers, a.doubles), QString::fromUtf8(c.doubles)) << c.doubles;
+        EXPECT_EQ(pairPositionsText(a.doubles), QString::fromUtf8(c.doublePositions)) << c.doubles;
+        EXPECT_EQ(pairsText(a.numbers, a.swaps), QString::fromUtf8(c.swaps)) << c.swaps;
+        EXPECT_EQ(digitNumberGroups(a.numbers, a.digits), QString::fromUtf8(c.digitNumbers)) << c.digits;
+        EXPECT_EQ(digitPositionGroups(a.digits), QString::fromUtf8(c.digitPositions)) << c.digits;
     }
     for (int n : {1, 9, 10, 11, 20, 22, 30, 33, 40})
-        EXPECT_EQ(Swapped_Number(n), 0) << n;
-    EXPECT_EQ(Swapped_Number(34), 43);
-    EXPECT_EQ(Swapped_Number(35), 0);  // 53 is beyond 43
+        EXPECT_EQ(swappedNumber(n), 0) << n;
+    EXPECT_EQ(swappedNumber(34), 43);
+    EXPECT_EQ(swappedNumber(35), 0);  // 53 is beyond 43
 }
 
 TEST(ComboAttributesTest, PrimesAndOddsWithTheLongestPositionPattern)
 {
     const auto a = Analyse({1, 3, 5, 7, 9, 11});
-    EXPECT_EQ(Position_Pattern(a.odds), QStringLiteral("[1,2,3,4,5,6]"));
-    EXPECT_EQ(Position_Pattern(a.odds).size(), 13);
-    EXPECT_EQ(Position_Key(a.odds), QStringLiteral("1,2,3,4,5,6"));
-    EXPECT_EQ(Number_List(a.numbers, a.primes), QStringLiteral("[03,05,07,11]"));
-    EXPECT_EQ(Position_Pattern(a.primes), QStringLiteral("[2,3,4,6]"));
+    EXPECT_EQ(positionPattern(a.odds), QStringLiteral("[1,2,3,4,5,6]"));
+    EXPECT_EQ(positionPattern(a.odds).size(), 13);
+    EXPECT_EQ(positionKey(a.odds), QStringLiteral("1,2,3,4,5,6"));
+    EXPECT_EQ(numberList(a.numbers, a.primes), QStringLiteral("[03,05,07,11]"));
+    EXPECT_EQ(positionPattern(a.primes), QStringLiteral("[2,3,4,6]"));
     const auto none = Analyse({4, 6, 8, 10, 12, 14});
-    EXPECT_EQ(Number_List(none.numbers, none.primes), QString());
-    EXPECT_EQ(Position_Pattern(none.primes), QString());
+    EXPECT_EQ(numberList(none.numbers, none.primes), QString());
+    EXPECT_EQ(positionPattern(none.primes), QString());
 }
 
 TEST(ComboAttributesTest, PreviousDrawRelations)
 {
     // Slides at both ends: 02 from 01, 42 from 43, 14 from 15 (and 16, 21, 32, 34 ...).
     const auto s = Analyse({2, 14, 25, 30, 38, 42}, std::array{1, 10, 15, 20, 33, 43});
-    EXPECT_EQ(Number_List(s.numbers, s.slide), QStringLiteral("[02,14,42]"));
-    EXPECT_EQ(Position_Pattern(s.slide), QStringLiteral("[1,2,6]"));
-    EXPECT_EQ(PreviousDraw::From({1, 10, 15, 20, 33, 43}).slide & (Number_Bit(0) | Number_Bit(44)), 0u);
+    EXPECT_EQ(numberList(s.numbers, s.slide), QStringLiteral("[02,14,42]"));
+    EXPECT_EQ(positionPattern(s.slide), QStringLiteral("[1,2,6]"));
+    EXPECT_EQ(PreviousDraw::From({1, 10, 15, 20, 33, 43}).slide & (numberBit(0) | numberBit(44)), 0u);
 
     // 和1: 07 + 08 = 15 of the previous draw; both addends have it.
     const auto w1 = Analyse({7, 8, 20, 30, 40, 41}, std::array{1, 2, 15, 22, 35, 43});
-    EXPECT_EQ(Number_List(w1.numbers, w1.wa1Positions()), QStringLiteral("[07,08]"));
-    EXPECT_EQ(Position_Pattern(w1.wa1Positions()), QStringLiteral("[1,2]"));
+    EXPECT_EQ(numberList(w1.numbers, w1.wa1Positions()), QStringLiteral("[07,08]"));
+    EXPECT_EQ(positionPattern(w1.wa1Positions()), QStringLiteral("[1,2]"));
     // 和2: 05 + 09 = 14; 和4: 09 − 05 = 04.
     const auto w2 = Analyse({4, 14, 20, 21, 25, 26}, std::array{5, 9, 33, 36, 38, 39});
-    EXPECT_EQ(Number_List(w2.numbers, w2.wa2Positions()), QStringLiteral("[14]"));
-    EXPECT_EQ(Number_List(w2.numbers, w2.wa4Positions()), QStringLiteral("[04]"));
+    EXPECT_EQ(numberList(w2.numbers, w2.wa2Positions()), QStringLiteral("[14]"));
+    EXPECT_EQ(numberList(w2.numbers, w2.wa4Positions()), QStringLiteral("[04]"));
     // 和3 marks only the sum.
     const auto w3 = Analyse({2, 5, 7});
-    EXPECT_EQ(Number_List(w3.numbers, w3.wa3Positions()), QStringLiteral("[07]"));
+    EXPECT_EQ(numberList(w3.numbers, w3.wa3Positions()), QStringLiteral("[07]"));
     // A number of the previous draw can be a slide as well.
     const auto both = Analyse({6, 20, 33, 35, 40, 43}, std::array{5, 6, 11, 17, 23, 29});
-    EXPECT_EQ(Number_List(both.numbers, both.previous), QStringLiteral("[06]"));
-    EXPECT_EQ(Number_List(both.numbers, both.slide), QStringLiteral("[06]"));
+    EXPECT_EQ(numberList(both.numbers, both.previous), QStringLiteral("[06]"));
+    EXPECT_EQ(numberList(both.numbers, both.slide), QStringLiteral("[06]"));
 }
 
 TEST(ComboAttributesTest, AttributeRowCells)
@@ -140,16 +140,16 @@ TEST(ComboAttributesTest, AttributeRowCells)
         "[13][24]", "[4][6]", "[06,07][06,18]", "[2,3][2,5]",
         "[06][06][07]", "[2][2][3]", "[05,11][11,17][05,12]", "[2,3][3,5][2,4]",
     };
-    const QStringList cells = Kumi_Attr_Texts(a);
+    const QStringList cells = kumiAttrTexts(a);
     ASSERT_EQ(cells.size(), expected.size());
     for (int i = 0; i < cells.size(); ++i)
         EXPECT_EQ(cells[i], expected[i]) << "cell " << i + 4;
-    EXPECT_EQ(Kumi_Attr_Captions().size(), 41);
+    EXPECT_EQ(kumiAttrCaptions().size(), 41);
 }
 
 TEST(ComboAttributesTest, WithoutAPreviousDrawItsCellsAreEmptyAndWa3Stays)
 {
-    const QStringList cells = Kumi_Attr_Texts(Analyse({2, 5, 7, 20, 30, 40}));
+    const QStringList cells = kumiAttrTexts(Analyse({2, 5, 7, 20, 30, 40}));
     for (int i = 20; i < 32; ++i)
         EXPECT_EQ(cells[i], QString()) << i;
     for (int i = 36; i < 40; ++i)
@@ -174,14 +174,14 @@ TEST(ComboAttributesTest, MasksAgreeWithTheAnalysisOnRandomCombinations)
         std::sort(combo.begin(), combo.end());
         std::sort(prev.begin(), prev.end());
         const PreviousDraw p = PreviousDraw::From(prev);
-        const auto a = Analyse_Numbers(combo, p, p);
-        const NumberMask m = Mask_Of(combo);
-        EXPECT_EQ(Positions_In(combo, Wa1_Mask(m, p.drawn)), a.wa1Positions());
-        EXPECT_EQ(Positions_In(combo, p.wa2), a.wa2Positions());
-        EXPECT_EQ(Positions_In(combo, Wa3_Mask(m)), a.wa3Positions());
-        EXPECT_EQ(Positions_In(combo, p.wa4), a.wa4Positions());
-        EXPECT_EQ(Positions_In(combo, p.drawn), a.previous);
-        EXPECT_EQ(Positions_In(combo, p.slide), a.slide);
+        const auto a = analyseNumbers(combo, p, p);
+        const NumberMask m = maskOf(combo);
+        EXPECT_EQ(positionsIn(combo, wa1Mask(m, p.drawn)), a.wa1Positions());
+        EXPECT_EQ(positionsIn(combo, p.wa2), a.wa2Positions());
+        EXPECT_EQ(positionsIn(combo, wa3Mask(m)), a.wa3Positions());
+        EXPECT_EQ(positionsIn(combo, p.wa4), a.wa4Positions());
+        EXPECT_EQ(positionsIn(combo, p.drawn), a.previous);
+        EXPECT_EQ(positionsIn(combo, p.slide), a.slide);
     }
 }
 

@@ -5,10 +5,13 @@
 #include "core/attributes/period_history_sql.h"
 #include "history/stats_rebuild.h"
 
+#include <algorithm>
+#include <random>
+
 namespace ruzi::test {
 namespace {
 
-PeriodDraw Draw(int timeNo, std::array<int, 6> no) { return {timeNo, no, Mask_Of(no)}; }
+PeriodDraw Draw(int timeNo, std::array<int, 6> no) { return {timeNo, no, maskOf(no)}; }
 
 PeriodHistory Sample()
 {
@@ -34,8 +37,8 @@ TEST(PeriodHistoryTest, IntervalsCountDrawNumbersWithinThePeriod)
     EXPECT_EQ(h.interval(1, 11), 0);
     EXPECT_EQ(h.interval(30, 10), std::nullopt);
     EXPECT_EQ(h.lastDrawnBefore(12, 14), 13);
-    EXPECT_EQ(Interval_Entry(5, 1), QStringLiteral("05(1)"));
-    EXPECT_EQ(Interval_Entry(9, std::nullopt), QStringLiteral("09()"));
+    EXPECT_EQ(intervalEntry(5, 1), QStringLiteral("05(1)"));
+    EXPECT_EQ(intervalEntry(9, std::nullopt), QStringLiteral("09()"));
 }
 
 TEST(PeriodHistoryTest, TripleCountsAndTheirNewestDraw)
@@ -62,7 +65,7 @@ TEST_F(PeriodHistorySqlTest, ReadsThePeriodOnceAndLeavesTheBonusOut)
     });
     ASSERT_TRUE(Period_Queries_Build({}));
     PeriodHistory h;
-    ASSERT_TRUE(Period_History_Read(h));
+    ASSERT_TRUE(readPeriodHistory(h));
     ASSERT_EQ(h.draws().size(), 3u);
     EXPECT_EQ(h.draws()[0].timeNo, 3);
     EXPECT_EQ(h.draws()[0].no, (std::array<int, 6>{1, 5, 7, 11, 36, 37}));
@@ -71,7 +74,7 @@ TEST_F(PeriodHistorySqlTest, ReadsThePeriodOnceAndLeavesTheBonusOut)
     EXPECT_EQ(h.triple(1, 5, 11).count, 2);
 
     std::optional<std::array<int, 6>> newest;
-    ASSERT_TRUE(Newest_Draw_Read(newest));
+    ASSERT_TRUE(readNewestDraw(newest));
     ASSERT_TRUE(newest.has_value());
     EXPECT_EQ(*newest, (std::array<int, 6>{1, 5, 7, 11, 36, 37}));
 }
@@ -81,11 +84,43 @@ TEST_F(PeriodHistorySqlTest, AnEmptyPeriodHasNoNewestDraw)
     load({});
     ASSERT_TRUE(Period_Queries_Build({}));
     PeriodHistory h;
-    ASSERT_TRUE(Period_History_Read(h));
+    ASSERT_TRUE(readPeriodHistory(h));
     EXPECT_TRUE(h.empty());
     std::optional<std::array<int, 6>> newest{std::array<int, 6>{}};
-    ASSERT_TRUE(Newest_Draw_Read(newest));
+    ASSERT_TRUE(readNewestDraw(newest));
     EXPECT_FALSE(newest.has_value());
+}
+
+// The counts in memory equal the per-set and per-number queries they replace.
+TEST_F(PeriodHistorySqlTest, CountsInMemoryEqualTheQueriesOnAGeneratedHistory)
+{
+    load(GenerateHistory(400, 77));
+    ASSERT_TRUE(Period_Queries_Build({}));
+    PeriodHistory h;
+    ASSERT_TRUE(readPeriodHistory(h));
+    const int nowTime = 401;
+    const auto nn = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> pick(1, 43);
+    for (int round = 0; round < 40; ++round) {
+        std::array<int, 3> t{pick(rng), pick(rng), pick(rng)};
+        std::sort(t.begin(), t.end());
+        if (t[0] == t[1] || t[1] == t[2])
+            continue;
+        const auto r = rows(QStringLiteral("SELECT sum(1) as wcnt, max(Time_No) as nTime from Q_past_data "
+                                           "where (no%1 = 1) and (no%2 = 1) and (no%3= 1)")
+                                .arg(nn(t[0]), nn(t[1]), nn(t[2])));
+        const TripleCount c = h.triple(t[0], t[1], t[2]);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(c.count, r[0][0].toInt()) << t[0] << "," << t[1] << "," << t[2];
+        EXPECT_EQ(c.newest, r[0][1].toInt()) << t[0] << "," << t[1] << "," << t[2];
+    }
+    for (int n = 1; n <= 43; ++n) {
+        const qint64 last = scalar(QStringLiteral("SELECT Time_No FROM Q_past_data WHERE No%1 = 1 AND Time_No < %2 "
+                                                  "ORDER BY Time_No DESC LIMIT 1").arg(nn(n)).arg(nowTime));
+        const std::optional<int> expected = last < 0 ? std::nullopt : std::optional<int>(nowTime - last - 1);
+        EXPECT_EQ(h.interval(n, nowTime), expected) << n;
+    }
 }
 
 }  // namespace

@@ -171,4 +171,18 @@ TEST_F(CsvOutFrameTest, AFolderThatCannotBeWrittenGivesTheLockedMessage)
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+TEST_F(CsvOutFrameTest, AFileThatCannotBeOpenedGivesTheLockedMessage)
+{
+    // A "folder" that is a file cannot hold the output, whatever the rights of the user.
+    writeFile(tmpPath() + "/plain", "x");
+    ui().savePaths.push_back(tmpPath() + "/plain/out.csv");
+    EXPECT_EQ(Csv_Out_Frame(&window, QStringLiteral("x"), twoLines()), CsvOutResult::Failed);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, kLocked);
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("csvファイル出力エラー"));
+    EXPECT_EQ(readFile(tmpPath() + "/plain"), "x");
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(ui().pointer, vbDefault);
+}
+
 }  // namespace ruzi::test
