@@ -8,6 +8,9 @@
 #include "platform/vb_value.h"
 #include "selection/co_graph_panel.h"
 #include "selection/co_graph_sql.h"
+#include "selection/draw_list_draw.h"
+#include "selection/frm_analysis.h"
+#include "selection/frm_apattern_sel.h"
 #include "selection/number_groups_store.h"
 #include "selection/selection_keys.h"
 
@@ -88,7 +91,7 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QWidget(parent), groups_(numbe
     connect(cmdSet, &QPushButton::clicked, this, [this] { frmMain_cmdSet_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { frmMain_cmdClear_Click(); });
     connect(cmdCall, &QPushButton::clicked, this, [this] { frmMain_cmdCall_Click(); });
-    connect(cmdAnalysis, &QPushButton::clicked, this, [this] { emit analysisRequested(); });
+    connect(cmdAnalysis, &QPushButton::clicked, this, [this] { frmMain_cmdAnalysis_Click(); });
 
     auto label = [&](QLabel*& l, const char* name, int minWidth) {
         l = new QLabel(this);
@@ -343,35 +346,24 @@ void SelectionPanel::Condition_Display_Switch(int index)
 
 void SelectionPanel::Auto_Candidate_Set()
 {
-    Data_Change = false;
-    if (autoCandidateDialog)
-        autoCandidateDialog();
-    emit modalDialogClosed();
-    if (!Data_Change) {
-        Mode_Option_Select(groups_.activeGroup());
-        Data_Change = true;
-        return;
-    }
-    DoEventsNow();
-    Groups_Write(QString::fromLatin1(kSavedGroupsPrefix));
-    Sel_Clear(QStringLiteral("All"));
-    const std::optional<std::vector<int>> numbers =
-        autoCandidateCollect ? autoCandidateCollect() : std::optional<std::vector<int>>{};
-    if (!numbers) {
-        window()->close();
-        return;
-    }
-    NumberGroups::Snapshot s = groups_.snapshot();
-    s.mode = 3;
-    s.groups[3] = *numbers;
-    const bool skip = Click_Skip;
-    Click_Skip = true;
-    optSel[3]->setChecked(true);
-    groups_.replace(s);  // recolours in the condition display
-    cmdSet->setText(kPredictCaption);
-    lblCnt->setVisible(false);
-    lblCnt2->setVisible(true);
-    Click_Skip = skip;
+    AutoSetHost host;
+    host.mainWindow = window();
+    host.wheelRehook = [this] { emit modalDialogClosed(); };
+    host.modeOptionRestore = [this] { Mode_Option_Select(groups_.activeGroup()); };
+    host.groupsSave = [] { Groups_Write(QString::fromLatin1(kSavedGroupsPrefix)); };
+    host.selClearAll = [this] { Sel_Clear(QStringLiteral("All")); };
+    host.otherModeEnter = [this] {
+        const bool skip = Click_Skip;
+        Click_Skip = true;
+        optSel[3]->setChecked(true);
+        groups_.replace(groups_.snapshot());  // the collected numbers, checked; recolours
+        cmdSet->setText(kPredictCaption);
+        lblCnt->setVisible(false);
+        lblCnt2->setVisible(true);
+        Click_Skip = skip;
+    };
+    host.mainWindowClose = [this] { window()->close(); };
+    frmMain_optSel_Click_Auto(host);
 }
 
 // --- the buttons ---
@@ -418,6 +410,18 @@ void SelectionPanel::frmMain_cmdSet_Click()
     conditionWindowShow();
     Data_Change = true;
     emit modalDialogClosed();
+}
+
+void SelectionPanel::frmMain_cmdAnalysis_Click()
+{
+    AnalysisHost host;
+    host.mainWindow = window();
+    if (drawList_)
+        host.drawListDraw = drawListFirstDraw(*drawList_->msgData);
+    host.nowTime = nowTime ? nowTime() : 0;
+    host.focusResultList = focusResultList;
+    host.cmdSetClick = [this] { frmMain_cmdSet_Click(); };
+    ruzi::frmMain_cmdAnalysis_Click(host);
 }
 
 void SelectionPanel::frmMain_cmdCall_Click()

@@ -57,13 +57,10 @@ public:
     // holds it, and refreshes the count label lblResult_CNT either way; false when the
     // list already held it.
     std::function<bool(const QString& kumiKey)> predictionAdd;
-    // 自: shows frmAPattern_Sel modally; it sets Data_Change when the user confirms.
-    std::function<void()> autoCandidateDialog;
-    // 自, confirmed: the other numbers collected by the rules (excluded numbers left
-    // out), or nothing after a database failure it has shown (the main window closes).
-    std::function<std::optional<std::vector<int>>()> autoCandidateCollect;
-    // The next draw number (Now_Time), for the restore.
+    // The next draw number (Now_Time): the restore and the analysis read it.
     std::function<std::int32_t()> nowTime;
+    // Gives the prediction list lstResult the focus (the analysis after a cancelled save).
+    std::function<void()> focusResultList;
 
     // --- procedures of the main window ---
     void frmMain_msgData_MouseUp(int button);
@@ -75,6 +72,9 @@ public:
     void frmMain_cmdClear_Click();
     void frmMain_cmdSet_Click();
     void frmMain_cmdCall_Click();
+    // 分析: the candidate analysis CSV in a condition mode, the selection analysis window
+    // in the six-number mode.
+    void frmMain_cmdAnalysis_Click();
 
     // A new draw has arrived (import, hand entry): every group, the excluded numbers
     // too, is emptied and the six-number display shown; the rebuild that follows draws
@@ -96,10 +96,9 @@ public:
     QLabel* lblAVR = nullptr;
 
 signals:
-    // 分析 was pressed (the selection analysis window or the candidate analysis CSV).
-    void analysisRequested();
     // The condition window or the 自 dialog has closed: the main window hooks its combo
-    // boxes' wheel again and refreshes the prediction count.
+    // boxes' wheel again (Mouse_Wheel_Reset, Mouse_Wheel_Set) and refreshes the
+    // prediction count.
     void modalDialogClosed();
     // The band at the top of the average trend graph picAVR_Graph is to be redrawn:
     // with a marker from the newest draw's average to `average` (1 to 43), or without
@@ -114,6 +113,7 @@ private:
     void Mode_Option_Select(int index);
     void Six_Display_Switch();
     void Condition_Display_Switch(int index);
+    // 自: frmAPattern_Sel and its rules, working on this panel's groups and display.
     void Auto_Candidate_Set();
     void Busy_Begin();
     void Busy_End();

@@ -9,9 +9,13 @@
 #include "platform/flex_grid_view.h"
 #include "platform/ini_file.h"
 #include "selection/co_graph_panel.h"
+#include "selection/frm_analysis.h"
+#include "selection/frm_apattern_sel.h"
 #include "selection/selection_panel.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -99,6 +103,23 @@ protected:
     void pick(int n) { click(0, n + 1); }
     void unpick(int n) { click(0, n + 1, Qt::RightButton); }
     void option(int index) { sel->optSel[static_cast<size_t>(index)]->click(); }
+    // Chooses 自 and answers its dialog: 直前回 ticked and 決定, or 中止.
+    void autoSet(bool confirm)
+    {
+        QTimer::singleShot(0, [confirm] {
+            auto* dialog = qobject_cast<frmAPattern_Sel*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                box->setChecked(false);
+            dialog->chkPast->setChecked(true);
+            if (confirm)
+                dialog->cmdOK->click();
+            else
+                dialog->cmdCan->click();
+        });
+        option(6);
+        QApplication::processEvents();
+    }
     VbColor back(int n) { return grid().cellBackColorAt(0, n + 1); }
     VbColor fore(int n) { return grid().cellForeColorAt(0, n + 1); }
     bool bold(int n) { return grid().cellFontBoldAt(0, n + 1); }
@@ -417,45 +438,72 @@ TEST_F(SelectionPanelTest, ARestartForTheSameNextDrawShowsTheSameGroups)
 
 TEST_F(SelectionPanelTest, AutomaticSettingFillsTheOtherGroupOrPutsTheModeBack)
 {
+    int closed = 0;
+    QObject::connect(sel, &SelectionPanel::modalDialogClosed, [&] { ++closed; });
     option(5);
-    pick(40);
+    pick(36);
     option(1);
     pick(2);
     // Cancelled: the option of the mode in force is selected again.
-    sel->autoCandidateDialog = [] {};
-    option(6);
+    autoSet(false);
     EXPECT_TRUE(sel->optSel[1]->isChecked());
     EXPECT_EQ(Sel_No_Syu, 1);
     EXPECT_TRUE(Data_Change);
-    // Confirmed: the groups in force are saved, the collected numbers become the others.
-    sel->autoCandidateDialog = [] { Data_Change = true; };
-    sel->autoCandidateCollect = [] { return std::optional<std::vector<int>>(std::vector<int>{8, 19, 27}); };
-    option(6);
+    EXPECT_EQ(NumberGroups::Numbers(NoGroup::Axis), std::vector<int>{2});
+    // Confirmed: the groups in force are saved, and the numbers of the newest draw (105:
+    // 6 7 8 24 35 36) without the excluded 36 become the others.
+    autoSet(true);
+    EXPECT_EQ(closed, 2);
     EXPECT_EQ(Sel_No_Syu, 3);
     EXPECT_TRUE(sel->optSel[3]->isChecked());
-    EXPECT_EQ(NumberGroups::Numbers(NoGroup::Other), (std::vector<int>{8, 19, 27}));
+    EXPECT_EQ(NumberGroups::Numbers(NoGroup::Other), (std::vector<int>{6, 7, 8, 24, 35}));
     EXPECT_EQ(Sel_No_Cnt1, 0);
-    EXPECT_EQ(NumberGroups::Numbers(NoGroup::Excluded), std::vector<int>{40});
+    EXPECT_EQ(NumberGroups::Numbers(NoGroup::Excluded), std::vector<int>{36});
     EXPECT_EQ(INI_Read(Ini_File, QStringLiteral("S_Sel_No_TBL1_01"), QString()), QStringLiteral("02"));
-    EXPECT_EQ(back(19), QBColor(11));
+    EXPECT_EQ(back(24), QBColor(11));
+    EXPECT_EQ(back(2), kGrey);
     EXPECT_EQ(sel->cmdSet->text(), QStringLiteral("予想"));
-    EXPECT_EQ(sel->lblCnt2->text(), QStringLiteral("3 / 30"));
+    EXPECT_EQ(sel->lblCnt2->text(), QStringLiteral("5 / 30"));
+    EXPECT_TRUE(sel->lblCnt->isHidden());
+    EXPECT_FALSE(sel->lblCnt2->isHidden());
 }
 
 TEST_F(SelectionPanelTest, RecallOfGroupsSavedInTheSixNumberModeShowsTheSixNumberDisplay)
 {
     for (int n : {4, 9})
         pick(n);
-    sel->autoCandidateDialog = [] { Data_Change = true; };
-    sel->autoCandidateCollect = [] { return std::optional<std::vector<int>>(std::vector<int>{8}); };
-    option(6);
+    autoSet(true);
     EXPECT_EQ(Sel_No_Syu, 3);
     sel->cmdCall->click();
     EXPECT_EQ(Sel_No_Syu, 4);
     EXPECT_EQ(NumberGroups::Numbers(NoGroup::Six), (std::vector<int>{4, 9}));
+    EXPECT_TRUE(NumberGroups::Numbers(NoGroup::Other).empty());
     EXPECT_EQ(sel->cmdSet->text(), QStringLiteral("セット"));
     EXPECT_EQ(back(9), 0x8080FFu);
     EXPECT_FALSE(sel->lblCnt->isHidden());
+}
+
+TEST_F(SelectionPanelTest, TheAnalysisWindowsSetTakesTheSixPicksOver)
+{
+    QStringList added;
+    sel->predictionAdd = [&](const QString& key) {
+        added << key;
+        return true;
+    };
+    sel->nowTime = [] { return 106; };
+    for (int n : {41, 3, 12, 22, 31, 4})
+        pick(n);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<frmAnalysis*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        title = form->windowTitle();
+        form->cmdOK->click();
+    });
+    sel->cmdAnalysis->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(title.startsWith(QStringLiteral("第106回"))) << title.toStdString();
+    EXPECT_EQ(added, QStringList{QStringLiteral("03-04-12-22-31-41")});
 }
 
 }  // namespace
