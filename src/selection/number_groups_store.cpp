@@ -69,7 +69,8 @@ NumberGroups::Snapshot Groups_Read(const QString& prefix, int defaultMode)
 
 bool Groups_Saved()
 {
-    return StoredNumber(INI_Read(Ini_File, QStringLiteral("S_Sel_No_Syu"), QStringLiteral("0"))) != 0;
+    return StoredNumber(INI_Read(Ini_File, QString::fromLatin1(kSavedGroupsPrefix) + QStringLiteral("Sel_No_Syu"),
+                                 QStringLiteral("0"))) != 0;
 }
 
 bool Groups_Restore(NumberGroups& groups, std::int32_t nowTime)

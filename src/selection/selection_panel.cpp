@@ -14,6 +14,7 @@
 #include "selection/number_groups_store.h"
 #include "selection/selection_keys.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,6 +123,14 @@ SelectionPanel::~SelectionPanel()
 void SelectionPanel::attachDrawList(DrawListPanel* list)
 {
     drawList_ = list;
+    // The bars stand right above the grid, below the list's own buttons, unless the host
+    // has placed them already.
+    if (coGraph_ && !coGraph_->parentWidget()) {
+        if (auto* box = qobject_cast<QBoxLayout*>(list->layout())) {
+            const int at = box->indexOf(list->msgData);
+            box->insertWidget(at < 0 ? 0 : at, coGraph_);
+        }
+    }
     list->selNoColor = [this] { Sel_No_Color(); };
     list->graphBarsHide = [this] { coGraph_->hideAll(); };
     connect(list->msgData, &FlexGrid::mouseUp, this,

@@ -16,8 +16,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -36,9 +34,10 @@ public:
     ~SelectionPanel() override;
 
     // Takes over the draw list's header: its colouring, its clicks and the hiding of
-    // the bars when the list is filled.
+    // the bars when the list is filled. The bars go right above the list's grid unless
+    // the host has placed them.
     void attachDrawList(DrawListPanel* list);
-    // The co-appearance graph; the host places it right above the draw list.
+    // The co-appearance graph.
     CoGraphPanel* coGraph() const { return coGraph_; }
 
     // MainPanel
