@@ -9,6 +9,8 @@
 // byte-order mark, and is written back in its own encoding. A NUL byte is dropped from
 // its line and affects no other line.
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace ruzi {
 
@@ -45,5 +47,10 @@ void INI_Report_Unreadable_File(const QString& file);
 // with a message; a write that fails leaves the file as it was and shows a message once
 // (later failures stay silent until a write succeeds again). True when stored.
 bool INI_Write(const QString& file, const QString& key, const QString& value);
+// Stores many settings in one write of the file, in order (a key given twice keeps its
+// last value), with INI_Write's rules but without its messages: the caller reports once.
+// Entries the file's encoding cannot hold are left out and the rest is written. True when
+// every entry was stored.
+bool INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries);
 
 }  // namespace ruzi
