@@ -142,9 +142,15 @@ void SelectionPanel::registerFills(RebuildFills& fills)
     fills.set(FillStep::No_Graph_Draw, [this] { return No_Graph_Draw(); });
 }
 
-void SelectionPanel::restoreSettings()
+void SelectionPanel::restoreGroups(std::int32_t nowTime)
 {
-    Groups_Restore(groups_, nowTime ? nowTime() : -1);
+    Groups_Restore(groups_, nowTime);
+    Groups_Show();
+}
+
+void SelectionPanel::Groups_Show()
+{
+    groups_.replace(groups_.snapshot());  // checked, and the headers recoloured
     Mode_Option_Select(groups_.activeGroup());
     Display_Set(groups_.sixDisplay());
 }

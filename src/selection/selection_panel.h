@@ -42,11 +42,15 @@ public:
 
     // MainPanel
     void registerFills(RebuildFills& fills) override;
-    // Restores the groups made for the same next draw (nowTime), else starts empty in
-    // the six-number mode, and shows the mode. Runs after the next draw number is known.
-    void restoreSettings() override;
     // Writes the groups in force, so that a restart for the same next draw shows them.
     void saveSettings() override;
+
+    // The start-up restore, once the next draw number is known: the groups made for
+    // `nowTime` come back, else every group starts empty in the six-number mode.
+    void restoreGroups(std::int32_t nowTime);
+    // The groups have been set from outside (the start-up restore): the option of the
+    // mode, the display and the header colours follow them.
+    void Groups_Show();
 
     // --- what other windows connect ---
     // 予想, after its checks: shows the condition window frmNo_Sel modally. Unset: 予想
@@ -56,7 +60,7 @@ public:
     // holds it, and refreshes the count label lblResult_CNT either way; false when the
     // list already held it.
     std::function<bool(const QString& kumiKey)> predictionAdd;
-    // The next draw number (Now_Time): the restore and the analysis read it.
+    // The next draw number (Now_Time), which the analysis reads.
     std::function<std::int32_t()> nowTime;
     // Gives the prediction list lstResult the focus (the analysis after a cancelled save).
     std::function<void()> focusResultList;

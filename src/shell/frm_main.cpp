@@ -13,6 +13,7 @@
 #include "platform/ui_service.h"
 #include "results/result_panel.h"
 #include "shell/focus_help.h"
+#include "shell/selection_host.h"
 #include "shell/web_links.h"
 #include "shell/shell_keys.h"
 
@@ -69,7 +70,7 @@ const PanelSpec kPanels[] = {
     {Slot::AisyoTabs, "相性", nullptr},
     {Slot::AisyoTabs, "下１桁", nullptr},
     {Slot::Graph, nullptr, nullptr},      // analysis graph
-    {Slot::Selection, nullptr, nullptr},  // number groups and co-appearance bars
+    {Slot::Selection, nullptr, &makeSelectionPanel},  // number groups and co-appearance bars
     {Slot::Results, nullptr, [](frmMain& host, QWidget* parent) -> QWidget* {
          return host.results = new ResultPanel(parent);
      }},

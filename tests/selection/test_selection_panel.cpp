@@ -413,8 +413,7 @@ TEST_F(SelectionPanelTest, ARestartForTheSameNextDrawShowsTheSameGroups)
     layout->addWidget(sel);
     layout->addWidget(list, 1);
     sel->attachDrawList(list);
-    sel->nowTime = [] { return 106; };
-    sel->restoreSettings();
+    sel->restoreGroups(106);
     RebuildFills again;
     sel->registerFills(again);
     again.set(FillStep::Draw_List, [this] { return list->Data_Disp_Redisp(); });
@@ -428,8 +427,7 @@ TEST_F(SelectionPanelTest, ARestartForTheSameNextDrawShowsTheSameGroups)
     EXPECT_EQ(sel->lblCnt2->text(), QStringLiteral("2 / 30"));
 
     // Another next draw: the groups start empty in the six-number display.
-    sel->nowTime = [] { return 107; };
-    sel->restoreSettings();
+    sel->restoreGroups(107);
     EXPECT_EQ(Sel_No_Syu, 4);
     EXPECT_TRUE(sel->optSel[4]->isChecked());
     EXPECT_EQ(sel->cmdSet->text(), QStringLiteral("セット"));
