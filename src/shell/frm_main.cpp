@@ -20,6 +20,7 @@
 #include "platform/ui_service.h"
 #include "results/result_panel.h"
 #include "shell/focus_help.h"
+#include "shell/selection_host.h"
 #include "shell/web_links.h"
 #include "shell/shell_keys.h"
 #include "tabs_number/number_tab_host.h"
@@ -82,7 +83,7 @@ const PanelSpec kPanels[] = {
     {Slot::AisyoTabs, "相性", &makeAisyoTab},
     {Slot::AisyoTabs, "下１桁", &makeShimoTab},
     {Slot::Graph, nullptr, nullptr},      // analysis graph
-    {Slot::Selection, nullptr, nullptr},  // number groups and co-appearance bars
+    {Slot::Selection, nullptr, &makeSelectionPanel},  // number groups and co-appearance bars
     {Slot::Results, nullptr, [](frmMain& host, QWidget* parent) -> QWidget* {
          return host.results = new ResultPanel(parent);
      }},

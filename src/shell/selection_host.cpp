@@ -1,0 +1,49 @@
+#include "shell/selection_host.h"
+
+#include "core/globals.h"
+#include "results/result_panel.h"
+#include "selection/co_graph_panel.h"
+#include "selection/selection_panel.h"
+#include "shell/frm_main.h"
+
+#include <QLayout>
+#include <QListWidget>
+
+namespace ruzi {
+
+QWidget* makeSelectionPanel(frmMain& host, QWidget* parent)
+{
+    auto* panel = new SelectionPanel(parent);
+    host.barsSlot->layout()->addWidget(panel->coGraph());
+    panel->attachDrawList(host.drawList);
+    panel->nowTime = [] { return Now_Time; };
+    // セット: the prediction list keeps each combination once, in ascending text order.
+    panel->predictionAdd = [&host](const QString& key) {
+        ResultPanel* results = host.results;
+        if (!results)
+            return false;
+        const bool known = results->items().contains(key);
+        if (!known) {
+            auto* item = new QListWidgetItem(key);
+            item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setCheckState(Qt::Unchecked);
+            results->lstResult->addItem(item);
+        }
+        results->showCount();
+        return !known;
+    };
+    panel->focusResultList = [&host] {
+        if (host.results)
+            host.results->lstResult->setFocus();
+    };
+    QObject::connect(panel, &SelectionPanel::modalDialogClosed, &host, [&host] {
+        host.Mouse_Wheel_Reset();
+        host.Mouse_Wheel_Set();
+        if (host.results)
+            host.results->showCount();
+    });
+    QObject::connect(&host, &frmMain::numberGroupsRestored, panel, [panel] { panel->Groups_Show(); });
+    return panel;
+}
+
+}  // namespace ruzi
