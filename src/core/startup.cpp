@@ -43,17 +43,17 @@ std::int16_t ReadSelNoSyu(const QString& stored)
     return static_cast<std::int16_t>(rounded);
 }
 
-// Held for the life of the process once taken.
-bool TakeInstanceLock()
+// The lock beside the database of `folder`, held for the life of the process once taken.
+InstanceLock::Result TakeInstanceLock(const QString& folder)
 {
     static std::unique_ptr<InstanceLock> held;
     if (held)
-        return true;
-    auto lock = std::make_unique<InstanceLock>(QStringLiteral("Ruzi_Tessen"));
-    if (!lock->tryLock())
-        return false;
-    held = std::move(lock);
-    return true;
+        return InstanceLock::Result::Acquired;
+    auto lock = std::make_unique<InstanceLock>(InstanceLock::lockPathBeside(folder));
+    const auto result = lock->tryLock();
+    if (result == InstanceLock::Result::Acquired)
+        held = std::move(lock);
+    return result;
 }
 
 }  // namespace
@@ -81,19 +81,39 @@ void Show_Main_Window()
 
 bool Main()
 {
-    // 1. A second running copy is refused before anything else happens.
-    if (!TakeInstanceLock()) {
+    // 1. A second running copy is refused before anything else happens. The lock lies
+    // beside the database, so every copy that would open it finds the same lock.
+    const QString folder = Program_Folder();
+    QDir().mkpath(folder);
+    switch (TakeInstanceLock(folder)) {
+    case InstanceLock::Result::Acquired:
+        break;
+    case InstanceLock::Result::HeldByOther:
         MsgBox(kAppTitle + QStringLiteral("は既に起動されています！"), vbCritical,
                QStringLiteral("ダブル起動"));
         return false;
+    case InstanceLock::Result::Unusable:
+        MsgBox(kAppTitle + QStringLiteral("を起動できません！！データフォルダに書き込めません！\n") + folder,
+               vbCritical, QStringLiteral("起動エラー"));
+        return false;
     }
     // 2-3. Program folder and its work folder.
-    App_Path = Program_Folder();
-    QDir().mkpath(App_Path);
+    App_Path = folder;
     if (!QFileInfo::exists(App_Path + QStringLiteral("tmp")))
         QDir().mkpath(App_Path + QStringLiteral("tmp"));
     // 4-6. Settings.
     Ini_File = Get_WinDir() + QStringLiteral("/Ruzi_Tessen.ini");
+    // A settings file that cannot be read, or a password or key that does not read back
+    // as stored, would start without the password or with another key: refuse instead.
+    if (!INI_File_Readable(Ini_File)) {
+        INI_Report_Unreadable_File(Ini_File);
+        return false;
+    }
+    for (const char* key : {"PassWord", "DB_PassWord"})
+        if (!INI_Read_Value(Ini_File, QString::fromLatin1(key), QString()).valid) {
+            INI_Report_Unreadable_Value(Ini_File, QString::fromLatin1(key));
+            return false;
+        }
     Connect = INI_Read(Ini_File, QStringLiteral("Connect"), QStringLiteral("0"));
     Sel_No_Syu = ReadSelNoSyu(INI_Read(Ini_File, QStringLiteral("Sel_No_Syu"), QStringLiteral("4")));
     // 7. Start-up password.

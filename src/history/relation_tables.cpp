@@ -97,11 +97,11 @@ QString Pair_Long(int a, int b, bool difference)
     return s + QStringLiteral(" (%1)").arg(PairValue(a, b, difference));
 }
 
-RelationTables Build_Relation_Tables(const std::vector<PeriodDraw>& draws)
+RelationTables Build_Relation_Tables(const std::vector<RelationDraw>& draws)
 {
     RelationTables t;
     t.shimo.reserve(draws.size());
-    for (const PeriodDraw& d : draws) {
+    for (const RelationDraw& d : draws) {
         std::array<int, 10> digits{};
         for (int n : d.no)
             ++digits[static_cast<size_t>(((n % 10) + 10) % 10)];
@@ -115,13 +115,13 @@ RelationTables Build_Relation_Tables(const std::vector<PeriodDraw>& draws)
     }
 
     for (size_t i = 0; i < draws.size(); ++i) {
-        const PeriodDraw& cur = draws[i];
+        const RelationDraw& cur = draws[i];
         const PairSet curSums = Pairs(cur.no, false);
         // 和3: within every draw, the first included.
         PairHitsNumbers(curSums, cur.no, cur.timeNo, false, t.wa3);
         if (i == 0)
             continue;
-        const PeriodDraw& prev = draws[i - 1];
+        const RelationDraw& prev = draws[i - 1];
         // 和1: a number of the previous draw is the sum of a pair of this draw.
         for (int p : prev.no)
             for (size_t k = 0; k < 15; ++k)

@@ -10,7 +10,7 @@ namespace ruzi {
 
 class DbConnection;
 
-struct PeriodDraw {
+struct RelationDraw {
     std::int64_t timeNo = 0;
     std::array<int, 6> no{};  // TNo1..TNo6, ascending
 };
@@ -44,7 +44,7 @@ QString Pair_Long(int a, int b, bool difference);
 
 // Counts everything from the period's draws, oldest first. The previous draw of a draw
 // is the row before it in this list.
-RelationTables Build_Relation_Tables(const std::vector<PeriodDraw>& oldestFirst);
+RelationTables Build_Relation_Tables(const std::vector<RelationDraw>& oldestFirst);
 
 // Drops and re-creates Shimo_Cnt_TBL, Shimo_Cnt_Data and Wa_Cnt_Data..Wa4_Cnt_Data, writes
 // their rows in one transaction and replaces Q_past_data_Shimo and the four sum queries.

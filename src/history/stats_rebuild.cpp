@@ -15,31 +15,32 @@ bool RebuildFills::run() const
     return true;
 }
 
-namespace {
-
-// The period's draws oldest first, for the last-digit and sum-relation tables.
-bool ReadPeriodDraws(DbConnection& cn, std::vector<PeriodDraw>& out)
+bool Read_Period_Draws(DbConnection& cn, std::vector<RelationDraw>& out)
 {
     Recordset rs;
-    if (!DB_SQL_Open(cn, rs,
-                     QStringLiteral("SELECT Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 "
-                                    "FROM Q_past_data ORDER BY Time_No"),
-                     false))
+    // Read as the saved query "Q_Past_Data" (names are caseless), so a failure is titled
+    // with that name.
+    if (!DB_Table_Open(cn, rs, QStringLiteral("Q_Past_Data"), QString(), QString(),
+                       QStringLiteral("Time_No"), false))
         return false;
+    static const QString kColumns[] = {QStringLiteral("TNo1"), QStringLiteral("TNo2"), QStringLiteral("TNo3"),
+                                       QStringLiteral("TNo4"), QStringLiteral("TNo5"), QStringLiteral("TNo6")};
+    const int timeNo = rs.fieldIndex(QStringLiteral("Time_No"));
+    int no[6];
+    for (int k = 0; k < 6; ++k)
+        no[k] = rs.fieldIndex(kColumns[k]);
     out.clear();
     out.reserve(static_cast<size_t>(rs.recordCount()));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        PeriodDraw d;
-        d.timeNo = static_cast<std::int64_t>(VarNum(rs.value(0)));
+        RelationDraw d;
+        d.timeNo = static_cast<std::int64_t>(VarNum(rs.value(timeNo)));
         for (int k = 0; k < 6; ++k)
-            d.no[static_cast<size_t>(k)] = static_cast<int>(VarNum(rs.value(k + 1)));
+            d.no[static_cast<size_t>(k)] = static_cast<int>(VarNum(rs.value(no[k])));
         out.push_back(d);
     }
     rs.close();
     return true;
 }
-
-}  // namespace
 
 bool Period_Queries_Build(const PeriodChoice& period)
 {
@@ -50,7 +51,7 @@ bool Period_Queries_Build(const PeriodChoice& period)
     }
     // One transaction for the whole period: one write to disk instead of one per query,
     // and a failure leaves every object as the previous rebuild left it.
-    DbTransaction tx(cn);
+    DbTransaction tx(cn, QStringLiteral("集計"));
     if (!tx.ok())
         return false;
     if (!DB_View_Create(cn, Q_Past_Data_Sql(period), QStringLiteral("Q_past_data")))
@@ -61,8 +62,8 @@ bool Period_Queries_Build(const PeriodChoice& period)
         if (!DB_View_Create(cn, v.sql, v.name))
             return false;
 
-    std::vector<PeriodDraw> draws;
-    if (!ReadPeriodDraws(cn, draws))
+    std::vector<RelationDraw> draws;
+    if (!Read_Period_Draws(cn, draws))
         return false;
     if (!Write_Relation_Tables(cn, Build_Relation_Tables(draws)))
         return false;

@@ -2,7 +2,9 @@
 // The statistics rebuild of a period: replaces Q_past_data, Q_Data_Disp and the count
 // queries, rebuilds the last-digit and sum-relation tables, resets the sort state, and
 // then runs the fills of the grids, the draw list and the graphs in their fixed order.
+#include "core/db/db_access.h"
 #include "history/period_sql.h"
+#include "history/relation_tables.h"
 
 #include <functional>
 #include <map>
@@ -45,6 +47,10 @@ private:
 // Steps 1 to 5: the saved queries and work tables of the period. Shows the failure and
 // gives false on a database failure.
 bool Period_Queries_Build(const PeriodChoice& period);
+// The period's draws oldest first, read from the saved query Q_Past_Data for the
+// last-digit and sum-relation tables. Shows the failure (titled "Q_Past_Data読み込みエラー")
+// and gives false when the read fails.
+bool Read_Period_Draws(DbConnection& cn, std::vector<RelationDraw>& out);
 // Step 6: Bunseki_Target "AVR" and the start values of every grid's sort state.
 void Sort_State_Reset();
 // The whole rebuild.

@@ -1,8 +1,16 @@
 #include "platform/atomic_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ruzi {
 
@@ -10,39 +18,109 @@ namespace {
 
 qint64 gFailAtByte = -1;
 
-// Passes writes through to the save file and fails once the test limit is reached.
-class LimitedDevice : public QIODevice {
+QString ErrnoText(const char* what, int err)
+{
+    return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+}
+
+bool IsPermissionError(int err) { return err == EACCES || err == EPERM || err == EROFS || err == EISDIR; }
+
+// A write-only device over a file descriptor. Writes are buffered and every byte that
+// leaves the buffer is checked; the first failure sticks and fails every later write.
+class FdDevice : public QIODevice {
 public:
-    LimitedDevice(QIODevice& target, qint64 limit) : target_(target), limit_(limit)
+    FdDevice(int fd, qint64 failAt) : fd_(fd), failAt_(failAt) { open(QIODevice::WriteOnly); }
+
+    bool failed() const { return err_ != 0; }
+    int error() const { return err_; }
+    // Writes out what is buffered; false once anything failed.
+    bool drain()
     {
-        open(QIODevice::WriteOnly);
+        if (err_ == 0)
+            writeOut(buffer_.constData(), buffer_.size());
+        buffer_.clear();
+        return err_ == 0;
     }
-    bool failed() const { return failed_; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 len) override
     {
-        if (failed_)
+        if (err_ != 0)
             return -1;
-        qint64 allowed = len;
-        if (limit_ >= 0 && written_ + len > limit_) {
-            allowed = limit_ - written_;
-            failed_ = true;
-        }
-        const qint64 n = allowed > 0 ? target_.write(data, allowed) : 0;
-        if (n != allowed)
-            failed_ = true;
-        written_ += n < 0 ? 0 : n;
-        return failed_ ? -1 : n;
+        buffer_.append(data, len);
+        if (buffer_.size() >= kChunk && !drain())
+            return -1;
+        return len;
     }
 
 private:
-    QIODevice& target_;
-    qint64 limit_;
+    static constexpr qsizetype kChunk = 64 * 1024;
+
+    void writeOut(const char* data, qint64 len)
+    {
+        while (len > 0 && err_ == 0) {
+            qint64 n = len;
+            if (failAt_ >= 0 && written_ + n > failAt_)
+                n = failAt_ - written_;
+            if (n <= 0) {
+                err_ = ENOSPC;   // the test stand-in for a full disk
+                return;
+            }
+            const ssize_t done = ::write(fd_, data, static_cast<size_t>(n));
+            if (done < 0) {
+                if (errno != EINTR)
+                    err_ = errno;
+                continue;
+            }
+            if (done == 0) {
+                err_ = EIO;
+                return;
+            }
+            data += done;
+            len -= done;
+            written_ += done;
+        }
+    }
+
+    int fd_;
+    qint64 failAt_;
     qint64 written_ = 0;
-    bool failed_ = false;
+    int err_ = 0;
+    QByteArray buffer_;
 };
+
+mode_t DefaultMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+mode_t ModeOf(int permissions)
+{
+    const auto p = QFileDevice::Permissions(permissions);
+    mode_t m = 0;
+    if (p & QFileDevice::ReadOwner) m |= S_IRUSR;
+    if (p & QFileDevice::WriteOwner) m |= S_IWUSR;
+    if (p & QFileDevice::ExeOwner) m |= S_IXUSR;
+    if (p & QFileDevice::ReadGroup) m |= S_IRGRP;
+    if (p & QFileDevice::WriteGroup) m |= S_IWGRP;
+    if (p & QFileDevice::ExeGroup) m |= S_IXGRP;
+    if (p & QFileDevice::ReadOther) m |= S_IROTH;
+    if (p & QFileDevice::WriteOther) m |= S_IWOTH;
+    if (p & QFileDevice::ExeOther) m |= S_IXOTH;
+    return m;
+}
+
+void SyncFolder(const QByteArray& dir)
+{
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);   // the new name is on disk; a folder that cannot sync changes nothing
+        ::close(fd);
+    }
+}
 
 }  // namespace
 
@@ -51,26 +129,65 @@ void SetFileWriteFaultForTest(qint64 failAtByte) { gFailAtByte = failAtByte; }
 FileWriteResult Write_File_Atomic(const QString& path, const std::function<bool(QIODevice& out)>& fill,
                                   int permissions)
 {
-    const QFileInfo info(path);
+    QString target = path;
+    if (QFileInfo(path).isSymLink()) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        if (!resolved.isEmpty())
+            target = resolved;
+    }
+    const QFileInfo info(target);
+    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
     QDir().mkpath(info.absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {FileWriteStatus::Locked, file.errorString()};
-    LimitedDevice out(file, gFailAtByte);
-    if (!fill(out)) {
-        file.cancelWriting();
-        return {out.failed() ? FileWriteStatus::Failed : FileWriteStatus::Cancelled,
-                out.failed() ? QStringLiteral("write failed") : QString()};
+
+    // The target itself: a folder in its place or a read-only file is not replaced,
+    // as a file locked by another program would not be.
+    mode_t mode = permissions != 0 ? ModeOf(permissions) : DefaultMode();
+    struct stat st {};
+    if (::stat(targetName.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return {FileWriteStatus::Locked, QStringLiteral("not a regular file")};
+        if (::access(targetName.constData(), W_OK) != 0)
+            return {FileWriteStatus::Locked, ErrnoText("access", errno)};
+        if (permissions == 0)
+            mode = st.st_mode & 07777;
     }
-    if (out.failed() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return {FileWriteStatus::Failed, file.errorString()};
+
+    QByteArray tmpName = targetName + ".tmpXXXXXX";
+    const int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return {IsPermissionError(err) ? FileWriteStatus::Locked : FileWriteStatus::Failed,
+                ErrnoText("create", err)};
     }
-    if (permissions != 0)
-        file.setPermissions(QFileDevice::Permissions(permissions));
-    // commit() flushes, syncs to disk and renames; it fails when any write failed.
-    if (!file.commit())
-        return {FileWriteStatus::Failed, file.errorString()};
+    auto discard = [&](FileWriteStatus status, const QString& reason) {
+        ::close(fd);
+        ::unlink(tmpName.constData());
+        return FileWriteResult{status, reason};
+    };
+
+    FdDevice out(fd, gFailAtByte);
+    const bool filled = fill(out);
+    if (!out.drain())
+        return discard(FileWriteStatus::Failed, ErrnoText("write", out.error()));
+    if (!filled)
+        return discard(FileWriteStatus::Cancelled, QString());
+    if (::fchmod(fd, mode) != 0)
+        return discard(FileWriteStatus::Failed, ErrnoText("chmod", errno));
+    if (::fsync(fd) != 0)
+        return discard(FileWriteStatus::Failed, ErrnoText("sync", errno));
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmpName.constData());
+        return {FileWriteStatus::Failed, ErrnoText("close", err)};
+    }
+    if (::rename(tmpName.constData(), targetName.constData()) != 0) {
+        const int err = errno;
+        ::unlink(tmpName.constData());
+        return {IsPermissionError(err) ? FileWriteStatus::Locked : FileWriteStatus::Failed,
+                ErrnoText("rename", err)};
+    }
+    SyncFolder(folder);
     return {};
 }
 

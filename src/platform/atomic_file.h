@@ -1,7 +1,8 @@
 #pragma once
 // The one writer of whole files: the bytes go to a temporary file beside the target,
-// every byte is checked and the file is synced to disk, and only a complete file
-// replaces the target. A failure leaves the previous file (or no file) in place.
+// every write is checked to its last byte, the file is synced to disk, and only a
+// complete file replaces the target (the folder is synced after the rename). A failure
+// leaves the previous file (or no file) in place and no temporary file behind.
 #include <QIODevice>
 #include <QString>
 
@@ -11,9 +12,9 @@ namespace ruzi {
 
 enum class FileWriteStatus {
     Ok,
-    Cancelled,  // the fill function gave false: nothing was written
-    Locked,     // the target or its folder cannot be written (read-only, in use)
-    Failed,     // any other failure: disk full, I/O error, rename failed
+    Cancelled,  // the fill function gave false and wrote nothing that failed
+    Locked,     // the target or its folder cannot be written (read-only, in use, a folder)
+    Failed,     // any other failure: disk full, I/O error, sync or rename failed
 };
 
 struct FileWriteResult {
@@ -22,15 +23,17 @@ struct FileWriteResult {
     bool ok() const { return status == FileWriteStatus::Ok; }
 };
 
-// Writes the file that `fill` produces into `out`. `permissions` (QFileDevice flags, 0
-// for the default) is applied to the new file before it replaces the target.
+// Writes the file that `fill` produces into `out`. A write to `out` that fails makes the
+// whole result Failed, even when `fill` ignores it and gives true. `permissions`
+// (QFileDevice flags) is given to the new file; 0 keeps the mode of the file it replaces
+// (a new file gets the default mode). A symbolic link is followed: its target is replaced.
 FileWriteResult Write_File_Atomic(const QString& path, const std::function<bool(QIODevice& out)>& fill,
                                   int permissions = 0);
 // The same for bytes already built.
 FileWriteResult Write_File_Atomic(const QString& path, const QByteArray& bytes, int permissions = 0);
 
-// Tests: the next writes fail once `failAtByte` bytes have been written (-1 switches
-// the fault off). Lets a test stand in for a full disk without one.
+// Tests: every later write fails once `failAtByte` bytes of its file have been written,
+// as a full disk would (-1 switches the fault off). No test needs a real full disk.
 void SetFileWriteFaultForTest(qint64 failAtByte);
 
 }  // namespace ruzi

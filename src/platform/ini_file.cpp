@@ -2,46 +2,253 @@
 
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/ui_service.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <optional>
 
-#include <SimpleIni.h>
-
 namespace ruzi {
+
+Q_LOGGING_CATEGORY(lcSettings, "ruzi.settings")
 
 namespace {
 
-constexpr const char* kSection = "Setting";
+constexpr char16_t kSection[] = u"Setting";
 constexpr int kMaxValueBytes = 1023;
 
-bool Load(const QString& file, CSimpleIniA& ini)
+enum class Encoding { Cp932, Utf8, Utf16Le, Utf16Be };
+
+// One line of the file: its bytes as stored (without the line end), its own line end,
+// and its text.
+struct Line {
+    QByteArray raw;
+    QByteArray eol;
+    QString text;
+    bool valid = true;   // every byte of the line was text of the file's encoding
+};
+
+struct IniText {
+    Encoding encoding = Encoding::Cp932;
+    QByteArray bom;
+    QList<Line> lines;
+};
+
+int UnitSize(Encoding e) { return e == Encoding::Utf16Le || e == Encoding::Utf16Be ? 2 : 1; }
+
+char16_t UnitAt(const QByteArray& b, qsizetype i, Encoding e)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = f.readAll();
-    return ini.LoadData(data.constData(), static_cast<size_t>(data.size())) >= 0;
+    const auto lo = static_cast<unsigned char>(b[i]);
+    if (UnitSize(e) == 1)
+        return lo;
+    const auto hi = static_cast<unsigned char>(b[i + 1]);
+    return e == Encoding::Utf16Le ? static_cast<char16_t>(lo | (hi << 8))
+                                  : static_cast<char16_t>((lo << 8) | hi);
 }
 
-// Cuts CP932 bytes at `max`, never in the middle of a double-byte character.
-QByteArray CutBytes(const QByteArray& bytes, int max)
+void Decode(Line& line, Encoding e)
 {
-    if (bytes.size() <= max)
-        return bytes;
-    int i = 0;
-    while (i < max) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        const int len = lead ? 2 : 1;
-        if (i + len > max)
+    if (e == Encoding::Cp932 || e == Encoding::Utf8) {
+        QByteArray bytes = line.raw;
+        bytes.removeIf([](char c) { return c == '\0'; });
+        if (e == Encoding::Cp932) {
+            // CP932 has no U+FFFD: one in the text marks bytes that were not CP932.
+            line.text = FromCp932(bytes);
+            line.valid = !line.text.contains(QChar::ReplacementCharacter);
+        } else {
+            QStringDecoder dec(QStringConverter::Utf8);
+            line.text = dec.decode(bytes);
+            line.valid = !dec.hasError();
+        }
+        return;
+    }
+    QStringDecoder dec(e == Encoding::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    line.text = dec.decode(line.raw);
+    line.valid = !dec.hasError() && line.raw.size() % 2 == 0;
+    line.text.remove(QChar(u'\0'));
+}
+
+std::optional<QByteArray> Encode(const QString& text, Encoding e)
+{
+    switch (e) {
+    case Encoding::Cp932:
+        return ToCp932(text);
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be: {
+        QStringEncoder enc(e == Encoding::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        QByteArray out = enc.encode(text);
+        if (enc.hasError())
+            return std::nullopt;
+        return out;
+    }
+    }
+    return std::nullopt;
+}
+
+// Splits the file into lines as the profile API reads it: a line ends at CR LF, LF or CR.
+IniText Parse(const QByteArray& data)
+{
+    IniText ini;
+    if (data.startsWith("\xFF\xFE")) {
+        ini.encoding = Encoding::Utf16Le;
+        ini.bom = data.left(2);
+    } else if (data.startsWith("\xFE\xFF")) {
+        ini.encoding = Encoding::Utf16Be;
+        ini.bom = data.left(2);
+    } else if (data.startsWith("\xEF\xBB\xBF")) {
+        ini.encoding = Encoding::Utf8;
+        ini.bom = data.left(3);
+    }
+    const int unit = UnitSize(ini.encoding);
+    const qsizetype end = data.size() - (data.size() - ini.bom.size()) % unit;
+    qsizetype start = ini.bom.size();
+    qsizetype i = start;
+    while (i < end) {
+        const char16_t u = UnitAt(data, i, ini.encoding);
+        if (u != u'\r' && u != u'\n') {
+            i += unit;
+            continue;
+        }
+        qsizetype eolEnd = i + unit;
+        if (u == u'\r' && eolEnd < end && UnitAt(data, eolEnd, ini.encoding) == u'\n')
+            eolEnd += unit;
+        ini.lines.append({data.mid(start, i - start), data.mid(i, eolEnd - i), {}, true});
+        start = i = eolEnd;
+    }
+    if (start < data.size())   // a last line without a line end (and an odd last byte)
+        ini.lines.append({data.mid(start), {}, {}, true});
+    for (Line& line : ini.lines)
+        Decode(line, ini.encoding);
+    return ini;
+}
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
+
+// Trims blanks and tabs only: a full-width blank is part of the value.
+QString Trim(const QString& s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+// The section name of a "[name]" line.
+std::optional<QString> SectionOf(const QString& text)
+{
+    const QString t = Trim(text);
+    if (!t.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype close = t.lastIndexOf(u']');
+    if (close < 1)
+        return std::nullopt;
+    return Trim(t.mid(1, close - 1));
+}
+
+// The key and raw value of a "key=value" line.
+std::optional<std::pair<QString, QString>> EntryOf(const QString& text)
+{
+    const QString t = Trim(text);
+    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq < 0)
+        return std::nullopt;
+    QString key = Trim(t.left(eq));
+    if (key.isEmpty())
+        return std::nullopt;
+    return std::make_pair(key, Trim(t.mid(eq + 1)));
+}
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Where `key` stands: the index of its first line in a "Setting" section, and the last
+// non-blank line of the first "Setting" section (where a new key goes), -1 when absent.
+struct Place {
+    qsizetype keyLine = -1;
+    qsizetype sectionEnd = -1;
+};
+
+Place Find(const IniText& ini, const QString& key)
+{
+    Place p;
+    bool inSetting = false;
+    bool firstSection = false;
+    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
+        const QString& text = ini.lines[i].text;
+        if (const auto name = SectionOf(text)) {
+            inSetting = SameName(*name, QString::fromUtf16(kSection));
+            firstSection = inSetting && p.sectionEnd < 0;
+            if (firstSection)
+                p.sectionEnd = i;
+            continue;
+        }
+        if (!inSetting)
+            continue;
+        if (firstSection && !Trim(text).isEmpty())
+            p.sectionEnd = i;
+        if (const auto entry = EntryOf(text); entry && SameName(entry->first, key) && p.keyLine < 0)
+            p.keyLine = i;
+    }
+    return p;
+}
+
+// The value as the profile API hands it over: without surrounding quotes, cut at 1023
+// bytes of its CP932 form, never inside a character.
+QString ProfileValue(QString v)
+{
+    if (v.size() >= 2 && ((v.startsWith(u'"') && v.endsWith(u'"')) ||
+                          (v.startsWith(u'\'') && v.endsWith(u'\''))))
+        v = v.mid(1, v.size() - 2);
+    int bytes = 0;
+    qsizetype i = 0;
+    while (i < v.size()) {
+        const qsizetype len = (v[i].isHighSurrogate() && i + 1 < v.size()) ? 2 : 1;
+        const int n = Cp932Length(v.mid(i, len));
+        if (bytes + n > kMaxValueBytes)
             break;
+        bytes += n;
         i += len;
     }
-    return bytes.left(i);
+    return v.left(i);
+}
+
+enum class LoadResult { Loaded, Missing, Unreadable };
+
+LoadResult Load(const QString& file, IniText& ini)
+{
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return LoadResult::Missing;
+    QFile f(file);
+    if (info.isDir() || !f.open(QIODevice::ReadOnly))
+        return LoadResult::Unreadable;
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return LoadResult::Unreadable;
+    ini = Parse(data);
+    return LoadResult::Loaded;
+}
+
+bool gWriteFailureShown = false;
+
+void ReportWriteFailure(const QString& file)
+{
+    if (gWriteFailureShown)
+        return;
+    gWriteFailureShown = true;
+    MsgBox(QStringLiteral("設定ファイルに書き込めません！！設定は保存されていません！\n") + file,
+           vbExclamation, QStringLiteral("設定ファイル書き込みエラー"));
 }
 
 }  // namespace
@@ -56,152 +263,161 @@ QString Get_WinDir()
     return dir;
 }
 
+IniValue INI_Read_Value(const QString& file, const QString& key, const QString& def)
+{
+    IniText ini;
+    if (Load(file, ini) != LoadResult::Loaded)
+        return {def, false, true};
+    const Place p = Find(ini, key);
+    if (p.keyLine < 0)
+        return {def, false, true};
+    const Line& line = ini.lines[p.keyLine];
+    return {ProfileValue(EntryOf(line.text)->second), true, line.valid};
+}
+
 QString INI_Read(const QString& file, const QString& key, const QString& def)
 {
-    // Multi-key, so that a key written twice by hand reads its first value, as the
-    // profile API read it (a single-key load keeps the last).
-    CSimpleIniA ini(false, true, false);
-    const auto keyBytes = ToCp932(key);
-    if (!keyBytes || !Load(file, ini))
-        return def;
-    const char* value = ini.GetValue(kSection, keyBytes->constData(), nullptr);
-    if (!value)
-        return def;
-    QByteArray bytes(value);
-    bytes = bytes.trimmed();
-    if (bytes.size() >= 2 && ((bytes.startsWith('"') && bytes.endsWith('"')) ||
-                              (bytes.startsWith('\'') && bytes.endsWith('\''))))
-        bytes = bytes.mid(1, bytes.size() - 2);
-    return FromCp932(CutBytes(bytes, kMaxValueBytes));
+    return INI_Read_Value(file, key, def).text;
+}
+
+bool INI_File_Readable(const QString& file)
+{
+    IniText ini;
+    return Load(file, ini) != LoadResult::Unreadable;
+}
+
+void INI_Report_Unreadable_File(const QString& file)
+{
+    MsgBox(QStringLiteral("設定ファイルを読み込めません！！\n") + file, vbExclamation,
+           QStringLiteral("設定ファイル読み込みエラー"));
+}
+
+void INI_Report_Unreadable_Value(const QString& file, const QString& key)
+{
+    MsgBox(QStringLiteral("設定ファイルの「") + key +
+               QStringLiteral("」に文字として読めないデータがあります！！設定ファイルを直してください！\n") + file,
+           vbExclamation, QStringLiteral("設定ファイル読み込みエラー"));
 }
 
 namespace {
 
-// The section name of a "[name]" line, or nothing for any other line.
-std::optional<QByteArray> SectionOf(const QByteArray& line)
+// The bytes of "key=value" in the file's encoding, or nothing when the reader would not
+// read them back as written: a character the encoding cannot hold, a line break, or a
+// key the reader would not see as a key (empty, with "=", opening a section or a comment).
+std::optional<QByteArray> EntryBytes(const IniText& ini, const QString& key, const QString& value)
 {
-    const QByteArray t = line.trimmed();
-    if (t.size() < 2 || !t.startsWith('[') || !t.endsWith(']'))
+    auto hasBreak = [](const QString& s) {
+        return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(u'\0'));
+    };
+    const auto entry = Encode(key + u'=' + value, ini.encoding);
+    const QString k = Trim(key);
+    if (!entry || hasBreak(key) || hasBreak(value) || k.isEmpty() || k.contains(u'=') ||
+        k.startsWith(u'[') || k.startsWith(u';'))
         return std::nullopt;
-    return t.mid(1, t.size() - 2).trimmed();
+    return entry;
 }
 
-// The key of a "key=value" line, or nothing for any other line.
-std::optional<QByteArray> KeyOf(const QByteArray& line)
+// Puts the entry in place of the key's line, at the end of the first "Setting" section,
+// or in a new section at the end of the file.
+void PutEntry(IniText& ini, const QString& key, const QByteArray& entry)
 {
-    const QByteArray t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(';'))
-        return std::nullopt;
-    const auto eq = t.indexOf('=');
-    if (eq <= 0)
-        return std::nullopt;
-    return t.left(eq).trimmed();
-}
+    // A new line ends like the first line of the file that has an end, else in CR LF.
+    QByteArray eol = *Encode(QStringLiteral("\r\n"), ini.encoding);
+    for (const Line& line : ini.lines)
+        if (!line.eol.isEmpty()) {
+            eol = line.eol;
+            break;
+        }
+    auto newLine = [&](const QByteArray& raw) { return Line{raw, eol, {}, true}; };
 
-bool SameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-}  // namespace
-
-namespace {
-
-// The lines of the settings file and its line end; false when it exists but cannot be read.
-bool ReadLines(const QString& file, QList<QByteArray>& lines, QByteArray& eol)
-{
-    QByteArray data;
-    if (QFile::exists(file)) {
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly))
-            return false;
-        data = in.readAll();
+    const Place p = Find(ini, key);
+    if (p.keyLine >= 0) {
+        ini.lines[p.keyLine].raw = entry;   // its own line end stays
+        ini.lines[p.keyLine].text = key + u'=';
+    } else if (p.sectionEnd >= 0) {
+        Line& before = ini.lines[p.sectionEnd];
+        if (before.eol.isEmpty())
+            before.eol = eol;
+        Line line = newLine(entry);
+        line.text = key + u'=';
+        ini.lines.insert(p.sectionEnd + 1, line);
+    } else {
+        if (!ini.lines.isEmpty() && ini.lines.last().eol.isEmpty())
+            ini.lines.last().eol = eol;
+        Line section = newLine(*Encode(QStringLiteral("[Setting]"), ini.encoding));
+        section.text = QStringLiteral("[Setting]");
+        ini.lines.append(section);
+        Line line = newLine(entry);
+        line.text = key + u'=';
+        ini.lines.append(line);
     }
-    eol = data.contains('\n') && !data.contains("\r\n") ? "\n" : "\r\n";
-    lines = data.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (auto& line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
+}
+
+// Writes the whole file through the atomic writer, private to the user: it may hold the
+// start-up password and the database key.
+bool Store(const QString& file, const IniText& ini)
+{
+    QByteArray out = ini.bom;
+    for (const Line& line : ini.lines)
+        out += line.raw + line.eol;
+    const auto r = Write_File_Atomic(file, out, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!r.ok()) {
+        qCWarning(lcSettings) << "settings file not written:" << r.reason;
+        return false;
+    }
     return true;
 }
 
-// Puts "key=value" in place of the key's line in section "Setting", or at the end of the
-// section, or in a new section at the end of the file.
-void SetLine(QList<QByteArray>& lines, const QByteArray& keyBytes, const QByteArray& valueBytes)
-{
-    // Edit the file line by line, as the profile API did, so that every other line,
-    // comment and line ending stays as it was.
-    const QByteArray entry = keyBytes + '=' + valueBytes;
-    int section = -1;   // index of the "[Setting]" line
-    int lastEntry = -1; // last non-blank line of that section
-    bool done = false;
-    for (int i = 0; i < lines.size() && !done; ++i) {
-        if (const auto name = SectionOf(lines[i])) {
-            if (section >= 0)
-                break;  // past the end of the section
-            if (SameName(*name, kSection))
-                section = lastEntry = i;
-            continue;
-        }
-        if (section < 0)
-            continue;
-        if (!lines[i].trimmed().isEmpty())
-            lastEntry = i;
-        if (const auto k = KeyOf(lines[i]); k && SameName(*k, keyBytes)) {
-            lines[i] = entry;
-            done = true;
-        }
-    }
-    if (!done && section >= 0) {
-        lines.insert(lastEntry + 1, entry);
-    } else if (!done) {
-        lines.append(QByteArray("[") + kSection + ']');
-        lines.append(entry);
-    }
-}
-
 }  // namespace
 
-void INI_Write(const QString& file, const QString& key, const QString& value)
+bool INI_Write(const QString& file, const QString& key, const QString& value)
 {
-    const auto keyBytes = ToCp932(key);
-    const auto valueBytes = ToCp932(value);
-    if (!keyBytes || !valueBytes)
-        return;
-    QList<QByteArray> lines;
-    QByteArray eol;
-    if (!ReadLines(file, lines, eol))
-        return;
-    SetLine(lines, *keyBytes, *valueBytes);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    f.write(lines.join(eol) + eol);
-    // The file may hold the start-up password: keep it private to the user.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.commit();
+    IniText ini;
+    const LoadResult loaded = Load(file, ini);
+    if (loaded == LoadResult::Unreadable) {
+        // Never replace a file that could not be read: its settings would be lost.
+        qCWarning(lcSettings) << "settings file cannot be read, key not written:" << key;
+        ReportWriteFailure(file);
+        return false;
+    }
+    const auto entry = EntryBytes(ini, key, value);
+    if (!entry) {
+        MsgBox(QStringLiteral("「") + key +
+                   QStringLiteral("」の値に設定ファイルに保存できない文字があります！！設定は保存されていません！"),
+               vbExclamation, QStringLiteral("設定ファイル書き込みエラー"));
+        return false;
+    }
+    PutEntry(ini, key, *entry);
+    if (!Store(file, ini)) {
+        ReportWriteFailure(file);
+        return false;
+    }
+    gWriteFailureShown = false;
+    return true;
 }
 
-bool INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries)
+QStringList INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries)
 {
-    QList<QByteArray> lines;
-    QByteArray eol;
-    if (!ReadLines(file, lines, eol))
-        return false;
-    bool ok = true;
-    for (const auto& [key, value] : entries) {
-        const auto keyBytes = ToCp932(key);
-        const auto valueBytes = ToCp932(value);
-        if (keyBytes && valueBytes)
-            SetLine(lines, *keyBytes, *valueBytes);
-        else
-            ok = false;
+    QStringList refused;
+    IniText ini;
+    if (Load(file, ini) == LoadResult::Unreadable) {
+        qCWarning(lcSettings) << "settings file cannot be read, keys not written";
+        for (const auto& [key, value] : entries)
+            refused << key;
+        return refused;
     }
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    return Write_File_Atomic(file, lines.join(eol) + eol,
-                             static_cast<int>(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-               .ok() &&
-           ok;
+    for (const auto& [key, value] : entries) {
+        if (const auto entry = EntryBytes(ini, key, value))
+            PutEntry(ini, key, *entry);
+        else
+            refused << key;
+    }
+    if (!Store(file, ini)) {
+        refused.clear();
+        for (const auto& [key, value] : entries)
+            refused << key;
+    }
+    return refused;
 }
 
 }  // namespace ruzi

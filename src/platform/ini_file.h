@@ -1,7 +1,15 @@
 #pragma once
-// The settings file: one section "Setting", values kept as CP932 text, read and written
-// key by key with the behaviour of the old profile API.
+// The settings file: one section "Setting", read and written key by key with the
+// behaviour of the old profile API. One line-by-line parser serves both the reader and
+// the writer, so a key the file holds is always the key the reader sees and the line
+// the writer replaces.
+//
+// Lines end in CR LF, LF or CR; each line keeps its own end when the file is rewritten.
+// The file is CP932 text, or UTF-16 (either byte order) or UTF-8 when it starts with a
+// byte-order mark, and is written back in its own encoding. A NUL byte is dropped from
+// its line and affects no other line.
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -9,16 +17,40 @@ namespace ruzi {
 
 // The folder that stands for the Windows directory: $XDG_CONFIG_HOME (or ~/.config).
 QString Get_WinDir();
+
 // Value of `key` in section "Setting" of `file`; `def` when the file or the key is missing.
 // A key present with an empty value gives "". Values come back trimmed, without
-// surrounding quotes, and cut at 1023 bytes.
+// surrounding quotes, and cut at 1023 bytes (of their CP932 form). Never shows a message.
 QString INI_Read(const QString& file, const QString& key, const QString& def);
-// Stores `value` under `key`, creating file, section and key as needed. Other lines are
-// kept. The file is created private to the user. Failures are silent.
-void INI_Write(const QString& file, const QString& key, const QString& value);
-// Stores every key with its value, in order, as INI_Write would one by one, in one write
-// of the file. False when the file could not be written or a key or value has a
-// character the file cannot hold (the other entries are still written).
-bool INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries);
+
+// A read that also tells whether the stored text could be decoded: `valid` is false when
+// the key's line holds bytes that are not text of the file's encoding (they read as
+// U+FFFD, so two different stored values could read alike).
+struct IniValue {
+    QString text;
+    bool found = false;
+    bool valid = true;
+};
+IniValue INI_Read_Value(const QString& file, const QString& key, const QString& def);
+// The message for such a value (style 48): the setting is refused until the file is mended.
+void INI_Report_Unreadable_Value(const QString& file, const QString& key);
+
+// Whether the settings file can be read: a missing file is fine (every key takes its
+// default); a file that exists but cannot be read (no permission, a folder in its place)
+// would silently give defaults for keys such as "PassWord".
+bool INI_File_Readable(const QString& file);
+// The message for a settings file that exists but cannot be read (style 48).
+void INI_Report_Unreadable_File(const QString& file);
+
+// Stores `value` under `key`, creating file, section and key as needed; every other line
+// stays byte for byte. The file is written whole through the atomic writer, private to
+// the user. A value the file's encoding cannot hold (or one with a line break) is refused
+// with a message; a write that fails leaves the file as it was and shows a message once
+// (later failures stay silent until a write succeeds again). True when stored.
+bool INI_Write(const QString& file, const QString& key, const QString& value);
+// Stores many keys at once, in order, as INI_Write would one by one, with one write of
+// the file. Shows nothing: gives the keys that were not stored (a value the file cannot
+// hold; every key when the file could not be read or written), empty when all were.
+QStringList INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries);
 
 }  // namespace ruzi

@@ -21,9 +21,9 @@ inline QString INI_Read(const QString& file, const IniKey& key)
     return INI_Read(file, key.key(), key.defaultValue());
 }
 
-inline void INI_Write(const QString& file, const IniKey& key, const QString& value)
+inline bool INI_Write(const QString& file, const IniKey& key, const QString& value)
 {
-    INI_Write(file, key.key(), value);
+    return INI_Write(file, key.key(), value);
 }
 
 }  // namespace ruzi

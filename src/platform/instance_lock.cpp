@@ -1,48 +1,83 @@
 #include "platform/instance_lock.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ruzi {
 
+Q_LOGGING_CATEGORY(lcLock, "ruzi.lock")
+
 namespace {
 
-std::unique_ptr<QLockFile> MakeLock(const QString& path)
+// Clears whatever stands at `name` and is not a plain file: a folder (moved aside when
+// it is not empty, so nothing in it is lost), a symbolic link, a pipe.
+bool ClearNonFile(const QByteArray& name)
 {
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0);  // a lock only goes stale when its process is gone
-    return lock;
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return true;
+    if (S_ISDIR(st.st_mode)) {
+        if (::rmdir(name.constData()) == 0)
+            return true;
+        for (int i = 1; i < 100; ++i) {
+            const QByteArray aside = name + ".old" + QByteArray::number(i);
+            if (::access(aside.constData(), F_OK) != 0)
+                return ::rename(name.constData(), aside.constData()) == 0;
+        }
+        return false;
+    }
+    return ::unlink(name.constData()) == 0;
 }
 
 }  // namespace
 
-InstanceLock::InstanceLock(const QString& name) : name_(name)
+InstanceLock::InstanceLock(const QString& path) : path_(path) {}
+
+InstanceLock::~InstanceLock()
 {
-    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    path_ = dir + QLatin1Char('/') + name + QStringLiteral(".lock");
-    lock_ = MakeLock(path_);
+    if (fd_ >= 0)
+        ::close(fd_);   // closing lets the lock go; the file stays for the next copy
 }
 
-bool InstanceLock::tryLock()
+QString InstanceLock::lockPathBeside(const QString& folder)
 {
-    if (lock_->tryLock(0))
-        return true;
-    if (lock_->error() == QLockFile::LockFailedError)
-        return false;  // another running copy holds it
-    // The folder could not take the lock file: that is no second copy.
-    const QString fallback = QDir::tempPath() + QLatin1Char('/') + name_ + QStringLiteral(".lock");
-    if (fallback != path_) {
-        auto lock = MakeLock(fallback);
-        if (lock->tryLock(0)) {
-            path_ = fallback;
-            lock_ = std::move(lock);
-            return true;
-        }
-        if (lock->error() == QLockFile::LockFailedError)
-            return false;
+    return folder + QStringLiteral("Ruzi_Tessen.lock");
+}
+
+InstanceLock::Result InstanceLock::tryLock()
+{
+    if (fd_ >= 0)
+        return Result::Acquired;
+    const QByteArray name = QFile::encodeName(path_);
+    if (!ClearNonFile(name)) {
+        qCWarning(lcLock) << "cannot replace" << path_;
+        return Result::Unusable;
     }
-    return true;
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);   // a read-only file locks too
+    if (fd < 0) {
+        qCWarning(lcLock) << "cannot open" << path_ << ":" << qt_error_string(errno);
+        return Result::Unusable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK)
+            return Result::HeldByOther;
+        qCWarning(lcLock) << "cannot lock" << path_ << ":" << qt_error_string(err);
+        return Result::Unusable;
+    }
+    fd_ = fd;
+    return Result::Acquired;
 }
 
 }  // namespace ruzi

@@ -1,24 +1,36 @@
 #pragma once
-// The single-running-copy test: a lock file in the user's runtime folder.
-#include <QLockFile>
+// The single-running-copy test: an advisory lock (flock) on a lock file beside the
+// database, so every copy that would open that database finds the same lock whatever
+// its environment. The kernel lets the lock go with the process that held it, so only a
+// live copy counts: a lock file left behind, empty, of any contents, or written by
+// another host's copy, is taken over; a folder or other non-file in its place is replaced.
 #include <QString>
-#include <memory>
 
 namespace ruzi {
 
 class InstanceLock {
 public:
-    explicit InstanceLock(const QString& name);
-    // False only when another running copy holds the lock. When the runtime folder
-    // cannot take a lock file (missing, not writable), the temporary folder is used;
-    // when neither can, no copy can be detected and the program is let start.
-    bool tryLock();
+    enum class Result {
+        Acquired,      // this copy holds the lock until the object goes
+        HeldByOther,   // another running copy holds it
+        Unusable,      // the folder cannot take a lock file (read-only, no space)
+    };
+
+    // `path` is the lock file; see lockPathBeside().
+    explicit InstanceLock(const QString& path);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    Result tryLock();
+    bool held() const { return fd_ >= 0; }
     QString path() const { return path_; }
+    // The lock file of the database folder `folder` (ending in "/").
+    static QString lockPathBeside(const QString& folder);
 
 private:
-    QString name_;
     QString path_;
-    std::unique_ptr<QLockFile> lock_;
+    int fd_ = -1;
 };
 
 }  // namespace ruzi

@@ -36,10 +36,11 @@ TEST_F(StartupTest, ProgramFolderEndsInOneSeparator)
 
 TEST_F(StartupTest, SecondCopyIsRefusedBeforeAnythingHappens)
 {
-    InstanceLock other(QStringLiteral("Ruzi_Tessen"));
-    ASSERT_TRUE(other.tryLock());
-    App_Path.clear();
     QDir(tmpPath() + "/data/Ruzi_Tessen").removeRecursively();
+    QDir().mkpath(Program_Folder());
+    InstanceLock other(InstanceLock::lockPathBeside(Program_Folder()));
+    ASSERT_EQ(other.tryLock(), InstanceLock::Result::Acquired);
+    App_Path.clear();
 
     EXPECT_FALSE(Main());
     ASSERT_EQ(ui().messages.size(), 1u);

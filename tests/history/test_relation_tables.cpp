@@ -13,7 +13,7 @@ void PrintTo(const WaRow& r, std::ostream* os)
 
 namespace {
 
-PeriodDraw D(std::int64_t t, std::array<int, 6> no) { return {t, no}; }
+RelationDraw D(std::int64_t t, std::array<int, 6> no) { return {t, no}; }
 
 TEST(PairTexts, ShortPaddedAndLongForms)
 {

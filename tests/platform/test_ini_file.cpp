@@ -1,15 +1,25 @@
 #include "support/test_env.h"
 
 #include "core/globals.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "platform/ini_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 namespace ruzi::test {
 
-class IniFileTest : public RuziTest {};
+class IniFileTest : public RuziTest {
+protected:
+    void TearDown() override
+    {
+        SetFileWriteFaultForTest(-1);
+        RuziTest::TearDown();
+    }
+};
 
 TEST_F(IniFileTest, MissingFileOrKeyGivesDefaultAndEmptyKeyGivesEmpty)
 {
@@ -110,6 +120,166 @@ TEST_F(IniFileTest, FileIsPrivateToTheUser)
 TEST_F(IniFileTest, WinDirFollowsXdgConfigHome)
 {
     EXPECT_EQ(Get_WinDir() + "/Ruzi_Tessen.ini", Ini_File);
+}
+
+// --- faults: the disk, the file's bytes, its encoding ------------------------------
+
+TEST_F(IniFileTest, AWriteThatFailsPartWayKeepsEverySettingAndSaysSo)
+{
+    const QByteArray before = "[Setting]\r\nDB_PassWord=Ruzi-2024\r\nPassWord=abc\r\nDisp_Area=Pattern\r\n";
+    writeFile(Ini_File, before);
+    ASSERT_TRUE(INI_Write(Ini_File, "Disp_Area", "Pattern"));   // any earlier failure is over
+    for (qint64 failAt : {qint64(0), qint64(1), qint64(20), qint64(before.size())}) {   // up to its last byte
+        SCOPED_TRACE(failAt);
+        SetFileWriteFaultForTest(failAt);
+        EXPECT_FALSE(INI_Write(Ini_File, "Disp_Area", "APattern"));
+        EXPECT_EQ(readFile(Ini_File), before);
+        EXPECT_EQ(QDir(tmpPath() + "/config").entryList(QDir::Files), QStringList{"Ruzi_Tessen.ini"});
+    }
+    // One message for the run of failures, not one per key.
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("設定ファイル書き込みエラー"));
+    EXPECT_EQ(ui().messages[0].style, 48);
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("設定ファイルに書き込めません！！")));
+
+    SetFileWriteFaultForTest(-1);
+    EXPECT_TRUE(INI_Write(Ini_File, "Disp_Area", "APattern"));
+    EXPECT_EQ(INI_Read(Ini_File, "Disp_Area", ""), "APattern");
+    EXPECT_EQ(INI_Read(Ini_File, "DB_PassWord", ""), "Ruzi-2024");
+    // After a success, the next failure is shown again.
+    SetFileWriteFaultForTest(3);
+    EXPECT_FALSE(INI_Write(Ini_File, "A", "1"));
+    EXPECT_EQ(ui().messages.size(), 2u);
+}
+
+TEST_F(IniFileTest, ANulByteSpoilsOnlyItsOwnLine)
+{
+    static const char file[] = "[Setting]\r\nA=x\0y\r\n\0PassWord=secret\r\nB=2\r\n";
+    const QByteArray before(file, sizeof file - 1);
+    writeFile(Ini_File, before);
+    // Neither the NUL of an earlier line nor one in front of the key hides a key.
+    EXPECT_EQ(INI_Read(Ini_File, "PassWord", ""), "secret");
+    EXPECT_EQ(INI_Read(Ini_File, "B", ""), "2");
+    EXPECT_EQ(INI_Read(Ini_File, "A", ""), "xy");
+    // The writer sees the same lines: the key is replaced where it stands.
+    ASSERT_TRUE(INI_Write(Ini_File, "PassWord", "new"));
+    static const char after[] = "[Setting]\r\nA=x\0y\r\nPassWord=new\r\nB=2\r\n";
+    EXPECT_EQ(readFile(Ini_File), QByteArray(after, sizeof after - 1));
+}
+
+// The text as UTF-16 with its byte-order mark.
+QByteArray Utf16(const QString& text, bool littleEndian)
+{
+    QStringEncoder enc(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return QByteArray(littleEndian ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(enc.encode(text));
+}
+
+TEST_F(IniFileTest, AUtf16FileIsReadAndWrittenInItsOwnEncoding)
+{
+    for (bool le : {true, false}) {
+        SCOPED_TRACE(le ? "little endian" : "big endian");
+        writeFile(Ini_File, Utf16(QStringLiteral("; メモ\r\n[Setting]\r\nPassWord=鉄扇\r\nConnect=1\n"), le));
+        EXPECT_EQ(INI_Read(Ini_File, "PassWord", ""), QStringLiteral("鉄扇"));
+        EXPECT_EQ(INI_Read(Ini_File, "Connect", "0"), "1");
+        ASSERT_TRUE(INI_Write(Ini_File, "Connect", "0"));
+        ASSERT_TRUE(INI_Write(Ini_File, "Name", QStringLiteral("ルジ😀")));   // UTF-16 holds it
+        EXPECT_EQ(readFile(Ini_File),
+                  Utf16(QStringLiteral("; メモ\r\n[Setting]\r\nPassWord=鉄扇\r\nConnect=0\nName=ルジ😀\r\n"), le));
+    }
+}
+
+TEST_F(IniFileTest, AUtf8FileWithItsMarkStaysUtf8)
+{
+    writeFile(Ini_File, "\xEF\xBB\xBF[Setting]\nPassWord=\xE9\x89\x84\n");
+    EXPECT_EQ(INI_Read(Ini_File, "PassWord", ""), QStringLiteral("鉄"));
+    ASSERT_TRUE(INI_Write(Ini_File, "A", QStringLiteral("扇")));
+    EXPECT_EQ(readFile(Ini_File), "\xEF\xBB\xBF[Setting]\nPassWord=\xE9\x89\x84\nA=\xE6\x89\x87\n");
+}
+
+TEST_F(IniFileTest, EveryLineKeepsItsOwnLineEnd)
+{
+    // CR LF, LF and a lone CR each end a line, as the profile API reads them.
+    writeFile(Ini_File, "[Setting]\r\nA=1\nB=2\rC=3\r\nD=4");
+    EXPECT_EQ(INI_Read(Ini_File, "B", ""), "2");
+    EXPECT_EQ(INI_Read(Ini_File, "C", ""), "3");
+    EXPECT_EQ(INI_Read(Ini_File, "D", ""), "4");
+    ASSERT_TRUE(INI_Write(Ini_File, "B", "20"));
+    ASSERT_TRUE(INI_Write(Ini_File, "C", "30"));
+    EXPECT_EQ(readFile(Ini_File), "[Setting]\r\nA=1\nB=20\rC=30\r\nD=4");
+    // A new key after a last line without an end: that line gets one, the new line too.
+    ASSERT_TRUE(INI_Write(Ini_File, "E", "5"));
+    EXPECT_EQ(readFile(Ini_File), "[Setting]\r\nA=1\nB=20\rC=30\r\nD=4\r\nE=5\r\n");
+}
+
+// Each stored form of a key: the reader finds it and the writer replaces that very line.
+TEST_F(IniFileTest, ReaderAndWriterSeeTheSameKey)
+{
+    struct Case {
+        const char* file;
+        const char* value;      // what the reader gives for PassWord
+        const char* written;    // the file after PassWord=new
+    };
+    const Case cases[] = {
+        {"[Setting]\n  PassWord  =  abc  \n", "abc", "[Setting]\nPassWord=new\n"},
+        {"[Setting]\n\tpassword=abc\n", "abc", "[Setting]\nPassWord=new\n"},
+        {"[ setting ] ; note\nPassWord=abc\n", "abc", "[ setting ] ; note\nPassWord=new\n"},
+        {"[Setting]\nX=1\n[Other]\nPassWord=no\n[Setting]\nPassWord=abc\n", "abc",
+         "[Setting]\nX=1\n[Other]\nPassWord=no\n[Setting]\nPassWord=new\n"},
+        {"[Setting]\n;PassWord=no\nPassWord=a=b\n", "a=b", "[Setting]\n;PassWord=no\nPassWord=new\n"},
+        {"[Setting]\nPassWord=<<<\nX=1\n", "<<<", "[Setting]\nPassWord=new\nX=1\n"},
+        {"[Setting]\n#PassWord=abc\n", "", "[Setting]\n#PassWord=abc\nPassWord=new\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile(Ini_File, c.file);
+        EXPECT_EQ(INI_Read(Ini_File, "PassWord", ""), QString::fromUtf8(c.value));
+        ASSERT_TRUE(INI_Write(Ini_File, "PassWord", "new"));
+        EXPECT_EQ(readFile(Ini_File), QByteArray(c.written));
+        EXPECT_EQ(INI_Read(Ini_File, "PassWord", ""), "new");
+    }
+}
+
+TEST_F(IniFileTest, AValueTheFileCannotHoldIsRefusedWithAMessage)
+{
+    const QByteArray before = "[Setting]\r\nA=1\r\n";
+    const char* values[] = {"😀", "x\r\nPassWord=", "x\nB=1"};
+    for (const char* v : values) {
+        SCOPED_TRACE(v);
+        writeFile(Ini_File, before);
+        ui().messages.clear();
+        EXPECT_FALSE(INI_Write(Ini_File, "A", QString::fromUtf8(v)));
+        EXPECT_EQ(readFile(Ini_File), before);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text,
+                  QStringLiteral("「A」の値に設定ファイルに保存できない文字があります！！設定は保存されていません！"));
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("設定ファイル書き込みエラー"));
+    }
+}
+
+TEST_F(IniFileTest, BytesThatAreNotCp932AreMarkedInvalid)
+{
+    writeFile(Ini_File, "[Setting]\r\nDB_PassWord=\x81\xff\r\nOther=\x93\x53\r\n");
+    const IniValue key = INI_Read_Value(Ini_File, "DB_PassWord", "");
+    EXPECT_TRUE(key.found);
+    EXPECT_FALSE(key.valid);
+    const IniValue other = INI_Read_Value(Ini_File, "Other", "");
+    EXPECT_TRUE(other.valid);
+    EXPECT_EQ(other.text, QStringLiteral("鉄"));
+    EXPECT_TRUE(INI_Read_Value(Ini_File, "Missing", "d").valid);
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverOverwritten)
+{
+    EXPECT_TRUE(INI_File_Readable(Ini_File));   // missing is fine
+    QDir().mkpath(Ini_File);                    // a folder in the file's place
+    EXPECT_FALSE(INI_File_Readable(Ini_File));
+    EXPECT_EQ(INI_Read(Ini_File, "Connect", "0"), "0");
+    EXPECT_FALSE(INI_Write(Ini_File, "Connect", "1"));
+    EXPECT_TRUE(QFileInfo(Ini_File).isDir());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("設定ファイル書き込みエラー"));
+    QDir(Ini_File).removeRecursively();
+    EXPECT_TRUE(INI_Write(Ini_File, "Connect", "1"));
 }
 
 }  // namespace ruzi::test

@@ -3,6 +3,7 @@
 #include "core/db/db_handle.h"
 #include "core/db/jet_sql.h"
 #include "core/globals.h"
+#include "platform/ini_file.h"
 #include "platform/ui_service.h"
 
 #include <QRegularExpression>
@@ -63,6 +64,58 @@ void ShortenQualifiedNames(std::vector<QString>& names)
 
 }  // namespace
 
+// A savepoint on the shared connection. The outermost one is the transaction itself: its
+// rollback ends the transaction, also after a commit the engine refused (busy, disk
+// full), which a ROLLBACK TO would leave open.
+class DbSavepoint {
+public:
+    explicit DbSavepoint(const std::shared_ptr<DbHandle>& h) : h_(h)
+    {
+        if (sqlite3* db = Raw(h_)) {
+            name_ = h_->nextSavepoint();
+            outer_ = sqlite3_get_autocommit(db) != 0;
+            active_ = DbExecAll(db, "SAVEPOINT " + name_);
+        }
+    }
+    bool active() const { return active_; }
+    // False when the engine refused; `error` then holds its reason and nothing is kept.
+    bool release(DbError& error)
+    {
+        if (!active_)
+            return false;
+        sqlite3* db = Raw(h_);
+        if (DbExecAll(db, "RELEASE " + name_)) {
+            active_ = false;
+            return true;
+        }
+        error = DbLastError(db);
+        rollback();
+        return false;
+    }
+    void rollback()
+    {
+        if (!active_)
+            return;
+        active_ = false;
+        sqlite3* db = Raw(h_);
+        if (!db)
+            return;
+        if (outer_) {
+            if (!sqlite3_get_autocommit(db))
+                DbExecAll(db, "ROLLBACK");
+        } else {
+            DbExecAll(db, "ROLLBACK TO " + name_);
+            DbExecAll(db, "RELEASE " + name_);
+        }
+    }
+
+private:
+    std::shared_ptr<DbHandle> h_;
+    QByteArray name_;
+    bool outer_ = false;
+    bool active_ = false;
+};
+
 // Reads a whole result into a record set.
 class RecordsetLoader {
 public:
@@ -115,6 +168,12 @@ QString DB_Path() { return App_Path + QStringLiteral("Ruzi_Tessen.mdb"); }
 
 bool DB_Connect(DbConnection& cn, const QString& path)
 {
+    if (!DbKeyFromSettings()) {
+        // A key that does not read back as the text stored is refused, never guessed.
+        cn.handle_.reset();
+        INI_Report_Unreadable_Value(Ini_File, QStringLiteral("DB_PassWord"));
+        return false;
+    }
     cn.handle_ = DbAcquire(path);
     if (!cn.handle_) {
         MsgBox(QStringLiteral("指定データベースに接続できません！"), kStyle,
@@ -135,7 +194,8 @@ bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const Q
 {
     const QString sql = TableSql(name, filter, order, QStringLiteral("*"));
     bool ok = false;
-    if (sqlite3* db = cn.raw()) {
+    sqlite3* db = cn.raw();
+    if (db) {
         // Mode "R" on a table reads the rowid too, by which changes are written back.
         // Anything else (views included) is read-only.
         if (mode == QLatin1String("R") && IsTable(db, name))
@@ -145,9 +205,9 @@ bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const Q
             ok = RecordsetLoader::load(cn.handle_, rs, sql, QString());
     }
     if (!ok) {
-        MsgBox(name + QStringLiteral("の読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
-               kStyle, name + QStringLiteral("読み込みエラー"));
-        Write_Err_SQL(sql);
+        DbReportFailure(DbLastError(db), name + QStringLiteral("の読み込み"),
+                        name + QStringLiteral("の読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
+                        name + QStringLiteral("読み込みエラー"), sql);
         return false;
     }
     if (reportEmpty && rs.recordCount() == 0) {
@@ -161,9 +221,9 @@ bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const Q
 bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, bool reportEmpty)
 {
     if (!cn.raw() || !RecordsetLoader::load(cn.handle_, rs, sql, QString())) {
-        MsgBox(QStringLiteral("SQLの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
-               kStyle, QStringLiteral("SQL読み込みエラー"));
-        Write_Err_SQL(sql);
+        DbReportFailure(DbLastError(cn.raw()), QStringLiteral("SQLの読み込み"),
+                        QStringLiteral("SQLの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
+                        QStringLiteral("SQL読み込みエラー"), sql);
         return false;
     }
     if (reportEmpty && rs.recordCount() == 0) {
@@ -187,11 +247,11 @@ bool MoreThanOneStatement(sqlite3* db, const QByteArray& sql)
     return false;
 }
 
-void ReportExecFailure(const QString& sql, const QString& stepName)
+void ReportExecFailure(const DbError& e, const QString& sql, const QString& stepName)
 {
-    MsgBox(stepName + QStringLiteral("の実行に失敗しました！！エラーＳＱＬファイルを出力します！"),
-           kStyle, QStringLiteral("ＳＱＬ実行エラー"));
-    Write_Err_SQL(sql);
+    DbReportFailure(e, stepName + QStringLiteral("の実行"),
+                    stepName + QStringLiteral("の実行に失敗しました！！エラーＳＱＬファイルを出力します！"),
+                    QStringLiteral("ＳＱＬ実行エラー"), sql);
 }
 }  // namespace
 
@@ -200,19 +260,24 @@ bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QString& stepName)
     sqlite3* db = cn.raw();
     const QByteArray text = sql.toUtf8();
     bool ok;
+    DbError error;
     if (!MoreThanOneStatement(db, text)) {
         ok = DbExecAll(db, text);
+        if (!ok)
+            error = DbLastError(db);
     } else {
         // Several statements in one text run all or none, as one statement would.
-        const QByteArray sp = cn.handle_->nextSavepoint();
-        ok = DbExecAll(db, "SAVEPOINT " + sp) && DbExecAll(db, text) && DbExecAll(db, "RELEASE " + sp);
+        DbSavepoint sp(cn.handle_);
+        ok = sp.active() && DbExecAll(db, text);
         if (!ok) {
-            DbExecAll(db, "ROLLBACK TO " + sp);
-            DbExecAll(db, "RELEASE " + sp);
+            error = DbLastError(db);
+            sp.rollback();
+        } else {
+            ok = sp.release(error);
         }
     }
     if (!ok) {
-        ReportExecFailure(sql, stepName);
+        ReportExecFailure(error, sql, stepName);
         return false;
     }
     return true;
@@ -222,7 +287,8 @@ bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QVariantList& param
                  const QString& stepName)
 {
     if (!DbExecBound(cn.raw(), sql.toUtf8(), params)) {
-        ReportExecFailure(sql, stepName);   // the statement only: bound values stay out
+        // The statement only: bound values stay out of the file and the log.
+        ReportExecFailure(DbLastError(cn.raw()), sql, stepName);
         return false;
     }
     return true;
@@ -235,11 +301,14 @@ bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name)
     std::shared_ptr<DbHandle> h = cn.raw() ? cn.handle_ : DbAcquire(DB_Path());
     sqlite3* db = Raw(h);
     bool ok = false;
+    DbError error = DbLastError(db);
     if (db) {
         // Drop and create in one savepoint and try the new view before keeping it, so a
         // text the database refuses leaves the previous definition in place.
-        const QByteArray sp = h->nextSavepoint();
-        if (DbExecAll(db, "SAVEPOINT " + sp)) {
+        DbSavepoint sp(h);
+        if (!sp.active())
+            error = DbLastError(db);
+        if (sp.active()) {
             const QString q = jet::QuoteName(name);
             ok = DbExecAll(db, ("DROP VIEW IF EXISTS " + q).toUtf8());
             if (ok) {
@@ -255,18 +324,18 @@ bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name)
                 ok = probe.prepare(db, ("SELECT * FROM " + q + " LIMIT 0").toUtf8()) &&
                      probe.get() && sqlite3_step(probe.get()) == SQLITE_DONE;
             }
-            if (ok)
-                ok = DbExecAll(db, "RELEASE " + sp);
             if (!ok) {
-                DbExecAll(db, "ROLLBACK TO " + sp);
-                DbExecAll(db, "RELEASE " + sp);
+                error = DbLastError(db);
+                sp.rollback();
+            } else {
+                ok = sp.release(error);
             }
         }
     }
     if (!ok) {
-        MsgBox(name + QStringLiteral("のビュー作成に失敗しました！！エラーＳＱＬファイルを出力します！"),
-               kStyle, QStringLiteral("ビュー作成エラー"));
-        Write_Err_SQL(sql);
+        DbReportFailure(error, name + QStringLiteral("のビュー作成"),
+                        name + QStringLiteral("のビュー作成に失敗しました！！エラーＳＱＬファイルを出力します！"),
+                        QStringLiteral("ビュー作成エラー"), sql);
         return false;
     }
     DoEvents();
@@ -278,41 +347,30 @@ void DB_Table_Drop(DbConnection& cn, const QString& name)
     DbExecAll(cn.raw(), ("drop table " + jet::QuoteNameIfNeeded(name)).toUtf8());
 }
 
-DbTransaction::DbTransaction(DbConnection& cn) : cn_(cn), handle_(cn.handle_)
+DbTransaction::DbTransaction(DbConnection& cn, const QString& stepName)
+    : step_(stepName), savepoint_(std::make_unique<DbSavepoint>(cn.handle_))
 {
-    if (sqlite3* db = Raw(handle_)) {
-        savepoint_ = handle_->nextSavepoint();
-        active_ = DbExecAll(db, "SAVEPOINT " + savepoint_);
-    }
 }
 
-DbTransaction::~DbTransaction()
-{
-    if (active_)
-        rollback();
-}
+DbTransaction::~DbTransaction() { rollback(); }
+
+bool DbTransaction::ok() const { return savepoint_->active(); }
 
 bool DbTransaction::commit()
 {
-    if (!active_)
+    if (!savepoint_->active())
         return false;
-    if (!DbExecAll(Raw(handle_), "RELEASE " + savepoint_)) {
-        rollback();
-        return false;
-    }
-    active_ = false;
-    return true;
+    DbError error;
+    if (savepoint_->release(error))
+        return true;
+    const QString step = step_.isEmpty() ? QStringLiteral("データベースの更新") : step_;
+    DbReportFailure(error, step + QStringLiteral("の確定"),
+                    step + QStringLiteral("の確定に失敗しました！！変更は元に戻しました！"),
+                    QStringLiteral("ＤＢ更新エラー"), QStringLiteral("COMMIT"));
+    return false;
 }
 
-void DbTransaction::rollback()
-{
-    if (!active_)
-        return;
-    sqlite3* db = Raw(handle_);
-    DbExecAll(db, "ROLLBACK TO " + savepoint_);
-    DbExecAll(db, "RELEASE " + savepoint_);
-    active_ = false;
-}
+void DbTransaction::rollback() { savepoint_->rollback(); }
 
 DbBatch::DbBatch(DbConnection& cn, const QString& sql, const QString& stepName)
     : cn_(cn), handle_(cn.handle_), sql_(sql), step_(stepName)
@@ -328,7 +386,7 @@ DbBatch::DbBatch(DbConnection& cn, const QString& sql, const QString& stepName)
     }
     stmt_ = st;
     if (!ok_)
-        ReportExecFailure(sql_, step_);
+        ReportExecFailure(DbLastError(db), sql_, step_);
 }
 
 DbBatch::~DbBatch() { sqlite3_finalize(static_cast<sqlite3_stmt*>(stmt_)); }
@@ -347,11 +405,12 @@ bool DbBatch::exec(const QVariantList& params)
         }
         done = rc == SQLITE_DONE;
     }
+    const DbError error = DbLastError(handle_ ? handle_->db() : nullptr);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (!done) {
         ok_ = false;
-        ReportExecFailure(sql_, step_);
+        ReportExecFailure(error, sql_, step_);
     }
     return done;
 }

@@ -3,7 +3,11 @@
 // DB_Connect, reads with DB_Table_Open / DB_SQL_Open, runs statements with DB_SQL_Exec,
 // replaces saved queries (views) with DB_View_Create and drops work tables with
 // DB_Table_Drop. Each reports success as a yes/no result and shows its own message on
-// failure; a failed statement also leaves its SQL text in Err_SQL.txt.
+// failure; a failed statement also leaves its SQL text in Err_SQL.txt. When the file
+// rather than the statement is at fault (another program holds it, it is read-only, the
+// disk is full), the message says so instead and Err_SQL.txt is left alone; the engine's
+// own reason goes to the log (category "ruzi.db") with the statement, never a key or a
+// bound value. Another program's lock is first waited for a few seconds (kDbBusyTimeoutMs).
 //
 // The file is an SQLCipher database keyed with the setting "DB_PassWord" (empty: plain
 // file). One keyed connection per process is shared by every DbConnection; record sets
@@ -131,19 +135,24 @@ bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QVariantList& param
 bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name);
 void DB_Table_Drop(DbConnection& cn, const QString& name);
 
-// A transaction for a group of writes; rolls back unless committed.
+class DbSavepoint;
+
+// A transaction for a group of writes; rolls back unless committed. Nested safely: every
+// transaction is a named savepoint, the outermost one the transaction itself.
 class DbTransaction {
 public:
-    explicit DbTransaction(DbConnection& cn);
+    // `stepName` names the writes in the message of a failed commit ("集計").
+    explicit DbTransaction(DbConnection& cn, const QString& stepName = QString());
     ~DbTransaction();
-    bool ok() const { return active_; }
+    bool ok() const;
+    // False when the engine refused the commit (another program's lock outlasted the
+    // busy wait, a full disk): every change is rolled back and the failure shown, naming
+    // the step and the cause; the engine's reason goes to the log.
     bool commit();
     void rollback();
 private:
-    DbConnection& cn_;
-    std::shared_ptr<DbHandle> handle_;
-    QByteArray savepoint_;   // nested safely: every transaction is a named savepoint
-    bool active_ = false;
+    QString step_;
+    std::unique_ptr<DbSavepoint> savepoint_;
 };
 
 // One prepared statement run for many rows (imports, work tables). The first failure
@@ -175,7 +184,9 @@ void DB_Close_All();
 // Shows nothing; false when the copy could not be made (no target is left then). The
 // renames that put the copy in place are the caller's.
 bool DB_Compact_Database(const QString& source, const QString& target);
-// Writes `sql` as the one CR LF line of Err_SQL.txt in App_Path (CP932).
+// Writes `sql` as the one CR LF line of Err_SQL.txt in App_Path (CP932), whole or not at
+// all, private to the user. A statement that carries a key is replaced by a note saying
+// so. A write that fails keeps the previous file and shows a message.
 void Write_Err_SQL(const QString& sql);
 
 }  // namespace ruzi

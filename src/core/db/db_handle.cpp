@@ -6,11 +6,15 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <map>
 #include <sys/stat.h>
 #include <vector>
 
 namespace ruzi {
+
+Q_LOGGING_CATEGORY(lcDbOpen, "ruzi.db.open")
 
 namespace {
 
@@ -55,9 +59,32 @@ void DbHandle::closeNow()
 
 QByteArray DbHandle::nextSavepoint() { return "ruzi_sp" + QByteArray::number(++savepoints_); }
 
-QByteArray DbKeyFromSettings()
+std::optional<QByteArray> DbKeyFromSettings()
 {
-    return INI_Read(Ini_File, QStringLiteral("DB_PassWord"), QString()).toUtf8();
+    const IniValue v = INI_Read_Value(Ini_File, QStringLiteral("DB_PassWord"), QString());
+    if (!v.valid)
+        return std::nullopt;
+    return v.text.toUtf8();
+}
+
+namespace {
+int gBusyTimeoutMs = 0;
+}
+
+void SetDbBusyTimeoutForTest(int ms) { gBusyTimeoutMs = ms; }
+
+bool DbStatementCarriesKey(const QString& sql)
+{
+    static const QRegularExpression pragmaKey(
+        QStringLiteral(R"(\bPRAGMA\s+(?:[\w"`\[\]]+\s*\.\s*)?(?:hex)?(?:re)?key\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression attachKey(QStringLiteral(R"(\bATTACH\b.*\bKEY\b)"),
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::DotMatchesEverythingOption);
+    if (pragmaKey.match(sql).hasMatch() || attachKey.match(sql).hasMatch())
+        return true;
+    const QString key = INI_Read(Ini_File, QStringLiteral("DB_PassWord"), QString());
+    return !key.isEmpty() && sql.contains(key);
 }
 
 sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QString* err)
@@ -72,6 +99,9 @@ sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QS
         return nullptr;
     }
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    // Another program reading or writing the file is waited for, from the first read on.
+    if (rc == SQLITE_OK)
+        sqlite3_busy_timeout(db, gBusyTimeoutMs > 0 ? gBusyTimeoutMs : kDbBusyTimeoutMs);
     if (rc == SQLITE_OK && !key.isEmpty())
         rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     if (rc == SQLITE_OK) {
@@ -84,7 +114,6 @@ sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QS
         sqlite3_close_v2(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 2000);
     return db;
 }
 
@@ -95,7 +124,10 @@ std::shared_ptr<DbHandle> DbAcquire(const QString& path)
     ino_t ino{};
     if (!FileId(path, dev, ino))
         return nullptr;   // a missing database is not created behind the user's back
-    const QByteArray key = DbKeyFromSettings();
+    const auto storedKey = DbKeyFromSettings();
+    if (!storedKey)
+        return nullptr;
+    const QByteArray& key = *storedKey;
     auto it = reg.byPath.find(path);
     if (it != reg.byPath.end()) {
         const auto& h = it->second;
@@ -105,9 +137,12 @@ std::shared_ptr<DbHandle> DbAcquire(const QString& path)
             !moved)
             return h;
     }
-    sqlite3* db = DbOpenKeyed(path, key, false);
-    if (!db)
+    QString reason;
+    sqlite3* db = DbOpenKeyed(path, key, false, &reason);
+    if (!db) {
+        qCWarning(lcDbOpen).noquote() << "cannot open" << path << ":" << reason;
         return nullptr;
+    }
     auto h = std::make_shared<DbHandle>(db, path, key, dev, ino);
     reg.byPath[path] = h;
     // Forget connections whose files are gone (test folders, renamed databases).

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/types.h>
 
@@ -36,8 +37,20 @@ private:
     unsigned savepoints_ = 0;
 };
 
-// The key bytes of the setting "DB_PassWord" (empty: plain file).
-QByteArray DbKeyFromSettings();
+// The key bytes of the setting "DB_PassWord" (empty: plain file). Nothing when the stored
+// bytes are not text of the settings file's encoding: read with replacement characters,
+// different keys would open the same database.
+std::optional<QByteArray> DbKeyFromSettings();
+
+// How long a statement waits for another program's lock on the database before it
+// fails as busy.
+constexpr int kDbBusyTimeoutMs = 5000;
+// Tests: the wait of connections opened from now on (0 or less: kDbBusyTimeoutMs).
+void SetDbBusyTimeoutForTest(int ms);
+
+// Whether a statement text carries a database key (a PRAGMA key or rekey, an ATTACH with
+// KEY, or the current key itself): such a text is never written to a file or the log.
+bool DbStatementCarriesKey(const QString& sql);
 
 // Opens sqlite3 on `path` (creating it when `create`), keys it with `key` when not empty
 // and checks the key by reading sqlite_master. Returns nullptr on failure, with the
@@ -49,6 +62,23 @@ sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create,
 // points at the same file with the same key, else a newly opened one. nullptr when the
 // file is missing or the key does not open it.
 std::shared_ptr<DbHandle> DbAcquire(const QString& path);
+
+// The engine's code and reason of the last failure on a connection.
+struct DbError {
+    int code = SQLITE_ERROR;
+    QString message;
+};
+// Read at once after the failing call, before another statement runs on `db`.
+DbError DbLastError(sqlite3* db);
+
+// Reports a failed step of the database layer. `what` names the step for the message
+// ("Q_past_dataのビュー作成"). A statement the engine refused gets the step's own message
+// (`sqlText` / `sqlTitle`) and leaves its text in Err_SQL.txt. A fault of the file rather
+// than the statement (busy, read-only, disk full, I/O) says that instead, and
+// Err_SQL.txt is left alone: the statement is not to blame. Either way the engine's
+// reason goes to the log with the statement, unless the statement carries a key.
+void DbReportFailure(const DbError& e, const QString& what, const QString& sqlText,
+                     const QString& sqlTitle, const QString& sql);
 
 // RAII for a prepared statement.
 class DbStmt {

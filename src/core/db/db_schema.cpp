@@ -2,6 +2,8 @@
 
 #include "core/db/db_access.h"
 #include "core/db/db_handle.h"
+#include "core/globals.h"
+#include "platform/ini_file.h"
 #include "platform/ui_service.h"
 
 #include <QDir>
@@ -133,11 +135,17 @@ bool DB_Ensure_Created()
         return true;
     // Built under a temporary name and renamed when complete: a failure leaves no half
     // file, and an empty file left by an interrupted copy is replaced.
+    // A key that cannot be read as stored must not turn into a plain (or other) key.
+    const auto key = DbKeyFromSettings();
+    if (!key) {
+        INI_Report_Unreadable_Value(Ini_File, QStringLiteral("DB_PassWord"));
+        return false;
+    }
     const QString tmp = path + QStringLiteral(".tmp");
     QDir().mkpath(fi.absolutePath());
     QFile::remove(tmp);
     bool ok = false;
-    if (sqlite3* db = DbOpenKeyed(tmp, DbKeyFromSettings(), true)) {
+    if (sqlite3* db = DbOpenKeyed(tmp, *key, true)) {
         ok = DbExecAll(db, "BEGIN");
         for (const QString& sql : DB_Schema_Statements()) {
             if (!ok)

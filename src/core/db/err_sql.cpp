@@ -1,11 +1,17 @@
+// Failure reports of the database layer: the message, the log and Err_SQL.txt.
 #include "core/db/db_access.h"
 #include "core/db/db_handle.h"
 #include "core/globals.h"
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/ui_service.h"
 
-#include <QSaveFile>
+#include <QFileDevice>
+#include <QLoggingCategory>
 
 namespace ruzi {
+
+Q_LOGGING_CATEGORY(lcDb, "ruzi.db")
 
 namespace {
 
@@ -28,26 +34,93 @@ QByteArray Cp932Lossy(const QString& text)
     return out;
 }
 
+// What went wrong with the file, when it was not the statement.
+enum class FileFault { None, Busy, ReadOnly, Full, Io };
+
+FileFault FaultOf(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return FileFault::Busy;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return FileFault::ReadOnly;
+    case SQLITE_FULL:
+        return FileFault::Full;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_PROTOCOL:
+        return FileFault::Io;
+    default:
+        return FileFault::None;
+    }
+}
+
 }  // namespace
+
+DbError DbLastError(sqlite3* db)
+{
+    if (!db)
+        return {SQLITE_ERROR, QStringLiteral("no open connection")};
+    return {sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))};
+}
+
+void DbReportFailure(const DbError& e, const QString& what, const QString& sqlText,
+                     const QString& sqlTitle, const QString& sql)
+{
+    if (DbStatementCarriesKey(sql))
+        qCWarning(lcDb).noquote() << what << "failed:" << e.message << "(statement withheld: it carries a key)";
+    else
+        qCWarning(lcDb).noquote() << what << "failed:" << e.message << "| statement:" << sql;
+    QString cause;
+    QString title;
+    switch (FaultOf(e.code)) {
+    case FileFault::None:
+        MsgBox(sqlText, vbExclamation, sqlTitle);
+        Write_Err_SQL(sql);
+        return;
+    case FileFault::Busy:
+        cause = QStringLiteral("データベースが他のプログラムで使用中です！");
+        title = QStringLiteral("ＤＢ使用中エラー");
+        break;
+    case FileFault::ReadOnly:
+        cause = QStringLiteral("データベースに書き込めません（読み取り専用です）！");
+        title = QStringLiteral("ＤＢ書き込みエラー");
+        break;
+    case FileFault::Full:
+        cause = QStringLiteral("ディスクの空き容量が足りません！");
+        title = QStringLiteral("ＤＢ書き込みエラー");
+        break;
+    case FileFault::Io:
+        cause = QStringLiteral("データベースファイルを読み書きできません！");
+        title = QStringLiteral("ＤＢ読み書きエラー");
+        break;
+    }
+    MsgBox(what + QStringLiteral("に失敗しました！！") + cause, vbExclamation, title);
+}
 
 void Write_Err_SQL(const QString& sql)
 {
     QString line = sql;
-    // The database key must never reach a file, even inside a caller's statement.
-    const QByteArray key = DbKeyFromSettings();
-    if (!key.isEmpty())
-        line.replace(QString::fromUtf8(key), QStringLiteral("****"));
+    // A statement that carries a key is never written, not even masked: the masks would
+    // show the key's length and places.
+    if (DbStatementCarriesKey(line))
+        line = QStringLiteral("（データベースの鍵を含む文のため出力しません）");
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    // Written to a temporary name and renamed: a failure leaves the previous file whole.
-    // A failure to write is ignored: the failure itself has already been reported.
-    QSaveFile f(App_Path + QStringLiteral("Err_SQL.txt"));
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    f.write(Cp932Lossy(line));
-    f.write("\r\n", 2);
-    f.commit();
+    // Written whole or not at all, private to the user like the settings file.
+    const auto r = Write_File_Atomic(App_Path + QStringLiteral("Err_SQL.txt"),
+                                     Cp932Lossy(line) + QByteArray("\r\n", 2),
+                                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!r.ok()) {
+        qCWarning(lcDb).noquote() << "Err_SQL.txt not written:" << r.reason;
+        MsgBox(QStringLiteral("エラーＳＱＬファイル（Err_SQL.txt）を出力できませんでした！！"), vbExclamation,
+               QStringLiteral("エラーＳＱＬファイル出力エラー"));
+    }
 }
 
 }  // namespace ruzi

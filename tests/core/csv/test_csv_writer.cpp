@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace ruzi::test {
@@ -173,14 +174,15 @@ TEST_F(CsvOutFrameTest, AFolderThatCannotBeWrittenGivesTheLockedMessage)
 
 TEST_F(CsvOutFrameTest, AFileThatCannotBeOpenedGivesTheLockedMessage)
 {
-    // A "folder" that is a file cannot hold the output, whatever the rights of the user.
-    writeFile(tmpPath() + "/plain", "x");
-    ui().savePaths.push_back(tmpPath() + "/plain/out.csv");
+    // A folder standing at the output's name cannot be replaced, whatever the rights of
+    // the user, as a file held open by another program could not be.
+    QDir().mkpath(tmpPath() + "/held.csv");
+    ui().savePaths.push_back(tmpPath() + "/held.csv");
     EXPECT_EQ(Csv_Out_Frame(&window, QStringLiteral("x"), twoLines()), CsvOutResult::Failed);
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, kLocked);
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("csvファイル出力エラー"));
-    EXPECT_EQ(readFile(tmpPath() + "/plain"), "x");
+    EXPECT_TRUE(QFileInfo(tmpPath() + "/held.csv").isDir());
     EXPECT_TRUE(window.isEnabled());
     EXPECT_EQ(ui().pointer, vbDefault);
 }

@@ -244,11 +244,20 @@ TEST_F(DbAccess, ErrSqlNeverHoldsThePassword)
     INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QStringLiteral("s3cret!"));
     DbConnection cn;
     createAndConnect(cn);
-    EXPECT_FALSE(DB_SQL_Exec(cn, QStringLiteral("ATTACH DATABASE '/nonexistent/dir/x.db' AS nw KEY 's3cret!'"),
-                             QString()));
-    const QByteArray file = errSql();
-    EXPECT_FALSE(file.contains("s3cret!"));
-    EXPECT_EQ(file, QByteArray("ATTACH DATABASE '/nonexistent/dir/x.db' AS nw KEY '****'\r\n"));
+    const char* statements[] = {
+        "ATTACH DATABASE 'x.db' AS nw KEY 's3cret!' WHERE",
+        "ATTACH DATABASE 'x.db' AS nw KEY 'other key' WHERE",
+        "PRAGMA main.rekey = 'another' WHERE",
+        "SELECT 's3cret!' FROM nosuch",
+    };
+    for (const char* sql : statements) {
+        SCOPED_TRACE(sql);
+        EXPECT_FALSE(DB_SQL_Exec(cn, QString::fromUtf8(sql), QString()));
+        const QByteArray file = errSql();
+        EXPECT_FALSE(file.contains("s3cret!"));
+        // Not even masked: masks would show the key's length and places.
+        EXPECT_EQ(file, *ToCp932(QStringLiteral("（データベースの鍵を含む文のため出力しません）\r\n")));
+    }
 }
 
 TEST_F(DbAccess, ErrSqlKeepsAMultiLineStatementOnOneLine)

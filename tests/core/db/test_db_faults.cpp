@@ -1,0 +1,133 @@
+// The database layer when the file, the disk or the settings misbehave: each failure
+// names its cause, Err_SQL.txt stays whole and private, and a key is never guessed.
+#include "core/db/db_handle.h"
+#include "db_test_env.h"
+#include "platform/atomic_file.h"
+#include "platform/cp932.h"
+#include "platform/ini_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+
+namespace ruzi::test {
+namespace {
+
+class DbFaultTest : public DbTest {
+protected:
+    void TearDown() override
+    {
+        SetFileWriteFaultForTest(-1);
+        DbTest::TearDown();
+    }
+    static void rawExec(DbConnection& cn, const char* sql)
+    {
+        ASSERT_EQ(sqlite3_exec(cn.raw(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+};
+
+TEST_F(DbFaultTest, AReadOnlyDatabaseSaysItCannotBeWritten)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    rawExec(cn, "PRAGMA query_only = 1");   // the engine's own read-only refusal
+    EXPECT_FALSE(DB_View_Create(cn, QStringLiteral("SELECT 1 AS x"), QStringLiteral("Q_x")));
+    EXPECT_FALSE(DB_SQL_Exec(cn, QStringLiteral("DELETE FROM past_data"), QStringLiteral("削除")));
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("Q_xのビュー作成に失敗しました！！データベースに書き込めません（読み取り専用です）！"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＤＢ書き込みエラー"));
+    EXPECT_EQ(ui().messages[0].style, 48);
+    EXPECT_EQ(ui().messages[1].text,
+              QStringLiteral("削除の実行に失敗しました！！データベースに書き込めません（読み取り専用です）！"));
+    // The statements are not to blame: no Err_SQL.txt.
+    EXPECT_FALSE(QFile::exists(App_Path + QStringLiteral("Err_SQL.txt")));
+}
+
+TEST_F(DbFaultTest, AFullDatabaseSaysTheDiskIsFullAndKeepsEveryRow)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("INSERT INTO past_data (Time_No) VALUES (1)"), QString()));
+    rawExec(cn, "PRAGMA max_page_count = 1");   // no page more than the file has: full
+    {
+        DbTransaction tx(cn, QStringLiteral("取込"));
+        DbBatch batch(cn, QStringLiteral("INSERT INTO past_data (Time_No, YMD) VALUES (?, ?)"),
+                      QStringLiteral("当選データ追加"));
+        bool ok = true;
+        for (int i = 2; ok && i < 5000; ++i)
+            ok = batch.exec({i, QString(200, QLatin1Char('x'))});
+        EXPECT_FALSE(ok);
+    }
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("当選データ追加の実行に失敗しました！！ディスクの空き容量が足りません！"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＤＢ書き込みエラー"));
+    EXPECT_EQ(scalar(cn, QStringLiteral("SELECT count(*) FROM past_data")).toInt(), 1);
+}
+
+TEST_F(DbFaultTest, ErrSqlIsPrivateAndStaysWholeWhenItsWriteFails)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    EXPECT_FALSE(DB_SQL_Exec(cn, QStringLiteral("SELEC 1"), QString()));
+    const QString path = App_Path + QStringLiteral("Err_SQL.txt");
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                               QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    // A full data folder: the previous file stays as it was, and the user hears of it.
+    for (qint64 failAt : {0, 4}) {
+        SCOPED_TRACE(failAt);
+        ui().messages.clear();
+        SetFileWriteFaultForTest(failAt);
+        EXPECT_FALSE(DB_SQL_Exec(cn, QStringLiteral("SELECT * FROM nosuch"), QStringLiteral("表示")));
+        EXPECT_EQ(errSql(), QByteArray("SELEC 1\r\n"));
+        ASSERT_EQ(ui().messages.size(), 2u);
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＳＱＬ実行エラー"));
+        EXPECT_EQ(ui().messages[1].text,
+                  QStringLiteral("エラーＳＱＬファイル（Err_SQL.txt）を出力できませんでした！！"));
+        EXPECT_EQ(ui().messages[1].title, QStringLiteral("エラーＳＱＬファイル出力エラー"));
+    }
+}
+
+TEST_F(DbFaultTest, AKeyWhoseBytesAreNotCp932IsRefusedNotGuessed)
+{
+    // Two different keys whose bytes are not CP932 would both read as replacement
+    // characters and so open the same database.
+    writeFile(Ini_File, "[Setting]\r\nDB_PassWord=\x81\xff\x82\r\n");
+    EXPECT_FALSE(DB_Ensure_Created());
+    EXPECT_FALSE(QFile::exists(DB_Path()));   // no plain (or wrongly keyed) file is made
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.startsWith(
+        QStringLiteral("設定ファイルの「DB_PassWord」に文字として読めないデータがあります！！")));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("設定ファイル読み込みエラー"));
+
+    // An existing database is not opened with it either.
+    writeFile(Ini_File, "[Setting]\r\n");
+    ASSERT_TRUE(DB_Ensure_Created());
+    DB_Close_All();
+    writeFile(Ini_File, "[Setting]\r\nDB_PassWord=\x81\xff" "A\r\n");
+    ui().messages.clear();
+    DbConnection cn;
+    EXPECT_FALSE(DB_Connect(cn, DB_Path()));
+    EXPECT_FALSE(cn.isOpen());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("設定ファイル読み込みエラー"));
+}
+
+TEST_F(DbFaultTest, AKeyFromAUtf16SettingsFileKeysTheDatabase)
+{
+    QStringEncoder enc(QStringConverter::Utf16LE);
+    writeFile(Ini_File, QByteArray("\xFF\xFE") + QByteArray(enc.encode(QStringLiteral("[Setting]\r\nDB_PassWord=鉄扇\r\n"))));
+    ASSERT_TRUE(DB_Ensure_Created());
+    EXPECT_FALSE(readFile(DB_Path()).startsWith("SQLite format 3"));   // encrypted
+    DB_Close_All();
+    // The same key stored as CP932 opens it: the key is the text, whatever the file's encoding.
+    writeFile(Ini_File, QByteArray("[Setting]\r\nDB_PassWord=") + *ToCp932(QStringLiteral("鉄扇")) + "\r\n");
+    DbConnection cn;
+    EXPECT_TRUE(DB_Connect(cn, DB_Path()));
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+}  // namespace
+}  // namespace ruzi::test
