@@ -36,6 +36,6 @@ SettingList Number_Group_Settings()
     return all;
 }
 
-bool Write_Settings(const SettingList& settings) { return INI_Write_All(Ini_File, settings).isEmpty(); }
+bool Write_Settings(const SettingList& settings) { return INI_Write_All(Ini_File, settings); }
 
 }  // namespace ruzi

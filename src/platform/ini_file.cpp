@@ -301,26 +301,19 @@ void INI_Report_Unreadable_Value(const QString& file, const QString& key)
 
 namespace {
 
-// The bytes of "key=value" in the file's encoding, or nothing when the reader would not
-// read them back as written: a character the encoding cannot hold, a line break, or a
-// key the reader would not see as a key (empty, with "=", opening a section or a comment).
-std::optional<QByteArray> EntryBytes(const IniText& ini, const QString& key, const QString& value)
+bool HasBreak(const QString& s) { return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(u'\0')); }
+
+// Puts "key=value" into the parsed file: in place of the key's line, at the end of
+// section "Setting", or in a new section at the end. False when the file's encoding
+// cannot hold the entry, or the key or value would not read back as written (a line
+// break, an empty key, "=", a key opening a section or a comment).
+bool SetEntry(IniText& ini, const QString& key, const QString& value)
 {
-    auto hasBreak = [](const QString& s) {
-        return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(u'\0'));
-    };
     const auto entry = Encode(key + u'=' + value, ini.encoding);
     const QString k = Trim(key);
-    if (!entry || hasBreak(key) || hasBreak(value) || k.isEmpty() || k.contains(u'=') ||
+    if (!entry || HasBreak(key) || HasBreak(value) || k.isEmpty() || k.contains(u'=') ||
         k.startsWith(u'[') || k.startsWith(u';'))
-        return std::nullopt;
-    return entry;
-}
-
-// Puts the entry in place of the key's line, at the end of the first "Setting" section,
-// or in a new section at the end of the file.
-void PutEntry(IniText& ini, const QString& key, const QByteArray& entry)
-{
+        return false;
     // A new line ends like the first line of the file that has an end, else in CR LF.
     QByteArray eol = *Encode(QStringLiteral("\r\n"), ini.encoding);
     for (const Line& line : ini.lines)
@@ -328,96 +321,87 @@ void PutEntry(IniText& ini, const QString& key, const QByteArray& entry)
             eol = line.eol;
             break;
         }
-    auto newLine = [&](const QByteArray& raw) { return Line{raw, eol, {}, true}; };
+    // The text goes with the bytes, so a later entry of the same batch finds this line.
+    const QString text = key + u'=' + value;
+    auto newLine = [&](const QByteArray& raw, const QString& t) { return Line{raw, eol, t, true}; };
 
     const Place p = Find(ini, key);
     if (p.keyLine >= 0) {
-        ini.lines[p.keyLine].raw = entry;   // its own line end stays
-        ini.lines[p.keyLine].text = key + u'=';
+        Line& line = ini.lines[p.keyLine];   // its own line end stays
+        line.raw = *entry;
+        line.text = text;
+        line.valid = true;
     } else if (p.sectionEnd >= 0) {
         Line& before = ini.lines[p.sectionEnd];
         if (before.eol.isEmpty())
             before.eol = eol;
-        Line line = newLine(entry);
-        line.text = key + u'=';
-        ini.lines.insert(p.sectionEnd + 1, line);
+        ini.lines.insert(p.sectionEnd + 1, newLine(*entry, text));
     } else {
         if (!ini.lines.isEmpty() && ini.lines.last().eol.isEmpty())
             ini.lines.last().eol = eol;
-        Line section = newLine(*Encode(QStringLiteral("[Setting]"), ini.encoding));
-        section.text = QStringLiteral("[Setting]");
-        ini.lines.append(section);
-        Line line = newLine(entry);
-        line.text = key + u'=';
-        ini.lines.append(line);
+        ini.lines.append(newLine(*Encode(QStringLiteral("[Setting]"), ini.encoding), QStringLiteral("[Setting]")));
+        ini.lines.append(newLine(*entry, text));
     }
+    return true;
 }
 
-// Writes the whole file through the atomic writer, private to the user: it may hold the
-// start-up password and the database key.
-bool Store(const QString& file, const IniText& ini)
+enum class WriteOutcome { Written, Unreadable, Failed };
+
+// Writes the entries into the file in one write. `refused` collects the keys whose
+// entries the file cannot hold; the others are written.
+WriteOutcome WriteEntries(const QString& file, const std::vector<std::pair<QString, QString>>& entries,
+                          QStringList& refused)
 {
+    IniText ini;
+    if (Load(file, ini) == LoadResult::Unreadable) {
+        // Never replace a file that could not be read: its settings would be lost.
+        qCWarning(lcSettings) << "settings file cannot be read, nothing written";
+        return WriteOutcome::Unreadable;
+    }
+    for (const auto& [key, value] : entries)
+        if (!SetEntry(ini, key, value))
+            refused << key;
+    if (refused.size() == static_cast<qsizetype>(entries.size()))
+        return WriteOutcome::Written;
     QByteArray out = ini.bom;
     for (const Line& line : ini.lines)
         out += line.raw + line.eol;
+    // The file may hold the start-up password and the database key: private to the user.
     const auto r = Write_File_Atomic(file, out, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!r.ok()) {
         qCWarning(lcSettings) << "settings file not written:" << r.reason;
-        return false;
+        return WriteOutcome::Failed;
     }
-    return true;
+    return WriteOutcome::Written;
 }
 
 }  // namespace
 
 bool INI_Write(const QString& file, const QString& key, const QString& value)
 {
-    IniText ini;
-    const LoadResult loaded = Load(file, ini);
-    if (loaded == LoadResult::Unreadable) {
-        // Never replace a file that could not be read: its settings would be lost.
-        qCWarning(lcSettings) << "settings file cannot be read, key not written:" << key;
+    QStringList refused;
+    const WriteOutcome outcome = WriteEntries(file, {{key, value}}, refused);
+    if (outcome != WriteOutcome::Written) {
         ReportWriteFailure(file);
         return false;
     }
-    const auto entry = EntryBytes(ini, key, value);
-    if (!entry) {
+    if (!refused.isEmpty()) {
         MsgBox(QStringLiteral("「") + key +
                    QStringLiteral("」の値に設定ファイルに保存できない文字があります！！設定は保存されていません！"),
                vbExclamation, QStringLiteral("設定ファイル書き込みエラー"));
-        return false;
-    }
-    PutEntry(ini, key, *entry);
-    if (!Store(file, ini)) {
-        ReportWriteFailure(file);
         return false;
     }
     gWriteFailureShown = false;
     return true;
 }
 
-QStringList INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries)
+bool INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries)
 {
     QStringList refused;
-    IniText ini;
-    if (Load(file, ini) == LoadResult::Unreadable) {
-        qCWarning(lcSettings) << "settings file cannot be read, keys not written";
-        for (const auto& [key, value] : entries)
-            refused << key;
-        return refused;
-    }
-    for (const auto& [key, value] : entries) {
-        if (const auto entry = EntryBytes(ini, key, value))
-            PutEntry(ini, key, *entry);
-        else
-            refused << key;
-    }
-    if (!Store(file, ini)) {
-        refused.clear();
-        for (const auto& [key, value] : entries)
-            refused << key;
-    }
-    return refused;
+    if (WriteEntries(file, entries, refused) != WriteOutcome::Written)
+        return false;
+    gWriteFailureShown = false;
+    return refused.isEmpty();
 }
 
 }  // namespace ruzi

@@ -9,7 +9,6 @@
 // byte-order mark, and is written back in its own encoding. A NUL byte is dropped from
 // its line and affects no other line.
 #include <QString>
-#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -48,9 +47,10 @@ void INI_Report_Unreadable_File(const QString& file);
 // with a message; a write that fails leaves the file as it was and shows a message once
 // (later failures stay silent until a write succeeds again). True when stored.
 bool INI_Write(const QString& file, const QString& key, const QString& value);
-// Stores many keys at once, in order, as INI_Write would one by one, with one write of
-// the file. Shows nothing: gives the keys that were not stored (a value the file cannot
-// hold; every key when the file could not be read or written), empty when all were.
-QStringList INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries);
+// Stores many settings in one write of the file, in order (a key given twice keeps its
+// last value), with INI_Write's rules but without its messages: the caller reports once.
+// Entries the file's encoding cannot hold are left out and the rest is written. True when
+// every entry was stored.
+bool INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries);
 
 }  // namespace ruzi
