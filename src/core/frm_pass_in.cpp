@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "core/input/enter_key_mover.h"
-#include "core/startup.h"
 #include "platform/ini_file.h"
 #include "platform/single_form.h"
 #include "platform/ui_service.h"
@@ -97,8 +96,10 @@ void frmPassIN::OKButton_Click()
 {
     const QString stored = INI_Read(Ini_File, QStringLiteral("PassWord"), QString());
     if (SameSecret(txtPassWord->text(), stored)) {
+        const std::function<void()> open = openMain;
         SingleForm<frmPassIN>::unload();
-        Show_Main_Window();
+        if (open)
+            open();
         return;
     }
     ++PassWord_Err_Cnt;
@@ -134,7 +135,7 @@ void frmPassIN::closeEvent(QCloseEvent* e)
     CancelButton_Click();
 }
 
-void Show_Password_Window()
+void Show_Password_Window(std::function<void()> openMain)
 {
     // The settings file holds the password in clear text: keep it to its owner.
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -147,6 +148,7 @@ void Show_Password_Window()
             QFile::setPermissions(Ini_File, ownerOnly);
     }
     frmPassIN* f = SingleForm<frmPassIN>::get();
+    f->openMain = std::move(openMain);
     f->show();
     f->activateWindow();
     f->txtPassWord->setFocus(Qt::OtherFocusReason);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,8 @@ public:
     QLabel* lblMSG = nullptr;
     // Wrong passwords entered since the window was loaded.
     std::int16_t PassWord_Err_Cnt = 0;
+    // Opens the main window once the right password is in (the program start gives it).
+    std::function<void()> openMain;
 
 public slots:
     void OKButton_Click();
@@ -36,8 +39,9 @@ private:
     void PassWord_Err();
 };
 
-// Shows the password window (Main does so when a start-up password is set).
-void Show_Password_Window();
+// Shows the password window (Main does so when a start-up password is set); `openMain`
+// runs on the right password.
+void Show_Password_Window(std::function<void()> openMain);
 
 // Compares two texts exactly, taking the same time wherever they differ.
 bool SameSecret(const QString& typed, const QString& stored);

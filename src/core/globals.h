@@ -35,6 +35,10 @@ inline std::int16_t Sel_No_Cnt2 = 0;
 inline std::int16_t Sel_No_Cnt3 = 0;
 inline std::int16_t Sel_No_Cnt4 = 0;
 
+// The next draw number: the largest Time_No of past_data plus 1 (1 for an empty history).
+// Only Result_Disp sets it.
+inline std::int32_t Now_Time = 1;
+
 // The kind of statistics grid whose row was chosen last.
 inline QString Bunseki_Target;
 

@@ -1,21 +1,6 @@
 #include "core/startup.h"
 
-#include "core/frm_about.h"
-#include "core/globals.h"
-#include "platform/ini_file.h"
-#include "platform/instance_lock.h"
-#include "platform/single_form.h"
-#include "platform/ui_service.h"
-#include "platform/vb_value.h"
-#include "core/frm_pass_in.h"
-#include "shell/frm_main.h"
-
-#include <QApplication>
 #include <QDir>
-#include <QTimer>
-#include <QFileInfo>
-#include <limits>
-#include <memory>
 
 namespace ruzi {
 
@@ -28,105 +13,6 @@ QString Program_Folder()
     if (!base.endsWith(QLatin1Char('/')))   // the root stays "/", not "//"
         base += QLatin1Char('/');
     return base + QStringLiteral("Ruzi_Tessen/");
-}
-
-namespace {
-
-// "Sel_No_Syu" as a 16-bit number; a value outside that range gives the default 4.
-std::int16_t ReadSelNoSyu(const QString& stored)
-{
-    const double v = Val(stored);
-    const double rounded = RoundHalfEven(v);
-    if (rounded < std::numeric_limits<std::int16_t>::min() ||
-        rounded > std::numeric_limits<std::int16_t>::max())
-        return 4;
-    return static_cast<std::int16_t>(rounded);
-}
-
-// The lock beside the database of `folder`, held for the life of the process once taken.
-InstanceLock::Result TakeInstanceLock(const QString& folder)
-{
-    static std::unique_ptr<InstanceLock> held;
-    if (held)
-        return InstanceLock::Result::Acquired;
-    auto lock = std::make_unique<InstanceLock>(InstanceLock::lockPathBeside(folder));
-    const auto result = lock->tryLock();
-    if (result == InstanceLock::Result::Acquired)
-        held = std::move(lock);
-    return result;
-}
-
-}  // namespace
-
-void Show_Main_Window()
-{
-    frmMain* main = SingleForm<frmMain>::get();
-    bool ok = false;
-    try {
-        ok = main->Form_Load();
-    } catch (const std::exception& e) {
-        MsgBox(QString::fromUtf8(e.what()), vbCritical, QStringLiteral("起動エラー"));
-    }
-    if (!ok) {
-        // The failing step has reported itself; never leave a half-built window open.
-        SingleForm<frmMain>::unload();
-        SingleForm<frmAbout>::unload();
-        SetMousePointer(vbDefault);
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
-        return;
-    }
-    main->show();
-    SingleForm<frmAbout>::unload();  // the splash goes once the main window is up
-}
-
-bool Main()
-{
-    // 1. A second running copy is refused before anything else happens. The lock lies
-    // beside the database, so every copy that would open it finds the same lock.
-    const QString folder = Program_Folder();
-    QDir().mkpath(folder);
-    switch (TakeInstanceLock(folder)) {
-    case InstanceLock::Result::Acquired:
-        break;
-    case InstanceLock::Result::HeldByOther:
-        MsgBox(kAppTitle + QStringLiteral("は既に起動されています！"), vbCritical,
-               QStringLiteral("ダブル起動"));
-        return false;
-    case InstanceLock::Result::Unusable:
-        MsgBox(kAppTitle + QStringLiteral("を起動できません！！データフォルダに書き込めません！\n") + folder,
-               vbCritical, QStringLiteral("起動エラー"));
-        return false;
-    }
-    // 2-3. Program folder and its work folder.
-    App_Path = folder;
-    if (!QFileInfo::exists(App_Path + QStringLiteral("tmp")))
-        QDir().mkpath(App_Path + QStringLiteral("tmp"));
-    // 4-6. Settings.
-    Ini_File = Get_WinDir() + QStringLiteral("/Ruzi_Tessen.ini");
-    // A settings file that cannot be read, or a password or key that does not read back
-    // as stored, would start without the password or with another key: refuse instead.
-    if (!INI_File_Readable(Ini_File)) {
-        INI_Report_Unreadable_File(Ini_File);
-        return false;
-    }
-    for (const char* key : {"PassWord", "DB_PassWord"})
-        if (!INI_Read_Value(Ini_File, QString::fromLatin1(key), QString()).valid) {
-            INI_Report_Unreadable_Value(Ini_File, QString::fromLatin1(key));
-            return false;
-        }
-    Connect = INI_Read(Ini_File, QStringLiteral("Connect"), QStringLiteral("0"));
-    Sel_No_Syu = ReadSelNoSyu(INI_Read(Ini_File, QStringLiteral("Sel_No_Syu"), QStringLiteral("4")));
-    // 7. Start-up password.
-    if (!INI_Read(Ini_File, QStringLiteral("PassWord"), QString()).isEmpty()) {
-        Show_Password_Window();
-        return true;
-    }
-    // 8. Hourglass, splash, main window.
-    SetMousePointer(vbHourglass);
-    DoEventsNow();
-    SingleForm<frmAbout>::get()->show();
-    Show_Main_Window();
-    return true;
 }
 
 }  // namespace ruzi

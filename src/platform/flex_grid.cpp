@@ -456,6 +456,86 @@ void FlexGrid::refresh()
         view_->horizontalScrollBar()->setValue(h);
         view_->verticalScrollBar()->setValue(v);
     }
+    applyMerges();
+}
+
+void FlexGrid::setMergeRow(int r, bool merge)
+{
+    const auto it = std::find(mergeRows_.begin(), mergeRows_.end(), r);
+    if (merge && it == mergeRows_.end())
+        mergeRows_.push_back(r);
+    else if (!merge && it != mergeRows_.end())
+        mergeRows_.erase(it);
+    else
+        return;
+    if (isVisible() && redraw_)
+        applyMerges();
+}
+
+bool FlexGrid::mergeRow(int r) const
+{
+    return std::find(mergeRows_.begin(), mergeRows_.end(), r) != mergeRows_.end();
+}
+
+int FlexGrid::mergeSpan(int r, int c) const
+{
+    const FlexGridModel& m = *model_;
+    if (!m.validCell(r, c))
+        return 0;
+    if (!mergeRow(r))
+        return 1;
+    auto joins = [&](int a, int b) {  // b continues the run of a
+        return (a < m.fixedCols()) == (b < m.fixedCols()) && !m.cell(r, a).text.isEmpty() &&
+               m.cell(r, a).text == m.cell(r, b).text;
+    };
+    auto shown = [&](int col) { return m.colWidthTwips(col) > 0; };
+    if (!shown(c))
+        return 1;
+    // Covered when the nearest shown cell to the left carries the same text.
+    for (int p = c - 1; p >= 0; --p) {
+        if (!shown(p))
+            continue;
+        if (joins(p, c))
+            return 0;
+        break;
+    }
+    int span = 1;
+    for (int n = c + 1; n < m.cols(); ++n) {
+        if (!shown(n)) {
+            ++span;
+            continue;
+        }
+        if (!joins(c, n))
+            break;
+        span = n - c + 1;
+    }
+    // Trailing hidden columns do not belong to the run.
+    while (span > 1 && !shown(c + span - 1))
+        --span;
+    return span;
+}
+
+void FlexGrid::applyMerges()
+{
+    if (mergeRows_.empty() && !spansSet_)
+        return;
+    const int rowsShown = model_->rowCount();
+    const int colsShown = model_->columnCount();
+    for (FlexGridView* v : {view_, top_, left_, corner_})
+        v->clearSpans();
+    spansSet_ = false;
+    for (int r : mergeRows_) {
+        if (r >= rowsShown)
+            continue;
+        for (int c = 0; c < colsShown; ++c) {
+            const int span = mergeSpan(r, c);
+            if (span > 1 && c + span <= colsShown) {
+                for (FlexGridView* v : {view_, top_, left_, corner_})
+                    v->setSpan(r, c, 1, span);
+                spansSet_ = true;
+            }
+        }
+    }
 }
 
 void FlexGrid::relayoutPane(FlexGridView* v)

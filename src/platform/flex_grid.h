@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -115,6 +116,15 @@ public:
     // Removes every non-fixed row's contents and keeps the shape.
     void clear();
 
+    // Merging: neighbouring cells of a merged row that hold the same, non-empty text show
+    // as one cell, within the fixed and within the scrollable columns. Hidden columns
+    // (width 0) take no part.
+    void setMergeRow(int r, bool merge);
+    bool mergeRow(int r) const;
+    // Columns the cell (r, c) covers on screen: 1 for a cell on its own, n for the first
+    // cell of a merged run of n, 0 for a cell covered by a run to its left.
+    int mergeSpan(int r, int c) const;
+
     // Sorts the scrollable rows between row() and rowSel() (all of them when equal) by
     // column col(), with one of FlexSort.
     void sort(int code);
@@ -161,6 +171,7 @@ private:
     void syncScrollBars();
     bool validRow(int r) const;
     bool validCol(int c) const;
+    void applyMerges();
 
     std::unique_ptr<FlexGridModel> model_;
     FlexGridView* view_ = nullptr;
@@ -174,6 +185,8 @@ private:
     bool redraw_ = true;
     bool scheduled_ = false;
     int pressButton_ = 0;
+    std::vector<int> mergeRows_;
+    bool spansSet_ = false;
 };
 
 }  // namespace ruzi

@@ -1,26 +1,107 @@
 #include "shell/frm_main.h"
 
-#include "core/db/db_schema.h"
 #include "core/frm_about.h"
 #include "core/globals.h"
 #include "core/grid/grid_col_def.h"
 #include "core/mouse_wheel.h"
 #include "history/draw_list_panel.h"
+#include "history/main_panel.h"
 #include "history/period_frame.h"
-#include "platform/ini_file.h"
+#include "platform/browser_link.h"
+#include "platform/flex_grid.h"
 #include "platform/single_form.h"
 #include "platform/ui_service.h"
+#include "results/result_panel.h"
+#include "shell/focus_help.h"
+#include "shell/web_links.h"
+#include "shell/shell_keys.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRadioButton>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ruzi {
+
+namespace {
+
+// Where a panel stands in the window.
+enum class Slot { PatternTabs, AvrGraphTabs, NoTabs, AisyoTabs, Graph, Selection, Results };
+using PanelFactory = QWidget* (*)(frmMain& host, QWidget* parent);
+
+// The factory of a panel class constructed as T(frmMain& host, QWidget* parent).
+template <class T>
+QWidget* MakePanel(frmMain& host, QWidget* parent)
+{
+    return new T(host, parent);
+}
+
+struct PanelSpec {
+    Slot slot;
+    const char* caption;  // the page's caption on a tab control; nullptr elsewhere
+    PanelFactory make;    // nullptr: a blank page (or an empty place) until the panel lands
+};
+
+// Every panel of the main window, in its place and in the order its fills and settings
+// run. A panel is a class of its own subsystem (a QWidget that is also a MainPanel);
+// adding one is its own files and one line here, for example
+//     {Slot::PatternTabs, "平均値", &MakePanel<AvrTab>},
+// where a tab replaces the blank page of its caption.
+const PanelSpec kPanels[] = {
+    {Slot::PatternTabs, "平均値", nullptr},
+    {Slot::PatternTabs, "奇偶", nullptr},
+    {Slot::PatternTabs, "ｴﾘｱ", nullptr},
+    {Slot::PatternTabs, "ｾｯﾄ球", nullptr},
+    {Slot::AvrGraphTabs, "平均値グラフ", nullptr},
+    {Slot::NoTabs, "数字", nullptr},
+    {Slot::NoTabs, "和1", nullptr},
+    {Slot::NoTabs, "和2", nullptr},
+    {Slot::NoTabs, "和3", nullptr},
+    {Slot::NoTabs, "和４", nullptr},
+    {Slot::AisyoTabs, "相性", nullptr},
+    {Slot::AisyoTabs, "下１桁", nullptr},
+    {Slot::Graph, nullptr, nullptr},      // analysis graph
+    {Slot::Selection, nullptr, nullptr},  // number groups and co-appearance bars
+    {Slot::Results, nullptr, [](frmMain& host, QWidget* parent) -> QWidget* {
+         return host.results = new ResultPanel(parent);
+     }},
+};
+
+QPushButton* TopButton(const char* name, const char* caption, QWidget* parent)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumWidth(113);  // 1695 twips
+    return b;
+}
+
+QTabWidget* Tabs(const char* name, QWidget* parent, int minWidth)
+{
+    auto* t = new QTabWidget(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setMinimumWidth(minWidth);
+    return t;
+}
+
+QWidget* SlotBox(const char* name, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    return w;
+}
+
+}  // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -29,20 +110,61 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(3);
+    layout->addWidget(buildTopRow());
+    layout->addWidget(buildStatistics());
 
-    auto* top = new QHBoxLayout;
-    fraTime = new PeriodFrame(central);
-    top->addWidget(fraTime);
-    top->addStretch(1);
-    layout->addLayout(top);
+    // The analysis graph with its title and busy label.
+    auto* graphHead = new QHBoxLayout;
+    lblTitle = new QLabel(QStringLiteral("出現回数"), central);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblAnalyse = new QLabel(QStringLiteral("分析中..."), central);
+    lblAnalyse->setObjectName(QStringLiteral("lblAnalyse"));
+    lblAnalyse->setStyleSheet(QStringLiteral("color: red;"));
+    lblAnalyse->hide();
+    graphHead->addWidget(lblTitle);
+    graphHead->addWidget(lblAnalyse);
+    graphHead->addStretch(1);
+    layout->addLayout(graphHead);
+    graphSlot = SlotBox("graphSlot", central);
+    graphSlot->setMinimumHeight(120);
+    layout->addWidget(graphSlot);
+    selectionSlot = SlotBox("selectionSlot", central);
+    selectionSlot->setMinimumHeight(48);
+    layout->addWidget(selectionSlot);
 
-    sstData = new QTabWidget(central);
-    sstData->setObjectName(QStringLiteral("sstData"));
-    drawList = new DrawListPanel(sstData);
-    sstData->addTab(drawList, QStringLiteral("当選データ"));
+    // The draw list's tab control: the co-appearance bars stand right above the list.
+    sstData = Tabs("sstData", central, 0);
+    auto* page = new QWidget(sstData);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(2, 2, 2, 2);
+    pageLayout->setSpacing(0);
+    drawList = new DrawListPanel(page);
+    pageLayout->addWidget(drawList, 1);
+    // The bars share the list's number columns: their place is right above the grid,
+    // below the list's own row of controls.
+    barsSlot = SlotBox("barsSlot", drawList);
+    barsSlot->setFixedHeight(70);  // bars of 800 twips with their count labels
+    if (auto* listLayout = qobject_cast<QVBoxLayout*>(drawList->layout()))
+        listLayout->insertWidget(listLayout->indexOf(drawList->msgData), barsSlot);
+    sstData->addTab(page, QStringLiteral("当選データ"));
     layout->addWidget(sstData, 1);
     setCentralWidget(central);
-    resize(1024, 720);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    statusPanel = new QLabel(StatusBar1);
+    statusPanel->setObjectName(QStringLiteral("statusPanel"));
+    StatusBar1->addWidget(statusPanel, 1);
+    setStatusBar(StatusBar1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+
+    createPanels();
+    resize(1024, 880);
 
     fraTime->rebuild = [this] { return Past_Data_Syukei(); };
     fraTime->selNoColor = [this] {
@@ -58,38 +180,105 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         sstData->setVisible(true);
         return true;
     });
+    for (MainPanel* p : panels_)
+        p->registerFills(rebuildFills_);
+
+    focusHelp_ = new MainFocusHelp(this, statusPanel);
+    focusHelp_->attach();
 }
 
 frmMain::~frmMain() = default;
 
-bool frmMain::Form_Load()
+QWidget* frmMain::buildTopRow()
 {
-    if (loaded_)
-        return true;
-    Mouse_Wheel_Set();
-    setWindowTitle(kAppTitle);
-    if (!DB_Ensure_Created())
-        return false;
+    auto* box = new QWidget(this);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(3);
+    auto* row = new QHBoxLayout;
+    cmdInport = TopButton("cmdInport", "最新データ取込", box);
+    cmdIN = TopButton("cmdIN", "当籤データ更新", box);
+    cmdURL = TopButton("cmdURL", "ルジ鉄扇庵", box);
+    cmdDataOut = TopButton("cmdDataOut", "当籤データ出力", box);
+    cmdHelp = TopButton("cmdHelp", "ヘルプ", box);
+    cmdEnd = TopButton("cmdEnd", "終了", box);
+    for (QPushButton* b : {cmdInport, cmdIN, cmdURL, cmdDataOut, cmdHelp})
+        row->addWidget(b);
+    row->addStretch(1);
+    row->addWidget(cmdEnd);
+    v->addLayout(row);
+    connect(cmdURL, &QPushButton::clicked, this, &frmMain::cmdURL_Click);
+    connect(cmdDataOut, &QPushButton::clicked, this, &frmMain::cmdDataOut_Click);
+    connect(cmdEnd, &QPushButton::clicked, this, [this] { close(); });
+    cmdHelp->installEventFilter(this);  // the manual opens on a mouse release only
 
-    Click_Skip = true;
-    Disp_Area = INI_Read(Ini_File, QStringLiteral("Disp_Area"), QStringLiteral("Pattern"));
-    drawList->optDisp_Area[Disp_Area == QLatin1String("Pattern") ? 0 : 1]->setChecked(true);
-    Click_Skip = false;
-    Grid_Title_Set(Disp_Area, true);
+    picMSG = new QFrame(box);
+    picMSG->setObjectName(QStringLiteral("picMSG"));
+    picMSG->setFixedHeight(20);  // 300 twips
+    picMSG->setAutoFillBackground(true);
+    QPalette pal = picMSG->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    picMSG->setPalette(pal);
+    v->addWidget(picMSG);
+    return box;
+}
 
-    if (!Past_Data_Syukei())
-        return false;
-    loaded_ = true;
-    SetMousePointer(vbDefault);
-    return true;
+QWidget* frmMain::buildStatistics()
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    auto* left = SlotBox("resultsSlot", box);
+    fraTime = new PeriodFrame(left);
+    left->layout()->addWidget(fraTime);
+    patternTabs = Tabs("patternTabs", box, 250);
+    sstAVR_Graph = Tabs("sstAVR_Graph", box, 110);
+    sstNo = Tabs("sstNo", box, 270);
+    sstAisyo = Tabs("sstAisyo", box, 150);
+    row->addWidget(left);
+    for (QTabWidget* t : {patternTabs, sstAVR_Graph, sstNo, sstAisyo})
+        row->addWidget(t, 1);
+    box->setMinimumHeight(260);
+    return box;
+}
+
+void frmMain::createPanels()
+{
+    QWidget* resultsSlot = fraTime->parentWidget();
+    for (const PanelSpec& spec : kPanels) {
+        QTabWidget* tabs = spec.slot == Slot::PatternTabs    ? patternTabs
+                           : spec.slot == Slot::AvrGraphTabs ? sstAVR_Graph
+                           : spec.slot == Slot::NoTabs       ? sstNo
+                           : spec.slot == Slot::AisyoTabs    ? sstAisyo
+                                                             : nullptr;
+        QWidget* place = tabs ? static_cast<QWidget*>(tabs)
+                         : spec.slot == Slot::Graph     ? graphSlot
+                         : spec.slot == Slot::Selection ? selectionSlot
+                                                        : resultsSlot;
+        QWidget* w = spec.make ? spec.make(*this, place) : (tabs ? new QWidget(place) : nullptr);
+        if (!w)
+            continue;
+        if (tabs)
+            tabs->addTab(w, QString::fromUtf8(spec.caption));
+        else
+            place->layout()->addWidget(w);
+        if (auto* panel = dynamic_cast<MainPanel*>(w))
+            panels_.push_back(panel);
+    }
 }
 
 bool frmMain::Past_Data_Syukei() { return ruzi::Past_Data_Syukei(fraTime->period(), rebuildFills_); }
 
+bool frmMain::Result_Disp() { return results->Result_Disp(); }
+
 std::vector<QComboBox*> frmMain::Wheel_Combos() const
 {
-    // The combo boxes of the statistics tabs join this list as their tabs are built.
-    return {fraTime->cmbMM, fraTime->cmbWeek, fraTime->cmbAVR, fraTime->cmbTime};
+    std::vector<QComboBox*> combos{fraTime->cmbMM, fraTime->cmbWeek, fraTime->cmbAVR, fraTime->cmbTime};
+    for (MainPanel* p : panels_)
+        for (QComboBox* c : p->wheelCombos())
+            combos.push_back(c);
+    return combos;
 }
 
 void frmMain::Mouse_Wheel_Set()
@@ -113,6 +302,39 @@ void frmMain::Mouse_Wheel_Reset()
     clsMouseWheel_.clear();
 }
 
+void frmMain::Timer1_Timer() { lblAnalyse->setVisible(!lblAnalyse->isVisible()); }
+
+void frmMain::cmdURL_Click()
+{
+    if (Connect != QLatin1String("0")) {
+        openWebLink(INI_Read(Ini_File, Site_URL_Key));
+        return;
+    }
+    if (connectConfirm)
+        connectConfirm();
+}
+
+void frmMain::cmdHelp_MouseUp() { openWebLink(INI_Read(Ini_File, Manual_URL_Key)); }
+
+void frmMain::cmdDataOut_Click()
+{
+    if (!dataExportShow)
+        return;
+    dataExportShow();
+    Mouse_Wheel_Reset();
+    Mouse_Wheel_Set();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cmdHelp && event->type() == QEvent::MouseButtonRelease && cmdHelp->isEnabled()) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        if (cmdHelp->rect().contains(me->position().toPoint()))
+            cmdHelp_MouseUp();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void frmMain::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
@@ -124,15 +346,10 @@ void frmMain::Form_Activate() { SingleForm<frmAbout>::unload(); }
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
-    event->accept();
-}
-
-void frmMain::Form_Unload()
-{
-    Mouse_Wheel_Reset();
-    if (loaded_)
-        INI_Write(Ini_File, QStringLiteral("Disp_Area"), Disp_Area);
+    if (Form_Unload())
+        event->accept();
+    else
+        event->ignore();
 }
 
 }  // namespace ruzi

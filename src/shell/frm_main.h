@@ -1,21 +1,33 @@
 #pragma once
-// The main window. Its load carries out the program's start-up; the program runs for as
-// long as it is open. Panels are separate classes; this class wires them together.
+// The main window frmMain: the program's home. Its load carries out the program's
+// start-up and its unload the shut-down. It is a host: every tab and panel is a class of
+// its own subsystem (listed once in frm_main.cpp) that registers its rebuild fills, its
+// wheel-guarded combo boxes and its settings through MainPanel, and the window only
+// creates the panels and loops over them.
 #include "history/stats_rebuild.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStatusBar;
 class QTabWidget;
+class QTimer;
 
 namespace ruzi {
 
 class CMouseWheel;
 class DrawListPanel;
+class MainFocusHelp;
+class MainPanel;
 class PeriodFrame;
+class ResultPanel;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -23,8 +35,9 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Runs the start-up steps in order. A failing step has shown its own message;
-    // the result is then false and the caller ends the program.
+    // frmMain_Form_Load: the start-up steps in order. False when the next draw number,
+    // the saved predictions or the statistics could not be loaded (the failing step has
+    // shown its message); the shut-down has then run, and the caller ends the program.
     bool Form_Load();
     bool isLoaded() const { return loaded_; }
 
@@ -32,28 +45,99 @@ public:
     bool Past_Data_Syukei();
     // The fills the rebuild runs after its queries and tables, in their fixed order.
     RebuildFills& rebuildFills() { return rebuildFills_; }
+    // Next draw number, past records and prediction list from the database (after an
+    // import, a hand entry or a deletion of old records too). False after a failure
+    // (shown); callers then close the window.
+    bool Result_Disp();
 
     // Keeps the wheel away from the window's combo boxes; Reset lets go of them. Both run
     // again around every modal dialog that has hooked combo boxes of its own.
     void Mouse_Wheel_Set();
     void Mouse_Wheel_Reset();
 
+    // frmMain_Form_Unload: settings, the prediction list stored under Now_Time, the
+    // compaction with its backup. False when the window must stay open (storing the
+    // predictions failed; they are still in the list).
+    bool Form_Unload();
+
+    // Handlers of the top row that this window owns.
+    void cmdURL_Click();
+    void cmdHelp_MouseUp();
+    void cmdDataOut_Click();
+    void Timer1_Timer();
+
+    // --- Controls other parts of the program reach ---
+    // Top row. cmdInport and cmdIN belong to the draw-data maintenance, which connects them.
+    QPushButton* cmdInport = nullptr;  // 最新データ取込
+    QPushButton* cmdIN = nullptr;      // 当籤データ更新
+    QPushButton* cmdURL = nullptr;     // ルジ鉄扇庵
+    QPushButton* cmdDataOut = nullptr; // 当籤データ出力
+    QPushButton* cmdHelp = nullptr;    // ヘルプ
+    QPushButton* cmdEnd = nullptr;     // 終了
+    // The scrolling message band: an empty strip the message band fills (picMSG).
+    QFrame* picMSG = nullptr;
     PeriodFrame* fraTime = nullptr;
+    // Tab controls of the statistics; their pages are the panels of the table.
+    QTabWidget* patternTabs = nullptr;  // 平均値, 奇偶, ｴﾘｱ, ｾｯﾄ球
+    QTabWidget* sstAVR_Graph = nullptr; // 平均値グラフ
+    QTabWidget* sstNo = nullptr;        // 数字, 和1 .. 和４
+    QTabWidget* sstAisyo = nullptr;     // 相性, 下１桁
+    // The analysis graph's place, with its title and the blinking busy label.
+    QWidget* graphSlot = nullptr;
+    QLabel* lblTitle = nullptr;         // 出現回数
+    QLabel* lblAnalyse = nullptr;       // 分析中...
+    QTimer* Timer1 = nullptr;           // 500 ms, blinks lblAnalyse while enabled
+    // The number-group controls' place and the co-appearance bars' place above the list.
+    QWidget* selectionSlot = nullptr;
+    QWidget* barsSlot = nullptr;
+    // The draw list's tab control and the draw list.
     QTabWidget* sstData = nullptr;
     DrawListPanel* drawList = nullptr;
+    // Prediction list lstResult and past records msgResult.
+    ResultPanel* results = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* statusPanel = nullptr;      // the first panel: the focus help
+
+    // What other parts of the program supply. `connectConfirm` shows the confirmation
+    // window for opening the author's web page (cmdURL while "Connect" is "0");
+    // `dataExportShow` shows the data-table export window modally (cmdDataOut).
+    std::function<void()> connectConfirm;
+    std::function<void()> dataExportShow;
+
+    // The panels of the table, in order (placeholders are not among them).
+    const std::vector<MainPanel*>& panels() const { return panels_; }
+
+signals:
+    // The number groups have been restored or cleared for Now_Time (start-up step 13);
+    // the number-group controls show the mode now.
+    void numberGroupsRestored();
+    // Start-up step 18: the message band fetches and shows its message file.
+    void messageBandRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Activate();
-    void Form_Unload();
+    QWidget* buildTopRow();
+    QWidget* buildStatistics();
+    void createPanels();
+    bool failLoad();
+    void Busy(bool on);
+    enum class SaveOutcome { Stored, Failed, KeepOpen };
+    SaveOutcome savePredictions(bool mayStayOpen);
+    void saveMainSettings();
     std::vector<QComboBox*> Wheel_Combos() const;
 
+    bool loadStarted_ = false;  // Form_Load ran: only then is there anything to shut down
     bool loaded_ = false;
+    bool unloaded_ = false;
     RebuildFills rebuildFills_;
+    std::vector<MainPanel*> panels_;
     std::vector<std::unique_ptr<CMouseWheel>> clsMouseWheel_;
+    MainFocusHelp* focusHelp_ = nullptr;
 };
 
 }  // namespace ruzi

@@ -3,7 +3,7 @@
 #include "core/frm_pass_in.h"
 #include "core/frm_about.h"
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/ini_file.h"
 #include "platform/single_form.h"
 #include "shell/frm_main.h"
@@ -49,7 +49,7 @@ protected:
 
     frmPassIN* open()
     {
-        Show_Password_Window();
+        Show_Password_Window(&Show_Main_Window);
         frmPassIN* f = SingleForm<frmPassIN>::loaded();
         QApplication::setActiveWindow(f);
         QApplication::processEvents();

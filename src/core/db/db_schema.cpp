@@ -63,7 +63,11 @@ void Sync(const QString& path)
 
 }  // namespace
 
-QStringList DB_Schema_Statements()
+namespace {
+
+// Step 1: the file as it first came: the draw history, the saved predictions, the
+// lookup tables of the count queries and the saved queries that come with the file.
+QStringList BaseFileStatements()
 {
     QStringList s;
     // The draw history. Declared types keep numbers numbers; YMD is ISO yyyy-mm-dd text.
@@ -123,8 +127,59 @@ QStringList DB_Schema_Statements()
     // stand-in copy of the engine's queries here leaves one definition of each.
     s << QStringLiteral("CREATE VIEW Q_past_data_NoB_Sum AS SELECT Sel_No, Count(*) AS CNT_G "
                         "FROM Q_past_data_NoB GROUP BY Sel_No");
+    return s;
+}
+
+}  // namespace
+
+const std::vector<SchemaStep>& dbSchemaSteps()
+{
+    static const std::vector<SchemaStep> steps{
+        {1, BaseFileStatements()},
+    };
+    return steps;
+}
+
+QStringList DB_Schema_Statements()
+{
+    QStringList s;
+    for (const SchemaStep& step : dbSchemaSteps())
+        s << step.statements;
     s << QStringLiteral("PRAGMA user_version = %1").arg(kDbSchemaVersion);
     return s;
+}
+
+bool runSchemaSteps(DbConnection& cn, const std::vector<SchemaStep>& steps)
+{
+    Recordset rs;
+    if (!DB_SQL_Open(cn, rs, QStringLiteral("PRAGMA user_version"), false))
+        return false;
+    const int have = rs.eof() ? 0 : rs.value(0).toInt();
+    for (const SchemaStep& step : steps) {
+        if (step.version <= have)
+            continue;
+        DbTransaction tx(cn);
+        if (!tx.ok())
+            return false;
+        for (const QString& sql : step.statements)
+            if (!DB_SQL_Exec(cn, sql, QStringLiteral("データベース更新")))
+                return false;  // rolled back: the file stays at the version before
+        if (!DB_SQL_Exec(cn, QStringLiteral("PRAGMA user_version = %1").arg(step.version),
+                         QStringLiteral("データベース更新")) ||
+            !tx.commit())
+            return false;
+    }
+    return true;
+}
+
+bool upgradeDbSchema()
+{
+    DbConnection cn;
+    if (!DB_Connect(cn, DB_Path())) {
+        DB_Connect_Error();
+        return false;
+    }
+    return runSchemaSteps(cn, dbSchemaSteps());
 }
 
 bool DB_Ensure_Created()

@@ -4,9 +4,23 @@
 // empty, working history.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace ruzi {
 
+class DbConnection;
+
+// The file's contents grow in numbered steps. PRAGMA user_version says which steps a
+// file has had; step n brings a file from version n - 1 to n. A later change to the file
+// (a new fixed table or saved query) is a new step at the end of the list, never an edit
+// of an earlier one.
+struct SchemaStep {
+    int version;              // the file's version once the step has run
+    QStringList statements;   // run in order, in one transaction
+};
+
+// The steps of this program, in order; the last one's version is kDbSchemaVersion.
+const std::vector<SchemaStep>& dbSchemaSteps();
 // Schema version kept in PRAGMA user_version.
 constexpr int kDbSchemaVersion = 1;
 
@@ -15,8 +29,16 @@ constexpr int kDbSchemaVersion = 1;
 // leaves no file behind.
 bool DB_Ensure_Created();
 
-// The statements that give a new file its contents, in order (tables, lookup rows,
-// saved queries). For tests and tools that build a database elsewhere.
+// Brings the existing file DB_Path() up to kDbSchemaVersion: each missing step runs in
+// one transaction that also raises user_version, so a failed step leaves the file at the
+// version before it. A file newer than the program is left as it is. Shows the database
+// layer's message and gives false on failure.
+bool upgradeDbSchema();
+// The same with a given list of steps on an open connection (tests).
+bool runSchemaSteps(DbConnection& cn, const std::vector<SchemaStep>& steps);
+
+// The statements that give a new file its contents, in order (every step, then the
+// version). For tests and tools that build a database elsewhere.
 QStringList DB_Schema_Statements();
 
 }  // namespace ruzi

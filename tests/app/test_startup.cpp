@@ -2,7 +2,9 @@
 
 #include "core/db/db_access.h"
 #include "core/frm_about.h"
+#include "core/frm_pass_in.h"
 #include "core/globals.h"
+#include "app/startup.h"
 #include "core/startup.h"
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
@@ -82,15 +84,19 @@ TEST_F(StartupTest, SelectionModeSettingIsReadAsA16BitNumber)
     const Case cases[] = {
         {"12", 12}, {"abc", 0}, {"", 0}, {"2.5", 2}, {"3.5", 4}, {"70000", 4}, {"-40000", 4},
     };
+    // With a start-up password the program stops at the password window, before the
+    // main window restores (or clears) the number groups for the coming draw.
+    INI_Write(Ini_File, "PassWord", "secret");
     for (const auto& c : cases) {
         Sel_No_Syu = -99;
         INI_Write(Ini_File, "Sel_No_Syu", QString::fromUtf8(c.stored));
         INI_Write(Ini_File, "Connect", "1");
-        SingleForm<frmMain>::unload();
+        SingleForm<frmPassIN>::unload();
         ASSERT_TRUE(Main()) << c.stored;
         EXPECT_EQ(Sel_No_Syu, c.expected) << c.stored;
         EXPECT_EQ(Connect, "1");
     }
+    SingleForm<frmPassIN>::unload();
 }
 
 TEST_F(StartupTest, AFailingMainWindowLoadIsShownAndEndsTheProgram)

@@ -9,6 +9,7 @@
 #include "core/frm_about.h"
 #include "core/frm_pass_in.h"
 #include "core/globals.h"
+#include "app/startup.h"
 #include "core/startup.h"
 #include "platform/instance_lock.h"
 #include "platform/single_form.h"
@@ -126,8 +127,11 @@ TEST_F(StartupFaultTest, ARebuildThatCannotCommitIsShownBeforeTheProgramEnds)
     EXPECT_TRUE(Main());
     sqlite3_close(browser);
     ASSERT_EQ(ui().messages.size(), 1u);
+    // The main window's first write is the next draw number's saved query, before the
+    // rebuild.
     EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("集計の確定に失敗しました！！データベースが他のプログラムで使用中です！"));
+              QStringLiteral("Q_Max_Timeのビュー作成に失敗しました！！データベースが他のプログラムで使用中です！"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＤＢ使用中エラー"));
     EXPECT_EQ(SingleForm<frmMain>::loaded(), nullptr);
     EXPECT_EQ(QApplication::exec(), 1);
 }

@@ -1,0 +1,202 @@
+#include "results/result_panel.h"
+
+#include "core/db/db_access.h"
+#include "core/globals.h"
+#include "platform/flex_grid.h"
+#include "platform/ui_service.h"
+#include "platform/vb_value.h"
+#include "results/result_store.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/grid/grid_helpers.h"
+
+namespace ruzi {
+
+namespace {
+
+constexpr VbColor kGroupGrey = 0xE0E0E0;
+constexpr VbColor kGroupWhite = 0xFFFFFF;
+constexpr VbColor kHitRed = 0x0000FF;
+constexpr VbColor kHitBlue = 0xFF0000;
+
+QPushButton* Button(const char* name, const QString& caption, const QString& tip, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    return b;
+}
+
+}  // namespace
+
+ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ResultPanel"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    sstResult = new QTabWidget(this);
+    sstResult->setObjectName(QStringLiteral("sstResult"));
+    outer->addWidget(sstResult);
+
+    // Tab "予想数字": title and count above the list, the buttons below it.
+    auto* now = new QWidget(sstResult);
+    auto* nowLayout = new QVBoxLayout(now);
+    nowLayout->setContentsMargins(3, 3, 3, 3);
+    nowLayout->setSpacing(2);
+    auto* head = new QHBoxLayout;
+    lblResult_Title = new QLabel(now);
+    lblResult_Title->setObjectName(QStringLiteral("lblResult_Title"));
+    lblResult_CNT = new QLabel(now);
+    lblResult_CNT->setObjectName(QStringLiteral("lblResult_CNT"));
+    lblResult_CNT->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    head->addWidget(lblResult_Title);
+    head->addStretch(1);
+    head->addWidget(lblResult_CNT);
+    nowLayout->addLayout(head);
+    lstResult = new QListWidget(now);
+    lstResult->setObjectName(QStringLiteral("lstResult"));
+    lstResult->setSortingEnabled(true);  // ascending text order whatever the order of adding
+    lstResult->setFont(QFont(QStringLiteral("IPAGothic"), 9));
+    lstResult->installEventFilter(this);
+    nowLayout->addWidget(lstResult, 1);
+    auto* nowButtons = new QHBoxLayout;
+    cmdDel = Button("cmdDel", QStringLiteral("削除"), QStringLiteral("チェックされている予想データを削除します"), now);
+    cmdResult_OUT = Button("cmdResult_OUT", QStringLiteral("CSV"), QStringLiteral("予想数字をCSV出力します"), now);
+    cmdNo = Button("cmdNo", QStringLiteral("数字"),
+                   QStringLiteral("組み合わせに使った数字別使用回数をCSV出力します"), now);
+    for (QPushButton* b : {cmdDel, cmdResult_OUT, cmdNo})
+        nowButtons->addWidget(b);
+    nowLayout->addLayout(nowButtons);
+    sstResult->addTab(now, QStringLiteral("予想数字"));
+
+    // Tab "過去記録".
+    auto* past = new QWidget(sstResult);
+    auto* pastLayout = new QVBoxLayout(past);
+    pastLayout->setContentsMargins(3, 3, 3, 3);
+    pastLayout->setSpacing(2);
+    msgResult = new FlexGrid(past);
+    msgResult->setObjectName(QStringLiteral("msgResult"));
+    msgResult->setVisible(false);
+    pastLayout->addWidget(msgResult, 1);
+    auto* pastButtons = new QHBoxLayout;
+    cmdResult_Out2 = Button("cmdResult_Out2", QStringLiteral("CSV"), QStringLiteral("過去記録をCSV出力します"), past);
+    cmdResult_Del = Button("cmdResult_Del", QStringLiteral("削除"), QStringLiteral("過去記録を削除します"), past);
+    pastButtons->addWidget(cmdResult_Out2);
+    pastButtons->addWidget(cmdResult_Del);
+    pastLayout->addLayout(pastButtons);
+    sstResult->addTab(past, QStringLiteral("過去記録"));
+}
+
+bool ResultPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving the list leaves no item current.
+    if (watched == lstResult && event->type() == QEvent::FocusOut)
+        lstResult->setCurrentRow(-1);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ResultPanel::Result_Disp()
+{
+    resultLoaded_ = false;
+    DbConnection cn;
+    if (!DB_Connect(cn, DB_Path())) {
+        DB_Connect_Error();
+        return false;
+    }
+    if (!buildResultQueries(cn))
+        return false;
+    std::vector<PastRecord> past;
+    if (!readPastRecords(cn, past))
+        return false;
+
+    FlexGrid& g = *msgResult;
+    Grid_Init(g, Result_Col_Def, 0, Result_Row_Cnt);
+    g.setMergeRow(0, true);
+    g.setRedraw(false);
+    std::int32_t rowPos = 1;
+    std::int32_t lastDraw = 0;
+    VbColor groupColor = 0;
+    for (const PastRecord& r : past) {
+        if (r.timeNo != lastDraw) {
+            lastDraw = r.timeNo;
+            groupColor = groupColor == kGroupGrey ? kGroupWhite : kGroupGrey;
+        }
+        Result_Row_Add(rowPos, r, groupColor);
+    }
+    g.setRedraw(true);
+    g.setVisible(!past.empty());
+
+    QStringList now;
+    if (!readNowRecords(cn, now))
+        return false;
+    lblResult_Title->setText(QStringLiteral("第") + QString::number(Now_Time) + QStringLiteral("回"));
+    lstResult->clear();
+    for (const QString& key : now) {
+        auto* item = new QListWidgetItem(key);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+        lstResult->addItem(item);
+    }
+    lstResult->setCurrentRow(-1);
+    showCount();
+    resultLoaded_ = true;
+    return true;
+}
+
+void ResultPanel::Result_Row_Add(std::int32_t& rowPos, const PastRecord& record, VbColor groupColor)
+{
+    FlexGrid& g = *msgResult;
+    ++Result_Row_Cnt;
+    if (Result_Row_Cnt == 1) {
+        g.setRows(2);
+        g.setRow(1);
+    } else {
+        g.addItem(QStringLiteral(" "), rowPos + 1);
+        g.setRow(rowPos + 1);
+        ++rowPos;
+    }
+    const int r = g.row();
+    g.setRowHeight(r, 300);
+    for (int c = 0; c <= 8; ++c) {
+        QString text;
+        if (c == 0)
+            text = Format(record.timeNo, QStringLiteral("0")) + QStringLiteral("回");
+        else if (c <= 6)
+            text = Format(record.no[static_cast<size_t>(c - 1)], QStringLiteral("00"));
+        else if (c == 7)
+            text = record.result;
+        else
+            text = QString::number(record.timeNo);
+        g.setTextMatrix(r, c, text);
+        if (c >= 1 && c <= 6) {
+            const Hit hit = record.hit[static_cast<size_t>(c - 1)];
+            g.setCellForeColorAt(r, c, hit == Hit::Main ? kHitRed : hit == Hit::Bonus ? kHitBlue : vbWindowText);
+        }
+        g.setCellBackColorAt(r, c, groupColor);
+        g.setCellAlignmentAt(r, c, Result_Col_Def[static_cast<size_t>(c)].Col_Align);
+    }
+    DoEvents();  // timers such as the message band keep running while the grid fills
+}
+
+void ResultPanel::showCount()
+{
+    lblResult_CNT->setText(Format(lstResult->count(), QStringLiteral("#,##0")) + QStringLiteral("組"));
+}
+
+QStringList ResultPanel::items() const
+{
+    QStringList out;
+    for (int i = 0; i < lstResult->count(); ++i)
+        out << lstResult->item(i)->text();
+    return out;
+}
+
+}  // namespace ruzi

@@ -1,0 +1,59 @@
+// Numbered schema steps on PRAGMA user_version: each runs once, in its own transaction,
+// and raises the version only when it succeeded.
+#include "core/db/db_test_env.h"
+
+namespace ruzi::test {
+namespace {
+
+using DbSchemaSteps = DbTest;
+
+TEST_F(DbSchemaSteps, TheStepsRunInOrderAndEndAtTheProgramsVersion)
+{
+    const auto& steps = dbSchemaSteps();
+    ASSERT_FALSE(steps.empty());
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i].version, static_cast<int>(i) + 1);
+    EXPECT_EQ(steps.back().version, kDbSchemaVersion);
+}
+
+TEST_F(DbSchemaSteps, AVersionOneFileGetsEveryLaterStepAndKeepsItsRows)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (7)", "x"));
+    ASSERT_TRUE(DB_SQL_Exec(cn, "PRAGMA user_version = 1", "x"));
+    ASSERT_TRUE(upgradeDbSchema());
+    EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), kDbSchemaVersion);
+    EXPECT_EQ(scalar(cn, "SELECT count(*) FROM past_data").toInt(), 1);
+    // A file that has every step is left as it is.
+    ASSERT_TRUE(upgradeDbSchema());
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(DbSchemaSteps, AFailedStepLeavesTheFileAtTheVersionBefore)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    const std::vector<SchemaStep> steps{
+        {1, {}},
+        {2, {"CREATE TABLE step2 (a INTEGER)"}},
+        {3, {"CREATE TABLE step3 (a INTEGER)", "INSERT INTO no_such_table VALUES (1)"}},
+        {4, {"CREATE TABLE step4 (a INTEGER)"}},
+    };
+    EXPECT_FALSE(runSchemaSteps(cn, steps));
+    EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(scalar(cn, "SELECT count(*) FROM sqlite_master WHERE name = 'step2'").toInt(), 1);
+    EXPECT_EQ(scalar(cn, "SELECT count(*) FROM sqlite_master WHERE name IN ('step3', 'step4')").toInt(), 0);
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_EQ(ui().messages.back().title, QStringLiteral("ＳＱＬ実行エラー"));
+
+    // Mended, the same list runs on from where it stopped.
+    const std::vector<SchemaStep> mended{
+        steps[0], steps[1], {3, {"CREATE TABLE step3 (a INTEGER)"}}, steps[3]};
+    EXPECT_TRUE(runSchemaSteps(cn, mended));
+    EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), 4);
+    EXPECT_EQ(scalar(cn, "SELECT count(*) FROM sqlite_master WHERE name IN ('step2', 'step3', 'step4')").toInt(), 3);
+}
+
+}  // namespace
+}  // namespace ruzi::test

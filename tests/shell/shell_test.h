@@ -1,0 +1,94 @@
+#pragma once
+// A main window on a fixture database: draws, stored predictions and settings.
+#include "core/db/db_access.h"
+#include "core/db/db_rotation.h"
+#include "core/globals.h"
+#include "history/history_test.h"
+#include "platform/ini_file.h"
+#include "results/result_panel.h"
+#include "shell/frm_main.h"
+
+#include <QListWidget>
+#include <QStringList>
+#include <memory>
+
+namespace ruzi::test {
+
+class ShellTest : public HistoryTest {
+protected:
+    void SetUp() override
+    {
+        HistoryTest::SetUp();
+        Connect = QStringLiteral("0");  // as the program start reads it from no settings
+    }
+    void TearDown() override
+    {
+        SetCompactForTest({});
+        window_.reset();
+        HistoryTest::TearDown();
+    }
+
+    // Stores predictions for `timeNo` (SEQ from 1), as Kumi_Key texts.
+    static void storePredictions(int timeNo, const QStringList& keys)
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        DbTransaction tx(cn);
+        int seq = 0;
+        for (const QString& key : keys) {
+            const QStringList p = key.split('-');
+            ASSERT_TRUE(DB_SQL_Exec(cn,
+                                    "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                    {timeNo, ++seq, p[0].toInt(), p[1].toInt(), p[2].toInt(), p[3].toInt(),
+                                     p[4].toInt(), p[5].toInt()},
+                                    "fixture"));
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    // The stored predictions of `timeNo` as "SEQ:Kumi_Key", by SEQ.
+    static QStringList stored(int timeNo)
+    {
+        QStringList out;
+        for (const QVariantList& r :
+             rows(QStringLiteral("SELECT SEQ, printf('%02d-%02d-%02d-%02d-%02d-%02d', TNo1, TNo2, TNo3, TNo4, "
+                                 "TNo5, TNo6) FROM result_data WHERE Time_No = %1 ORDER BY SEQ")
+                      .arg(timeNo)))
+            out << r[0].toString() + ':' + r[1].toString();
+        return out;
+    }
+
+    frmMain& open()
+    {
+        window_ = std::make_unique<frmMain>();
+        loadedOk_ = window_->Form_Load();
+        window_->show();
+        return *window_;
+    }
+    // Closes the window as the close box does; true when it closed.
+    bool closeWindow()
+    {
+        const bool closed = window_->close();
+        DB_Close_All();
+        return closed;
+    }
+    static void addItem(frmMain& w, const QString& key)
+    {
+        auto* item = new QListWidgetItem(key);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+        w.results->lstResult->addItem(item);
+    }
+    QStringList shownTexts() const
+    {
+        QStringList out;
+        for (const ShownMessage& m : const_cast<ShellTest*>(this)->ui().messages)
+            out << m.text;
+        return out;
+    }
+
+    std::unique_ptr<frmMain> window_;
+    bool loadedOk_ = false;
+};
+
+}  // namespace ruzi::test

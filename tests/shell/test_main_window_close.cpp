@@ -1,0 +1,217 @@
+// The shut-down's failure paths: a failed save keeps the window open with its list, a
+// failed compaction or rename never costs the database, and a failed start-up leaves the
+// stored predictions alone.
+#include "shell_test.h"
+
+#include "core/globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace ruzi::test {
+namespace {
+
+class MainWindowClose : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        load(SmallHistory());
+        storePredictions(106, {"01-02-03-04-05-06"});
+    }
+    const QString kSaveFailed = QStringLiteral("予想数字の保存に失敗しました！");
+    const QString kCompactFailed = QStringLiteral("最適化に失敗しました！");
+};
+
+TEST_F(MainWindowClose, AnItemWithTooFewPartsRollsBackAndKeepsTheWindowOpen)
+{
+    frmMain& w = open();
+    addItem(w, "07-08-09");
+    EXPECT_FALSE(closeWindow());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[0].text, kSaveFailed);
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("予想数字保存エラー"));
+    EXPECT_EQ(ui().messages[0].style, 48);
+    // The insert built last: the item before the faulty one.
+    EXPECT_EQ(ui().messages[1].text, QStringLiteral("INSERT INTO result_data ( Time_No, SEQ, TNo1, TNo2, TNo3, "
+                                                    "TNo4, TNo5, TNo6 ) SELECT 106, 1,1,2,3,4,5,6"));
+    EXPECT_EQ(ui().messages[1].style, 0);
+    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
+    EXPECT_FALSE(QFile::exists(dbBakPath()));  // nothing compacted
+    EXPECT_EQ(w.results->items().size(), 2);  // the list is still there
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(ui().pointer, 0);
+    EXPECT_EQ(INI_Read(Ini_File, "Now_Time", ""), "106");  // settings come first
+
+    // Mended, the next close stores the list.
+    delete w.results->lstResult->takeItem(1);
+    ui().messages.clear();
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
+    EXPECT_TRUE(QFile::exists(dbBakPath()));
+}
+
+TEST_F(MainWindowClose, AFailedStatementShowsThreeBoxesAndStoresNothing)
+{
+    frmMain& w = open();
+    addItem(w, "10-11-12-13-14-15");
+    DbConnection cn;
+    ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+    ASSERT_TRUE(DB_SQL_Exec(cn, "CREATE TRIGGER refuse BEFORE INSERT ON result_data WHEN NEW.TNo1 = 10 "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END", "x"));
+    cn.close();
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(ui().messages.size(), 3u);
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("の実行に失敗しました！！エラーＳＱＬファイルを出力します！"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＳＱＬ実行エラー"));
+    EXPECT_EQ(ui().messages[1].text, kSaveFailed);
+    EXPECT_TRUE(ui().messages[2].text.endsWith("SELECT 106, 2,10,11,12,13,14,15"));
+    // The delete and the first insert were rolled back with it.
+    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
+}
+
+TEST_F(MainWindowClose, AnUnreachableDatabaseKeepsTheWindowOpenWhileTheListHoldsPredictions)
+{
+    frmMain& w = open();
+    addItem(w, "10-11-12-13-14-15");
+    DB_Close_All();
+    const QString away = DB_Path() + ".away";
+    ASSERT_TRUE(QFile::rename(DB_Path(), away));
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("指定データベースに接続できません！"));
+    EXPECT_EQ(ui().messages[1].text, QStringLiteral("mdbファイルに接続できません。"));
+    EXPECT_EQ(ui().messages[1].title, QStringLiteral("mdbファイル接続エラー"));
+    EXPECT_TRUE(w.isVisible());
+
+    // The file is back: the predictions are stored after all.
+    ASSERT_TRUE(QFile::rename(away, DB_Path()));
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"}));
+}
+
+TEST_F(MainWindowClose, AnUnreachableDatabaseWithAnEmptyListLetsTheProgramEnd)
+{
+    frmMain& w = open();
+    w.results->lstResult->clear();
+    DB_Close_All();
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(ui().messages.size(), 2u);
+    EXPECT_FALSE(QFile::exists(DB_Path()));  // nothing compacted into place
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+}
+
+TEST_F(MainWindowClose, ADiskFillingDuringTheCompactionKeepsTheDatabaseWithTheStoredList)
+{
+    SetCompactForTest([](const QString& source, const QString& target) {
+        // The file-size limit stands in for a full disk: writes past it fail.
+        const auto old = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 16 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool ok = DB_Compact_Database(source, target);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, old);
+        return ok;
+    });
+    frmMain& w = open();
+    addItem(w, "10-11-12-13-14-15");
+    EXPECT_TRUE(closeWindow());
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text, kCompactFailed);
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    EXPECT_FALSE(QFile::exists(dbBakPath()));
+    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"}));
+    EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
+}
+
+TEST_F(MainWindowClose, ALeftoverCompactionTargetIsReplaced)
+{
+    writeFile(dbNewPath(), "half a file");
+    open();
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
+}
+
+TEST_F(MainWindowClose, AFailedBackupLeavesTheDatabaseInPlace)
+{
+    writeFile(dbBakPath(), "older backup");
+    ASSERT_TRUE(QDir().mkpath(dbBakPath() + ".tmp/blocked"));
+    frmMain& w = open();
+    addItem(w, "10-11-12-13-14-15");
+    EXPECT_TRUE(closeWindow());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, kCompactFailed);
+    EXPECT_EQ(readFile(dbBakPath()), "older backup");
+    EXPECT_TRUE(QFile::exists(dbNewPath()));  // the compacted copy, replaced at the next exit
+    EXPECT_EQ(stored(106).size(), 2);
+}
+
+TEST_F(MainWindowClose, AFailedLoadOfThePredictionsLeavesThemAsStored)
+{
+    DbConnection cn;
+    ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+    ASSERT_TRUE(DB_SQL_Exec(cn, "CREATE TABLE Q_Max_Time (x INTEGER)", "x"));
+    cn.close();
+    open();
+    EXPECT_FALSE(loadedOk_);
+    EXPECT_FALSE(ui().messages.empty());
+    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
+    EXPECT_TRUE(QFile::exists(dbBakPath()));  // the shut-down ran: compacted
+    EXPECT_TRUE(window_->isEnabled());
+}
+
+TEST_F(MainWindowClose, AFailedRebuildAtStartUpStoresTheLoadedListBack)
+{
+    window_ = std::make_unique<frmMain>();
+    window_->rebuildFills().set(FillStep::AVR_Disp, [] { return false; });
+    EXPECT_FALSE(window_->Form_Load());
+    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
+    EXPECT_TRUE(QFile::exists(dbBakPath()));
+    EXPECT_EQ(INI_Read(Ini_File, "Now_Time", ""), "106");
+}
+
+}  // namespace
+}  // namespace ruzi::test
+
+namespace ruzi::test {
+namespace {
+
+TEST_F(MainWindowClose, AStartAfterAnExitCutOffBetweenTheRenamesFindsEverything)
+{
+    frmMain& w = open();
+    addItem(w, "10-11-12-13-14-15");
+    // The exit stops right after the compaction: the old sequence would now have given
+    // the database the backup's name and died before the last rename.
+    SetCompactForTest([](const QString& s, const QString& t) {
+        const bool ok = DB_Compact_Database(s, t);
+        DB_Close_All();
+        QFile::rename(s, dbBakPath());
+        return ok;
+    });
+    closeWindow();
+    SetCompactForTest({});
+    ASSERT_FALSE(QFile::exists(DB_Path()));
+    ASSERT_TRUE(QFile::exists(dbNewPath()));
+    ui().messages.clear();
+
+    open();
+    ASSERT_TRUE(loadedOk_);
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(window_->results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
+    EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
+    EXPECT_FALSE(QFile::exists(dbNewPath()));  // the compacted copy was taken
+}
+
+}  // namespace
+}  // namespace ruzi::test

@@ -1,0 +1,204 @@
+// The main window's frame: focus help in the status bar, Enter moving on, the blinking
+// busy label, the web links and the re-hooked wheel after the export window.
+#include "shell_test.h"
+
+#include "core/globals.h"
+#include "core/mouse_wheel.h"
+#include "history/draw_list_panel.h"
+#include "history/period_frame.h"
+#include "platform/browser_link.h"
+#include "platform/flex_grid.h"
+#include "shell/focus_help.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QUrl>
+
+namespace ruzi::test {
+namespace {
+
+class MainWindowFrame : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        load(SmallHistory());
+        SetBrowserOpenerForTest([this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetBrowserOpenerForTest(nullptr);
+        ShellTest::TearDown();
+    }
+    frmMain& openActive()
+    {
+        frmMain& w = open();
+        QApplication::setActiveWindow(&w);
+        QApplication::processEvents();
+        return w;
+    }
+    static void focus(QWidget* w)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    static void releaseMouse(QWidget* w)
+    {
+        const QPointF p(w->width() / 2.0, w->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+    QStringList opened;
+};
+
+TEST_F(MainWindowFrame, TheStatusBarExplainsTheFocusedControl)
+{
+    frmMain& w = openActive();
+    EXPECT_EQ(w.cmdEnd->toolTip(), QStringLiteral("プログラムを終了します"));
+    focus(w.cmdEnd);
+    EXPECT_EQ(w.statusPanel->text(), QStringLiteral("プログラムを終了します"));
+    focus(w.results->cmdDel);
+    EXPECT_EQ(w.statusPanel->text(), QStringLiteral("チェックされている予想データを削除します"));
+    // A member of a control array shares the array's text; a grid's cell view is the grid.
+    focus(w.fraTime->optTime[2]);
+    EXPECT_EQ(w.statusPanel->text(), QStringLiteral("当選データの表示種別を指定してください。"));
+    focus(w.drawList->msgData);
+    EXPECT_EQ(w.statusPanel->text(), QStringLiteral("見出しの数字を左クリックで選択、右クリックで選択解除"));
+    // A control not in the table leaves the text; the analysis grid empties it.
+    auto* other = new QLineEdit(w.selectionSlot);
+    other->show();
+    focus(other);
+    EXPECT_EQ(w.statusPanel->text(), QStringLiteral("見出しの数字を左クリックで選択、右クリックで選択解除"));
+    auto* msgGraph = new FlexGrid(w.graphSlot);
+    msgGraph->setObjectName(QStringLiteral("msgGraph"));
+    msgGraph->show();
+    focus(msgGraph);
+    EXPECT_EQ(w.statusPanel->text(), QString());
+}
+
+TEST_F(MainWindowFrame, ControlNamesMatchTheirArrays)
+{
+    EXPECT_TRUE(isControl("optNo", "optNo"));
+    EXPECT_TRUE(isControl("optNo_8", "optNo"));
+    EXPECT_TRUE(isControl("cmbAisyo_12", "cmbAisyo"));
+    EXPECT_FALSE(isControl("optNo_", "optNo"));
+    EXPECT_FALSE(isControl("optNo_a", "optNo"));
+    EXPECT_FALSE(isControl("msgWa2", "msgWa"));
+    EXPECT_FALSE(isControl("cmdNo_Out", "cmdNo"));
+}
+
+TEST_F(MainWindowFrame, EnterInTheDrawListMovesTheFocusOn)
+{
+    frmMain& w = openActive();
+    FlexGrid& g = *w.drawList->msgData;
+    focus(&g);
+    const int row = g.row();
+    const int col = g.col();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(QApplication::focusWidget(), &enter);
+    QApplication::processEvents();
+    EXPECT_FALSE(g.isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == &g);
+    EXPECT_EQ(g.row(), row);
+    EXPECT_EQ(g.col(), col);
+}
+
+TEST_F(MainWindowFrame, LostFocusLeavesNoPredictionCurrent)
+{
+    storePredictions(106, {"01-02-03-04-05-06", "07-08-09-10-11-12"});
+    frmMain& w = openActive();
+    QListWidget* list = w.results->lstResult;
+    focus(list);
+    list->setCurrentRow(1);
+    focus(w.cmdEnd);
+    EXPECT_EQ(list->currentRow(), -1);
+}
+
+TEST_F(MainWindowFrame, Timer1BlinksTheBusyLabel)
+{
+    frmMain& w = open();
+    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_EQ(w.Timer1->interval(), 500);
+    EXPECT_TRUE(w.lblAnalyse->isHidden());
+    w.Timer1_Timer();
+    EXPECT_FALSE(w.lblAnalyse->isHidden());
+    w.Timer1_Timer();
+    EXPECT_TRUE(w.lblAnalyse->isHidden());
+}
+
+TEST_F(MainWindowFrame, TheSiteOpensAtOnceOnceConfirmedAndAfterTheConfirmationOtherwise)
+{
+    frmMain& w = open();
+    int confirmations = 0;
+    w.connectConfirm = [&] { ++confirmations; };
+    Connect = "0";
+    w.cmdURL->click();
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_TRUE(opened.isEmpty());
+    Connect = "1";
+    w.cmdURL->click();
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(opened, QStringList({"https://example.com/ruzi_tessen/"}));
+    INI_Write(Ini_File, "Site_URL", "http://localhost:8080/ruzi/");
+    w.cmdURL->click();
+    EXPECT_EQ(opened.last(), "http://localhost:8080/ruzi/");
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(MainWindowFrame, TheManualOpensOnAMouseReleaseOnly)
+{
+    frmMain& w = open();
+    w.cmdHelp->click();  // as the keyboard would
+    EXPECT_TRUE(opened.isEmpty());
+    releaseMouse(w.cmdHelp);
+    EXPECT_EQ(opened, QStringList({"https://example.com/ruzi_tessen/manual.pdf"}));
+}
+
+TEST_F(MainWindowFrame, OnlyWebAddressesAreOpened)
+{
+    frmMain& w = open();
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "", "https://"}) {
+        ui().messages.clear();
+        INI_Write(Ini_File, "Manual_URL", bad);
+        w.cmdHelp_MouseUp();
+        ASSERT_EQ(ui().messages.size(), 1u) << bad;
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("リンクエラー"));
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(openBrowserLink("ftp://example.com/x"));
+    EXPECT_TRUE(openBrowserLink("HTTPS://example.com/x"));
+}
+
+TEST_F(MainWindowFrame, TheWheelStaysGuardedAfterTheExportWindow)
+{
+    frmMain& w = open();
+    int shown = 0;
+    w.dataExportShow = [&] {
+        ++shown;
+        // The export window hooks its own lists while it is open.
+        CMouseWheel own;
+        own.setForm(w.fraTime->cmbTime);
+        own.SubClassHookForm();
+        own.SubClassUnHookForm();
+    };
+    w.cmdDataOut->click();
+    EXPECT_EQ(shown, 1);
+    for (QComboBox* c : {w.fraTime->cmbTime, w.fraTime->cmbMM, w.fraTime->cmbWeek, w.fraTime->cmbAVR})
+        EXPECT_NE(Wheel_Hook_Of(c), nullptr) << c->objectName().toStdString();
+}
+
+}  // namespace
+}  // namespace ruzi::test
