@@ -7,8 +7,13 @@
 #include "history/stats_rebuild.h"
 #include "support/bench_env.h"
 #include "support/history_gen.h"
+#include "tabs_pattern/apattern_tab.h"
+#include "tabs_pattern/avr_tab.h"
+#include "tabs_pattern/pattern_tab.h"
+#include "tabs_pattern/set_ball_tab.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -40,11 +45,19 @@ void BM_Past_Data_Syukei(benchmark::State& state)
 {
     if (!Prepare(state, static_cast<History>(state.range(0))))
         return;
-    DrawListPanel panel;
-    panel.resize(1000, 600);
-    panel.show();
+    QTabWidget sstData;
+    sstData.resize(1000, 600);
+    auto* panel = new DrawListPanel;
+    sstData.addTab(panel, QStringLiteral("当選データ"));
     RebuildFills fills;
-    fills.set(FillStep::Draw_List, [&] { return panel.Data_Disp_Redisp(); });
+    fills.set(FillStep::Draw_List, [&] { return panel->Data_Disp_Redisp(); });
+    // The statistics tabs landed so far.
+    std::vector<MainPanel*> tabs{new AvrTab({}), new PatternTab({}), new APatternTab({}), new SetBallTab({})};
+    for (MainPanel* t : tabs) {
+        sstData.addTab(dynamic_cast<QWidget*>(t), QString());
+        t->registerFills(fills);
+    }
+    sstData.show();
     for (auto _ : state) {
         if (!Past_Data_Syukei({}, fills)) {
             state.SkipWithError("rebuild failed");

@@ -39,15 +39,8 @@ void Grid_Init(FlexGrid& grid, Grid_Col_Defs defs, std::int16_t fixedCols, std::
     rowCnt = 0;
 }
 
-namespace {
-
-enum class Key { Number, Text };
-
-// The common steps of every row writer: the key in column 0, the count with "回" in
-// column 1, the plain count in white in hidden column 2, and for the 和2-和4 grids the
-// sort text "KumiS" in hidden column 3.
-void AddRow(std::int32_t& rowPos, Recordset& rs, FlexGrid& grid, Grid_Col_Defs defs,
-            std::int32_t& rowCnt, const char* keyField, Key keyKind, const char* countField)
+void addStatGridRow(std::int32_t& rowPos, const StatGridRow& row, FlexGrid& grid, Grid_Col_Defs defs,
+                  std::int32_t& rowCnt)
 {
     ++rowCnt;
     if (rowCnt == 1) {
@@ -60,31 +53,43 @@ void AddRow(std::int32_t& rowPos, Recordset& rs, FlexGrid& grid, Grid_Col_Defs d
     }
     grid.setRow(rowPos);
     grid.setRowHeight(rowPos, 300);
-    const QString key = QString::fromLatin1(keyField);
-    const QString count = QString::fromLatin1(countField);
     for (int i = 0; i < static_cast<int>(defs.size()); ++i) {
         grid.setCol(i);
-        switch (i) {
-        case 0:
-            grid.setText(keyKind == Key::Number ? Format(VarNum(rs.value(key)), QStringLiteral("0"))
-                                                : VarText(rs.value(key)));
-            break;
-        case 1:
-            grid.setText(Format(VarNum(rs.value(count)), QStringLiteral("0")) + QStringLiteral("回"));
-            break;
-        case 2:
+        if (i == 2)
             grid.setCellForeColor(RGB(255, 255, 255));
-            grid.setText(VarText(rs.value(count)));
-            break;
-        case 3:
-            grid.setText(VarText(rs.value(QStringLiteral("KumiS"))));
-            break;
-        default:
-            break;
-        }
+        grid.setText(row.cell(static_cast<size_t>(i)));
         grid.setCellAlignment(defs[static_cast<size_t>(i)].Col_Align);
         DoEvents();
     }
+}
+
+void fillStatGrid(FlexGrid& grid, Grid_Col_Defs defs, std::int32_t& rowCnt,
+                    const std::vector<StatGridRow>& rows, bool showAfterFirst)
+{
+    Grid_Init(grid, defs, 0, rowCnt);
+    std::int32_t rowPos = 1;
+    for (const StatGridRow& row : rows) {
+        addStatGridRow(rowPos, row, grid, defs, rowCnt);
+        if (showAfterFirst && rowCnt == 1)
+            grid.setVisible(true);
+    }
+}
+
+namespace {
+
+enum class Key { Number, Text };
+
+// The common steps of every row writer: the key in column 0, the count with "回" in
+// column 1, the plain count in white in hidden column 2, and for the 和2-和4 grids the
+// sort text "KumiS" in hidden column 3.
+void AddRow(std::int32_t& rowPos, Recordset& rs, FlexGrid& grid, Grid_Col_Defs defs,
+            std::int32_t& rowCnt, const char* keyField, Key keyKind, const char* countField)
+{
+    StatGridRow row = statGridRow(rs.value(QString::fromLatin1(keyField)), keyKind == Key::Number,
+                                    rs.value(QString::fromLatin1(countField)));
+    if (defs.size() > 3)
+        row.cells.push_back(VarText(rs.value(QStringLiteral("KumiS"))));
+    addStatGridRow(rowPos, row, grid, defs, rowCnt);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 // leaves; each later one into a row added at the end.
 #include "core/globals.h"
 #include "core/grid/grid_col_def.h"
+#include "core/grid/stat_grid_rows.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace ruzi {
 
@@ -18,6 +20,16 @@ class Recordset;
 // Prepares `grid` from `defs`: 2 rows (row 1 blank), one column per definition, header
 // row 0 written, `fixedCols` fixed columns, grid hidden, current cell (1, 1), counter 0.
 void Grid_Init(FlexGrid& grid, Grid_Col_Defs defs, std::int16_t fixedCols, std::int32_t& rowCnt);
+
+// Writes `row` as the next row of a count grid by the row-counter protocol: the first
+// row into row 1, each later one into a row added after `rowPos`; column 2 in white.
+void addStatGridRow(std::int32_t& rowPos, const StatGridRow& row, FlexGrid& grid, Grid_Col_Defs defs,
+                  std::int32_t& rowCnt);
+
+// A whole count grid: Grid_Init, then every row by addStatGridRow. The grid is left hidden
+// unless `showAfterFirst`, which shows it as soon as the first row is written.
+void fillStatGrid(FlexGrid& grid, Grid_Col_Defs defs, std::int32_t& rowCnt,
+                    const std::vector<StatGridRow>& rows, bool showAfterFirst = false);
 
 // Each writes the current record of `rs` as the next row of its grid and raises the
 // grid's row counter; `rowPos` ends as the row just written.
