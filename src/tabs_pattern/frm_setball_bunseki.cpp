@@ -4,6 +4,7 @@
 #include "core/grid/grid_helpers.h"
 #include "platform/flex_grid.h"
 #include "platform/ui_service.h"
+#include "core/globals.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -112,6 +113,43 @@ void showSetBallBunseki(const QString& chosenSetBall, QWidget* parent)
     if (!w.Form_Load())
         return;
     w.exec();
+}
+
+void runSetBallAnalyse(const SetBallHost& host)
+{
+    if (!host.msgSetBall || !host.msgData)
+        return;
+    FlexGrid& grid = *host.msgSetBall;
+    if (!grid.isVisible()) {
+        Bunseki_Target.clear();
+        return;
+    }
+    if (SetBall_Row == -1) {
+        MsgBox(QStringLiteral("対象セット球を設定してください！"), vbExclamation, QStringLiteral("セット球未指定"));
+        return;
+    }
+    const QString chosen = SetBall_Row > 0 && SetBall_Row < grid.rows() ? grid.textMatrix(SetBall_Row, 0) : QString();
+    SetMousePointer(vbHourglass);
+    if (host.mainWindow)
+        host.mainWindow->setEnabled(false);
+    DoEvents();
+    if (host.dataRedisp)
+        host.dataRedisp();
+    const FlexGrid& list = *host.msgData;
+    std::vector<QString> balls;
+    for (int r = 1; r < list.rows(); ++r)
+        balls.push_back(list.textMatrix(r, 46));
+    QString newest = list.rows() > 1 ? list.textMatrix(1, 0) : QString();
+    newest.chop(1);  // "1234回"
+    bool ok = false;
+    const long long newestNo = newest.toLongLong(&ok);
+    const bool built = ok && buildSetBallNext(setBallNextTally(balls, chosen), newestNo);
+    SetMousePointer(vbDefault);
+    if (host.mainWindow)
+        host.mainWindow->setEnabled(true);
+    if (built)
+        showSetBallBunseki(chosen, host.mainWindow);
+    grid.setFocus();
 }
 
 }  // namespace ruzi

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -42,5 +43,22 @@ private:
 
 // Opens the window modally; nothing when it refuses to load.
 void showSetBallBunseki(const QString& chosenSetBall, QWidget* parent);
+
+}  // namespace ruzi
+
+namespace ruzi {
+
+// What the set-ball button needs of the main window.
+struct SetBallHost {
+    FlexGrid* msgSetBall = nullptr;
+    FlexGrid* msgData = nullptr;        // the draw list: column 0 "1234回", column 46 the set ball
+    QWidget* mainWindow = nullptr;
+    std::function<bool()> dataRedisp;   // Data_Redisp
+};
+
+// frmMain_cmdSetBall_Analyse_MouseUp: checks the grid and SetBall_Row, reloads the draw
+// list, tallies it, replaces Q_past_data_Next_SetBall and shows the window. The chosen
+// letter is read from the remembered row SetBall_Row.
+void runSetBallAnalyse(const SetBallHost& host);
 
 }  // namespace ruzi
