@@ -103,7 +103,7 @@ void BM_Generator_WorstRun(benchmark::State& state)
     const PeriodHistory history(draws);
     const PeriodDraw newest = history.draws().front();
     const ConditionSet set = WorstSettings(newest);
-    const NumberGroups groups{{}, {}, ThirtyOthers()};
+    const CandidateGroups groups{{}, {}, ThirtyOthers()};
     std::atomic<bool> cancel{false};
     RunHooks hooks;
     hooks.cancel = &cancel;

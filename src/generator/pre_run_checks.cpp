@@ -75,7 +75,7 @@ std::optional<CheckFailure> Ranges(const ConditionSet& s, const QString& prefix,
 
 }  // namespace
 
-std::optional<CheckFailure> Field_Checks(const ConditionSet& s, const NumberGroups& g)
+std::optional<CheckFailure> Field_Checks(const ConditionSet& s, const CandidateGroups& g)
 {
     if (auto f = RecentCount(s, Ctl::txt3Past, QStringLiteral("3.直近回数")))
         return f;
@@ -197,7 +197,7 @@ std::optional<CheckFailure> Field_Checks(const ConditionSet& s, const NumberGrou
     return std::nullopt;
 }
 
-std::optional<CheckFailure> Count_Checks(const ConditionSet& s, const NumberGroups& g, const RunCounts& counts,
+std::optional<CheckFailure> Count_Checks(const ConditionSet& s, const CandidateGroups& g, const RunCounts& counts,
                                          bool baisuFlg, bool irekaeFlg)
 {
     const QString crlf = QStringLiteral("\r\n");

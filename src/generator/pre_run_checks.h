@@ -17,11 +17,11 @@ struct CheckFailure {
     int member = -1;
 };
 
-std::optional<CheckFailure> Field_Checks(const ConditionSet& set, const NumberGroups& groups);
+std::optional<CheckFailure> Field_Checks(const ConditionSet& set, const CandidateGroups& groups);
 
 // `baisuFlg`: a candidate number has its double among the candidates; `irekaeFlg`: two
 // candidates have swapped digits.
-std::optional<CheckFailure> Count_Checks(const ConditionSet& set, const NumberGroups& groups, const RunCounts& counts,
+std::optional<CheckFailure> Count_Checks(const ConditionSet& set, const CandidateGroups& groups, const RunCounts& counts,
                                          bool baisuFlg, bool irekaeFlg);
 
 }  // namespace ruzi

@@ -6,7 +6,7 @@
 
 namespace ruzi {
 
-RunCounts Count_Run(const NumberGroups& g, bool ren4On)
+RunCounts Count_Run(const CandidateGroups& g, bool ren4On)
 {
     RunCounts r;
     r.kumiNoCnt = 6 - static_cast<int>(g.axis.size());
@@ -76,7 +76,7 @@ private:
 
 }  // namespace
 
-RunResult Generate_Prediction(const NumberGroups& g, const RunContext& ctx, const RunHooks& hooks)
+RunResult Generate_Prediction(const CandidateGroups& g, const RunContext& ctx, const RunHooks& hooks)
 {
     Runner run(ctx, hooks);
     const int axisCount = static_cast<int>(g.axis.size());

@@ -17,7 +17,7 @@
 
 namespace ruzi {
 
-struct NumberGroups {
+struct CandidateGroups {
     std::vector<int> axis;   // Sel_No_TBL1
     std::vector<int> ren;    // Sel_No_TBL2
     std::vector<int> other;  // Sel_No_TBL3
@@ -30,7 +30,7 @@ struct RunCounts {
     int pairs = 0;           // consecutive pairs
     std::int64_t total = 0;
 };
-RunCounts Count_Run(const NumberGroups& groups, bool ren4On);
+RunCounts Count_Run(const CandidateGroups& groups, bool ren4On);
 
 struct RunProgress {
     std::int64_t generated = 0;  // combinations tested so far
@@ -49,7 +49,7 @@ struct RunHooks {
     int yieldMs = 20;
 };
 
-RunResult Generate_Prediction(const NumberGroups& groups, const RunContext& ctx, const RunHooks& hooks = {});
+RunResult Generate_Prediction(const CandidateGroups& groups, const RunContext& ctx, const RunHooks& hooks = {});
 
 // The Kumi_Key of a combination: its numbers ascending, two digits each, joined by "-".
 QString Kumi_Key(NumberMask combination);

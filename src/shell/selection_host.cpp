@@ -1,5 +1,6 @@
 #include "shell/selection_host.h"
 
+#include "conditions/frm_no_sel.h"
 #include "core/globals.h"
 #include "results/result_panel.h"
 #include "selection/co_graph_panel.h"
@@ -17,6 +18,8 @@ QWidget* makeSelectionPanel(frmMain& host, QWidget* parent)
     host.barsSlot->layout()->addWidget(panel->coGraph());
     panel->attachDrawList(host.drawList);
     panel->nowTime = [] { return Now_Time; };
+    // 予想: the condition window, modal over the main window.
+    panel->conditionWindowShow = [&host] { Open_frmNo_Sel(&host); };
     // セット: the prediction list keeps each combination once, in ascending text order.
     panel->predictionAdd = [&host](const QString& key) {
         ResultPanel* results = host.results;

@@ -16,10 +16,10 @@ ConditionSet Ready()
     return s;
 }
 
-const NumberGroups kGroups{{3}, {}, {1, 2, 4, 5, 6, 7, 8}};
+const CandidateGroups kGroups{{3}, {}, {1, 2, 4, 5, 6, 7, 8}};
 
 void ExpectFailure(const ConditionSet& s, const QString& message, Ctl focus, int member = -1,
-                   const NumberGroups& g = kGroups)
+                   const CandidateGroups& g = kGroups)
 {
     const auto f = Field_Checks(s, g);
     ASSERT_TRUE(f.has_value()) << message.toStdString();
@@ -144,14 +144,14 @@ TEST(GeneratorPreRunChecks, RangeRowsOfConditions27And28)
 TEST(GeneratorPreRunChecks, CountChecksInTheirOrder)
 {
     ConditionSet s = Ready();
-    const NumberGroups apart{{}, {11, 20}, {1, 2, 3, 4, 5, 6}};
+    const CandidateGroups apart{{}, {11, 20}, {1, 2, 3, 4, 5, 6}};
     auto f = Count_Checks(s, apart, Count_Run(apart, false), true, true);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->title, QStringLiteral("連数字指定エラー"));
     EXPECT_EQ(f->message, QStringLiteral("この連数字では連の発生する組み合わせはありません！\r\n連数字を設定しなおしてください！"));
     EXPECT_EQ(f->focus, Ctl::None);
 
-    const NumberGroups linked{{}, {11, 12}, {1, 2, 3, 4, 5, 6}};
+    const CandidateGroups linked{{}, {11, 12}, {1, 2, 3, 4, 5, 6}};
     s.setChecked(Ctl::chk4Ren, true);
     Pick(s, Ctl::cmb4Ren, QStringLiteral("2"));
     f = Count_Checks(s, linked, Count_Run(linked, true), true, true);
@@ -171,7 +171,7 @@ TEST(GeneratorPreRunChecks, CountChecksInTheirOrder)
     s.setOption(Ctl::opt15Baisu, 2);
     EXPECT_FALSE(Count_Checks(s, linked, Count_Run(linked, true), false, true));
 
-    const NumberGroups few{{1, 2, 3}, {11, 12}, {}};
+    const CandidateGroups few{{1, 2, 3}, {11, 12}, {}};
     f = Count_Checks(s, few, Count_Run(few, true), true, true);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->title, QStringLiteral("指定組み合わせなし"));

@@ -9,14 +9,14 @@ namespace {
 
 using namespace ruzi::test;
 
-RunResult RunAll(const NumberGroups& g, const ConditionSet& s, const RunHooks& hooks = {})
+RunResult RunAll(const CandidateGroups& g, const ConditionSet& s, const RunHooks& hooks = {})
 {
     return Generate_Prediction(g, Context(s, {}, g.ren), hooks);
 }
 
 TEST(GeneratorRun, AxisPairAndOtherNumbersGiveThePlainAndPairPasses)
 {
-    const NumberGroups g{{3, 17}, {22, 23}, {5, 12, 40, 41}};
+    const CandidateGroups g{{3, 17}, {22, 23}, {5, 12, 40, 41}};
     ConditionSet s;
     const RunResult all = RunAll(g, s);
     EXPECT_FALSE(all.cancelled);
@@ -37,7 +37,7 @@ TEST(GeneratorRun, AxisPairAndOtherNumbersGiveThePlainAndPairPasses)
 TEST(GeneratorRun, TheSameSixNumbersAreKeptOnce)
 {
     // The plain pass and the pair pass both make 01-02-03-11-12-20.
-    const NumberGroups g{{1, 2, 3}, {11, 12}, {11, 12, 20}};
+    const CandidateGroups g{{1, 2, 3}, {11, 12}, {11, 12, 20}};
     const RunResult r = RunAll(g, ConditionSet{});
     EXPECT_EQ(r.generated, 2);
     EXPECT_EQ(Kumi_Keys(r.survivors), QStringList{QStringLiteral("01-02-03-11-12-20")});
@@ -45,7 +45,7 @@ TEST(GeneratorRun, TheSameSixNumbersAreKeptOnce)
 
 TEST(GeneratorRun, APairNumberThatIsAnAxisNumberNeverSurvives)
 {
-    const NumberGroups g{{11}, {11, 12}, {1, 2, 3, 4, 5}};
+    const CandidateGroups g{{11}, {11, 12}, {1, 2, 3, 4, 5}};
     const RunResult r = RunAll(g, ConditionSet{});
     EXPECT_EQ(r.generated, 11);
     EXPECT_EQ(r.survivors.size(), 1u);  // the plain pass only
@@ -54,7 +54,7 @@ TEST(GeneratorRun, APairNumberThatIsAnAxisNumberNeverSurvives)
 
 TEST(GeneratorRun, LinkedNumbersWithoutAPairGiveNoPairs)
 {
-    EXPECT_EQ(Count_Run(NumberGroups{{}, {11, 20}, {1, 2, 3, 4, 5, 6}}, false).pairs, 0);
+    EXPECT_EQ(Count_Run(CandidateGroups{{}, {11, 20}, {1, 2, 3, 4, 5, 6}}, false).pairs, 0);
 }
 
 TEST(GeneratorRun, SurvivorsComeInKeyOrder)
@@ -62,7 +62,7 @@ TEST(GeneratorRun, SurvivorsComeInKeyOrder)
     std::vector<int> other;
     for (int n : {40, 3, 22, 17, 9, 31, 1, 12})
         other.push_back(n);
-    const RunResult r = RunAll(NumberGroups{{}, {}, other}, ConditionSet{});
+    const RunResult r = RunAll(CandidateGroups{{}, {}, other}, ConditionSet{});
     const QStringList keys = Kumi_Keys(r.survivors);
     QStringList sorted = keys;
     sorted.sort();
@@ -85,7 +85,7 @@ TEST(GeneratorRun, CancelStopsAfterTheCombinationInHandAndKeepsWhatSurvived)
         if (p.generated >= 1000)
             cancel = true;
     };
-    const RunResult r = RunAll(NumberGroups{{}, {}, other}, ConditionSet{}, hooks);
+    const RunResult r = RunAll(CandidateGroups{{}, {}, other}, ConditionSet{}, hooks);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.generated, 1024);  // progress is offered every 256 combinations
     EXPECT_EQ(r.survivors.size(), 1024u);

@@ -8,7 +8,9 @@
 #include "tabs_number/number_csv.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -244,14 +246,15 @@ TEST_F(NumberCsvTest, AnEmptyPairTableWritesTitleAndHeadingOnly)
 TEST_F(NumberCsvTest, AnUnwritablePathGivesTheLockedMessage)
 {
     ASSERT_TRUE(rebuild());
-    // A "folder" that is a file cannot hold the output, whatever the rights of the user.
-    writeFile(tmpPath() + QStringLiteral("/plain"), "old");
-    ui().savePaths.push_back(tmpPath() + QStringLiteral("/plain/no.csv"));
+    // A folder standing at the output's name cannot be replaced, whatever the rights of
+    // the user, as a file held open by another program could not be.
+    QDir().mkpath(tmpPath() + QStringLiteral("/no.csv"));
+    ui().savePaths.push_back(tmpPath() + QStringLiteral("/no.csv"));
     no->cmdNo_Out->click();
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text,
               QStringLiteral("出力ファイルに書き込みできません！指定したファイルが開いている可能性があります！"));
-    EXPECT_EQ(readFile(tmpPath() + QStringLiteral("/plain")), QByteArray("old"));
+    EXPECT_TRUE(QFileInfo(tmpPath() + QStringLiteral("/no.csv")).isDir());
     EXPECT_TRUE(host->isEnabled());
 }
 
