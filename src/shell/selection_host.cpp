@@ -6,6 +6,8 @@
 #include "selection/co_graph_panel.h"
 #include "selection/selection_panel.h"
 #include "shell/frm_main.h"
+#include "tabs_pattern/avr_tab.h"
+#include "tabs_pattern/avr_trend_graph.h"
 
 #include <QLayout>
 #include <QListWidget>
@@ -46,6 +48,12 @@ QWidget* makeSelectionPanel(frmMain& host, QWidget* parent)
             host.results->showCount();
     });
     QObject::connect(&host, &frmMain::numberGroupsRestored, panel, [panel] { panel->Groups_Show(); });
+    // The six picks' average is marked as a band over the average trend graph.
+    for (MainPanel* p : host.panels())
+        if (auto* avr = dynamic_cast<AvrTab*>(p))
+            QObject::connect(panel, &SelectionPanel::avrBandRedraw, avr->graph, [graph = avr->graph](int average) {
+                graph->drawBand(average >= 0 ? std::optional<int>(average) : std::nullopt);
+            });
     return panel;
 }
 
