@@ -7,7 +7,7 @@
 #include "data_export/past_data_csv.h"
 #include "data_export/three_sets.h"
 #include "history/stats_rebuild.h"
-#include "support/bench_env.h"
+#include "support/period_bench.h"
 #include "support/history_gen.h"
 
 #include <benchmark/benchmark.h>
@@ -16,23 +16,11 @@ namespace {
 
 using namespace ruzi;
 
-enum History { Generated = 0, Real = 1 };
+using bench::Generated;
+using bench::History;
+using bench::Real;
 
-bool Prepare(benchmark::State& state, History which)
-{
-    bench::InitBenchEnv();
-    const auto draws = which == Generated ? bench::GeneratedHistory() : bench::RealHistory();
-    if (draws.empty()) {
-        state.SkipWithError("the public draw history is not beside the checkout");
-        return false;
-    }
-    if (!test::LoadDraws(draws) || !Period_Queries_Build({})) {
-        state.SkipWithError("loading the history failed");
-        return false;
-    }
-    state.counters["draws"] = static_cast<double>(draws.size());
-    return true;
-}
+bool Prepare(benchmark::State& state, History which) { return bench::PreparePeriod(state, which); }
 
 // Runs one builder to a file in the temporary folder.
 void Run(benchmark::State& state, ExportBuilder builder, const ExportParams& params = {})

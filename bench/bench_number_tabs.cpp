@@ -4,7 +4,7 @@
 #include "core/globals.h"
 #include "core/grid/grid_col_def.h"
 #include "history/stats_rebuild.h"
-#include "support/bench_env.h"
+#include "support/period_bench.h"
 #include "support/history_gen.h"
 #include "tabs_number/aisyo_tab.h"
 #include "tabs_number/no_tab.h"
@@ -18,23 +18,16 @@ namespace {
 
 using namespace ruzi;
 
-enum History { Generated = 0, Real = 1 };
+using bench::Generated;
+using bench::History;
+using bench::Real;
 
 bool Prepare(benchmark::State& state, History which)
 {
-    bench::InitBenchEnv();
-    const auto draws = which == Generated ? bench::GeneratedHistory() : bench::RealHistory();
-    if (draws.empty()) {
-        state.SkipWithError("the public draw history is not beside the checkout");
+    if (!bench::PreparePeriod(state, which))
         return false;
-    }
-    if (!test::LoadDraws(draws) || !Period_Queries_Build({})) {
-        state.SkipWithError("loading the history failed");
-        return false;
-    }
     Grid_Title_Set(QStringLiteral("Pattern"), true);
     Sort_State_Reset();
-    state.counters["draws"] = static_cast<double>(draws.size());
     return true;
 }
 
