@@ -288,21 +288,21 @@ QWidget* frmMain::buildStatistics()
 void frmMain::createPanels()
 {
     QWidget* resultsSlot = fraTime->parentWidget();
-    for (const PanelSpec& spec : kPanels) {
-        QTabWidget* tabs = spec.slot == Slot::PatternTabs    ? patternTabs
-                           : spec.slot == Slot::AvrGraphTabs ? sstAVR_Graph
-                           : spec.slot == Slot::NoTabs       ? sstNo
-                           : spec.slot == Slot::AisyoTabs    ? sstAisyo
+    for (const PanelSpec& entry : kPanels) {
+        QTabWidget* tabs = entry.slot == Slot::PatternTabs    ? patternTabs
+                           : entry.slot == Slot::AvrGraphTabs ? sstAVR_Graph
+                           : entry.slot == Slot::NoTabs       ? sstNo
+                           : entry.slot == Slot::AisyoTabs    ? sstAisyo
                                                              : nullptr;
         QWidget* place = tabs ? static_cast<QWidget*>(tabs)
-                         : spec.slot == Slot::Graph     ? graphSlot
-                         : spec.slot == Slot::Selection ? selectionSlot
+                         : entry.slot == Slot::Graph     ? graphSlot
+                         : entry.slot == Slot::Selection ? selectionSlot
                                                         : resultsSlot;
-        QWidget* w = spec.make ? spec.make(*this, place) : (tabs ? new QWidget(place) : nullptr);
+        QWidget* w = entry.make ? entry.make(*this, place) : (tabs ? new QWidget(place) : nullptr);
         if (!w)
             continue;
         if (tabs)
-            tabs->addTab(w, QString::fromUtf8(spec.caption));
+            tabs->addTab(w, QString::fromUtf8(entry.caption));
         else
             place->layout()->addWidget(w);
         if (auto* panel = dynamic_cast<MainPanel*>(w))
