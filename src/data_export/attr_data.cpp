@@ -91,10 +91,8 @@ bool ATTR_Data_Write(CsvWriter& w, const AttrTallies& t)
 bool ATTR_Data_Store(const AttrTallies& t)
 {
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     DbTransaction tx(cn);
     if (!tx.ok())
         return false;

@@ -137,10 +137,8 @@ bool Kankaku_Data3_Write(CsvWriter& w, const QString& legend, const IntervalPatt
 bool Kankaku_Data3_Store(const IntervalPatterns& t)
 {
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     DbTransaction tx(cn);
     if (!tx.ok())
         return false;

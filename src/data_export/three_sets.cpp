@@ -70,10 +70,8 @@ bool Three_Sets_Write(CsvWriter& w, const ThreeSets& s)
 bool Three_Sets_Store(const ThreeSets& s)
 {
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     DbTransaction tx(cn);
     if (!tx.ok())
         return false;

@@ -56,10 +56,8 @@ DrawListPanel::DrawListPanel(QWidget* parent) : QWidget(parent)
 bool DrawListPanel::Rows_Load(std::vector<DrawListRow>& rows, bool barsHide)
 {
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     if (barsHide && graphBarsHide)
         graphBarsHide();
     Recordset rs;

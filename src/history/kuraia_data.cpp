@@ -361,10 +361,8 @@ bool KuraiA_Data_Make(const std::array<std::int16_t, 15>& Sosu_No)
     SetMousePointer(vbHourglass);
     DoEventsNow();
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     std::vector<KuraiDraw> draws;
     if (!readKuraiDraws(cn, draws))
         return false;

@@ -133,10 +133,8 @@ bool PeriodFrame::Avr_Preselect(int* avr)
     if (avrRowSelect)
         avrRowSelect();
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     Recordset rs;
     if (!DB_Table_Open(cn, rs, QStringLiteral("Q_past_data_AVR"), QString(), QString(),
                        QStringLiteral("Cnt DESC, AVR"), false))

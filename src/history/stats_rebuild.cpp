@@ -45,10 +45,8 @@ bool Read_Period_Draws(DbConnection& cn, std::vector<RelationDraw>& out)
 bool Period_Queries_Build(const PeriodChoice& period)
 {
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     // One transaction for the whole period: one write to disk instead of one per query,
     // and a failure leaves every object as the previous rebuild left it.
     DbTransaction tx(cn, QStringLiteral("集計"));

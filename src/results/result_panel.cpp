@@ -107,10 +107,8 @@ bool ResultPanel::Result_Disp()
 {
     resultLoaded_ = false;
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     if (!buildResultQueries(cn))
         return false;
     std::vector<PastRecord> past;

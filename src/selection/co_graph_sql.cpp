@@ -54,10 +54,8 @@ bool Co_Counts_Read(CoCounts& out)
         return false;
     DoEvents();
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     Recordset rs;
     if (!DB_Table_Open(cn, rs, QStringLiteral("Q_past_data_Sum"), QString(), QString(), QString(), false))
         return false;

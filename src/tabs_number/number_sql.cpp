@@ -88,10 +88,8 @@ bool BuildPrimeTable(DbConnection& cn)
 bool Build(const std::function<bool(DbConnection&)>& steps)
 {
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     DbTransaction tx(cn);
     if (!tx.ok() || !steps(cn))
         return false;
@@ -243,10 +241,8 @@ QString aisyoGridOrder() { return QStringLiteral("Cnt_G DESC, Sel_NoW"); }
 bool openNumberQuery(const QString& name, const QString& order, Recordset& rs)
 {
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     return DB_Table_Open(cn, rs, name, QString(), QString(), order, false);
 }
 

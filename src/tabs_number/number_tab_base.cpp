@@ -15,10 +15,8 @@ bool NumberTabBase::fillCountGrid(FlexGrid& grid, const QString& source, const Q
 {
     grid.setVisible(false);
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     Recordset rs;
     if (!DB_Table_Open(cn, rs, source, QString(), QString(), order, false))
         return false;

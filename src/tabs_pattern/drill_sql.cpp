@@ -180,10 +180,8 @@ bool buildDrillViews(DrillKind kind, const QString& value, int avrS, int avrE)
         return false;
     for (const DrillView& v : views) {
         DbConnection cn;
-        if (!DB_Connect(cn, DB_Path())) {
-            DB_Connect_Error();
+        if (!connectOrReport(cn))
             return false;
-        }
         if (!DB_View_Create(cn, v.sql, v.name))
             return false;
     }
@@ -201,10 +199,8 @@ bool readDrillResult(const QString& order, std::vector<DrillRow>& rows)
 {
     rows.clear();
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     Recordset rs;
     // Equal counts keep the order of the value, whatever plan the engine picks.
     const QString full = order.startsWith(QLatin1String("Cnt")) ? order + QStringLiteral(", APattern") : order;

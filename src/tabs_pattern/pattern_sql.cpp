@@ -74,10 +74,8 @@ std::vector<StatGridRow> patternGridRows(StatGrid grid, Recordset& rs)
 bool readPatternGrid(StatGrid grid, const QString& filter, std::vector<StatGridRow>& rows)
 {
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     Recordset rs;
     if (!DB_Table_Open(cn, rs, QString::fromLatin1(patternQuery(grid).query), QString(), filter,
                        patternGridOrder(grid), false))
@@ -89,10 +87,8 @@ bool readPatternGrid(StatGrid grid, const QString& filter, std::vector<StatGridR
 bool openPatternCsv(StatGrid grid, const QString& filter, const QString& order, Recordset& rs)
 {
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     return DB_Table_Open(cn, rs, QString::fromLatin1(patternQuery(grid).query), QString(), filter, order,
                          false);
 }
@@ -100,10 +96,8 @@ bool openPatternCsv(StatGrid grid, const QString& filter, const QString& order, 
 bool readAvrGraph(std::vector<int>& avrs)
 {
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     // Only the average is read: the draw-list view's 43 display columns are not built.
     Recordset rs;
     if (!DB_SQL_Open(cn, rs, QStringLiteral("SELECT Time_No, Avr AS AVR FROM Q_Data_Disp ORDER BY Time_No DESC"),

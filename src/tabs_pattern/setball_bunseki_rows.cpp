@@ -47,10 +47,8 @@ QString setBallNextSql(const SetBallTally& tally, long long newestTimeNo)
 bool buildSetBallNext(const SetBallTally& tally, long long newestTimeNo)
 {
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     return DB_View_Create(cn, setBallNextSql(tally, newestTimeNo), kView);
 }
 
@@ -59,10 +57,8 @@ bool readSetBallNext(SetBallTally& tally, bool& found)
     tally = {};
     found = false;
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     Recordset rs;
     if (!DB_Table_Open(cn, rs, kView, QStringLiteral("Q"), QString(), QString(), false))
         return false;

@@ -191,6 +191,14 @@ void DB_Connect_Error()
            QStringLiteral("mdbファイル接続エラー"));
 }
 
+bool connectOrReport(DbConnection& cn)
+{
+    if (DB_Connect(cn, DB_Path()))
+        return true;
+    DB_Connect_Error();
+    return false;
+}
+
 bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const QString& mode,
                    const QString& filter, const QString& order, bool reportEmpty)
 {

@@ -177,6 +177,8 @@ private:
 
 // The shown-and-stop message every caller gives when DB_Connect fails.
 void DB_Connect_Error();
+// DB_Connect to the program's database; on failure shows DB_Connect_Error and gives false.
+bool connectOrReport(DbConnection& cn);
 
 // Closes the shared connections now (before the database file is renamed or compacted,
 // and between tests that change App_Path). DbConnections still held fail cleanly

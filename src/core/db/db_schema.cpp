@@ -175,10 +175,8 @@ bool runSchemaSteps(DbConnection& cn, const std::vector<SchemaStep>& steps)
 bool upgradeDbSchema()
 {
     DbConnection cn;
-    if (!DB_Connect(cn, DB_Path())) {
-        DB_Connect_Error();
+    if (!connectOrReport(cn))
         return false;
-    }
     return runSchemaSteps(cn, dbSchemaSteps());
 }
 
