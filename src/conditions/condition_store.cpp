@@ -1,6 +1,7 @@
 #include "conditions/condition_store.h"
 
 #include "conditions/conditions_keys.h"
+#include "shell/shell_keys.h"
 #include "core/globals.h"
 #include "platform/ini_file.h"
 
@@ -20,7 +21,7 @@ SettingList Number_Group_Settings()
     const std::array<const NumberGroup*, 5> groups{&Sel_No_TBL, &Sel_No_TBL1, &Sel_No_TBL2, &Sel_No_TBL3, &Sel_No_TBL4};
     const std::array<int, 5> counts{Sel_No_Cnt, Sel_No_Cnt1, Sel_No_Cnt2, Sel_No_Cnt3, Sel_No_Cnt4};
     SettingList one;
-    one.emplace_back(K::Sel_No_Syu.key(), QString::number(Sel_No_Syu));
+    one.emplace_back(Sel_No_Syu_Key.key(), QString::number(Sel_No_Syu));
     for (int g = 0; g < 5; ++g)
         one.emplace_back(QString::fromLatin1(K::Sel_No_Cnt) + (g ? QString::number(g) : QString()),
                          QString::number(counts[static_cast<size_t>(g)]));

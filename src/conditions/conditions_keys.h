@@ -7,7 +7,6 @@
 
 namespace ruzi::condition_keys {
 
-inline constexpr IniKey Sel_No_Syu{"Sel_No_Syu", "4"};
 // Counts: the prefix alone ("Sel_No_Cnt") and with the group 1 to 4 ("Sel_No_Cnt1").
 inline constexpr const char* Sel_No_Cnt = "Sel_No_Cnt";
 // Entries: the prefix followed by the position in two digits ("Sel_No_TBL1_01").

@@ -2,8 +2,9 @@
 
 #include "core/globals.h"
 #include "platform/ini_file.h"
-#include "selection/selection_keys.h"
 #include "platform/vb_value.h"
+#include "selection/selection_keys.h"
+#include "shell/shell_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -75,7 +76,7 @@ bool Groups_Saved()
 
 bool Groups_Restore(NumberGroups& groups, std::int32_t nowTime)
 {
-    const double stored = Val(INI_Read(Ini_File, Groups_Now_Time_Key));
+    const double stored = Val(INI_Read(Ini_File, Now_Time_Key));
     if (stored != static_cast<double>(nowTime)) {
         groups.reset();
         return false;

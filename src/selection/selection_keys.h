@@ -10,9 +10,6 @@
 
 namespace ruzi {
 
-// The next draw number the current groups were made for.
-inline constexpr IniKey Groups_Now_Time_Key{"Now_Time", "0"};
-
 inline constexpr const char* kCurrentGroupsPrefix = "";
 inline constexpr const char* kSavedGroupsPrefix = "S_";
 
