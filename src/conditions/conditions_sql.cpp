@@ -69,6 +69,28 @@ bool Read_Period_Draws(std::vector<SixNumbers>& newestFirst)
     return true;
 }
 
+bool Read_Run_Draws(std::vector<RunDraw>& newestFirst)
+{
+    DbConnection cn;
+    if (!Connect(cn))
+        return false;
+    Recordset rs;
+    if (!DB_Table_Open(cn, rs, QStringLiteral("Q_Data_Disp"), QString(), QString(),
+                       QStringLiteral("Time_No DESC"), false))
+        return false;
+    newestFirst.clear();
+    newestFirst.reserve(static_cast<size_t>(rs.recordCount()));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        RunDraw d;
+        d.timeNo = static_cast<int>(VarNum(rs.value(QStringLiteral("Time_No"))));
+        d.no = RowNumbers(rs, QStringLiteral("TNo"));
+        d.pattern = rs.text(QStringLiteral("Pattern"));
+        d.apattern = rs.text(QStringLiteral("APattern"));
+        newestFirst.push_back(std::move(d));
+    }
+    return true;
+}
+
 bool Build_Susa_Table()
 {
     DbConnection cn;

@@ -6,6 +6,7 @@
 // "mdbファイルに接続できません。").
 #include "conditions/condition_defs.h"
 #include "conditions/condition_rows.h"
+#include "conditions/no_sel_run_rows.h"
 
 #include <array>
 #include <vector>
@@ -14,6 +15,10 @@ namespace ruzi {
 
 // The six numbers of every draw of the period (Q_Data_Disp), newest first.
 bool Read_Period_Draws(std::vector<SixNumbers>& newestFirst);
+
+// Every draw of the period as the prediction run reads it (Q_Data_Disp: Time_No, TNo1..TNo6,
+// Pattern, APattern), newest first.
+bool Read_Run_Draws(std::vector<RunDraw>& newestFirst);
 
 // Drops and rebuilds Susa1_Data (sa1..sa6 and Time_No of every draw of the period).
 bool Build_Susa_Table();

@@ -96,15 +96,29 @@ void frmNo_Sel::buildControls()
     lblKumi_Cnt->setObjectName(QStringLiteral("lblKumi_Cnt"));
     lblKumi_Cnt->setFont(WindowFont(false));
     lblKumi_Cnt->setStyleSheet(QStringLiteral("color: red;"));
-    lblKumi_Cnt->setGeometry(Twips(7800, 10400, 3000, 300));
+    lblKumi_Cnt->setGeometry(Twips(7800, 10400, 1700, 300));
     lblKumi_Cnt->hide();
+    lblCNT_O = new QLabel(this);
+    lblCNT_O->setObjectName(QStringLiteral("lblCNT_O"));
+    lblCNT_O->hide();
     cmdGO = new QPushButton(QStringLiteral("予想スタート"), this);
     cmdGO->setObjectName(QStringLiteral("cmdGO"));
     cmdGO->setGeometry(Twips(11100, 10350, 1600, 500));
     cmdEnd = new QPushButton(QStringLiteral("閉じる"), this);
     cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
     cmdEnd->setGeometry(Twips(12850, 10350, 1600, 500));
+    cmdCan = new QPushButton(QStringLiteral("キャンセル"), this);
+    cmdCan->setObjectName(QStringLiteral("cmdCan"));
+    cmdCan->setGeometry(cmdEnd->geometry());
+    cmdCan->hide();
+    cmdReDisp = new QPushButton(QStringLiteral("再表示"), this);
+    cmdReDisp->setObjectName(QStringLiteral("cmdReDisp"));
+    cmdReDisp->setGeometry(Twips(9550, 10350, 1400, 500));
+    cmdReDisp->hide();
     connect(cmdEnd, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(cmdGO, &QPushButton::clicked, this, &frmNo_Sel::frmNo_Sel_cmdGO_Click);
+    connect(cmdCan, &QPushButton::clicked, this, &frmNo_Sel::frmNo_Sel_cmdCan_Click);
+    connect(cmdReDisp, &QPushButton::clicked, this, &frmNo_Sel::frmNo_Sel_cmdReDisp_Click);
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &frmNo_Sel::frmNo_Sel_Timer1_Timer);
@@ -296,6 +310,14 @@ void frmNo_Sel::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (running_) {
+        // A close during a run stops it as キャンセル answered いいえ; the run closes the
+        // window once it has unfrozen.
+        event->ignore();
+        closeAfterRun_ = true;
+        Cancel_Flg = true;
+        return;
+    }
     QDialog::closeEvent(event);
 }
 
@@ -322,6 +344,11 @@ bool frmNo_Sel::Form_Unload()
 
 void frmNo_Sel::done(int result)
 {
+    if (running_) {
+        closeAfterRun_ = true;
+        Cancel_Flg = true;
+        return;
+    }
     const bool first = !unloaded_;
     const bool written = Form_Unload();
     QDialog::done(result);

@@ -11,10 +11,15 @@
 #include "conditions/condition_defs.h"
 #include "conditions/condition_rows.h"
 #include "conditions/condition_set.h"
+#include "conditions/no_sel_run_rows.h"
+#include "generator/prediction_run.h"
 
 #include <QDialog>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +77,31 @@ public:
     std::array<QPlainTextEdit*, 5> txtGroup{};  // 1 candidates, 2 axis, 3 linked, 4 excluded
     QPushButton* cmdGO = nullptr;               // 予想スタート (the prediction run)
     QPushButton* cmdEnd = nullptr;              // 閉じる
+    QPushButton* cmdCan = nullptr;              // キャンセル, in the place of 閉じる during a run
+    QPushButton* cmdReDisp = nullptr;           // 再表示: the survivors of the last run again
+    QLabel* lblCNT_O = nullptr;                 // hidden: "予想組み合わせ数：n組"
+
+    // --- The prediction run (frm_no_sel_run.cpp) ---
+    // Shows the result window modally over this window and returns when it has closed.
+    // Called at the end of a run with survivors and by 再表示; nothing happens while unset.
+    std::function<void()> showResultWindow;
+
+    // What the last run that reached its generation left; kept until the next one does.
+    std::vector<NumberMask> lstNo;     // the survivors once each, in key order
+    std::int64_t Yoso_Kumi_Cnt = 0;    // their count
+    ConditionSet runConditions;        // the condition controls as that run read them
+    CandidateGroups runGroups;         // axis, linked and other numbers of that run
+    std::array<QString, 5> runGroupTexts;  // txtGroup 1 to 4 as shown at that run
+    // The recent-draw lists of the last run (conditions 3, 13 and 10), newest first.
+    RecentDrawLists recentLists;
+
+    // Set by キャンセル (and by a close during a run); cleared when a run freezes the window.
+    std::atomic<bool> Cancel_Flg{false};
+    bool isRunning() const { return running_; }
+
+    void frmNo_Sel_cmdGO_Click();
+    void frmNo_Sel_cmdCan_Click();
+    void frmNo_Sel_cmdReDisp_Click();
 
     // Panel handlers: each shows or hides what depends on its control.
     void frmNo_Sel_chk5Ren_Click() { Click(Ctl::chk5Ren); }
@@ -167,6 +197,14 @@ private:
     void Kankaku_End_Click(Ctl end, Ctl startLabel, std::int16_t& old);
     void Refill(QComboBox* combo, const QStringList& items, int select);
 
+    // Prediction run steps.
+    void Run_Freeze();
+    void Run_Unfreeze();
+    void Run_Controls_Enabled(bool enabled);
+    void Run_Focus(Ctl c, int member);
+    // The cancel prompt: true to show what survived so far (はい).
+    bool Run_Cancel_Prompt();
+
     std::vector<std::vector<QWidget*>> widgets_;  // by Ctl, then member - first
     std::vector<std::array<QRadioButton*, 2>> options_;  // by Ctl
     std::vector<std::unique_ptr<CMouseWheel>> clsMouseWheel_;
@@ -187,6 +225,8 @@ private:
     bool ready_ = false;
     bool unloaded_ = false;
     bool writeFailed_ = false;
+    bool running_ = false;        // a prediction run is between its freeze and its unfreeze
+    bool closeAfterRun_ = false;  // the window was closed during the run
 };
 
 // Opens the condition window modally over `parent` with the current number groups; the
