@@ -218,6 +218,11 @@ TEST_F(NoSelRun, CancelAnsweredNoKeepsWhatSurvivedForReDisplay)
         // Frozen: every condition control is disabled, labels and group texts are not.
         EXPECT_TRUE(frm->Timer1->isActive());
         EXPECT_EQ(frm->lblKumi_Cnt->text(), "組合せ計算中...");
+        EXPECT_FALSE(frm->lblKumi_Cnt->isHidden());
+        frm->frmNo_Sel_Timer1_Timer();  // the label blinks
+        EXPECT_TRUE(frm->lblKumi_Cnt->isHidden());
+        frm->frmNo_Sel_Timer1_Timer();
+        EXPECT_FALSE(frm->lblKumi_Cnt->isHidden());
         EXPECT_FALSE(frm->cmdCan->isHidden());
         EXPECT_TRUE(frm->cmdEnd->isHidden());
         EXPECT_TRUE(frm->cmdGO->isHidden());
