@@ -49,11 +49,16 @@ bool ConditionSet::isOn(int condition) const
     return box != Ctl::None && checked(box);
 }
 
-QString ConditionSet::positionPattern(Ctl c, int member) const
+QString positionItemPattern(const QString& item)
 {
-    QString t = text(c, member).left(11);
+    QString t = item.left(13);
     t.remove(QLatin1Char(' '));
     return t;
+}
+
+QString ConditionSet::positionPattern(Ctl c, int member) const
+{
+    return positionItemPattern(text(c, member));
 }
 
 QStringList ConditionSet::positionPatterns(Ctl c) const

@@ -65,9 +65,8 @@ public:
     // The box of condition `condition`.
     static Ctl conditionBox(int condition);
 
-    // Pattern text of a chosen position item of a position list ("[1,3,5]"): the first 11
-    // characters of the item with the blanks removed; "" when nothing or the empty item
-    // is chosen.
+    // Pattern text of a chosen position item of a position list ("[1,3,5]"), read whole
+    // (positionItemPattern); "" when nothing or the empty item is chosen.
     QString positionPattern(Ctl c, int member) const;
     // The non-empty pattern texts of members 1 to 3 of a position list, in member order.
     QStringList positionPatterns(Ctl c) const;
@@ -89,5 +88,10 @@ private:
 };
 
 bool operator==(const ControlState& a, const ControlState& b);
+
+// The pattern text of a position-list item: the pattern is padded to 13 characters and
+// followed by its count ("[1,3,5]        12回"), so the first 13 characters with the blanks
+// removed; a six-position pattern "[1,2,3,4,5,6]" fills all 13. "" for the empty item.
+QString positionItemPattern(const QString& item);
 
 }  // namespace ruzi
