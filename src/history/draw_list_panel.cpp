@@ -42,6 +42,9 @@ DrawListPanel::DrawListPanel(QWidget* parent) : QWidget(parent)
                 optDisp_Area_Click(i);
         });
     }
+    cmdSel = new QPushButton(QStringLiteral("抽出"), this);
+    cmdSel->setObjectName(QStringLiteral("cmdSel"));
+    bar->addWidget(cmdSel);
     cmdDisp = new QPushButton(QStringLiteral("全表示"), this);
     cmdDisp->setObjectName(QStringLiteral("cmdDisp"));
     connect(cmdDisp, &QPushButton::clicked, this, [this] { cmdDisp_Click(); });
@@ -138,10 +141,55 @@ bool DrawListPanel::Data_Disp() { return Fill(false); }
 bool DrawListPanel::Data_Redisp()
 {
     std::vector<DrawListRow> rows;
+    return Data_Redisp(rows);
+}
+
+bool DrawListPanel::Data_Redisp(std::vector<DrawListRow>& rows)
+{
+    rows.clear();
     if (!Rows_Load(rows, false))
         return false;
     Rows_Write(rows);
     Rows_Paint(rows);
+    return true;
+}
+
+bool DrawListPanel::Extraction_Mark(const ExtractionDecision& d)
+{
+    if (Data_Row_Cnt < 0 || static_cast<size_t>(Data_Row_Cnt) != d.marks.size() ||
+        d.painted.size() != d.marks.size())
+        return false;
+    FlexGrid& g = *msgData;
+    g.setVisible(false);
+    const VbColor white = QBColor(15);
+    const VbColor red = QBColor(12);
+    for (size_t i = 0; i < d.marks.size(); ++i) {
+        if (d.marks[i] != ExtractMark::Marked)
+            continue;
+        const int row = static_cast<int>(i) + 1;
+        for (int c : {0, 1, kDataAvrCol, kDataBallCol, kDataPatternCol, kDataAreaCol}) {
+            g.setCellForeColorAt(row, c, white);
+            g.setCellBackColorAt(row, c, red);
+        }
+        for (int n : d.painted[i])
+            if (n >= 1 && n <= 43)
+                g.setCellBackColorAt(row, n + 1, red);
+    }
+    return true;
+}
+
+bool DrawListPanel::Sel_Row_Del(const std::vector<ExtractMark>& marks)
+{
+    if (Data_Row_Cnt < 0 || static_cast<size_t>(Data_Row_Cnt) != marks.size())
+        return false;
+    msgData->setVisible(false);
+    for (std::int32_t r = Data_Row_Cnt; r >= 1; --r) {
+        if (marks[static_cast<size_t>(r - 1)] != ExtractMark::Dropped)
+            continue;
+        msgData->removeItem(r);
+        --Data_Row_Cnt;
+    }
+    DoEvents();
     return true;
 }
 

@@ -59,6 +59,7 @@ std::vector<DrawListRow> Data_Rows_Read(Recordset& rs)
 
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         DrawListRow r;
+        r.timeNo = rs.value(fTime).toLongLong();
         r.cell[0] = WholeText(rs.value(fTime)) + QStringLiteral("回");
         r.cell[1] = ShortDate(rs.value(fYmd));
         for (int n = 1; n <= 43; ++n)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace ruzi {
@@ -27,6 +28,7 @@ constexpr VbColor kDataRepeatFore = 0x80FF;   // drawn again in the next draw (o
 struct DrawListRow {
     std::array<QString, kDataCols> cell;  // texts of columns 0..48
     std::array<int, 6> no{};               // TNo1..TNo6
+    std::int64_t timeNo = 0;               // Time_No
 };
 
 struct CellColors {

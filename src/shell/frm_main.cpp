@@ -2,6 +2,7 @@
 
 #include "core/draw_data_state.h"
 #include "shell/draw_data_actions.h"
+#include "shell/extraction_action.h"
 #include "shell/frm_connect.h"
 #include "shell/group_restore.h"
 #include "shell/message_band.h"
@@ -196,6 +197,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     });
     for (MainPanel* p : panels_)
         p->registerFills(rebuildFills_);
+    // 抽出 on the draw list, offered for the whole-history periods only.
+    connectExtraction(*this);
+    fraTime->addKindButton(drawList->cmdSel);
 
     focusHelp_ = new MainFocusHelp(this, statusPanel);
     focusHelp_->attach();

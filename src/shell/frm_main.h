@@ -103,6 +103,9 @@ public:
     // `dataExportShow` shows the data-table export window modally (cmdDataOut).
     std::function<void()> connectConfirm;
     std::function<void()> dataExportShow;
+    // Shows the average analysis window frmAVR_Bunseki modally over AVR_Bunseki; the
+    // extraction 抽出 (cmdSel) calls it once the draw list is reduced.
+    std::function<void()> showAvrBunseki;
 
     // The panels of the table, in order (placeholders are not among them).
     const std::vector<MainPanel*>& panels() const { return panels_; }
