@@ -179,7 +179,7 @@ bool frmNo_Disp::isChecked(int row) const { return model_->isChecked(row); }
 void frmNo_Disp::setChecked(int row, bool on) { model_->setChecked(row, on); }
 
 void Open_frmNo_Disp(const std::vector<NumberMask>& survivors, const QString& countCaption, ResultPanel* results,
-                     QWidget* parent, std::function<void(const frmNo_Disp&)> exportConditions)
+                     QWidget* parent, std::function<void(frmNo_Disp&)> exportConditions)
 {
     frmNo_Disp dlg(survivors, countCaption, results, parent);
     dlg.exportConditions = std::move(exportConditions);

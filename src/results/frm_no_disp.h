@@ -51,8 +51,8 @@ public:
     SurvivorListModel* model() const { return model_; }
 
     // The condition summary export (condition settings and every survivor), given this
-    // window for its list and its check marks.
-    std::function<void(const frmNo_Disp&)> exportConditions;
+    // window for its list, its check marks and as the window to disable while it writes.
+    std::function<void(frmNo_Disp&)> exportConditions;
 
     QListView* lstNo = nullptr;
     QPushButton* cmdAll_Sel = nullptr;    // 全件選択
@@ -74,6 +74,6 @@ private:
 
 // Shows the result window modally over `parent` for the survivors of the last run.
 void Open_frmNo_Disp(const std::vector<NumberMask>& survivors, const QString& countCaption, ResultPanel* results,
-                     QWidget* parent, std::function<void(const frmNo_Disp&)> exportConditions = {});
+                     QWidget* parent, std::function<void(frmNo_Disp&)> exportConditions = {});
 
 }  // namespace ruzi
