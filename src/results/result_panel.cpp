@@ -5,10 +5,15 @@
 #include "platform/flex_grid.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
+#include "results/frm_time_no_sel.h"
 #include "results/result_store.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFont>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -65,7 +70,10 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent)
     lstResult->setObjectName(QStringLiteral("lstResult"));
     lstResult->setSortingEnabled(true);  // ascending text order whatever the order of adding
     lstResult->setFont(QFont(QStringLiteral("IPAGothic"), 9));
+    lstResult->setToolTip(QStringLiteral("左クリックで当選データに詳細表示、右クリックで全データ\n"
+                                         "チェックを入れるか外すか選択"));
     lstResult->installEventFilter(this);
+    lstResult->viewport()->installEventFilter(this);
     nowLayout->addWidget(lstResult, 1);
     auto* nowButtons = new QHBoxLayout;
     cmdDel = Button("cmdDel", QStringLiteral("削除"), QStringLiteral("チェックされている予想データを削除します"), now);
@@ -93,6 +101,34 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent)
     pastButtons->addWidget(cmdResult_Del);
     pastLayout->addLayout(pastButtons);
     sstResult->addTab(past, QStringLiteral("過去記録"));
+
+    // The list's popup menu; its shortcuts also work while the list has the focus.
+    mnuMain = new QMenu(QStringLiteral("チェック"), this);
+    mnuMain->setObjectName(QStringLiteral("mnuMain"));
+    const char* captions[] = {"全てチェック(&S)", "全て未チェック(&R)"};
+    const QKeySequence keys[] = {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_R)};
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = mnuMain->addAction(QString::fromUtf8(captions[i]));
+        a->setObjectName(QStringLiteral("mnuCheck%1").arg(i));
+        a->setShortcut(keys[i]);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        lstResult->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { frmMain_mnuCheck_Click(i); });
+        mnuCheck[static_cast<size_t>(i)] = a;
+    }
+
+    connect(sstResult, &QTabWidget::currentChanged, this, [this](int tab) {
+        const int previous = shownTab_;
+        shownTab_ = tab;
+        frmMain_sstResult_Click(previous);
+    });
+    connect(cmdDel, &QPushButton::clicked, this, &ResultPanel::frmMain_cmdDel_Click);
+    connect(cmdResult_Del, &QPushButton::clicked, this, &ResultPanel::frmMain_cmdResult_Del_Click);
+    connect(msgResult, &FlexGrid::mouseUp, this, &ResultPanel::frmMain_msgResult_MouseUp);
+    oldRecordsDialog = [this] {
+        frmTime_No_Sel dlg(window());
+        dlg.exec();
+    };
 }
 
 bool ResultPanel::eventFilter(QObject* watched, QEvent* event)
@@ -100,10 +136,35 @@ bool ResultPanel::eventFilter(QObject* watched, QEvent* event)
     // Leaving the list leaves no item current.
     if (watched == lstResult && event->type() == QEvent::FocusOut)
         lstResult->setCurrentRow(-1);
+    if (watched == lstResult->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        // A right button only opens the menu over the item last clicked: it does not
+        // make another item current.
+        if (event->type() == QEvent::MouseButtonPress)
+            return me->button() == Qt::RightButton;
+        const int button = me->button() == Qt::LeftButton    ? 1
+                           : me->button() == Qt::RightButton ? 2
+                           : me->button() == Qt::MiddleButton ? 4
+                                                              : 0;
+        const Qt::KeyboardModifiers m = me->modifiers();
+        const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                          (m & Qt::AltModifier ? 4 : 0);
+        const QPoint p = me->position().toPoint();
+        // The list handles the release first (a click on a check box toggles it).
+        const bool eaten = QWidget::eventFilter(watched, event);
+        if (button != 0)
+            QMetaObject::invokeMethod(
+                this, [this, button, shift, p] { frmMain_lstResult_MouseUp(button, shift, p.x(), p.y()); },
+                Qt::QueuedConnection);
+        return eaten;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-bool ResultPanel::Result_Disp()
+bool ResultPanel::Result_Disp() { return loadResults(false); }
+
+bool ResultPanel::loadResults(bool keepList)
 {
     resultLoaded_ = false;
     DbConnection cn;
@@ -136,14 +197,12 @@ bool ResultPanel::Result_Disp()
     if (!readNowRecords(cn, now))
         return false;
     lblResult_Title->setText(QStringLiteral("第") + QString::number(Now_Time) + QStringLiteral("回"));
-    lstResult->clear();
-    for (const QString& key : now) {
-        auto* item = new QListWidgetItem(key);
-        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        item->setCheckState(Qt::Unchecked);
-        lstResult->addItem(item);
+    if (!keepList) {
+        lstResult->clear();
+        for (const QString& key : now)
+            addPrediction(key);
+        lstResult->setCurrentRow(-1);
     }
-    lstResult->setCurrentRow(-1);
     showCount();
     resultLoaded_ = true;
     return true;
@@ -187,6 +246,14 @@ void ResultPanel::Result_Row_Add(std::int32_t& rowPos, const PastRecord& record,
 void ResultPanel::showCount()
 {
     lblResult_CNT->setText(Format(lstResult->count(), QStringLiteral("#,##0")) + QStringLiteral("組"));
+}
+
+void ResultPanel::addPrediction(const QString& kumiKey)
+{
+    auto* item = new QListWidgetItem(kumiKey);
+    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setCheckState(Qt::Unchecked);
+    lstResult->addItem(item);
 }
 
 QStringList ResultPanel::items() const

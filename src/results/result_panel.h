@@ -1,18 +1,26 @@
 #pragma once
 // The results corner of the main window frmMain: the tab control sstResult with the
 // prediction list lstResult (tab "予想数字") and the past-records grid msgResult (tab
-// "過去記録"), their labels and buttons. Result_Disp loads both from the stored
-// predictions; the list's own handlers (click, menu, 削除) and the exports join later.
+// "過去記録"), their labels and buttons, the list's popup menu mnuMain and their
+// handlers. Result_Disp loads both from the stored predictions; the list is the working
+// copy of the coming draw's predictions until the main window stores it at exit.
+//
+// The list holds each Kumi_Key once, in ascending text order, each with a check box. A
+// check mark only marks an item for 削除 and the check-all menu.
 #include "core/grid/grid_col_def.h"
 #include "history/main_panel.h"
 #include "platform/vb_color.h"
 
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <cstdint>
+#include <functional>
 
+class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 
@@ -41,6 +49,42 @@ public:
     void showCount();
     // The items of lstResult in list order (ascending text).
     QStringList items() const;
+    // Adds a Kumi_Key, unchecked, in its sorted place. The caller has made sure the list
+    // does not hold it yet. The count label is left alone.
+    void addPrediction(const QString& kumiKey);
+
+    // --- handlers ---
+    // Tab change: the list or the past-records grid gets the focus.
+    void frmMain_sstResult_Click(int previousTab);
+    // Mouse button released on the list (1 left, 2 right, 4 middle; x, y in the list's
+    // viewport). Right: the popup menu; other buttons: the current item becomes the six
+    // direct picks. Nothing without a current item.
+    void frmMain_lstResult_MouseUp(int button, int shift, int x, int y);
+    // 0: every item checked; any other index: every item unchecked.
+    void frmMain_mnuCheck_Click(int index);
+    // 削除: removes the checked items, then redraws the selection display (six-number
+    // mode) and the average trend graph.
+    void frmMain_cmdDel_Click();
+    // Mouse button released on the past records: a data row is highlighted whole.
+    void frmMain_msgResult_MouseUp(int button, int shift, int x, int y);
+    // 削除 of the tab 過去記録: asks for a draw number and deletes the stored predictions
+    // of every draw up to it, then rebuilds the past records. The prediction list keeps
+    // its items, those not yet stored too (the coming draw's records are never deleted).
+    void frmMain_cmdResult_Del_Click();
+
+    // --- what the main window supplies (unset: skipped, counted as success) ---
+    // The item becomes the six direct picks in six-number mode and the selection
+    // display is redrawn; false when the redraw failed (shown).
+    std::function<bool(const QString& kumiKey)> predictionLoad;
+    // Sel_Clear with an empty mode text: the six direct picks are emptied.
+    std::function<void()> selClear;
+    // No_Graph_Draw: the selection display; false after a failure (shown).
+    std::function<bool()> noGraphDraw;
+    // AVR_Graph_Draw: the average trend graph; false after a failure (shown).
+    std::function<bool()> avrGraphDraw;
+    // Shows the old-records dialog modally; it leaves Dlg_OK and Del_Time_No. Set by the
+    // panel to frmTime_No_Sel; tests may replace it.
+    std::function<void()> oldRecordsDialog;
 
     QTabWidget* sstResult = nullptr;
     // Tab "予想数字".
@@ -50,6 +94,9 @@ public:
     QPushButton* cmdDel = nullptr;
     QPushButton* cmdResult_OUT = nullptr;
     QPushButton* cmdNo = nullptr;
+    // Popup menu "チェック" with 全てチェック(&S) and 全て未チェック(&R).
+    QMenu* mnuMain = nullptr;
+    std::array<QAction*, 2> mnuCheck{};
     // Tab "過去記録".
     FlexGrid* msgResult = nullptr;
     QPushButton* cmdResult_Out2 = nullptr;
@@ -59,7 +106,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Result_Disp; with `keepList` the prediction list keeps its items.
+    bool loadResults(bool keepList);
+    void busyBegin();
+    void busyEnd();
+
     bool resultLoaded_ = false;
+    int shownTab_ = 0;  // the tab of sstResult in front before the last change
 };
 
 }  // namespace ruzi

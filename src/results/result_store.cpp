@@ -148,4 +148,41 @@ bool replaceResultData(DbConnection& cn, std::int32_t timeNo, const QStringList&
     return tx.commit();
 }
 
+OldRecordEntry checkOldRecordEntry(const QString& text, std::int32_t nowTime, std::int32_t& timeNo)
+{
+    // At most four characters reach here (the box holds no more); anything but plain
+    // digits, a sign or a decimal point too, is not a draw number.
+    if (text.isEmpty() || text.size() > 9)
+        return OldRecordEntry::NotNumber;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return OldRecordEntry::NotNumber;
+    const std::int32_t n = text.toInt();
+    if (n >= nowTime)
+        return OldRecordEntry::ReachesNowTime;
+    timeNo = n;
+    return OldRecordEntry::Ok;
+}
+
+QString oldRecordEntryMessage(OldRecordEntry entry, std::int32_t nowTime)
+{
+    switch (entry) {
+    case OldRecordEntry::Ok:
+        return QString();
+    case OldRecordEntry::NotNumber:
+        return QStringLiteral("過去記録削除対象回数は数字を入力してください！");
+    case OldRecordEntry::ReachesNowTime:
+        return QStringLiteral("第%1回の予想数字が削除されるので指定できません！第%2回以前を入力してください！")
+            .arg(nowTime)
+            .arg(nowTime - 1);
+    }
+    return QString();
+}
+
+bool deleteResultsUpTo(DbConnection& cn, std::int32_t timeNo)
+{
+    return DB_SQL_Exec(cn, QStringLiteral("DELETE FROM result_data WHERE Time_No <= ?"), QVariantList{timeNo},
+                       QStringLiteral("過去記録削除"));
+}
+
 }  // namespace ruzi

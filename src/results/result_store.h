@@ -1,7 +1,8 @@
 #pragma once
 // The stored predictions (table result_data): the next draw number, the records of
 // earlier draws with the numbers their draw hit, the records of the coming draw, and the
-// replacement of the coming draw's records by the prediction list. No windows here.
+// replacement of the coming draw's records by the prediction list, and the deletion of
+// the records of old draws. No windows here.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -49,5 +50,21 @@ QString resultInsertText(std::int32_t timeNo, int seq, const std::array<int, 6>&
 // insert built last ("" when none was built).
 bool replaceResultData(DbConnection& cn, std::int32_t timeNo, const QStringList& items,
                          QString& lastStatement);
+
+// What the draw number typed for the deletion of old records amounts to.
+enum class OldRecordEntry {
+    Ok,              // a draw before the coming one
+    NotNumber,       // empty, or anything but the digits 0 to 9
+    ReachesNowTime,  // at or beyond the coming draw: its predictions would go too
+};
+// Reads the typed draw number: digits only, below `nowTime`. `timeNo` gets the number
+// when the result is Ok.
+OldRecordEntry checkOldRecordEntry(const QString& text, std::int32_t nowTime, std::int32_t& timeNo);
+// The message for an entry that is not Ok (title "入力データエラー").
+QString oldRecordEntryMessage(OldRecordEntry entry, std::int32_t nowTime);
+
+// Deletes every record of draws up to and including `timeNo`. False after a failure
+// (shown with the step name "過去記録削除"); nothing is deleted then.
+bool deleteResultsUpTo(DbConnection& cn, std::int32_t timeNo);
 
 }  // namespace ruzi

@@ -21,6 +21,7 @@
 #include "platform/ui_service.h"
 #include "results/result_panel.h"
 #include "shell/focus_help.h"
+#include "shell/result_host.h"
 #include "shell/selection_host.h"
 #include "shell/web_links.h"
 #include "shell/shell_keys.h"
@@ -85,9 +86,7 @@ const PanelSpec kPanels[] = {
     {Slot::AisyoTabs, "下１桁", &makeShimoTab},
     {Slot::Graph, nullptr, nullptr},      // analysis graph
     {Slot::Selection, nullptr, &makeSelectionPanel},  // number groups and co-appearance bars
-    {Slot::Results, nullptr, [](frmMain& host, QWidget* parent) -> QWidget* {
-         return host.results = new ResultPanel(parent);
-     }},
+    {Slot::Results, nullptr, &makeResultPanel},  // prediction list and past records
 };
 
 QPushButton* TopButton(const char* name, const char* caption, QWidget* parent)
