@@ -2,10 +2,10 @@
 // Everything the combination filter needs besides the combination itself, worked out once
 // per run: the condition controls read into plain values (counts as bit sets, position
 // choices as position masks), and from the draws of the period the past draws and
-// differences (hash sets), the recent draws of conditions 3, 10 and 13, the interval class
-// of each number (condition 17) and the three-number counts (conditions 29 and 30), with
-// the look-up tables of FastTables. The filter then touches neither a window nor the
-// database per combination.
+// differences (key sets), the recent draws of conditions 3, 10 and 13, the interval class
+// of each number (condition 17) and the three-number counts (conditions 29 and 30) as
+// look-up tables (FastTables), with the order in which the filter tests the conditions.
+// The filter then touches neither a window nor the database per combination.
 #include "conditions/condition_set.h"
 #include "conditions/condition_rows.h"
 #include "core/attributes/combo_attributes.h"
@@ -16,7 +16,6 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 namespace ruzi {
