@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace ruzi {
@@ -28,7 +29,8 @@ struct Ren_Kumi {
 std::vector<Ren_Kumi> Ren_Kumi_Make(std::span<const int> renNumbers);
 
 // Calls out(mask) for every choice of r candidates, in lexicographic order of their
-// places in `candidates`. Nothing when r < 1 or r > candidates.size().
+// places in `candidates`. Nothing when r < 1 or r > candidates.size(). An `out` that
+// returns bool stops the enumeration by returning false.
 template <typename Out>
 void Kumi_Make(std::span<const int> candidates, int r, Out&& out)
 {
@@ -43,7 +45,12 @@ void Kumi_Make(std::span<const int> candidates, int r, Out&& out)
         partial[k + 1] = partial[k] | numberBit(candidates[static_cast<size_t>(k)]);
     }
     for (;;) {
-        out(partial[r]);
+        if constexpr (std::is_same_v<decltype(out(NumberMask{})), bool>) {
+            if (!out(partial[r]))
+                return;
+        } else {
+            out(partial[r]);
+        }
         int k = r - 1;
         while (k >= 0 && idx[k] == m - r + k)
             --k;

@@ -24,25 +24,37 @@ public:
     Runner(const RunContext& ctx, const RunHooks& hooks) : ctx_(ctx), hooks_(hooks) { last_ = Clock::now(); }
 
     // Tests every subset of `candidates` of size r with `prefix` in front; false once
-    // cancelled.
+    // cancelled. The combinations go to the filter in batches, which reads the cancel flag
+    // after every one of them.
     bool pass(NumberMask prefix, int prefixCount, std::span<const int> candidates, int r)
     {
-        bool stopped = false;
+        // A number of the prefix met again in the subset (or twice in the prefix) leaves
+        // fewer than six numbers: no combination of the pass can survive.
+        const bool six = prefixCount + r == 6;
+        constexpr size_t kBatch = 256;
+        NumberMask batch[kBatch];
+        size_t filled = 0;
+        bool going = true;
+        const auto flush = [&] {
+            if (six) {
+                const size_t tested = Jyoken_Check_Batch({batch, filled}, ctx_, survivors_, hooks_.cancel);
+                generated_ += static_cast<std::int64_t>(tested);
+            } else {
+                generated_ += static_cast<std::int64_t>(filled);
+            }
+            filled = 0;
+            maybeYield();
+            going = !cancelled();
+        };
         Kumi_Make(candidates, r, [&](NumberMask subset) {
-            if (stopped)
-                return;
-            ++generated_;
-            // A number of the prefix met again in the subset (or twice in the prefix)
-            // leaves fewer than six bits: the filter drops it.
-            const NumberMask combo = prefix | subset;
-            if (prefixCount + r == 6 && Jyoken_Check(combo, ctx_))
-                survivors_.push_back(combo);
-            if ((generated_ & 255) == 0)
-                maybeYield();
-            if (cancelled())
-                stopped = true;
+            batch[filled++] = prefix | subset;
+            if (filled == kBatch)
+                flush();
+            return going;
         });
-        return !stopped;
+        if (going && filled > 0)
+            flush();
+        return going;
     }
 
     bool cancelled() const { return hooks_.cancel && hooks_.cancel->load(std::memory_order_relaxed); }

@@ -1,13 +1,13 @@
 #include "generator/run_context.h"
 
+#include "generator/jyoken_check.h"
+
 #include <algorithm>
 #include <bit>
 
 namespace ruzi {
 
 namespace {
-
-int tripleIndex(int a, int b, int c) { return (a * 44 + b) * 44 + c; }
 
 int intValue(const ConditionSet& s, Ctl c, int member = -1) { return static_cast<int>(s.value(c, member)); }
 
@@ -43,6 +43,83 @@ int oddEvenPattern(const QString& text)
             return -1;
     }
     return code;
+}
+
+void Make_Fast_Tables(RunContext& ctx, const ConditionSet& set, const PeriodHistory& history)
+{
+    FastTables& f = ctx.fast;
+    f.primes = primeMask();
+    f.odds = oddMask();
+    for (int n = 1; n <= 43; ++n) {
+        const auto u = static_cast<size_t>(n);
+        if (2 * n <= 43)
+            f.doubled[u] = numberBit(2 * n);
+        const int w = swappedNumber(n);
+        if (w >= 1 && w <= 43)
+            f.swapped[u] = numberBit(w);
+        f.intervalClassMask[ctx.intervalClass[u]] |= numberBit(n);
+    }
+    std::array<int, 44> chosen{};
+    for (int v : ctx.c.sel19)
+        if (v >= 1 && v <= 43)
+            ++chosen[static_cast<size_t>(v)];
+    for (int n = 1; n <= 43; ++n)
+        for (int k = 0; k < chosen[static_cast<size_t>(n)] && k < 6; ++k)
+            f.sel19[static_cast<size_t>(k)] |= numberBit(n);
+
+    const QString a9 = set.text(Ctl::cmb9APattern).left(6);
+    if (a9.size() == 6) {
+        int code = 0;
+        for (QChar ch : a9) {
+            const int d = ch.unicode() - '0';
+            if (d < 0 || d > 4) {
+                code = -1;
+                break;
+            }
+            code = code * 5 + d;
+        }
+        f.area9 = code;
+    }
+
+    const size_t draws = history.draws().size();
+    std::vector<std::uint64_t> pastKeys, susa6Keys, susa4Keys;
+    pastKeys.reserve(draws);
+    susa6Keys.reserve(draws);
+    susa4Keys.reserve(draws);
+    f.susa3Bits.assign((std::size_t{1} << 18) / 64, 0);
+    for (const PeriodDraw& d : history.draws()) {
+        pastKeys.push_back(maskOf(d.no));
+        const std::array<int, 6> sa = Susa_Of(d.no);
+        susa6Keys.push_back(Susa_Key(sa, 6));
+        susa4Keys.push_back(Susa_Key(sa, 4));
+        const std::uint64_t k3 = Susa_Key(sa, 3) & ((std::uint64_t{1} << 18) - 1);
+        f.susa3Bits[static_cast<size_t>(k3 >> 6)] |= std::uint64_t{1} << (k3 & 63);
+    }
+    f.pastDraws.assign(std::move(pastKeys));
+    f.susa6.assign(std::move(susa6Keys));
+    f.susa4.assign(std::move(susa4Keys));
+
+    // The three-number counts of the period, per pair a < b as bit-sliced counters over the
+    // third number c > b: `ones` and `twos` count 0 to 3, `four` marks four or more.
+    std::vector<NumberMask> ones(44 * 44, 0);
+    f.tripleThree.assign(44 * 44, 0);     // used as `twos` while counting
+    f.tripleFourPlus.assign(44 * 44, 0);  // `four`
+    for (const PeriodDraw& d : history.draws()) {
+        const NumberMask drawn = maskOf(d.no);
+        for (size_t i = 0; i < 6; ++i)
+            for (size_t j = i + 1; j < 5; ++j) {
+                const int a = d.no[i], b = d.no[j];
+                const NumberMask above = drawn & ~((numberBit(b) << 1) - 1);
+                const auto at = static_cast<size_t>(a * 44 + b);
+                const NumberMask carry1 = ones[at] & above;
+                ones[at] ^= above;
+                const NumberMask carry2 = f.tripleThree[at] & carry1;
+                f.tripleThree[at] ^= carry1;
+                f.tripleFourPlus[at] |= carry2;
+            }
+    }
+    for (size_t at = 0; at < ones.size(); ++at)
+        f.tripleThree[at] &= ones[at] & ~f.tripleFourPlus[at];
 }
 
 }  // namespace
@@ -197,9 +274,25 @@ CompiledConditions Compile_Conditions(const ConditionSet& s)
     return c;
 }
 
-int RunContext::tripleCount(int a, int b, int c) const
+void KeySet::assign(std::vector<std::uint64_t> keys)
 {
-    return tripleCounts[static_cast<size_t>(tripleIndex(a, b, c))];
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    keys_ = std::move(keys);
+    filter_.fill(0);
+    for (std::uint64_t key : keys_) {
+        const std::uint64_t h = (key * 0x9E3779B97F4A7C15ull) >> (64 - kFilterBits);
+        filter_[static_cast<size_t>(h >> 6)] |= std::uint64_t{1} << (h & 63);
+    }
+}
+
+std::uint64_t Susa_Key(const std::array<int, 6>& sa, int k)
+{
+    // A marker bit keeps every key non-zero; differences of 1..43 fit six bits.
+    std::uint64_t key = 1;
+    for (int i = 0; i < k; ++i)
+        key = (key << 6) | static_cast<std::uint64_t>(sa[static_cast<size_t>(i)] & 0x3F);
+    return key;
 }
 
 RunContext Make_Run_Context(const ConditionSet& set, const PeriodHistory& history,
@@ -208,11 +301,6 @@ RunContext Make_Run_Context(const ConditionSet& set, const PeriodHistory& histor
     RunContext ctx;
     ctx.c = Compile_Conditions(set);
     ctx.renPairs = Ren_Kumi_Make(renNumbers);
-
-    for (const PeriodDraw& d : history.draws()) {
-        ctx.past.addDraw(d.no);
-        ctx.past.addSusa(Susa_Of(d.no));
-    }
 
     // The newest N draws (draws() is newest first).
     const auto recent = [&](bool on, Ctl text, auto&& add) {
@@ -251,14 +339,8 @@ RunContext Make_Run_Context(const ConditionSet& set, const PeriodHistory& histor
         ctx.intervalClass[static_cast<size_t>(n)] = cls;
     }
 
-    ctx.tripleCounts.assign(44 * 44 * 44, 0);
-    for (const PeriodDraw& d : history.draws()) {
-        const std::array<int, 6>& no = d.no;
-        for (size_t i = 0; i < 6; ++i)
-            for (size_t j = i + 1; j < 6; ++j)
-                for (size_t k = j + 1; k < 6; ++k)
-                    ++ctx.tripleCounts[static_cast<size_t>(tripleIndex(no[i], no[j], no[k]))];
-    }
+    Make_Fast_Tables(ctx, set, history);
+    Order_Conditions(ctx);
     return ctx;
 }
 

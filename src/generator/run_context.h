@@ -2,19 +2,20 @@
 // Everything the combination filter needs besides the combination itself, worked out once
 // per run: the condition controls read into plain values (counts as bit sets, position
 // choices as position masks), and from the draws of the period the past draws and
-// differences (hash sets), the recent draws of conditions 3, 10 and 13, the interval class
-// of each number (condition 17) and the three-number counts (conditions 29 and 30). The
-// filter then touches neither a window nor the database per combination.
+// differences (key sets), the recent draws of conditions 3, 10 and 13, the interval class
+// of each number (condition 17) and the three-number counts (conditions 29 and 30) as
+// look-up tables (FastTables), with the order in which the filter tests the conditions.
+// The filter then touches neither a window nor the database per combination.
 #include "conditions/condition_set.h"
 #include "conditions/condition_rows.h"
 #include "core/attributes/combo_attributes.h"
 #include "core/attributes/period_history.h"
 #include "generator/enumeration.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 namespace ruzi {
@@ -97,17 +98,64 @@ struct RecentLists {
     std::bitset<64> lst13Pattern;      // odd/even patterns as bits
 };
 
+// A set of 64-bit keys for look-ups in a hot loop: a small bit filter answers most
+// misses with one read, a sorted array settles the rest.
+class KeySet {
+public:
+    void assign(std::vector<std::uint64_t> keys);
+    bool contains(std::uint64_t key) const
+    {
+        const std::uint64_t h = (key * 0x9E3779B97F4A7C15ull) >> (64 - kFilterBits);
+        if (!(filter_[static_cast<size_t>(h >> 6)] & (std::uint64_t{1} << (h & 63))))
+            return false;
+        return std::binary_search(keys_.begin(), keys_.end(), key);
+    }
+    size_t size() const { return keys_.size(); }
+
+private:
+    static constexpr int kFilterBits = 15;
+    std::vector<std::uint64_t> keys_;
+    std::array<std::uint64_t, (size_t{1} << kFilterBits) / 64> filter_{};
+};
+
+// Per-run tables for the filter's look-ups, worked out from the context once, so that a
+// combination costs bit operations and a few table reads.
+struct FastTables {
+    NumberMask primes = 0;
+    NumberMask odds = 0;
+    std::array<NumberMask, 44> doubled{};  // [n]: bit 2n (within 1..43)
+    std::array<NumberMask, 44> swapped{};  // [n]: bit of n with its digits swapped
+    std::array<NumberMask, 4> intervalClassMask{};  // condition 17: the numbers of each class
+    std::array<NumberMask, 6> sel19{};     // [k]: numbers chosen in condition 19 more than k times
+    int area9 = -1;                        // condition 9: the chosen area pattern as a code, -1 none
+    KeySet pastDraws;                      // condition 1
+    KeySet susa6, susa4;                   // conditions 25, 26 (k = 4)
+    std::vector<std::uint64_t> susa3Bits;  // condition 26 (k = 3): bit per key of three differences
+    // Conditions 29 and 30: for a < b, the numbers c > b whose set {a, b, c} was drawn exactly
+    // three times, and four times or more.
+    std::vector<NumberMask> tripleThree, tripleFourPlus;  // [a * 44 + b]
+};
+
+// The switched-on conditions in the order the filter tests them (9 goes with 8).
+struct ConditionOrder {
+    bool ready = false;
+    int count = 0;
+    std::array<std::uint8_t, 30> conditions{};
+};
+
 struct RunContext {
     CompiledConditions c;
     std::vector<Ren_Kumi> renPairs;
-    PastLists past;               // every draw of the period, and their differences
     RecentLists recent;
     PreviousDraw latest;          // captions of chk20Wa1No (conditions 20 to 24)
     NumberMask zenkaiSlide = 0;   // slide numbers of Zenkai_No (condition 18)
     std::array<std::uint8_t, 44> intervalClass{};  // 0 a, 1 b, 2 c, 3 d (condition 17)
-    std::vector<std::uint16_t> tripleCounts;      // (a*44+b)*44+c, a<b<c
-    int tripleCount(int a, int b, int c) const;
+    FastTables fast;
+    ConditionOrder order;
 };
+
+// Keys of difference lists: six bits per difference, the first highest.
+std::uint64_t Susa_Key(const std::array<int, 6>& sa, int k);
 
 // The area pattern (tens digits of the ascending numbers) as a base-5 code, first number
 // highest; the odd/even pattern as bits (bit i: the i-th number is odd).

@@ -318,6 +318,25 @@ TEST(GeneratorFilter, Conditions21To23FindSumsAndDifferences)
               23);
 }
 
+// 入れない of 和3 and 和4 with their (hidden) position switch on: the relation alone decides.
+TEST(GeneratorFilter, Conditions22And23OutIgnoreTheirPositionChoice)
+{
+    ConditionSet w3;
+    w3.setChecked(Ctl::chk22Wa3, true);
+    w3.setOption(Ctl::opt22Wa3, 2);
+    w3.setChecked(Ctl::chk22Wa3_Kurai, true);
+    Pick(w3, Ctl::cmb22Wa3_Kurai, 1, KuraiItem(QStringLiteral("[3]")));
+    ExpectAll(Context(w3), {{{5, 8, 13, 30, 36, 42}, false}, {{5, 8, 14, 30, 36, 42}, true}}, 22);
+
+    ConditionSet w4;
+    SetPrevious(w4, {3, 10, 20, 30, 40, 43});
+    w4.setChecked(Ctl::chk23Wa4, true);
+    w4.setOption(Ctl::opt23Wa4, 2);
+    w4.setChecked(Ctl::chk23Wa4_Kurai, true);
+    Pick(w4, Ctl::cmb23Wa4_Kurai, 1, KuraiItem(QStringLiteral("[2]")));
+    ExpectAll(Context(w4), {{{2, 7, 12, 34, 35, 36}, false}, {{2, 8, 12, 34, 35, 36}, true}}, 23);
+}
+
 TEST(GeneratorFilter, Condition24NeedsAllFourSums)
 {
     ConditionSet s;
@@ -422,6 +441,100 @@ TEST(GeneratorFilter, AttributesAgreeWithTheAttributeLibrary)
         w3.setChecked(Ctl::chk22Wa3, true);
         EXPECT_EQ(Jyoken_Check(m, Context(w3)), wa3 != 0);
     }
+}
+
+// The run's filter tests the conditions in an order of its own; whatever the settings, it
+// keeps exactly the combinations that the conditions taken in ascending order keep.
+TEST(GeneratorFilter, TestingOrderNeverChangesTheVerdict)
+{
+    const PeriodHistory h = History({{1, 12, 23, 34, 35, 40}, {2, 4, 6, 8, 10, 12}, {3, 9, 15, 21, 27, 33},
+                                     {5, 6, 7, 20, 30, 41}, {1, 2, 3, 36, 37, 38}, {1, 2, 3, 30, 31, 32},
+                                     {1, 2, 3, 4, 5, 6}, {11, 13, 17, 19, 23, 29}});
+    std::mt19937 rng(29);
+    size_t keptInAll = 0;
+    const auto pick = [&](int from, int to) { return from + static_cast<int>(rng() % static_cast<unsigned>(to - from + 1)); };
+    for (int round = 0; round < 60; ++round) {
+        ConditionSet s;
+        SetPrevious(s, {3, 10, 20, 30, 40, 43});
+        for (int k = 1; k <= 30; ++k)
+            s.setChecked(ConditionSet::conditionBox(k), rng() % 3 == 0);
+        Pick(s, Ctl::cmb2Ren, QString::number(pick(2, 4)));
+        s.setText(Ctl::txt3Past, QString::number(pick(0, 8)));
+        Pick(s, Ctl::cmb3Past, QString::number(pick(2, 4)));
+        Pick(s, Ctl::cmb4Ren, QString::number(pick(0, 2)));
+        for (Ctl kind : {Ctl::chk5Ren_Kumi, Ctl::chk51tobi_Kumi, Ctl::chk52tobi_Kumi, Ctl::chk5Jyogai})
+            s.setChecked(kind, rng() % 2 == 0);
+        for (Ctl row : {Ctl::chk5Ren_Kumisu, Ctl::chk51tobi_Kumisu, Ctl::chk52tobi_Kumisu, Ctl::chk14Shimo_Kumisu})
+            for (int b = 0; b <= 3; ++b)
+                s.setChecked(row, b, rng() % 2 == 0);
+        for (Ctl row : {Ctl::chk6Sosu_Cnt, Ctl::chk11Ods_Cnt, Ctl::chk18Slide_Cnt, Ctl::chk17KankakuA_Cnt,
+                        Ctl::chk17KankakuD_Cnt})
+            for (int b = 0; b <= 6; ++b)
+                s.setChecked(row, b, rng() % 2 == 0);
+        s.setChecked(Ctl::chk11Ods_Kurai, rng() % 4 == 0);
+        Pick(s, Ctl::cmb11Ods_Kurai, 1, KuraiItem(QStringLiteral("[1,3,5]")));
+        Pick(s, Ctl::cmb7AVRS, QString::number(pick(5, 22)));
+        Pick(s, Ctl::cmb7AVRE, QString::number(pick(18, 38)));
+        Pick(s, Ctl::cmb8APattern, rng() % 2 ? QStringLiteral("01  (先頭に)") : QStringLiteral("111 (どこかに)"));
+        Pick(s, Ctl::cmb9APattern, Pattern_Item(QStringLiteral("011223"), 3));
+        s.setText(Ctl::txt10APattern, QString::number(pick(0, 8)));
+        Pick(s, Ctl::cmb12Pattern, Pattern_Item(QStringLiteral("■□■□■□"), 3));
+        s.setText(Ctl::txt13Pattern, QString::number(pick(0, 8)));
+        s.setOption(Ctl::opt15Baisu, pick(1, 2));
+        s.setOption(Ctl::opt16Irekae, pick(1, 2));
+        Pick(s, Ctl::cmb17KankakuBE, QStringLiteral("1"));
+        s.setText(Ctl::lbl17KankakuCS, QStringLiteral("2"));
+        Pick(s, Ctl::cmb17KankakuCE, QStringLiteral("4"));
+        s.setText(Ctl::lbl17KankakuDS, QStringLiteral("5"));
+        s.setChecked(Ctl::chk17KankakuA, rng() % 2 == 0);
+        s.setChecked(Ctl::chk17KankakuD, rng() % 2 == 0);
+        for (int m = 1; m <= 3; ++m)
+            Pick(s, Ctl::cmb19Sel, m, QString::number(pick(1, 43)));
+        Pick(s, Ctl::cmb19Sel_Cnt, QString::number(pick(0, 2)));
+        s.setOption(Ctl::opt20Wa1, pick(1, 2));
+        s.setOption(Ctl::opt20Wa1_Syu, pick(1, 2));
+        for (Ctl opt : {Ctl::opt21Wa2, Ctl::opt22Wa3, Ctl::opt23Wa4})
+            s.setOption(opt, pick(1, 2));
+        Pick(s, Ctl::cmb26Susa, QString::number(pick(3, 4)));
+        s.setChecked(Ctl::chk27Susa, 6, true);
+        Pick(s, Ctl::cmb27SusaS, 6, QString::number(pick(5, 25)));
+        Pick(s, Ctl::cmb27SusaE, 6, QStringLiteral("42"));
+        s.setChecked(Ctl::chk28Kurai, 1, true);
+        Pick(s, Ctl::cmb28KuraiS, 1, QStringLiteral("1"));
+        Pick(s, Ctl::cmb28KuraiE, 1, QString::number(pick(5, 20)));
+        const RunContext ctx = Context(s, h, {11, 12, 13}, {1, 12, 23, 34, 35, 40});
+        std::vector<NumberMask> batch;
+        for (int i = 0; i < 400; ++i) {
+            NumberMask m = 0;
+            while (std::popcount(m) < 6)
+                m |= numberBit(static_cast<int>(rng() % 43) + 1);
+            batch.push_back(m);
+        }
+        for (const PeriodDraw& d : h.draws())
+            batch.push_back(d.drawn);
+        std::vector<NumberMask> want, got;
+        for (NumberMask m : batch) {
+            const bool keep = Jyoken_Check_Reason(m, ctx) == 0;
+            EXPECT_EQ(Jyoken_Check(m, ctx), keep) << round << " " << Kumi_Key(m).toStdString();
+            if (keep)
+                want.push_back(m);
+        }
+        EXPECT_EQ(Jyoken_Check_Batch(batch, ctx, got), batch.size());
+        EXPECT_EQ(got, want) << round;
+        keptInAll += want.size();
+    }
+    EXPECT_GT(keptInAll, 100u);  // both verdicts were compared many times
+}
+
+TEST(GeneratorFilter, BatchStopsRightAfterTheCombinationThatSawTheCancel)
+{
+    ConditionSet s;
+    const RunContext ctx = Context(s);
+    const std::vector<NumberMask> batch(10, Combo({1, 2, 3, 4, 5, 6}));
+    std::atomic<bool> cancel{true};
+    std::vector<NumberMask> got;
+    EXPECT_EQ(Jyoken_Check_Batch(batch, ctx, got, &cancel), 1u);
+    EXPECT_EQ(got.size(), 1u);
 }
 
 TEST(GeneratorFilter, PositionItemsAreReadWhole)

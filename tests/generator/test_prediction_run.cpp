@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 namespace ruzi {
 namespace {
@@ -163,6 +164,102 @@ TEST(GeneratorRun, RealHistoryConditionsAgreeWithAPlainReading)
         EXPECT_EQ(Jyoken_Check_Reason(m, ctx), want) << Kumi_Key(m).toStdString();
         EXPECT_EQ(Jyoken_Check_Reason(m, ctx30), fourOrMore ? 30 : 0) << Kumi_Key(m).toStdString();
     }
+}
+
+// On the real history, the recent-pattern conditions 10 and 13 and the interval classes
+// of condition 17 agree with the draws read plainly, as texts, in the test itself.
+TEST(GeneratorRun, RealHistoryRecentPatternsAndIntervalsAgreeWithAPlainReading)
+{
+    const std::vector<DrawRecord> records = ReadHistoryCsv(QStringLiteral(RUZI_SHARED_DATA_DIR "/history.csv"));
+    if (records.empty())
+        GTEST_SKIP() << "the public draw history is not beside the checkout";
+    std::vector<PeriodDraw> draws;
+    for (const DrawRecord& d : records)
+        draws.push_back({static_cast<int>(d.timeNo), d.no, maskOf(d.no)});
+    const PeriodHistory h(draws);
+    std::vector<DrawRecord> newestFirst = records;
+    std::sort(newestFirst.begin(), newestFirst.end(),
+              [](const DrawRecord& a, const DrawRecord& b) { return a.timeNo > b.timeNo; });
+    const int nowTime = static_cast<int>(newestFirst.front().timeNo) + 1;
+
+    const auto areaText = [](const std::vector<int>& n) {
+        std::string t;
+        for (int v : n)
+            t += static_cast<char>('0' + v / 10);
+        return t;
+    };
+    const auto oddEvenText = [](const std::vector<int>& n) {
+        std::string t;
+        for (int v : n)
+            t += v % 2 ? 'O' : 'E';
+        return t;
+    };
+    const int recentArea = 20, recentOddEven = 6;
+    std::set<std::string> areas, oddEvens;
+    for (int k = 0; k < recentArea; ++k)
+        areas.insert(areaText({newestFirst[static_cast<size_t>(k)].no.begin(), newestFirst[static_cast<size_t>(k)].no.end()}));
+    for (int k = 0; k < recentOddEven; ++k)
+        oddEvens.insert(oddEvenText({newestFirst[static_cast<size_t>(k)].no.begin(), newestFirst[static_cast<size_t>(k)].no.end()}));
+    // Condition 17: a 0, b 1..3, c 4..8, d from 9 (and for a number never drawn).
+    const auto intervalClass = [&](int n) {
+        int v = 9;
+        for (const DrawRecord& d : newestFirst)
+            if (std::count(d.no.begin(), d.no.end(), n)) {
+                v = nowTime - static_cast<int>(d.timeNo) - 1;
+                break;
+            }
+        return v == 0 ? 0 : v <= 3 ? 1 : v >= 4 && v <= 8 ? 2 : 3;
+    };
+
+    ConditionSet s;
+    s.setChecked(Ctl::chk10APattern, true);
+    s.setText(Ctl::txt10APattern, QString::number(recentArea));
+    s.setChecked(Ctl::chk13Pattern, true);
+    s.setText(Ctl::txt13Pattern, QString::number(recentOddEven));
+    s.setChecked(Ctl::chk17Kankaku, true);
+    Pick(s, Ctl::cmb17KankakuBE, QStringLiteral("3"));
+    s.setText(Ctl::lbl17KankakuCS, QStringLiteral("4"));
+    Pick(s, Ctl::cmb17KankakuCE, QStringLiteral("8"));
+    s.setText(Ctl::lbl17KankakuDS, QStringLiteral("9"));
+    s.setChecked(Ctl::chk17KankakuA, true);
+    for (int b : {0, 1})
+        s.setChecked(Ctl::chk17KankakuA_Cnt, b, true);
+    s.setChecked(Ctl::chk17KankakuC, true);
+    for (int b : {1, 2, 3})
+        s.setChecked(Ctl::chk17KankakuC_Cnt, b, true);
+    const RunContext ctx = Context(s, h, {}, newestFirst.front().no, nowTime);
+
+    std::mt19937 rng(17);
+    std::vector<NumberMask> combos;
+    for (size_t i = 0; i < 600; ++i) {  // recent draws themselves, and random six
+        combos.push_back(maskOf(newestFirst[i % 30].no));
+        NumberMask m = 0;
+        while (std::popcount(m) < 6)
+            m |= numberBit(static_cast<int>(rng() % 43) + 1);
+        combos.push_back(m);
+    }
+    std::array<int, 4> seen{};
+    for (NumberMask m : combos) {
+        const std::vector<int> n = numbersOf(m);
+        int want = 0;
+        if (areas.count(areaText(n)))
+            want = 10;
+        else if (oddEvens.count(oddEvenText(n)))
+            want = 13;
+        else {
+            std::array<int, 4> perClass{};
+            for (int v : n)
+                ++perClass[static_cast<size_t>(intervalClass(v))];
+            if (perClass[0] > 1 || perClass[2] < 1 || perClass[2] > 3)
+                want = 17;
+        }
+        ++seen[want == 0 ? 0 : want == 10 ? 1 : want == 13 ? 2 : 3];
+        EXPECT_EQ(Jyoken_Check_Reason(m, ctx), want) << Kumi_Key(m).toStdString();
+        EXPECT_EQ(Jyoken_Check(m, ctx), want == 0) << Kumi_Key(m).toStdString();
+    }
+    // Every outcome occurs, so the comparison means something.
+    for (int count : seen)
+        EXPECT_GT(count, 0);
 }
 
 }  // namespace
