@@ -103,6 +103,9 @@ public:
     // `dataExportShow` shows the data-table export window modally (cmdDataOut).
     std::function<void()> connectConfirm;
     std::function<void()> dataExportShow;
+    // Analyse_Graph(kind, value) of the analysis graph, for the statistics tabs' picks;
+    // set when the graph is created. False when it failed (it has reported).
+    std::function<bool(const QString& kind, const QString& value)> analyseGraph;
 
     // The panels of the table, in order (placeholders are not among them).
     const std::vector<MainPanel*>& panels() const { return panels_; }
