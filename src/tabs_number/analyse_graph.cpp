@@ -160,7 +160,8 @@ AnalyseGraphPanel::AnalyseGraphPanel(AnalyseGraphHost host, QWidget* parent)
     msgGraph = new FlexGrid(this);
     msgGraph->setObjectName(QStringLiteral("msgGraph"));
     Grid_Init(*msgGraph, Graph_Col_Def, 0, Graph_Row_Cnt);
-    msgGraph->setFixedHeight(24);
+    msgGraph->setRows(1);  // the header row alone: the numbers under the bars
+    msgGraph->setFixedHeight(22);
     graph->addWidget(bars);
     graph->addWidget(msgGraph);
     graph->addStretch(1);
@@ -181,12 +182,14 @@ AnalyseGraphPanel::AnalyseGraphPanel(AnalyseGraphHost host, QWidget* parent)
     cmdKurai->setObjectName(QStringLiteral("cmdKurai"));
     cmdKurai->setFixedSize(585 / kTwipsPerPixel, 250 / kTwipsPerPixel + 2);
     options->addWidget(cmdKurai, 3, 1, Qt::AlignLeft);
+    options->setRowStretch(4, 1);
     optAnalyse[0]->setChecked(true);
     optAnalyse[1]->hide();
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addLayout(graph);
+    row->addSpacing(8);
     row->addLayout(options);
     row->addStretch(1);
 
@@ -218,8 +221,8 @@ void AnalyseGraphPanel::syncColumns()
         x += w;
     }
     bars->setColumns(cols);
-    bars->setMinimumWidth(x);
-    msgGraph->setMinimumWidth(x + 4);
+    bars->setFixedWidth(x + 4);
+    msgGraph->setFixedWidth(x + 4);
 }
 
 QString AnalyseGraphPanel::msgNoText() const { return host_.msgNo ? host_.msgNo->text() : QString(); }
@@ -290,6 +293,7 @@ bool AnalyseGraphPanel::Analyse_Graph(const QString& kindText, const QString& va
     if (!connectOrReport(cn))
         return false;
     Grid_Init(*msgGraph, Graph_Col_Def, 0, Graph_Row_Cnt);
+    msgGraph->setRows(1);
     syncColumns();
     msgGraph->setRow(0);
     msgGraph->setCol(0);

@@ -341,6 +341,8 @@ TEST_F(AnalyseGraphTest, BusyLabelBlinksDuringALongRun)
     EXPECT_FALSE(graph->Timer1->isActive());
     EXPECT_FALSE(graph->msgGraph->isHidden());
     EXPECT_EQ(graph->lblTitle->text(), QStringLiteral("次回出現回数"));
+    if (!shots.isEmpty())
+        window->grab().save(shots + QStringLiteral("/analyse_graph_done.png"));
 }
 
 }  // namespace
