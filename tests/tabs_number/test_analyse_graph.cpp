@@ -242,6 +242,31 @@ TEST_F(AnalyseGraphTest, EmptyHistoryGivesAnEmptyGraph)
     EXPECT_TRUE(ui().messages.empty());
 }
 
+TEST_F(AnalyseGraphTest, AFailedQueryStopsTheBusyLabelAndLeavesTheGraphHidden)
+{
+    load(BonusHistory());
+    ASSERT_TRUE(rebuild());
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("DROP VIEW Q_past_data"), QString()));
+    }
+    Data_Change = false;
+    for (const char* kind : {"AVR", "2", "3", "6"}) {
+        ui().messages.clear();
+        EXPECT_FALSE(graph->Analyse_Graph(QString::fromLatin1(kind), QStringLiteral("21"), QStringLiteral("1"),
+                                          QStringLiteral("5"), QStringLiteral("2")))
+            << kind;
+        EXPECT_FALSE(ui().messages.empty()) << kind;  // the database layer's message
+        EXPECT_FALSE(graph->Timer1->isActive());
+        EXPECT_TRUE(graph->lblAnalyse->isHidden());
+        EXPECT_TRUE(graph->msgGraph->isHidden());
+        EXPECT_TRUE(graph->lblTitle->isHidden());
+        EXPECT_FALSE(Data_Change);
+        EXPECT_FALSE(graph->running());
+    }
+}
+
 TEST_F(AnalyseGraphTest, PositionKindOpensTheDialogEveryTime)
 {
     load(BonusHistory());
