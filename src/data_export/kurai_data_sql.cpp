@@ -5,7 +5,38 @@
 
 namespace ruzi {
 
-bool Kurai_Data_Build(const std::optional<std::pair<int, int>>& filter)
+bool Kurai_Data_Create(DbConnection& cn)
+{
+    DB_Table_Drop(cn, QStringLiteral("Kurai_Data"));
+    return DB_SQL_Exec(cn,
+                       QStringLiteral("CREATE TABLE Kurai_Data (Su INTEGER, wCnt1 INTEGER, wCnt2 INTEGER, wCnt3 INTEGER, "
+                                      "wCnt4 INTEGER, wCnt5 INTEGER, wCnt6 INTEGER, wCnt INTEGER)"),
+                       QString());
+}
+
+bool Kurai_Data_Insert(DbConnection& cn, int p, const KuraiFilter& filter)
+{
+    if (p < 1 || p > 6 || (filter && (filter->first < 1 || filter->first > 6)))
+        return false;
+    const QString where = filter ? QStringLiteral(" WHERE TNo%1 = ?").arg(filter->first) : QString();
+    QString sql = QStringLiteral("INSERT INTO Kurai_Data (Su, wCnt1, wCnt2, wCnt3, wCnt4, wCnt5, wCnt6, wCnt) "
+                                 "SELECT TNo%1").arg(p);
+    for (int c = 1; c <= 6; ++c)
+        sql += c == p ? QStringLiteral(", COUNT(*)") : QStringLiteral(", 0");
+    sql += QStringLiteral(", COUNT(*) FROM Q_past_data") + where + QStringLiteral(" GROUP BY TNo%1").arg(p);
+    return filter ? DB_SQL_Exec(cn, sql, {filter->second}, QString()) : DB_SQL_Exec(cn, sql, QString());
+}
+
+bool Q_Kurai_Data_Create(DbConnection& cn)
+{
+    return DB_View_Create(cn,
+                          QStringLiteral("SELECT Su, Sum(wCnt1) AS wCnt1, Sum(wCnt2) AS wCnt2, Sum(wCnt3) AS wCnt3, "
+                                         "Sum(wCnt4) AS wCnt4, Sum(wCnt5) AS wCnt5, Sum(wCnt6) AS wCnt6, "
+                                         "Sum(wCnt) AS wCnt FROM Kurai_Data GROUP BY Su ORDER BY Su"),
+                          QStringLiteral("Q_Kurai_Data"));
+}
+
+bool Kurai_Data_Build(const KuraiFilter& filter)
 {
     if (filter && (filter->first < 1 || filter->first > 6))
         return false;
@@ -13,30 +44,12 @@ bool Kurai_Data_Build(const std::optional<std::pair<int, int>>& filter)
     if (!Export_Connect(cn))
         return false;
     DbTransaction tx(cn);
-    if (!tx.ok())
+    if (!tx.ok() || !Kurai_Data_Create(cn))
         return false;
-    DB_Table_Drop(cn, QStringLiteral("Kurai_Data"));
-    if (!DB_SQL_Exec(cn,
-                     QStringLiteral("CREATE TABLE Kurai_Data (Su INTEGER, wCnt1 INTEGER, wCnt2 INTEGER, wCnt3 INTEGER, "
-                                    "wCnt4 INTEGER, wCnt5 INTEGER, wCnt6 INTEGER, wCnt INTEGER)"),
-                     QString()))
-        return false;
-    const QString where = filter ? QStringLiteral(" WHERE TNo%1 = ?").arg(filter->first) : QString();
-    for (int p = 1; p <= 6; ++p) {
-        QString sql = QStringLiteral("INSERT INTO Kurai_Data (Su, wCnt1, wCnt2, wCnt3, wCnt4, wCnt5, wCnt6, wCnt) "
-                                     "SELECT TNo%1").arg(p);
-        for (int c = 1; c <= 6; ++c)
-            sql += c == p ? QStringLiteral(", COUNT(*)") : QStringLiteral(", 0");
-        sql += QStringLiteral(", COUNT(*) FROM Q_past_data") + where + QStringLiteral(" GROUP BY TNo%1").arg(p);
-        const bool ok = filter ? DB_SQL_Exec(cn, sql, {filter->second}, QString()) : DB_SQL_Exec(cn, sql, QString());
-        if (!ok)
+    for (int p = 1; p <= 6; ++p)
+        if (!Kurai_Data_Insert(cn, p, filter))
             return false;
-    }
-    if (!DB_View_Create(cn,
-                        QStringLiteral("SELECT Su, Sum(wCnt1) AS wCnt1, Sum(wCnt2) AS wCnt2, Sum(wCnt3) AS wCnt3, "
-                                       "Sum(wCnt4) AS wCnt4, Sum(wCnt5) AS wCnt5, Sum(wCnt6) AS wCnt6, "
-                                       "Sum(wCnt) AS wCnt FROM Kurai_Data GROUP BY Su ORDER BY Su"),
-                        QStringLiteral("Q_Kurai_Data")))
+    if (!Q_Kurai_Data_Create(cn))
         return false;
     return tx.commit();
 }

@@ -84,7 +84,7 @@ const PanelSpec kPanels[] = {
     {Slot::NoTabs, "和４", &makeWaTab<4>},
     {Slot::AisyoTabs, "相性", &makeAisyoTab},
     {Slot::AisyoTabs, "下１桁", &makeShimoTab},
-    {Slot::Graph, nullptr, nullptr},      // analysis graph
+    {Slot::Graph, nullptr, &makeAnalyseGraph},  // analysis graph
     {Slot::Selection, nullptr, &makeSelectionPanel},  // number groups and co-appearance bars
     {Slot::Results, nullptr, &makeResultPanel},  // prediction list and past records
 };

@@ -107,6 +107,10 @@ public:
     // extraction 抽出 (cmdSel) calls it once the draw list is reduced.
     std::function<void()> showAvrBunseki;
 
+    // Analyse_Graph(kind, value) of the analysis graph, for the statistics tabs' picks;
+    // set when the graph is created. False when it failed (it has reported).
+    std::function<bool(const QString& kind, const QString& value)> analyseGraph;
+
     // The panels of the table, in order (placeholders are not among them).
     const std::vector<MainPanel*>& panels() const { return panels_; }
 

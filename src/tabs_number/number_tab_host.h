@@ -13,5 +13,9 @@ QWidget* makeShimoTab(frmMain& host, QWidget* parent);
 // 和1 to 和4.
 template <int K>
 QWidget* makeWaTab(frmMain& host, QWidget* parent);
+// The analysis graph in the window's graph place, with its title, busy label and timer;
+// it follows the number tab, which must already be among the host's panels, and becomes
+// the window's analyseGraph.
+QWidget* makeAnalyseGraph(frmMain& host, QWidget* parent);
 
 }  // namespace ruzi

@@ -20,6 +20,9 @@ StatTabContext statTabContext(frmMain& host)
 {
     StatTabContext c;
     c.dataRedisp = [&host] { return host.drawList->Data_Redisp(); };
+    c.analyseGraph = [&host](const QString& kind, const QString& value) {
+        return host.analyseGraph ? host.analyseGraph(kind, value) : true;
+    };
     c.statusText = [&host](const QString& text) { host.statusPanel->setText(text); };
     c.kikanTitle = [&host] { return Kikan_Title(periodTexts(*host.fraTime)); };
     return c;

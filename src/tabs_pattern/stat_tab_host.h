@@ -1,7 +1,7 @@
 #pragma once
 // The statistics tabs on the main window: the context they get from it (the draw list's
-// Data_Redisp, the status panel, Kikan_Title of the period frame; the analysis graph once
-// it lands), for the tabs' constructors that the main window's panel table calls.
+// Data_Redisp, the status panel, Kikan_Title of the period frame, the analysis graph's
+// Analyse_Graph), for the tabs' constructors that the main window's panel table calls.
 #include "history/stat_tab_context.h"
 
 class QWidget;
