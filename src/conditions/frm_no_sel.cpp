@@ -358,9 +358,11 @@ void frmNo_Sel::done(int result)
                vbExclamation, QStringLiteral("設定保存エラー"));
 }
 
-bool Open_frmNo_Sel(QWidget* parent)
+bool Open_frmNo_Sel(QWidget* parent, const std::function<void(frmNo_Sel&)>& prepare)
 {
     QPointer<frmNo_Sel> frm = new frmNo_Sel(parent);
+    if (prepare)
+        prepare(*frm);
     if (parent)
         if (auto* count = parent->window()->findChild<QLabel*>(QStringLiteral("lblSel_Cnt")))
             frm->selCntCaption = count->text();

@@ -232,6 +232,8 @@ private:
 // Opens the condition window modally over `parent` with the current number groups; the
 // draw count is read from the main window's lblSel_Cnt when `parent` holds one. Returns
 // when the window has closed; false when it closed because its start-up failed.
-bool Open_frmNo_Sel(QWidget* parent);
+// `prepare` runs on the new window before it is shown (the opener connects the result
+// window there).
+bool Open_frmNo_Sel(QWidget* parent, const std::function<void(frmNo_Sel&)>& prepare = {});
 
 }  // namespace ruzi

@@ -12,6 +12,7 @@
 #include "generator/pre_run_checks.h"
 #include "generator/run_context.h"
 #include "platform/ui_service.h"
+#include "results/result_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +70,7 @@ void frmNo_Sel::frmNo_Sel_cmdGO_Click()
     // Step 5: generation. The previous result gives way now.
     lstNo.clear();
     Yoso_Kumi_Cnt = 0;
+    Sel_Kumi_Cnt = 0;
     runConditions = set;
     runGroups = groups;
     for (size_t i = 1; i <= 4; ++i)

@@ -139,8 +139,7 @@ bool PositionChoice::matchesAny(std::span<const PositionMask> groups) const
 
 std::optional<PositionMask> Position_Pattern_Mask(const QString& item)
 {
-    QString t = item.left(13);
-    t.remove(QLatin1Char(' '));
+    const QString t = positionItemPattern(item);
     if (t.isEmpty())
         return std::nullopt;
     if (t.size() < 2 || t.front() != QLatin1Char('[') || t.back() != QLatin1Char(']'))

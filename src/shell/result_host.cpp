@@ -1,13 +1,18 @@
 #include "shell/result_host.h"
 
+#include "conditions/frm_no_sel.h"
 #include "history/draw_list_panel.h"
 #include "platform/flex_grid.h"
+#include "results/condition_csv.h"
+#include "results/frm_no_disp.h"
+#include "results/result_exports.h"
 #include "results/result_panel.h"
 #include "selection/co_graph_panel.h"
 #include "selection/selection_panel.h"
 #include "shell/frm_main.h"
 #include "tabs_pattern/avr_tab.h"
 
+#include <QLabel>
 #include <QTabWidget>
 
 namespace ruzi {
@@ -41,7 +46,21 @@ QWidget* makeResultPanel(frmMain& host, QWidget* parent)
     }
     if (avr)
         results->avrGraphDraw = [avr] { return avr->AVR_Graph_Draw(); };
+    connectResultExports(*results);
     return results;
+}
+
+void connectResultWindow(frmNo_Sel& conditions, ResultPanel* results)
+{
+    frmNo_Sel* f = &conditions;
+    f->showResultWindow = [f, results] {
+        Open_frmNo_Disp(f->lstNo, f->lblCNT_O->text(), results, f, [f](frmNo_Disp& d) {
+            QStringList groups;
+            for (size_t i = 1; i <= 4; ++i)
+                groups << f->runGroupTexts[i];
+            Condition_Csv_Export(f->runConditions, groups, d.survivors(), d.checkedSurvivors(), &d);
+        });
+    };
 }
 
 }  // namespace ruzi

@@ -6,6 +6,7 @@
 #include "selection/co_graph_panel.h"
 #include "selection/selection_panel.h"
 #include "shell/frm_main.h"
+#include "shell/result_host.h"
 #include "tabs_pattern/avr_tab.h"
 #include "tabs_pattern/avr_trend_graph.h"
 
@@ -21,7 +22,9 @@ QWidget* makeSelectionPanel(frmMain& host, QWidget* parent)
     panel->attachDrawList(host.drawList);
     panel->nowTime = [] { return Now_Time; };
     // 予想: the condition window, modal over the main window.
-    panel->conditionWindowShow = [&host] { Open_frmNo_Sel(&host); };
+    panel->conditionWindowShow = [&host] {
+        Open_frmNo_Sel(&host, [&host](frmNo_Sel& f) { connectResultWindow(f, host.results); });
+    };
     // セット: the prediction list keeps each combination once, in ascending text order.
     panel->predictionAdd = [&host](const QString& key) {
         ResultPanel* results = host.results;

@@ -300,7 +300,7 @@ bool AnalyseGraphPanel::Analyse_Graph(const QString& kindText, const QString& va
 
     const std::optional<GraphKind> parsed = graphKindOf(kindText);
     const GraphKind k = parsed.value_or(GraphKind::AVR);
-    const PositionChoice position{pos, no, disp};
+    const KuraiChoice position{pos, no, disp};
     lblTitle->setText(graphTitle(k, position));
     msgGraph->setTextMatrix(0, 0, graphCornerText(k, value, position));
 

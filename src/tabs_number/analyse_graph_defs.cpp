@@ -123,7 +123,7 @@ bool isIntervalKind(GraphKind k)
 }
 
 std::optional<GraphCondition> graphCondition(GraphKind k, const QString& value, int noKind,
-                                             const PositionChoice& position)
+                                             const KuraiChoice& position)
 {
     switch (k) {
     case GraphKind::AVR:
@@ -154,7 +154,7 @@ std::optional<GraphCondition> graphCondition(GraphKind k, const QString& value, 
     return GraphCondition{QStringLiteral("1=1"), {}};
 }
 
-QString graphTitle(GraphKind k, const PositionChoice& position)
+QString graphTitle(GraphKind k, const KuraiChoice& position)
 {
     switch (k) {
     case GraphKind::No:
@@ -170,7 +170,7 @@ QString graphTitle(GraphKind k, const PositionChoice& position)
     }
 }
 
-QString graphCornerText(GraphKind k, const QString& value, const PositionChoice& position)
+QString graphCornerText(GraphKind k, const QString& value, const KuraiChoice& position)
 {
     switch (k) {
     case GraphKind::AVR: return QStringLiteral("平均値：") + value;

@@ -42,7 +42,7 @@ bool isSumKind(GraphKind k);
 bool isIntervalKind(GraphKind k);
 
 // The three settings of the per-position kind, as texts ("1".."6", "1".."43", "1".."6").
-struct PositionChoice {
+struct KuraiChoice {
     QString pos, no, disp;
 };
 
@@ -58,11 +58,11 @@ struct GraphCondition {
 // "2" give one number and every draw. Kind "6" fixes the number at a position. nullopt
 // when the value names no number 1..43 where one is needed: nothing can match.
 std::optional<GraphCondition> graphCondition(GraphKind k, const QString& value, int noKind,
-                                             const PositionChoice& position = {});
+                                             const KuraiChoice& position = {});
 
 // lblTitle's caption and the text of msgGraph's cell (0, 0).
-QString graphTitle(GraphKind k, const PositionChoice& position = {});
-QString graphCornerText(GraphKind k, const QString& value, const PositionChoice& position = {});
+QString graphTitle(GraphKind k, const KuraiChoice& position = {});
+QString graphCornerText(GraphKind k, const QString& value, const KuraiChoice& position = {});
 
 // The colour of bar `n` (1..43); `fixedNo` is kind 6's fixed number.
 VbColor graphBarColor(GraphKind k, int n, int fixedNo = 0);

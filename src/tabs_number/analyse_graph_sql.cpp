@@ -73,7 +73,7 @@ bool Graph_Walk_Build(DbConnection& cn, const std::optional<WalkValues>& values)
 
 bool Graph_None_Build(DbConnection& cn) { return DB_View_Create(cn, graphValuesSql(std::nullopt), kGraphView); }
 
-bool Graph_Position_Build(DbConnection& cn, const PositionChoice& position)
+bool Graph_Position_Build(DbConnection& cn, const KuraiChoice& position)
 {
     const int pos = static_cast<int>(Val(position.pos));
     const int no = static_cast<int>(Val(position.no));

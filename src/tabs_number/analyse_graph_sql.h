@@ -26,7 +26,7 @@ bool Graph_Sum_Build(DbConnection& cn, const GraphCondition& cond, std::int64_t&
 bool Graph_Walk_Build(DbConnection& cn, const std::optional<WalkValues>& values);
 // The per-position kind: Kurai_Data from the draws with `position.no` at `position.pos`,
 // counted at `position.disp`, then Q_Kurai_Data, Q_Kurai_DataW and Q_past_data_Graph.
-bool Graph_Position_Build(DbConnection& cn, const PositionChoice& position);
+bool Graph_Position_Build(DbConnection& cn, const KuraiChoice& position);
 // Q_past_data_Graph with no row (nothing can match).
 bool Graph_None_Build(DbConnection& cn);
 

@@ -12,7 +12,7 @@ struct ConditionCase {
     GraphKind kind;
     const char* value;
     int noKind;
-    PositionChoice position;
+    KuraiChoice position;
     const char* where;  // nullptr: nothing can match
     QVariantList params;
 };
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GraphTexts, TitleAndCornerOfEveryKind)
 {
-    const PositionChoice pc{QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("3")};
+    const KuraiChoice pc{QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("3")};
     struct Row {
         GraphKind kind;
         const char* title;
