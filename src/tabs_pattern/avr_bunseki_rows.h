@@ -16,12 +16,12 @@ class CsvWriter;
 // The extraction (抽出) fills it from the main window's grids and options just before it
 // opens the window.
 struct AvrBunsekiChoice {
-    QString target;         // Bunseki_Target: "AVR", "Pattern", …, "Wa4"; any other text counts as "Aisyo"
-    QString value;          // column 0 of that kind's grid at its chosen row
+    QString target{};       // Bunseki_Target: "AVR", "Pattern", …, "Wa4"; any other text counts as "Aisyo"
+    QString value{};        // column 0 of that kind's grid at its chosen row
                             // ("No" and "Aisyo": at the grid's current row)
-    QString optionCaption;  // "No": caption of the chosen optNo ("単" … "素数");
+    QString optionCaption{};  // "No": caption of the chosen optNo ("単" … "素数");
                             // "Aisyo": caption of the chosen optAisyo ("単" … "2飛")
-    QString aisyoBase;      // "Aisyo": the text of cmbAisyo(Aisyo_Syu), e.g. "22" or "5-6"
+    QString aisyoBase{};    // "Aisyo": the text of cmbAisyo(Aisyo_Syu), e.g. "22" or "5-6"
     int aisyoSyu = 0;       // "Aisyo": Aisyo_Syu, the base kind 1 to 4
 };
 
