@@ -118,6 +118,7 @@ bool FrmAVRBunseki::AVR_Bunseki_Graph_Disp()
 {
     Grid_Init(*msgGraph, AVR_Bunseki_Col_Def, 0, graphRowCnt_);
     msgGraph->setTextMatrix(0, 0, QStringLiteral("平均値"));
+    msgGraph->setRows(1);  // the header row alone: the grid is the bars' scale
     msgGraph->setVisible(true);
     std::vector<AvrBunsekiRow> rows;
     if (!readAvrBunsekiGraph(rows))

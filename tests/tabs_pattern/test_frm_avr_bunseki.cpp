@@ -7,6 +7,8 @@
 #include "tabs_pattern/frm_avr_bunseki.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPixmap>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -201,6 +203,27 @@ TEST_F(FrmAVRBunsekiTest, OpenerShowsTheWindowModallyOrNotAtAll)
     showAvrBunseki({QStringLiteral("AVR"), QStringLiteral("21")}, nullptr);  // returns at once
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("分析データ表示不可"));
+}
+
+// A picture of the window for a look under a real X server: run with RUZI_SCREENSHOT_DIR
+// set (for example under xvfb-run with QT_QPA_PLATFORM=xcb); skipped otherwise.
+TEST_F(FrmAVRBunsekiTest, Screenshot)
+{
+    const QString out = qEnvironmentVariable("RUZI_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "RUZI_SCREENSHOT_DIR is not set";
+    std::vector<int> avrs;
+    for (int a = 8; a <= 36; ++a)
+        for (int k = 0; k < 12 - std::abs(a - 21) * 2 / 3; ++k)
+            avrs.push_back(a);
+    fill(avrs);
+    FrmAVRBunseki w({QStringLiteral("AVR"), QStringLiteral("21")});
+    w.setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    QApplication::processEvents();
+    QDir().mkpath(out);
+    EXPECT_TRUE(w.grab().save(out + QStringLiteral("/frm_avr_bunseki.png")));
 }
 
 }  // namespace
