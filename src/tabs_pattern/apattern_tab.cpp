@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "platform/flex_grid.h"
 #include "platform/vb_value.h"
+#include "tabs_pattern/frm_drill_result.h"
 #include "tabs_pattern/pattern_csv.h"
 #include "tabs_pattern/pattern_sql.h"
 #include "tabs_pattern/tabs_pattern_keys.h"
@@ -53,6 +54,9 @@ APatternTab::APatternTab(StatTabContext ctx, QWidget* parent) : StatTabBase(std:
 
     connect(cmbAPattern, &QComboBox::currentIndexChanged, this, [this] { cmbAPattern_Click(); });
     connect(cmdAPattern_Out, &QPushButton::clicked, this, [this] { cmdAPattern_Out_Click(); });
+    onMouseRelease(cmdAPattern_Analyse, [this] { drillDown(DrillKind::APattern); });
+    onMouseRelease(cmdPattern, [this] { drillDown(DrillKind::APattern_Pattern); });
+    onMouseRelease(cmdAPattern_AVR, [this] { drillDown(DrillKind::APattern_AVR); });
     bindStatGrid(*msgAPattern, StatGrid::APattern, gridHooks());
 }
 
@@ -105,6 +109,15 @@ void APatternTab::cmbAPattern_Click()
         APattern_Disp();
     }
     focusGrid(*msgAPattern);
+}
+
+void APatternTab::drillDown(DrillKind kind)
+{
+    DrillHost host;
+    host.grid = msgAPattern;
+    host.mainWindow = window();
+    host.dataRedisp = ctx_.dataRedisp;
+    runDrillDown(kind, host);
 }
 
 void APatternTab::cmdAPattern_Out_Click()

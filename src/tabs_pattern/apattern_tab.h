@@ -1,7 +1,8 @@
 #pragma once
 // The area tab of the main window (frmMain, tab ｴﾘｱ): the area grid msgAPattern, its
 // filter cmbAPattern (a leading or contained run of tens digits), the drill-down buttons
-// (次回, 奇偶, 平均; their views come with the analysis windows) and the CSV export.
+// (次回, 奇偶, 平均) and the CSV export.
+#include "tabs_pattern/drill_sql.h"
 #include "tabs_pattern/stat_tab_base.h"
 
 class QComboBox;
@@ -35,6 +36,9 @@ public:
     bool APattern_Disp();
     void cmbAPattern_Click();
     void cmdAPattern_Out_Click();
+    // The drill-down of 次回 ("APattern"), 奇偶 ("APattern_Pattern") or 平均
+    // ("APattern_AVR"), started by a mouse release on its button.
+    void drillDown(DrillKind kind);
 
     FlexGrid* msgAPattern = nullptr;
     QComboBox* cmbAPattern = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/flex_grid.h"
 #include "platform/vb_value.h"
 #include "tabs_pattern/avr_trend_graph.h"
+#include "tabs_pattern/frm_drill_result.h"
 #include "tabs_pattern/pattern_sql.h"
 
 #include <QHBoxLayout>
@@ -39,6 +40,9 @@ AvrTab::AvrTab(StatTabContext ctx, QWidget* parent) : StatTabBase(std::move(ctx)
     row->addStretch(1);
 
     bindStatGrid(*msgAVR, StatGrid::AVR, gridHooks([this] { return AVR_Graph_Draw(); }));
+    onMouseRelease(cmdAVR_Pattern, [this] { drillDown(DrillKind::AVR_Pattern); });
+    onMouseRelease(cmdAVR_APattern, [this] { drillDown(DrillKind::AVR_APattern); });
+    onMouseRelease(cmdAVR_OUT, [this] { drillDown(DrillKind::AVR_No); });
 }
 
 void AvrTab::registerFills(RebuildFills& fills)
@@ -55,6 +59,21 @@ bool AvrTab::AVR_Disp()
     msgAVR->setCol(0);
     msgAVR->setVisible(true);
     return true;
+}
+
+void AvrTab::drillDown(DrillKind kind)
+{
+    DrillHost host;
+    host.grid = msgAVR;
+    host.mainWindow = window();
+    host.dataRedisp = ctx_.dataRedisp;
+    host.wheelRehook = wheelRehook;
+    host.chosenAvr = [this]() -> std::optional<QString> {
+        if (AVR_Row < 1 || AVR_Row >= msgAVR->rows())
+            return std::nullopt;
+        return msgAVR->textMatrix(AVR_Row, 0);
+    };
+    runDrillDown(kind, host);
 }
 
 bool AvrTab::AVR_Graph_Draw()

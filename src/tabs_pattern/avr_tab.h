@@ -1,7 +1,7 @@
 #pragma once
 // The average tab of the main window (frmMain, tab 平均値): the average grid msgAVR with
-// its three range buttons (their drill-downs come with the analysis windows) and the
-// average trend graph beside it.
+// its three range drill-down buttons and the average trend graph beside it.
+#include "tabs_pattern/drill_sql.h"
 #include "tabs_pattern/stat_tab_base.h"
 
 class QPushButton;
@@ -31,6 +31,13 @@ public:
     // cell while a row counts as picked (AVR_Row not -1). True also for a period without
     // draws; false after a database failure (shown), with the graph unchanged.
     bool AVR_Graph_Draw();
+
+    // The range drill-down of 奇偶 ("AVR_Pattern"), ｴﾘｱ ("AVR_APattern") or 数字
+    // ("AVR_No"), started by a mouse release on its button.
+    void drillDown(DrillKind kind);
+
+    // Mouse_Wheel_Reset and Mouse_Wheel_Set of the main window, after the range dialog.
+    std::function<void()> wheelRehook;
 
     FlexGrid* msgAVR = nullptr;
     QPushButton* cmdAVR_Pattern = nullptr;   // 奇偶

@@ -1,5 +1,6 @@
 #include "tabs_pattern/frm_drill_result.h"
 
+#include "core/busy_window.h"
 #include "core/csv/csv_out_frame.h"
 #include "core/grid/grid_col_def.h"
 #include "core/grid/grid_helpers.h"
@@ -120,11 +121,19 @@ void FrmAPatternBunseki::msgAPattern_MouseUp(int button, int, int, int)
 void FrmAPatternBunseki::cmdOut_Click()
 {
     const QString title = windowTitle();
-    const QString order = drillResultOrder(APattern_Bunseki_Col, APattern_Bunseki_Sort);
-    Csv_Out_Frame(this, title, [&](CsvWriter& w) {
-        std::vector<DrillRow> rows;
-        if (!readDrillResult(order, rows))
-            return false;
+    const QString path = askCsvFile(title);
+    if (path.isEmpty())
+        return;
+    std::vector<DrillRow> rows;
+    bool read = false;
+    {
+        BusyWindow busy(this);
+        read = readDrillResult(drillResultOrder(APattern_Bunseki_Col, APattern_Bunseki_Sort), rows);
+    }
+    // A failed read has shown its message; no file is written.
+    if (!read)
+        return;
+    writeCsvFile(path, this, [&](CsvWriter& w) {
         if (!APattern_Bunseki_Out_Head(w, kind_, title))
             return false;
         for (const DrillRow& r : rows)

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "platform/flex_grid.h"
 #include "platform/vb_value.h"
+#include "tabs_pattern/frm_drill_result.h"
 #include "tabs_pattern/pattern_csv.h"
 #include "tabs_pattern/pattern_sql.h"
 #include "tabs_pattern/tabs_pattern_keys.h"
@@ -53,6 +54,9 @@ PatternTab::PatternTab(StatTabContext ctx, QWidget* parent) : StatTabBase(std::m
 
     connect(cmbOds_Cnt, &QComboBox::currentIndexChanged, this, [this] { cmbOds_Cnt_Click(); });
     connect(cmdPattern_OUT, &QPushButton::clicked, this, [this] { cmdPattern_OUT_Click(); });
+    onMouseRelease(cmdPattern_Analyse, [this] { drillDown(DrillKind::Pattern); });
+    onMouseRelease(cmdAPattern, [this] { drillDown(DrillKind::Pattern_APattern); });
+    onMouseRelease(cmdPattern_AVR, [this] { drillDown(DrillKind::Pattern_AVR); });
     bindStatGrid(*msgPattern, StatGrid::Pattern, gridHooks());
 }
 
@@ -103,6 +107,15 @@ void PatternTab::cmbOds_Cnt_Click()
         Pattern_Disp();
     }
     focusGrid(*msgPattern);
+}
+
+void PatternTab::drillDown(DrillKind kind)
+{
+    DrillHost host;
+    host.grid = msgPattern;
+    host.mainWindow = window();
+    host.dataRedisp = ctx_.dataRedisp;
+    runDrillDown(kind, host);
 }
 
 void PatternTab::cmdPattern_OUT_Click()

@@ -1,7 +1,8 @@
 #pragma once
 // The odd/even tab of the main window (frmMain, tab 奇偶): the odd/even grid msgPattern,
-// its odd-count filter cmbOds_Cnt, the drill-down buttons (次回, ｴﾘｱ, 平均; their views
-// come with the analysis windows) and the CSV export.
+// its odd-count filter cmbOds_Cnt, the drill-down buttons (次回, ｴﾘｱ, 平均) and the CSV
+// export.
+#include "tabs_pattern/drill_sql.h"
 #include "tabs_pattern/stat_tab_base.h"
 
 class QComboBox;
@@ -35,6 +36,9 @@ public:
     // the one applied last.
     void cmbOds_Cnt_Click();
     void cmdPattern_OUT_Click();
+    // The drill-down of 次回 ("Pattern"), ｴﾘｱ ("Pattern_APattern") or 平均 ("Pattern_AVR"),
+    // started by a mouse release on its button.
+    void drillDown(DrillKind kind);
 
     FlexGrid* msgPattern = nullptr;
     QComboBox* cmbOds_Cnt = nullptr;

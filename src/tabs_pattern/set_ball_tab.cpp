@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/flex_grid.h"
+#include "tabs_pattern/frm_setball_bunseki.h"
 #include "tabs_pattern/pattern_csv.h"
 #include "tabs_pattern/pattern_sql.h"
 
@@ -31,6 +32,7 @@ SetBallTab::SetBallTab(StatTabContext ctx, QWidget* parent) : StatTabBase(std::m
 
     connect(cmdSetBall_Out, &QPushButton::clicked, this, [this] { cmdSetBall_Out_Click(); });
     bindStatGrid(*msgSetBall, StatGrid::SetBall, gridHooks());
+    onMouseRelease(cmdSetBall_Analyse, [this] { cmdSetBall_Analyse_MouseUp(); });
 }
 
 void SetBallTab::registerFills(RebuildFills& fills)
@@ -46,6 +48,11 @@ bool SetBallTab::SetBall_Disp()
     msgSetBall->setCol(0);
     msgSetBall->setVisible(true);
     return true;
+}
+
+void SetBallTab::cmdSetBall_Analyse_MouseUp()
+{
+    runSetBallAnalyse({msgSetBall, msgData, window(), ctx_.dataRedisp});
 }
 
 void SetBallTab::cmdSetBall_Out_Click()

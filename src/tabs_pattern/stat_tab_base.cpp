@@ -8,6 +8,7 @@
 #include "tabs_pattern/pattern_csv.h"
 #include "tabs_pattern/pattern_sql.h"
 
+#include <QEvent>
 #include <QPushButton>
 
 namespace ruzi {
@@ -20,6 +21,42 @@ QString patternGridTip()
 QString avrGridTip()
 {
     return patternGridTip() + QStringLiteral("(平均値＝小数点はすべて切り捨て\n)");
+}
+
+namespace {
+
+class MouseReleaseFilter : public QObject {
+public:
+    MouseReleaseFilter(QPushButton* button, std::function<void()> action)
+        : QObject(button), action_(std::move(action))
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A release reaches the button only after a press on it (the mouse is grabbed).
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* b = static_cast<QPushButton*>(watched);
+            if (b->isEnabled() && action_) {
+                b->setDown(false);
+                action_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+}  // namespace
+
+void onMouseRelease(QPushButton* button, std::function<void()> action)
+{
+    new MouseReleaseFilter(button, std::move(action));
 }
 
 StatTabBase::StatTabBase(StatTabContext ctx, QWidget* parent) : QWidget(parent), ctx_(std::move(ctx)) {}

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class QPushButton;
 
@@ -45,6 +46,11 @@ protected:
 
     StatTabContext ctx_;
 };
+
+// Runs `action` when a mouse button pressed on `button` is released, whichever button it
+// was: the drill-down buttons start on the mouse alone, so the keyboard (space, Enter)
+// starts nothing.
+void onMouseRelease(QPushButton* button, std::function<void()> action);
 
 // The tool tip of the pattern grids; the average grid adds its note on the averages.
 QString patternGridTip();

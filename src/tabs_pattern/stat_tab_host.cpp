@@ -41,6 +41,10 @@ AvrTab::AvrTab(frmMain& host, QWidget* parent) : AvrTab(statTabContext(host), pa
     // The top row of this grid, picked: the period frame presets its average list from
     // it, and the start-up ends with it.
     host.fraTime->avrRowSelect = [this] { Grid_Row_Select(*msgAVR, 1); };
+    wheelRehook = [&host] {
+        host.Mouse_Wheel_Reset();
+        host.Mouse_Wheel_Set();
+    };
 }
 
 PatternTab::PatternTab(frmMain& host, QWidget* parent) : PatternTab(statTabContext(host), parent)
@@ -58,6 +62,7 @@ APatternTab::APatternTab(frmMain& host, QWidget* parent) : APatternTab(statTabCo
 SetBallTab::SetBallTab(frmMain& host, QWidget* parent) : SetBallTab(statTabContext(host), parent)
 {
     host.fraTime->addKindButton(cmdSetBall_Analyse);
+    msgData = host.drawList->msgData;
 }
 
 }  // namespace ruzi

@@ -139,6 +139,24 @@ TEST_F(DrillResultTest, CsvPerKindInTheOrderOfTheLastSort)
     EXPECT_TRUE(ui().messages.empty());
 }
 
+TEST_F(DrillResultTest, CsvWithoutTheTallyWritesNoFileAndOnlyTheDatabaseMessage)
+{
+    auto w = open(DrillKind::Pattern, kOdd6);
+    ASSERT_TRUE(w);
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("DROP VIEW Q_past_data_Next_APattern_Sum"), QString()));
+    }
+    const QString path = tmpPath() + QStringLiteral("/gone.csv");
+    ui().savePaths.push_back(path);
+    w->cmdOut->click();
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("Q_past_data_Next_APattern_Sum読み込みエラー"));
+    EXPECT_TRUE(w->isEnabled());
+}
+
 TEST(DrillRowsTest, OddCountAndJoinedArea)
 {
     EXPECT_EQ(oddCount(QStringLiteral("■■■■■■")), 6);
