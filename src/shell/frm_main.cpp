@@ -27,7 +27,9 @@
 #include "shell/shell_keys.h"
 #include "tabs_number/number_tab_host.h"
 #include "tabs_pattern/apattern_tab.h"
+#include "tabs_pattern/avr_bunseki_host.h"
 #include "tabs_pattern/avr_tab.h"
+#include "tabs_pattern/frm_avr_bunseki.h"
 #include "tabs_pattern/pattern_tab.h"
 #include "tabs_pattern/set_ball_tab.h"
 #include "tabs_pattern/stat_tab_host.h"
@@ -319,6 +321,8 @@ void frmMain::createPanels()
                 avr = tab->msgAVR;
         Open_frmData_Sel(this, Data_Out_Host(avr, drawList->lblSel_Cnt, Now_Time));
     };
+    // 抽出 ends with the average analysis of the draws it kept.
+    showAvrBunseki = [this] { ruzi::showAvrBunseki(avrBunsekiChoice(*this), this); };
 }
 
 bool frmMain::Past_Data_Syukei() { return ruzi::Past_Data_Syukei(fraTime->period(), rebuildFills_); }
