@@ -19,6 +19,21 @@
 
 namespace ruzi::test {
 
+// The four number groups 軸, 連, 他 and 削 as the condition window reads them.
+inline void SetNumberGroups(const std::vector<std::int16_t>& axis, const std::vector<std::int16_t>& linked,
+                            const std::vector<std::int16_t>& other, const std::vector<std::int16_t>& excluded)
+{
+    auto put = [](NumberGroup& g, std::int16_t& cnt, const std::vector<std::int16_t>& v) {
+        g = NumberGroup{0};
+        g.insert(g.end(), v.begin(), v.end());
+        cnt = static_cast<std::int16_t>(v.size());
+    };
+    put(Sel_No_TBL1, Sel_No_Cnt1, axis);
+    put(Sel_No_TBL2, Sel_No_Cnt2, linked);
+    put(Sel_No_TBL3, Sel_No_Cnt3, other);
+    put(Sel_No_TBL4, Sel_No_Cnt4, excluded);
+}
+
 // KuraiA_Data as the statistics engine leaves it: rank 1 and 2 with a few attributes.
 inline bool HandMadeKuraiA(const std::array<std::int16_t, 15>&)
 {
@@ -69,15 +84,7 @@ protected:
     static void setGroups(std::vector<std::int16_t> axis, std::vector<std::int16_t> linked,
                           std::vector<std::int16_t> other, std::vector<std::int16_t> excluded)
     {
-        auto put = [](NumberGroup& g, std::int16_t& cnt, const std::vector<std::int16_t>& v) {
-            g = NumberGroup{0};
-            g.insert(g.end(), v.begin(), v.end());
-            cnt = static_cast<std::int16_t>(v.size());
-        };
-        put(Sel_No_TBL1, Sel_No_Cnt1, axis);
-        put(Sel_No_TBL2, Sel_No_Cnt2, linked);
-        put(Sel_No_TBL3, Sel_No_Cnt3, other);
-        put(Sel_No_TBL4, Sel_No_Cnt4, excluded);
+        SetNumberGroups(axis, linked, other, excluded);
     }
 
     // A window after its start-up, as the modal show leaves it.

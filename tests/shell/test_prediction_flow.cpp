@@ -2,6 +2,7 @@
 // window's run opens the result window, its セット fills lstResult, and its 条件csv出力
 // writes the run's conditions and survivors.
 #include "conditions/frm_no_sel.h"
+#include "conditions/no_sel_test.h"
 #include "generator/prediction_run.h"
 #include "results/frm_no_disp.h"
 #include "selection/co_graph_panel.h"
@@ -19,20 +20,6 @@ namespace {
 
 using PredictionFlow = ShellTest;
 
-void SetGroups(std::vector<std::int16_t> axis, std::vector<std::int16_t> linked,
-               std::vector<std::int16_t> other)
-{
-    auto put = [](NumberGroup& g, std::int16_t& cnt, const std::vector<std::int16_t>& v) {
-        g = NumberGroup{0};
-        g.insert(g.end(), v.begin(), v.end());
-        cnt = static_cast<std::int16_t>(v.size());
-    };
-    put(Sel_No_TBL1, Sel_No_Cnt1, axis);
-    put(Sel_No_TBL2, Sel_No_Cnt2, linked);
-    put(Sel_No_TBL3, Sel_No_Cnt3, other);
-    put(Sel_No_TBL4, Sel_No_Cnt4, {});
-}
-
 TEST_F(PredictionFlow, TheRunsSurvivorsReachThePredictionListAndTheConditionCsv)
 {
     load(SmallHistory());
@@ -44,7 +31,7 @@ TEST_F(PredictionFlow, TheRunsSurvivorsReachThePredictionListAndTheConditionCsv)
             selection = s;
     ASSERT_NE(selection, nullptr);
     ASSERT_TRUE(selection->conditionWindowShow);
-    SetGroups({3, 17}, {22, 23}, {5, 12, 40, 41});
+    SetNumberGroups({3, 17}, {22, 23}, {5, 12, 40, 41}, {});
     Sel_No_Syu = 1;
 
     const QString csv = tmpPath() + QStringLiteral("/conditions.csv");
