@@ -31,12 +31,8 @@ QWidget* makeSelectionPanel(frmMain& host, QWidget* parent)
         if (!results)
             return false;
         const bool known = results->items().contains(key);
-        if (!known) {
-            auto* item = new QListWidgetItem(key);
-            item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            item->setCheckState(Qt::Unchecked);
-            results->lstResult->addItem(item);
-        }
+        if (!known)
+            results->addPrediction(key);
         results->showCount();
         return !known;
     };

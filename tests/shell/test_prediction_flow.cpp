@@ -18,7 +18,15 @@
 namespace ruzi::test {
 namespace {
 
-using PredictionFlow = ShellTest;
+class PredictionFlow : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        SetNumberGroups({}, {}, {}, {});
+        Sel_No_Syu = 4;
+        ShellTest::TearDown();
+    }
+};
 
 TEST_F(PredictionFlow, TheRunsSurvivorsReachThePredictionListAndTheConditionCsv)
 {

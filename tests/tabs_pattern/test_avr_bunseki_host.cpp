@@ -125,7 +125,8 @@ TEST_F(AvrBunsekiHostTest, SetBallNextOnTheMainWindowWalksItsDrawList)
     QApplication::sendEvent(b, &up);
     // B was followed by C and by D; the newest B by nothing yet.
     EXPECT_EQ(seen, (QStringList{"【次回セット球出現回数】  B", "lblGraph2(3)=1", "lblGraph2(4)=1"}));
-    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages.front().title.toStdString() << ": "
+                                       << ui().messages.front().text.toStdString();
 }
 
 }  // namespace
