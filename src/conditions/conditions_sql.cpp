@@ -49,16 +49,20 @@ bool ReadPatternItems(const QString& query, const QString& column, const QString
     return true;
 }
 
+// The draws of the period, newest first.
+bool openPeriodNewestFirst(DbConnection& cn, Recordset& rs)
+{
+    return Connect(cn) && DB_Table_Open(cn, rs, QStringLiteral("Q_Data_Disp"), QString(), QString(),
+                                        QStringLiteral("Time_No DESC"), false);
+}
+
 }  // namespace
 
 bool Read_Period_Draws(std::vector<SixNumbers>& newestFirst)
 {
     DbConnection cn;
-    if (!Connect(cn))
-        return false;
     Recordset rs;
-    if (!DB_Table_Open(cn, rs, QStringLiteral("Q_Data_Disp"), QString(), QString(),
-                       QStringLiteral("Time_No DESC"), false))
+    if (!openPeriodNewestFirst(cn, rs))
         return false;
     newestFirst.clear();
     newestFirst.reserve(static_cast<size_t>(rs.recordCount()));
@@ -72,11 +76,8 @@ bool Read_Period_Draws(std::vector<SixNumbers>& newestFirst)
 bool Read_Run_Draws(std::vector<RunDraw>& newestFirst)
 {
     DbConnection cn;
-    if (!Connect(cn))
-        return false;
     Recordset rs;
-    if (!DB_Table_Open(cn, rs, QStringLiteral("Q_Data_Disp"), QString(), QString(),
-                       QStringLiteral("Time_No DESC"), false))
+    if (!openPeriodNewestFirst(cn, rs))
         return false;
     newestFirst.clear();
     newestFirst.reserve(static_cast<size_t>(rs.recordCount()));
