@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace ruzi::test {
 namespace {
@@ -41,10 +42,21 @@ TEST_F(ExtractionScreenshot, MainWindowAfterExtractingAnOddEvenPattern)
     w.patternTabs->setCurrentWidget(tab);
     QApplication::processEvents();
     ClickCell(*tab->msgPattern, 1, 0);
+    // The average analysis of the kept draws opens modally: photograph it, then close it.
+    QDir().mkpath(out);
+    const auto openAnalysis = w.showAvrBunseki;
+    w.showAvrBunseki = [&] {
+        QTimer::singleShot(200, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                EXPECT_TRUE(m->grab().save(out + QStringLiteral("/extract_avr_bunseki.png")));
+                m->close();
+            }
+        });
+        openAnalysis();
+    };
     w.drawList->cmdSel->click();
     QApplication::processEvents();
     ASSERT_LT(Data_Row_Cnt, static_cast<std::int32_t>(ReadHistoryCsv(dir + QStringLiteral("/history.csv")).size()));
-    QDir().mkpath(out);
     EXPECT_TRUE(w.grab().save(out + QStringLiteral("/extract.png")));
 }
 
