@@ -7,6 +7,7 @@
 #include "support/history_gen.h"
 
 #include <benchmark/benchmark.h>
+#include <optional>
 
 namespace {
 
@@ -104,17 +105,27 @@ void BM_Generator_BareEnumeration(benchmark::State& state)
 }
 BENCHMARK(BM_Generator_BareEnumeration)->Unit(benchmark::kMillisecond);
 
-void BM_Generator_WorstRun(benchmark::State& state)
+// The whole public history as the period of a run; nothing (and the benchmark skipped)
+// when it is not beside the checkout.
+std::optional<PeriodHistory> RealPeriod(benchmark::State& state)
 {
     const auto records = bench::RealHistory();
     if (records.empty()) {
         state.SkipWithError("the public draw history is not beside the checkout");
-        return;
+        return std::nullopt;
     }
     std::vector<PeriodDraw> draws;
     for (const auto& d : records)
         draws.push_back({static_cast<int>(d.timeNo), d.no, maskOf(d.no)});
-    const PeriodHistory history(draws);
+    return PeriodHistory(draws);
+}
+
+void BM_Generator_WorstRun(benchmark::State& state)
+{
+    const std::optional<PeriodHistory> period = RealPeriod(state);
+    if (!period)
+        return;
+    const PeriodHistory& history = *period;
     const PeriodDraw newest = history.draws().front();
     const ConditionSet set = WorstSettings(newest);
     const CandidateGroups groups{{}, {}, ThirtyOthers()};
@@ -136,15 +147,10 @@ BENCHMARK(BM_Generator_WorstRun)->Unit(benchmark::kMillisecond);
 // The per-run set-up alone: the condition settings read once and the period's tables.
 void BM_Generator_RunContext(benchmark::State& state)
 {
-    const auto records = bench::RealHistory();
-    if (records.empty()) {
-        state.SkipWithError("the public draw history is not beside the checkout");
+    const std::optional<PeriodHistory> period = RealPeriod(state);
+    if (!period)
         return;
-    }
-    std::vector<PeriodDraw> draws;
-    for (const auto& d : records)
-        draws.push_back({static_cast<int>(d.timeNo), d.no, maskOf(d.no)});
-    const PeriodHistory history(draws);
+    const PeriodHistory& history = *period;
     const PeriodDraw newest = history.draws().front();
     const ConditionSet set = WorstSettings(newest);
     for (auto _ : state) {
