@@ -73,7 +73,7 @@ bool Read_Period_Draws(std::vector<SixNumbers>& newestFirst)
     return true;
 }
 
-bool Read_Run_Draws(std::vector<RunDraw>& newestFirst)
+bool readRunDraws(std::vector<RunDraw>& newestFirst)
 {
     DbConnection cn;
     Recordset rs;

@@ -18,7 +18,7 @@ bool Read_Period_Draws(std::vector<SixNumbers>& newestFirst);
 
 // Every draw of the period as the prediction run reads it (Q_Data_Disp: Time_No, TNo1..TNo6,
 // Pattern, APattern), newest first.
-bool Read_Run_Draws(std::vector<RunDraw>& newestFirst);
+bool readRunDraws(std::vector<RunDraw>& newestFirst);
 
 // Drops and rebuilds Susa1_Data (sa1..sa6 and Time_No of every draw of the period).
 bool Build_Susa_Table();

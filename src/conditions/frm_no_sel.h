@@ -198,12 +198,12 @@ private:
     void Refill(QComboBox* combo, const QStringList& items, int select);
 
     // Prediction run steps.
-    void Run_Freeze();
-    void Run_Unfreeze();
-    void Run_Controls_Enabled(bool enabled);
-    void Run_Focus(Ctl c, int member);
+    void runFreeze();
+    void runUnfreeze();
+    void setRunControlsEnabled(bool enabled);
+    void runFocus(Ctl c, int member);
     // The cancel prompt: true to show what survived so far (はい).
-    bool Run_Cancel_Prompt();
+    bool runCancelPrompt();
 
     std::vector<std::vector<QWidget*>> widgets_;  // by Ctl, then member - first
     std::vector<std::array<QRadioButton*, 2>> options_;  // by Ctl

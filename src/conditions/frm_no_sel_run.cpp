@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::int64_t kDisplayOnlyAbove = 32767;
 
-void Show_Failure(const CheckFailure& f) { MsgBox(f.message, vbExclamation, f.title); }
+void showRunFailure(const CheckFailure& f) { MsgBox(f.message, vbExclamation, f.title); }
 
 }  // namespace
 
@@ -37,33 +37,33 @@ void frmNo_Sel::frmNo_Sel_cmdGO_Click()
     if (running_ || !ready_)
         return;
     const ConditionSet set = conditionSet();
-    const CandidateGroups groups = Run_Candidate_Groups();
+    const CandidateGroups groups = runCandidateGroups();
 
     // Step 1: the field checks, before anything changes.
     if (const auto f = Field_Checks(set, groups)) {
-        Show_Failure(*f);
-        Run_Focus(f->focus, f->member);
+        showRunFailure(*f);
+        runFocus(f->focus, f->member);
         return;
     }
 
     // Step 2: freeze.
-    Run_Freeze();
+    runFreeze();
 
     // Step 3: the draws of the period, and the recent-draw lists. A failed read closes the
     // window (the database layer has shown why).
     std::vector<RunDraw> draws;
-    if (!Read_Run_Draws(draws)) {
+    if (!readRunDraws(draws)) {
         running_ = false;
         done(QDialog::Rejected);
         return;
     }
-    recentLists = Recent_Draw_Lists(draws, set);
+    recentLists = makeRecentDrawLists(draws, set);
 
     // Step 4: counts and count checks.
     const RunCounts counts = Count_Run(groups, set.checked(Ctl::chk4Ren));
     if (const auto f = Count_Checks(set, groups, counts, work_.Baisu_Flg, work_.Irekae_Flg)) {
-        Show_Failure(*f);
-        Run_Unfreeze();
+        showRunFailure(*f);
+        runUnfreeze();
         return;
     }
 
@@ -80,7 +80,7 @@ void frmNo_Sel::frmNo_Sel_cmdGO_Click()
     std::array<int, 6> zenkai{};
     for (size_t i = 0; i < 6; ++i)
         zenkai[i] = work_.Zenkai_No[i + 1];
-    RunContext ctx = Make_Run_Context(set, Run_History(draws), groups.ren, zenkai, Now_Time);
+    RunContext ctx = Make_Run_Context(set, runHistory(draws), groups.ren, zenkai, Now_Time);
     RunHooks hooks;
     hooks.cancel = &Cancel_Flg;
     hooks.progress = [](const RunProgress&) { DoEventsNow(); };
@@ -93,7 +93,7 @@ void frmNo_Sel::frmNo_Sel_cmdGO_Click()
     // A close during the run is キャンセル answered いいえ: no prompt, no result.
     bool showResults = !closeAfterRun_;
     if (showResults && result.cancelled)
-        showResults = Run_Cancel_Prompt();
+        showResults = runCancelPrompt();
 
     // Step 6: the end of the generation.
     if (showResults) {
@@ -111,7 +111,7 @@ void frmNo_Sel::frmNo_Sel_cmdGO_Click()
     }
 
     // Step 7: unfreeze.
-    Run_Unfreeze();
+    runUnfreeze();
 }
 
 void frmNo_Sel::frmNo_Sel_cmdCan_Click() { Cancel_Flg = true; }
@@ -124,13 +124,13 @@ void frmNo_Sel::frmNo_Sel_cmdReDisp_Click()
         showResultWindow();
 }
 
-bool frmNo_Sel::Run_Cancel_Prompt()
+bool frmNo_Sel::runCancelPrompt()
 {
     return MsgBox(QStringLiteral("途中までの組み合わせを表示しますか？"), vbYesNo | vbQuestion | vbDefaultButton2,
                   QStringLiteral("予想中断確認")) == vbYes;
 }
 
-void frmNo_Sel::Run_Freeze()
+void frmNo_Sel::runFreeze()
 {
     running_ = true;
     closeAfterRun_ = false;
@@ -142,14 +142,14 @@ void frmNo_Sel::Run_Freeze()
     cmdReDisp->hide();
     Cancel_Flg = false;
     Timer1->start();
-    Run_Controls_Enabled(false);
+    setRunControlsEnabled(false);
 }
 
-void frmNo_Sel::Run_Unfreeze()
+void frmNo_Sel::runUnfreeze()
 {
     Timer1->stop();
     lblKumi_Cnt->hide();
-    Run_Controls_Enabled(true);
+    setRunControlsEnabled(true);
     cmdEnd->show();
     cmdCan->hide();
     cmdGO->show();
@@ -161,7 +161,7 @@ void frmNo_Sel::Run_Unfreeze()
     }
 }
 
-void frmNo_Sel::Run_Controls_Enabled(bool enabled)
+void frmNo_Sel::setRunControlsEnabled(bool enabled)
 {
     // Every condition control; the option pairs through their frames. Labels, the group
     // texts and the hidden lists stay as they are.
@@ -174,7 +174,7 @@ void frmNo_Sel::Run_Controls_Enabled(bool enabled)
     }
 }
 
-void frmNo_Sel::Run_Focus(Ctl c, int member)
+void frmNo_Sel::runFocus(Ctl c, int member)
 {
     if (c == Ctl::None)
         return;

@@ -4,7 +4,7 @@
 
 namespace ruzi {
 
-RecentDrawLists Recent_Draw_Lists(const std::vector<RunDraw>& newestFirst, const ConditionSet& set)
+RecentDrawLists makeRecentDrawLists(const std::vector<RunDraw>& newestFirst, const ConditionSet& set)
 {
     RecentDrawLists lists;
     const auto fill = [&](Ctl box, Ctl count, QStringList& list, auto&& item) {
@@ -24,7 +24,7 @@ RecentDrawLists Recent_Draw_Lists(const std::vector<RunDraw>& newestFirst, const
     return lists;
 }
 
-PeriodHistory Run_History(const std::vector<RunDraw>& newestFirst)
+PeriodHistory runHistory(const std::vector<RunDraw>& newestFirst)
 {
     std::vector<PeriodDraw> draws;
     draws.reserve(newestFirst.size());
@@ -33,7 +33,7 @@ PeriodHistory Run_History(const std::vector<RunDraw>& newestFirst)
     return PeriodHistory(std::move(draws));
 }
 
-CandidateGroups Run_Candidate_Groups()
+CandidateGroups runCandidateGroups()
 {
     const auto take = [](const NumberGroup& g, std::int16_t count) {
         std::vector<int> out;

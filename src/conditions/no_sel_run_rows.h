@@ -30,14 +30,14 @@ struct RecentDrawLists {
     QStringList lst13Pattern;
     QStringList lst10APattern;
 };
-RecentDrawLists Recent_Draw_Lists(const std::vector<RunDraw>& newestFirst, const ConditionSet& set);
+RecentDrawLists makeRecentDrawLists(const std::vector<RunDraw>& newestFirst, const ConditionSet& set);
 
 // The period history of the same draws (for the intervals and three-number counts of the
 // filter).
-PeriodHistory Run_History(const std::vector<RunDraw>& newestFirst);
+PeriodHistory runHistory(const std::vector<RunDraw>& newestFirst);
 
 // The axis, linked and other numbers of the number groups Sel_No_TBL1..Sel_No_TBL3, in
 // list order.
-CandidateGroups Run_Candidate_Groups();
+CandidateGroups runCandidateGroups();
 
 }  // namespace ruzi

@@ -5,7 +5,7 @@
 
 namespace ruzi {
 
-bool Kurai_Data_Create(DbConnection& cn)
+bool createKuraiData(DbConnection& cn)
 {
     DB_Table_Drop(cn, QStringLiteral("Kurai_Data"));
     return DB_SQL_Exec(cn,
@@ -14,7 +14,7 @@ bool Kurai_Data_Create(DbConnection& cn)
                        QString());
 }
 
-bool Kurai_Data_Insert(DbConnection& cn, int p, const KuraiFilter& filter)
+bool insertKuraiData(DbConnection& cn, int p, const KuraiFilter& filter)
 {
     if (p < 1 || p > 6 || (filter && (filter->first < 1 || filter->first > 6)))
         return false;
@@ -27,7 +27,7 @@ bool Kurai_Data_Insert(DbConnection& cn, int p, const KuraiFilter& filter)
     return filter ? DB_SQL_Exec(cn, sql, {filter->second}, QString()) : DB_SQL_Exec(cn, sql, QString());
 }
 
-bool Q_Kurai_Data_Create(DbConnection& cn)
+bool createKuraiDataQuery(DbConnection& cn)
 {
     return DB_View_Create(cn,
                           QStringLiteral("SELECT Su, Sum(wCnt1) AS wCnt1, Sum(wCnt2) AS wCnt2, Sum(wCnt3) AS wCnt3, "
@@ -44,12 +44,12 @@ bool Kurai_Data_Build(const KuraiFilter& filter)
     if (!Export_Connect(cn))
         return false;
     DbTransaction tx(cn);
-    if (!tx.ok() || !Kurai_Data_Create(cn))
+    if (!tx.ok() || !createKuraiData(cn))
         return false;
     for (int p = 1; p <= 6; ++p)
-        if (!Kurai_Data_Insert(cn, p, filter))
+        if (!insertKuraiData(cn, p, filter))
             return false;
-    if (!Q_Kurai_Data_Create(cn))
+    if (!createKuraiDataQuery(cn))
         return false;
     return tx.commit();
 }

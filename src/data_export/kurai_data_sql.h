@@ -18,13 +18,13 @@ class DbConnection;
 using KuraiFilter = std::optional<std::pair<int, int>>;
 
 // Drops Kurai_Data and creates it empty with its typed columns.
-bool Kurai_Data_Create(DbConnection& cn);
+bool createKuraiData(DbConnection& cn);
 // Adds, for position `p` (1..6), one row per number found there in the counted draws:
 // its count in wCnt<p> and wCnt, 0 in the other positions. False for a position or a
 // filter position outside 1..6 (nothing run).
-bool Kurai_Data_Insert(DbConnection& cn, int p, const KuraiFilter& filter);
+bool insertKuraiData(DbConnection& cn, int p, const KuraiFilter& filter);
 // Replaces Q_Kurai_Data: Kurai_Data summed per Su, in ascending Su.
-bool Q_Kurai_Data_Create(DbConnection& cn);
+bool createKuraiDataQuery(DbConnection& cn);
 
 // The whole table of the export: every position of the counted draws, in one transaction.
 bool Kurai_Data_Build(const KuraiFilter& filter);

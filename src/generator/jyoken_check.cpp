@@ -289,16 +289,16 @@ struct GroupList {
     return {x.n[1] - x.n[0], x.n[2] - x.n[1], x.n[3] - x.n[2], x.n[4] - x.n[3], x.n[5] - x.n[4], x.n[5] - x.n[0]};
 }
 
-[[gnu::always_inline]] inline bool keep25(const Combo& x, const RunContext& ctx) { return !ctx.fast.susa6.contains(Susa_Key(susaOf(x), 6)); }
+[[gnu::always_inline]] inline bool keep25(const Combo& x, const RunContext& ctx) { return !ctx.fast.susa6.contains(susaKey(susaOf(x), 6)); }
 
 [[gnu::always_inline]] inline bool keep26(const Combo& x, const RunContext& ctx)
 {
     const std::array<int, 6> sa = susaOf(x);
     if (ctx.c.susa26 == 3) {
-        const std::uint64_t k3 = Susa_Key(sa, 3) & ((std::uint64_t{1} << 18) - 1);
+        const std::uint64_t k3 = susaKey(sa, 3) & ((std::uint64_t{1} << 18) - 1);
         return !(ctx.fast.susa3Bits[static_cast<size_t>(k3 >> 6)] & (std::uint64_t{1} << (k3 & 63)));
     }
-    return ctx.c.susa26 != 4 || !ctx.fast.susa4.contains(Susa_Key(sa, 4));
+    return ctx.c.susa26 != 4 || !ctx.fast.susa4.contains(susaKey(sa, 4));
 }
 
 [[gnu::always_inline]] inline bool keep27(const Combo& x, const RunContext& ctx)
@@ -450,7 +450,7 @@ __attribute__((target_clones("popcnt", "default"))) bool Jyoken_Check(NumberMask
 }
 
 __attribute__((target_clones("popcnt", "default"))) size_t
-Jyoken_Check_Batch(std::span<const NumberMask> combinations, const RunContext& ctx, std::vector<NumberMask>& survivors,
+jyokenCheckBatch(std::span<const NumberMask> combinations, const RunContext& ctx, std::vector<NumberMask>& survivors,
                    const std::atomic<bool>* cancel)
 {
     size_t tested = 0;
@@ -464,7 +464,7 @@ Jyoken_Check_Batch(std::span<const NumberMask> combinations, const RunContext& c
     return tested;
 }
 
-void Order_Conditions(RunContext& ctx)
+void orderConditions(RunContext& ctx)
 {
     // Each switched-on condition is tried alone on a fixed sample of combinations; the
     // conditions are then tested in ascending order of cost / share dropped, which keeps

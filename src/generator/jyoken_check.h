@@ -20,11 +20,11 @@ bool Jyoken_Check(NumberMask combination, const RunContext& ctx);
 
 // Tests the combinations in order and appends the survivors; reads `cancel` (when given)
 // after every combination and stops once it is set. Returns how many were tested.
-size_t Jyoken_Check_Batch(std::span<const NumberMask> combinations, const RunContext& ctx,
+size_t jyokenCheckBatch(std::span<const NumberMask> combinations, const RunContext& ctx,
                           std::vector<NumberMask>& survivors, const std::atomic<bool>* cancel = nullptr);
 
 // Chooses the order in which Jyoken_Check tests the switched-on conditions of the context
 // (Make_Run_Context does this once per run).
-void Order_Conditions(RunContext& ctx);
+void orderConditions(RunContext& ctx);
 
 }  // namespace ruzi

@@ -37,7 +37,7 @@ public:
         bool going = true;
         const auto flush = [&] {
             if (six) {
-                const size_t tested = Jyoken_Check_Batch({batch, filled}, ctx_, survivors_, hooks_.cancel);
+                const size_t tested = jyokenCheckBatch({batch, filled}, ctx_, survivors_, hooks_.cancel);
                 generated_ += static_cast<std::int64_t>(tested);
             } else {
                 generated_ += static_cast<std::int64_t>(filled);

@@ -45,7 +45,7 @@ int oddEvenPattern(const QString& text)
     return code;
 }
 
-void Make_Fast_Tables(RunContext& ctx, const ConditionSet& set, const PeriodHistory& history)
+void makeFastTables(RunContext& ctx, const ConditionSet& set, const PeriodHistory& history)
 {
     FastTables& f = ctx.fast;
     f.primes = primeMask();
@@ -90,9 +90,9 @@ void Make_Fast_Tables(RunContext& ctx, const ConditionSet& set, const PeriodHist
     for (const PeriodDraw& d : history.draws()) {
         pastKeys.push_back(maskOf(d.no));
         const std::array<int, 6> sa = Susa_Of(d.no);
-        susa6Keys.push_back(Susa_Key(sa, 6));
-        susa4Keys.push_back(Susa_Key(sa, 4));
-        const std::uint64_t k3 = Susa_Key(sa, 3) & ((std::uint64_t{1} << 18) - 1);
+        susa6Keys.push_back(susaKey(sa, 6));
+        susa4Keys.push_back(susaKey(sa, 4));
+        const std::uint64_t k3 = susaKey(sa, 3) & ((std::uint64_t{1} << 18) - 1);
         f.susa3Bits[static_cast<size_t>(k3 >> 6)] |= std::uint64_t{1} << (k3 & 63);
     }
     f.pastDraws.assign(std::move(pastKeys));
@@ -285,7 +285,7 @@ void KeySet::assign(std::vector<std::uint64_t> keys)
     }
 }
 
-std::uint64_t Susa_Key(const std::array<int, 6>& sa, int k)
+std::uint64_t susaKey(const std::array<int, 6>& sa, int k)
 {
     // A marker bit keeps every key non-zero; differences of 1..43 fit six bits.
     std::uint64_t key = 1;
@@ -338,8 +338,8 @@ RunContext Make_Run_Context(const ConditionSet& set, const PeriodHistory& histor
         ctx.intervalClass[static_cast<size_t>(n)] = cls;
     }
 
-    Make_Fast_Tables(ctx, set, history);
-    Order_Conditions(ctx);
+    makeFastTables(ctx, set, history);
+    orderConditions(ctx);
     return ctx;
 }
 

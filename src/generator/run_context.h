@@ -155,7 +155,7 @@ struct RunContext {
 };
 
 // Keys of difference lists: six bits per difference, the first highest.
-std::uint64_t Susa_Key(const std::array<int, 6>& sa, int k);
+std::uint64_t susaKey(const std::array<int, 6>& sa, int k);
 
 // The area pattern (tens digits of the ascending numbers) as a base-5 code, first number
 // highest; the odd/even pattern as bits (bit i: the i-th number is odd).

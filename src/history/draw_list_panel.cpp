@@ -154,7 +154,7 @@ bool DrawListPanel::Data_Redisp(std::vector<DrawListRow>& rows)
     return true;
 }
 
-bool DrawListPanel::Extraction_Mark(const ExtractionDecision& d)
+bool DrawListPanel::markExtraction(const ExtractionDecision& d)
 {
     if (Data_Row_Cnt < 0 || static_cast<size_t>(Data_Row_Cnt) != d.marks.size() ||
         d.painted.size() != d.marks.size())

@@ -42,7 +42,7 @@ public:
     // marked rows get white on light red in columns 0, 1 and 45 to 48 and light red
     // behind their painted number cells; followers keep their colours. False (nothing
     // changed) when the list does not hold one row per mark.
-    bool Extraction_Mark(const ExtractionDecision& decision);
+    bool markExtraction(const ExtractionDecision& decision);
     // Removes the dropped rows, the oldest first, lowering Data_Row_Cnt; the list stays
     // hidden. False (nothing removed) when the list does not hold one row per mark.
     bool Sel_Row_Del(const std::vector<ExtractMark>& marks);

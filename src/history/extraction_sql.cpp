@@ -5,7 +5,7 @@
 
 namespace ruzi {
 
-bool Wa_Hit_Draws(DbConnection& cn, StatGrid kind, const QString& text, std::set<std::int64_t>& out)
+bool waHitDraws(DbConnection& cn, StatGrid kind, const QString& text, std::set<std::int64_t>& out)
 {
     out.clear();
     QString sql;
@@ -38,7 +38,7 @@ bool Wa_Hit_Draws(DbConnection& cn, StatGrid kind, const QString& text, std::set
     return true;
 }
 
-bool AVR_Bunseki_Refill(const std::vector<int>& averages)
+bool refillAvrBunseki(const std::vector<int>& averages)
 {
     DbConnection cn;
     if (!connectOrReport(cn))

@@ -18,11 +18,11 @@ class DbConnection;
 // msgWa4). A hit is recorded under the later draw of its pair. Other kinds, and a text
 // that names no number, give an empty set without a query. False after a database
 // failure (shown).
-bool Wa_Hit_Draws(DbConnection& cn, StatGrid kind, const QString& text, std::set<std::int64_t>& out);
+bool waHitDraws(DbConnection& cn, StatGrid kind, const QString& text, std::set<std::int64_t>& out);
 
 // Empties AVR_Bunseki and writes one row (AVR = the average, wCnt = 1) per value, in one
 // transaction: after a failure (shown) the table keeps what it held. False after a
 // failed connection or statement.
-bool AVR_Bunseki_Refill(const std::vector<int>& averages);
+bool refillAvrBunseki(const std::vector<int>& averages);
 
 }  // namespace ruzi

@@ -73,7 +73,7 @@ ExtractionDecision Walk(const std::vector<DrawListRow>& rows, const RowTest& tes
     for (size_t i = rows.size(); i-- > 0;)
         match[i] = test(i, rows[i]);
     ExtractionDecision d;
-    d.marks = Extraction_Marks(match, followers);
+    d.marks = extractionMarks(match, followers);
     d.painted.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         if (d.marks[i] == ExtractMark::Marked)
@@ -135,7 +135,7 @@ bool HoldsPair(const DrawListRow& row, int a, int b, int gap)
 
 }  // namespace
 
-std::vector<ExtractMark> Extraction_Marks(const std::vector<bool>& match, bool followers)
+std::vector<ExtractMark> extractionMarks(const std::vector<bool>& match, bool followers)
 {
     std::vector<ExtractMark> marks(match.size(), ExtractMark::Dropped);
     bool previous = false;
@@ -321,7 +321,7 @@ ExtractionDecision Sel_Row_Aisyo(const std::vector<DrawListRow>& rows, const QSt
         true, {p, q, baseA, baseB});
 }
 
-ExtractionDecision Extraction_Decide(const std::vector<DrawListRow>& rows, const ExtractionChoice& c)
+ExtractionDecision decideExtraction(const std::vector<DrawListRow>& rows, const ExtractionChoice& c)
 {
     switch (c.kind) {
     case StatGrid::AVR: return Sel_Row_AVR(rows, c.text);
@@ -339,7 +339,7 @@ ExtractionDecision Extraction_Decide(const std::vector<DrawListRow>& rows, const
     return NoneMatch(rows);
 }
 
-std::vector<int> AVR_Bunseki_Values(const std::vector<DrawListRow>& rows, const ExtractionDecision& d,
+std::vector<int> avrBunsekiValues(const std::vector<DrawListRow>& rows, const ExtractionDecision& d,
                                     StatGrid kind)
 {
     std::vector<int> out;

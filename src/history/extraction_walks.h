@@ -33,7 +33,7 @@ struct ExtractionDecision {
 // The marking rule over the match of each row (newest first). With `followers` the first
 // draw after a marked draw that does not match itself stays as its follower; without
 // (和3) every draw that does not match is dropped.
-std::vector<ExtractMark> Extraction_Marks(const std::vector<bool>& match, bool followers = true);
+std::vector<ExtractMark> extractionMarks(const std::vector<bool>& match, bool followers = true);
 
 // The walks of the kinds. `rows` newest first, as Data_Redisp lists them.
 // 平均値: the draw's average equals the chosen average.
@@ -52,7 +52,7 @@ ExtractionDecision Sel_Row_Shimo(const std::vector<DrawListRow>& rows, const QSt
 ExtractionDecision Sel_Row_No(const std::vector<DrawListRow>& rows, const QString& text, int kind);
 // 和1, 和2, 和4: the draw shows the chosen number (the first number of the chosen pair),
 // and the next draw of the period is among `hits`, the draws under which the work table
-// records a hit of the chosen row (Wa_Hit_Draws).
+// records a hit of the chosen row (waHitDraws).
 ExtractionDecision Sel_Row_Wa(const std::vector<DrawListRow>& rows, const QString& text,
                               const std::set<std::int64_t>& hits);
 ExtractionDecision Sel_Row_Wa2(const std::vector<DrawListRow>& rows, const QString& text,
@@ -75,14 +75,14 @@ struct ExtractionChoice {
     int partnerKind = 0;            // msgAisyo: optAisyo's index
     int baseKind = 0;               // msgAisyo: Aisyo_Syu
     int baseA = 0;                  // msgAisyo: the base's smaller number
-    std::set<std::int64_t> hits;    // msgWa, msgWa2, msgWa4: Wa_Hit_Draws
+    std::set<std::int64_t> hits;    // msgWa, msgWa2, msgWa4: waHitDraws
 };
-ExtractionDecision Extraction_Decide(const std::vector<DrawListRow>& rows, const ExtractionChoice& choice);
+ExtractionDecision decideExtraction(const std::vector<DrawListRow>& rows, const ExtractionChoice& choice);
 
 // The averages that AVR_Bunseki receives, one per draw: for 平均値 the average of every
 // draw right after a marked draw (oldest first; also when it is marked itself), for the
 // other kinds the average of every marked draw (newest first).
-std::vector<int> AVR_Bunseki_Values(const std::vector<DrawListRow>& rows, const ExtractionDecision& decision,
+std::vector<int> avrBunsekiValues(const std::vector<DrawListRow>& rows, const ExtractionDecision& decision,
                                     StatGrid kind);
 
 }  // namespace ruzi

@@ -43,7 +43,7 @@ bool writeConditionCsv(CsvWriter& w, const ConditionSet& snapshot, const QString
     return true;
 }
 
-bool Condition_Csv_Export(const ConditionSet& snapshot, const QStringList& groupTexts,
+bool exportConditionCsv(const ConditionSet& snapshot, const QStringList& groupTexts,
                           const std::vector<NumberMask>& survivors, const std::vector<bool>& checked,
                           QWidget* parent)
 {

@@ -36,7 +36,7 @@ bool writeConditionCsv(CsvWriter& w, const ConditionSet& snapshot, const QString
 // 超えているので、選択できません！", titled "入力エラー") before any dialog; asks for the file
 // ("予想数字ファイル指定"), reads the newest draw and the period's draws, writes the file
 // with `parent` disabled. True when the file was written.
-bool Condition_Csv_Export(const ConditionSet& snapshot, const QStringList& groupTexts,
+bool exportConditionCsv(const ConditionSet& snapshot, const QStringList& groupTexts,
                           const std::vector<NumberMask>& survivors, const std::vector<bool>& checked,
                           QWidget* parent);
 

@@ -82,13 +82,13 @@ void ExtractionAction::frmMain_cmdSel_Click()
             return;
         if (IsWa(*kind)) {
             DbConnection cn;
-            if (!connectOrReport(cn) || !Wa_Hit_Draws(cn, *kind, choice.text, choice.hits))
+            if (!connectOrReport(cn) || !waHitDraws(cn, *kind, choice.text, choice.hits))
                 return;
         }
-        const ExtractionDecision decision = Extraction_Decide(rows, choice);
-        if (!AVR_Bunseki_Refill(AVR_Bunseki_Values(rows, decision, *kind)))
+        const ExtractionDecision decision = decideExtraction(rows, choice);
+        if (!refillAvrBunseki(avrBunsekiValues(rows, decision, *kind)))
             return;  // the list stays whole
-        list_->Extraction_Mark(decision);
+        list_->markExtraction(decision);
         list_->Sel_Row_Del(decision.marks);
         list_->msgData->setVisible(true);
     }

@@ -58,7 +58,7 @@ void connectResultWindow(frmNo_Sel& conditions, ResultPanel* results)
             QStringList groups;
             for (size_t i = 1; i <= 4; ++i)
                 groups << f->runGroupTexts[i];
-            Condition_Csv_Export(f->runConditions, groups, d.survivors(), d.checkedSurvivors(), &d);
+            exportConditionCsv(f->runConditions, groups, d.survivors(), d.checkedSurvivors(), &d);
         });
     };
 }

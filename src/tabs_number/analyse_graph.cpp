@@ -348,21 +348,21 @@ bool AnalyseGraphPanel::Analyse_Graph(const QString& kindText, const QString& va
     std::int64_t draws = 0;
     bool built = false;
     if (!parsed) {
-        built = Graph_None_Build(cn);
+        built = buildGraphNone(cn);
     } else if (isSumKind(k)) {
         const int noKind = host_.noKind ? host_.noKind() : 0;
         const auto cond = graphCondition(k, value, noKind, position);
-        built = cond ? Graph_Sum_Build(cn, *cond, draws) : Graph_None_Build(cn);
+        built = cond ? buildGraphSum(cn, *cond, draws) : buildGraphNone(cn);
     } else if (isWalkKind(k)) {
         std::vector<WalkDraw> period;
-        if (Graph_Period_Draws(cn, period)) {
+        if (graphPeriodDraws(cn, period)) {
             std::optional<WalkValues> values;
             if (!period.empty())
                 values = walkValues(k, period, value, [this] { yield(); });
-            built = Graph_Walk_Build(cn, values);
+            built = buildGraphWalk(cn, values);
         }
     } else {
-        built = Graph_Position_Build(cn, position);
+        built = buildGraphPosition(cn, position);
     }
     if (!built)
         return fail();
@@ -373,7 +373,7 @@ bool AnalyseGraphPanel::Analyse_Graph(const QString& kindText, const QString& va
         return fail();
     yield();
     std::optional<GraphValues> values;
-    if (!Graph_Read(cn, values))
+    if (!readGraph(cn, values))
         return fail();
     cn.close();
     bars->setBars(graphBars(k, values, draws, static_cast<int>(Val(no))));

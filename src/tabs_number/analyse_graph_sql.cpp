@@ -32,7 +32,7 @@ QString graphValuesSql(const std::optional<GraphValues>& values, bool recCnt)
     return sql;
 }
 
-bool Graph_Sum_Build(DbConnection& cn, const GraphCondition& cond, std::int64_t& draws)
+bool buildGraphSum(DbConnection& cn, const GraphCondition& cond, std::int64_t& draws)
 {
     draws = 0;
     QString sql = QStringLiteral("SELECT ");
@@ -60,7 +60,7 @@ bool Graph_Sum_Build(DbConnection& cn, const GraphCondition& cond, std::int64_t&
     return DB_View_Create(cn, graphValuesSql(values), kGraphView);
 }
 
-bool Graph_Walk_Build(DbConnection& cn, const std::optional<WalkValues>& values)
+bool buildGraphWalk(DbConnection& cn, const std::optional<WalkValues>& values)
 {
     std::optional<GraphValues> g;
     if (values) {
@@ -71,22 +71,22 @@ bool Graph_Walk_Build(DbConnection& cn, const std::optional<WalkValues>& values)
     return DB_View_Create(cn, graphValuesSql(g), kGraphView);
 }
 
-bool Graph_None_Build(DbConnection& cn) { return DB_View_Create(cn, graphValuesSql(std::nullopt), kGraphView); }
+bool buildGraphNone(DbConnection& cn) { return DB_View_Create(cn, graphValuesSql(std::nullopt), kGraphView); }
 
-bool Graph_Position_Build(DbConnection& cn, const KuraiChoice& position)
+bool buildGraphPosition(DbConnection& cn, const KuraiChoice& position)
 {
     const int pos = static_cast<int>(Val(position.pos));
     const int no = static_cast<int>(Val(position.no));
     const int disp = static_cast<int>(Val(position.disp));
     if (pos < 1 || pos > 6 || disp < 1 || disp > 6)
-        return Graph_None_Build(cn);
+        return buildGraphNone(cn);
     const KuraiFilter filter{{pos, no}};
-    if (!Kurai_Data_Create(cn) || !Kurai_Data_Insert(cn, pos, filter))
+    if (!createKuraiData(cn) || !insertKuraiData(cn, pos, filter))
         return false;
     // The same position twice would count the fixed number's draws twice.
-    if (disp != pos && !Kurai_Data_Insert(cn, disp, filter))
+    if (disp != pos && !insertKuraiData(cn, disp, filter))
         return false;
-    if (!Q_Kurai_Data_Create(cn))
+    if (!createKuraiDataQuery(cn))
         return false;
     QStringList wide;
     for (int i = 1; i <= kGraphNumbers; ++i)
@@ -101,7 +101,7 @@ bool Graph_Position_Build(DbConnection& cn, const KuraiChoice& position)
                           kGraphView);
 }
 
-bool Graph_Read(DbConnection& cn, std::optional<GraphValues>& out)
+bool readGraph(DbConnection& cn, std::optional<GraphValues>& out)
 {
     out.reset();
     Recordset rs;
@@ -120,7 +120,7 @@ bool Graph_Read(DbConnection& cn, std::optional<GraphValues>& out)
     return true;
 }
 
-bool Graph_Period_Draws(DbConnection& cn, std::vector<WalkDraw>& out)
+bool graphPeriodDraws(DbConnection& cn, std::vector<WalkDraw>& out)
 {
     out.clear();
     std::vector<RelationDraw> draws;

@@ -21,19 +21,19 @@ QString graphValuesSql(const std::optional<GraphValues>& values, bool recCnt = t
 
 // The summing kinds: the sums of No01..No43 over the draws of Q_past_data that meet
 // `cond`; no row when none does. `draws` is set to the number of matching draws.
-bool Graph_Sum_Build(DbConnection& cn, const GraphCondition& cond, std::int64_t& draws);
+bool buildGraphSum(DbConnection& cn, const GraphCondition& cond, std::int64_t& draws);
 // The walk kinds: the walk's values in one row; no row for an empty period.
-bool Graph_Walk_Build(DbConnection& cn, const std::optional<WalkValues>& values);
+bool buildGraphWalk(DbConnection& cn, const std::optional<WalkValues>& values);
 // The per-position kind: Kurai_Data from the draws with `position.no` at `position.pos`,
 // counted at `position.disp`, then Q_Kurai_Data, Q_Kurai_DataW and Q_past_data_Graph.
-bool Graph_Position_Build(DbConnection& cn, const KuraiChoice& position);
+bool buildGraphPosition(DbConnection& cn, const KuraiChoice& position);
 // Q_past_data_Graph with no row (nothing can match).
-bool Graph_None_Build(DbConnection& cn);
+bool buildGraphNone(DbConnection& cn);
 
 // Reads Q_past_data_Graph back: nullopt in `out` when it has no row.
-bool Graph_Read(DbConnection& cn, std::optional<GraphValues>& out);
+bool readGraph(DbConnection& cn, std::optional<GraphValues>& out);
 
 // The draws of the period (Q_past_data), newest first.
-bool Graph_Period_Draws(DbConnection& cn, std::vector<WalkDraw>& out);
+bool graphPeriodDraws(DbConnection& cn, std::vector<WalkDraw>& out);
 
 }  // namespace ruzi

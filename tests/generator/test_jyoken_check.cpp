@@ -519,7 +519,7 @@ TEST(GeneratorFilter, TestingOrderNeverChangesTheVerdict)
             if (keep)
                 want.push_back(m);
         }
-        EXPECT_EQ(Jyoken_Check_Batch(batch, ctx, got), batch.size());
+        EXPECT_EQ(jyokenCheckBatch(batch, ctx, got), batch.size());
         EXPECT_EQ(got, want) << round;
         keptInAll += want.size();
     }
@@ -533,7 +533,7 @@ TEST(GeneratorFilter, BatchStopsRightAfterTheCombinationThatSawTheCancel)
     const std::vector<NumberMask> batch(10, Combo({1, 2, 3, 4, 5, 6}));
     std::atomic<bool> cancel{true};
     std::vector<NumberMask> got;
-    EXPECT_EQ(Jyoken_Check_Batch(batch, ctx, got, &cancel), 1u);
+    EXPECT_EQ(jyokenCheckBatch(batch, ctx, got, &cancel), 1u);
     EXPECT_EQ(got.size(), 1u);
 }
 

@@ -42,7 +42,7 @@ TEST_F(ExtractionPanelTest, MarkedAndFollowingDrawsStayWithTheirColours)
     EXPECT_EQ(rows[0].timeNo, 105);
     // The draws with 10 among their numbers: 102 and 103; 104 follows 103.
     const ExtractionDecision d = Sel_Row_No(rows, QStringLiteral("10"), 0);
-    ASSERT_TRUE(panel->Extraction_Mark(d));
+    ASSERT_TRUE(panel->markExtraction(d));
     EXPECT_TRUE(grid().isHidden());
     ASSERT_TRUE(panel->Sel_Row_Del(d.marks));
     EXPECT_EQ(Data_Row_Cnt, 3);
@@ -80,7 +80,7 @@ TEST_F(ExtractionPanelTest, NoMatchLeavesTheHeaderAlone)
     std::vector<DrawListRow> rows;
     ASSERT_TRUE(panel->Data_Redisp(rows));
     const ExtractionDecision d = Sel_Row_SetBall(rows, QStringLiteral("J"));
-    ASSERT_TRUE(panel->Extraction_Mark(d));
+    ASSERT_TRUE(panel->markExtraction(d));
     ASSERT_TRUE(panel->Sel_Row_Del(d.marks));
     EXPECT_EQ(Data_Row_Cnt, 0);
     EXPECT_EQ(grid().rows(), 1);
@@ -88,7 +88,7 @@ TEST_F(ExtractionPanelTest, NoMatchLeavesTheHeaderAlone)
     // A decision for other rows than the list holds changes nothing.
     ASSERT_TRUE(panel->Data_Redisp(rows));
     EXPECT_FALSE(panel->Sel_Row_Del(std::vector<ExtractMark>(3, ExtractMark::Dropped)));
-    EXPECT_FALSE(panel->Extraction_Mark(ExtractionDecision{}));
+    EXPECT_FALSE(panel->markExtraction(ExtractionDecision{}));
     EXPECT_EQ(grid().rows(), 6);
 }
 

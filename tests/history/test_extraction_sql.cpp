@@ -44,7 +44,7 @@ TEST_F(ExtractionSqlTest, SumHitsAcrossAGapMarkTheDrawBeforeIt)
 
     // 17 of draw 11 is 5 + 12 of draw 13; the hit is recorded under 13.
     std::set<std::int64_t> hits;
-    ASSERT_TRUE(Wa_Hit_Draws(cn, StatGrid::Wa, QStringLiteral("17"), hits));
+    ASSERT_TRUE(waHitDraws(cn, StatGrid::Wa, QStringLiteral("17"), hits));
     EXPECT_EQ(hits, (std::set<std::int64_t>{13}));
     const std::vector<DrawListRow> rows = PeriodRows();
     ASSERT_EQ(rows.size(), 3u);
@@ -55,10 +55,10 @@ TEST_F(ExtractionSqlTest, SumHitsAcrossAGapMarkTheDrawBeforeIt)
     const QString sum = Pair_Padded(5, 12, false);
     const QString diff = Pair_Padded(12, 17, true);
     ASSERT_EQ(sum, QStringLiteral("5+12  (17)"));
-    ASSERT_TRUE(Wa_Hit_Draws(cn, StatGrid::Wa2, sum, hits));
+    ASSERT_TRUE(waHitDraws(cn, StatGrid::Wa2, sum, hits));
     EXPECT_EQ(hits, (std::set<std::int64_t>{13}));
     EXPECT_EQ(Sel_Row_Wa2(rows, sum, hits).marks[1], ExtractMark::Marked);
-    ASSERT_TRUE(Wa_Hit_Draws(cn, StatGrid::Wa4, diff, hits));
+    ASSERT_TRUE(waHitDraws(cn, StatGrid::Wa4, diff, hits));
     EXPECT_EQ(hits, (std::set<std::int64_t>{13}));
     const ExtractionDecision wa4 = Sel_Row_Wa4(rows, diff, hits);
     EXPECT_EQ(wa4.marks[1], ExtractMark::Marked);
@@ -68,11 +68,11 @@ TEST_F(ExtractionSqlTest, SumHitsAcrossAGapMarkTheDrawBeforeIt)
     for (const auto& [kind, text] : {std::pair{StatGrid::Wa, ""}, std::pair{StatGrid::Wa, "abc"},
                                      std::pair{StatGrid::Wa2, ""}, std::pair{StatGrid::Wa3, "5+12  (17)"}}) {
         hits = {99};
-        EXPECT_TRUE(Wa_Hit_Draws(cn, kind, QString::fromLatin1(text), hits));
+        EXPECT_TRUE(waHitDraws(cn, kind, QString::fromLatin1(text), hits));
         EXPECT_TRUE(hits.empty());
     }
     // A text with a quote is only a value.
-    EXPECT_TRUE(Wa_Hit_Draws(cn, StatGrid::Wa2, QStringLiteral("5' OR 1=1 --"), hits));
+    EXPECT_TRUE(waHitDraws(cn, StatGrid::Wa2, QStringLiteral("5' OR 1=1 --"), hits));
     EXPECT_TRUE(hits.empty());
     EXPECT_TRUE(ui().messages.empty());
 }
@@ -80,11 +80,11 @@ TEST_F(ExtractionSqlTest, SumHitsAcrossAGapMarkTheDrawBeforeIt)
 TEST_F(ExtractionSqlTest, AverageTableHoldsExactlyTheLastExtraction)
 {
     load(SmallHistory());
-    ASSERT_TRUE(AVR_Bunseki_Refill({20, 15, 20}));
+    ASSERT_TRUE(refillAvrBunseki({20, 15, 20}));
     EXPECT_EQ(rows(QStringLiteral("SELECT AVR, Cnt FROM Q_AVR_Bunseki_Sum ORDER BY AVR")),
               (std::vector<QVariantList>{{15, 1}, {20, 2}}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM AVR_Bunseki WHERE wCnt <> 1")), 0);
-    ASSERT_TRUE(AVR_Bunseki_Refill({}));
+    ASSERT_TRUE(refillAvrBunseki({}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM AVR_Bunseki")), 0);
     EXPECT_TRUE(ui().messages.empty());
 }
@@ -92,7 +92,7 @@ TEST_F(ExtractionSqlTest, AverageTableHoldsExactlyTheLastExtraction)
 TEST_F(ExtractionSqlTest, AFailedRefillSaysWhichStepAndKeepsTheTable)
 {
     load(SmallHistory());
-    ASSERT_TRUE(AVR_Bunseki_Refill({7}));
+    ASSERT_TRUE(refillAvrBunseki({7}));
     {
         DbConnection cn;
         ASSERT_TRUE(DB_Connect(cn, DB_Path()));
@@ -103,7 +103,7 @@ TEST_F(ExtractionSqlTest, AFailedRefillSaysWhichStepAndKeepsTheTable)
                                                    "INSERT INTO AVR_Bunseki VALUES (7, 1);"),
                                 QString()));
     }
-    EXPECT_FALSE(AVR_Bunseki_Refill({20, 35}));
+    EXPECT_FALSE(refillAvrBunseki({20, 35}));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM AVR_Bunseki")), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT AVR FROM AVR_Bunseki")), 7);
@@ -114,7 +114,7 @@ TEST_F(ExtractionSqlTest, AFailedRefillSaysWhichStepAndKeepsTheTable)
         ASSERT_TRUE(DB_Connect(cn, DB_Path()));
         ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("DROP TABLE AVR_Bunseki"), QString()));
     }
-    EXPECT_FALSE(AVR_Bunseki_Refill({20}));
+    EXPECT_FALSE(refillAvrBunseki({20}));
     ASSERT_FALSE(ui().messages.empty());
     EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("平均値分析TR削除")) ||
                 ui().messages[0].title.contains(QStringLiteral("平均値分析TR削除")))

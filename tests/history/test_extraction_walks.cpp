@@ -101,7 +101,7 @@ class ExtractionWalk : public ::testing::TestWithParam<WalkCase> {};
 TEST_P(ExtractionWalk, MarksFollowersDropsAndPaintedCells)
 {
     const WalkCase& c = GetParam();
-    const ExtractionDecision d = Extraction_Decide(List(c.oldestFirst), c.choice);
+    const ExtractionDecision d = decideExtraction(List(c.oldestFirst), c.choice);
     ASSERT_EQ(d.marks.size(), c.oldestFirst.size());
     EXPECT_EQ(MarksOldestFirst(d), c.marks);
     if (!c.painted.empty()) {
@@ -261,7 +261,7 @@ TEST(ExtractionMarks, FollowersAndTheSumThreeRule)
     for (const Case& c : cases) {
         std::vector<bool> listOrder(c.matchOldestFirst.rbegin(), c.matchOldestFirst.rend());
         ExtractionDecision d;
-        d.marks = Extraction_Marks(listOrder, c.followers);
+        d.marks = extractionMarks(listOrder, c.followers);
         EXPECT_EQ(MarksOldestFirst(d), c.marks);
     }
 }
@@ -276,15 +276,15 @@ TEST(ExtractionAvrBunseki, FollowersOfTheAverageAndMarkedDrawsOfOtherKinds)
                                                 Draw(5, {1, 2, 3, 4, 5, 6}, 7, "B", 20)});
     // The draws after a 20: the second (itself a 20) and the third; the newest has none.
     const ExtractionDecision avr = Sel_Row_AVR(rows, QStringLiteral("20"));
-    EXPECT_EQ(AVR_Bunseki_Values(rows, avr, StatGrid::AVR), (std::vector<int>{20, 15}));
+    EXPECT_EQ(avrBunsekiValues(rows, avr, StatGrid::AVR), (std::vector<int>{20, 15}));
     // Set ball B: the averages of the marked draws themselves, newest first.
     const ExtractionDecision ball = Sel_Row_SetBall(rows, QStringLiteral("B"));
     EXPECT_EQ(MarksOldestFirst(ball), "MFMFM");
-    EXPECT_EQ(AVR_Bunseki_Values(rows, ball, StatGrid::SetBall), (std::vector<int>{20, 15, 20}));
+    EXPECT_EQ(avrBunsekiValues(rows, ball, StatGrid::SetBall), (std::vector<int>{20, 15, 20}));
     // Nothing marked: nothing to count.
     const ExtractionDecision none = Sel_Row_SetBall(rows, QStringLiteral("J"));
-    EXPECT_TRUE(AVR_Bunseki_Values(rows, none, StatGrid::SetBall).empty());
-    EXPECT_TRUE(AVR_Bunseki_Values(rows, Sel_Row_AVR(rows, QStringLiteral("3")), StatGrid::AVR).empty());
+    EXPECT_TRUE(avrBunsekiValues(rows, none, StatGrid::SetBall).empty());
+    EXPECT_TRUE(avrBunsekiValues(rows, Sel_Row_AVR(rows, QStringLiteral("3")), StatGrid::AVR).empty());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ protected:
     bool exportRun(const std::vector<NumberMask>& survivors, const std::vector<bool>& checked)
     {
         ui().savePaths.push_back(out());
-        return Condition_Csv_Export(SummaryRunConditions(), kGroups, survivors, checked, nullptr);
+        return exportConditionCsv(SummaryRunConditions(), kGroups, survivors, checked, nullptr);
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(ConditionCsv, MoreThan32767AreRefusedBeforeTheDialog)
 {
     std::vector<NumberMask> survivors(32768, Combo({1, 2, 3, 4, 5, 6}));
     ui().savePaths.push_back(out());
-    EXPECT_FALSE(Condition_Csv_Export(SummaryRunConditions(), kGroups, survivors, {}, nullptr));
+    EXPECT_FALSE(exportConditionCsv(SummaryRunConditions(), kGroups, survivors, {}, nullptr));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, "予想組み合わせ数が32767を超えているので、選択できません！");
     EXPECT_EQ(ui().messages[0].title, "入力エラー");
@@ -98,7 +98,7 @@ TEST_F(ConditionCsv, MoreThan32767AreRefusedBeforeTheDialog)
 
 TEST_F(ConditionCsv, CancelledDialogWritesNothing)
 {
-    EXPECT_FALSE(Condition_Csv_Export(SummaryRunConditions(), kGroups, {Combo({1, 2, 3, 4, 5, 6})}, {}, nullptr));
+    EXPECT_FALSE(exportConditionCsv(SummaryRunConditions(), kGroups, {Combo({1, 2, 3, 4, 5, 6})}, {}, nullptr));
     EXPECT_EQ(ui().saveTitles.size(), 1);
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_TRUE(QDir(tmpPath()).entryList({"*.csv"}).isEmpty());

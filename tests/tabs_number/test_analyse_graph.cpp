@@ -220,7 +220,7 @@ TEST_F(AnalyseGraphTest, WalksUseThePeriodsDraws)
     DbConnection cn;
     ASSERT_TRUE(DB_Connect(cn, DB_Path()));
     std::vector<WalkDraw> draws;
-    ASSERT_TRUE(Graph_Period_Draws(cn, draws));
+    ASSERT_TRUE(graphPeriodDraws(cn, draws));
     ASSERT_EQ(draws.size(), 3u);
     EXPECT_EQ(draws[0].timeNo, 309);
     EXPECT_EQ(draws[2].timeNo, 307);
