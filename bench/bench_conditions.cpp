@@ -2,7 +2,7 @@
 // window prepares: a past draw with the same numbers (condition 1) and past differences
 // (conditions 25 and 26), over every combination of 20 candidates (38,760), on the
 // generated 3,000-draw history and on the public history.
-#include "conditions/condition_rows.h"
+#include "condition_model/condition_rows.h"
 #include "support/history_gen.h"
 
 #include <benchmark/benchmark.h>

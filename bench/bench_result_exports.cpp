@@ -2,7 +2,7 @@
 // attributes against the newest draw and its six intervals, on a generated 3,000-draw
 // history and on the public history. The draws are read once per export (as the export
 // does), every row is worked out in memory and the bytes are built.
-#include "conditions/condition_set.h"
+#include "condition_model/condition_set.h"
 #include "core/globals.h"
 #include "results/condition_csv.h"
 #include "results/result_csv.h"

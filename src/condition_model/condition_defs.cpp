@@ -1,4 +1,4 @@
-#include "conditions/condition_defs.h"
+#include "condition_model/condition_defs.h"
 
 #include "platform/vb_value.h"
 

@@ -1,4 +1,4 @@
-#include "conditions/condition_rows.h"
+#include "condition_model/condition_rows.h"
 
 #include "core/globals.h"
 

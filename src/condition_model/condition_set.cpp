@@ -1,4 +1,4 @@
-#include "conditions/condition_set.h"
+#include "condition_model/condition_set.h"
 
 #include "platform/vb_value.h"
 

@@ -22,7 +22,7 @@
 // Helpers for the filter and the summary: positionPattern() takes a position item back to
 // its pattern text ("[1,3,5]"), listPattern() the pattern of cmb9APattern / cmb12Pattern,
 // isOn() the condition's own box.
-#include "conditions/condition_defs.h"
+#include "condition_model/condition_defs.h"
 
 #include <QString>
 #include <QStringList>

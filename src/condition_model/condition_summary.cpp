@@ -1,4 +1,4 @@
-#include "conditions/condition_summary.h"
+#include "condition_model/condition_summary.h"
 
 #include <array>
 #include <functional>

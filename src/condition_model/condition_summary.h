@@ -12,7 +12,7 @@
 //                  prefix's ":")
 //   position list  the prefix, then "(" + pattern + ")" for each of the three lists that
 //                  has a choice; the pattern is read whole (positionItemPattern)
-#include "conditions/condition_set.h"
+#include "condition_model/condition_set.h"
 
 #include <QStringList>
 

@@ -4,8 +4,8 @@
 // patterns of the period with their counts. Each function returns false after the
 // failure was shown (a failed connection: the database layer's message and
 // "mdbファイルに接続できません。").
-#include "conditions/condition_defs.h"
-#include "conditions/condition_rows.h"
+#include "condition_model/condition_defs.h"
+#include "condition_model/condition_rows.h"
 #include "conditions/no_sel_run_rows.h"
 
 #include <array>

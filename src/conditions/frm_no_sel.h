@@ -8,9 +8,9 @@
 // settings file; a failure there closes it without writing any setting. Its close writes
 // every condition and the number groups back (unless the start-up failed) and lets go of
 // the wheel hooks of its combo boxes.
-#include "conditions/condition_defs.h"
-#include "conditions/condition_rows.h"
-#include "conditions/condition_set.h"
+#include "condition_model/condition_defs.h"
+#include "condition_model/condition_rows.h"
+#include "condition_model/condition_set.h"
 #include "conditions/no_sel_run_rows.h"
 #include "generator/prediction_run.h"
 

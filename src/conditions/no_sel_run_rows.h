@@ -3,8 +3,8 @@
 // draws of the period as the run reads them (newest first, with their odd/even and area
 // patterns), the three recent-draw lists of conditions 3, 13 and 10, the period history
 // the filter's context is built from, and the candidate groups of the run.
-#include "conditions/condition_rows.h"
-#include "conditions/condition_set.h"
+#include "condition_model/condition_rows.h"
+#include "condition_model/condition_set.h"
 #include "core/attributes/period_history.h"
 #include "generator/prediction_run.h"
 

@@ -3,7 +3,7 @@
 // condition settings (before the window freezes) and the count checks (after the pairs
 // and the number of combinations are known). Each gives the first failure with its
 // message, its title and the control to focus, or nothing when the settings pass.
-#include "conditions/condition_set.h"
+#include "condition_model/condition_set.h"
 #include "generator/prediction_run.h"
 
 #include <optional>

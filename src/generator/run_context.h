@@ -6,8 +6,8 @@
 // of each number (condition 17) and the three-number counts (conditions 29 and 30) as
 // look-up tables (FastTables), with the order in which the filter tests the conditions.
 // The filter then touches neither a window nor the database per combination.
-#include "conditions/condition_set.h"
-#include "conditions/condition_rows.h"
+#include "condition_model/condition_set.h"
+#include "condition_model/condition_rows.h"
 #include "core/attributes/combo_attributes.h"
 #include "core/attributes/period_history.h"
 #include "generator/enumeration.h"

@@ -1,6 +1,6 @@
 #include "results/condition_csv.h"
 
-#include "conditions/condition_summary.h"
+#include "condition_model/condition_summary.h"
 #include "core/attributes/attribute_texts.h"
 #include "core/csv/csv_out_frame.h"
 #include "core/globals.h"

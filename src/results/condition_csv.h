@@ -10,7 +10,7 @@
 // The conditions are those of the run that produced the survivors (a ConditionSet taken
 // when the run started), not the controls as they stand at the time of the export, so a
 // list shown again later still comes with the conditions that made it.
-#include "conditions/condition_set.h"
+#include "condition_model/condition_set.h"
 #include "core/attributes/combo_attributes.h"
 #include "core/csv/csv_writer.h"
 #include "results/kumi_attr_row.h"

@@ -1,4 +1,4 @@
-#include "tabs_pattern/avr_bunseki_host.h"
+#include "shell/avr_bunseki_host.h"
 
 #include "core/globals.h"
 #include "platform/flex_grid.h"

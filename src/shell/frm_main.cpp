@@ -25,14 +25,14 @@
 #include "shell/selection_host.h"
 #include "shell/web_links.h"
 #include "shell/shell_keys.h"
-#include "tabs_number/number_tab_host.h"
+#include "shell/number_tab_host.h"
 #include "tabs_pattern/apattern_tab.h"
-#include "tabs_pattern/avr_bunseki_host.h"
+#include "shell/avr_bunseki_host.h"
 #include "tabs_pattern/avr_tab.h"
 #include "tabs_pattern/frm_avr_bunseki.h"
 #include "tabs_pattern/pattern_tab.h"
 #include "tabs_pattern/set_ball_tab.h"
-#include "tabs_pattern/stat_tab_host.h"
+#include "shell/stat_tab_host.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "tabs_number/number_tab_host.h"
+#include "shell/number_tab_host.h"
 
 #include "tabs_number/aisyo_tab.h"
 #include "tabs_number/analyse_graph.h"
@@ -6,12 +6,12 @@
 #include "tabs_number/shimo_tab.h"
 #include "tabs_number/wa_tab.h"
 #include "tabs_pattern/avr_tab.h"
-#include "tabs_pattern/stat_tab_host.h"
 
 #include "history/draw_list_panel.h"
 #include "history/period_frame.h"
 #include "platform/flex_grid.h"
 #include "shell/frm_main.h"
+#include "shell/stat_tab_host.h"
 
 #include <QRadioButton>
 

@@ -1,4 +1,4 @@
-#include "tabs_pattern/stat_tab_host.h"
+#include "shell/stat_tab_host.h"
 
 #include "core/grid/grid_helpers.h"
 #include "history/draw_list_panel.h"

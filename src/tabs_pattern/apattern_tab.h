@@ -19,7 +19,7 @@ public:
     static constexpr const char* kCaption = "ｴﾘｱ";
 
     explicit APatternTab(StatTabContext ctx, QWidget* parent = nullptr);
-    // On the main window, with its context (stat_tab_host.cpp).
+    // On the main window, with its context (shell/stat_tab_host.cpp).
     APatternTab(frmMain& host, QWidget* parent);
 
     void registerFills(RebuildFills& fills) override;

@@ -18,7 +18,7 @@ public:
     static constexpr const char* kCaption = "平均値";
 
     explicit AvrTab(StatTabContext ctx, QWidget* parent = nullptr);
-    // On the main window, with its context (stat_tab_host.cpp).
+    // On the main window, with its context (shell/stat_tab_host.cpp).
     AvrTab(frmMain& host, QWidget* parent);
 
     // AVR_Disp and AVR_Graph_Draw in their places of the rebuild.

@@ -19,7 +19,7 @@ public:
     static constexpr const char* kCaption = "奇偶";
 
     explicit PatternTab(StatTabContext ctx, QWidget* parent = nullptr);
-    // On the main window, with its context (stat_tab_host.cpp).
+    // On the main window, with its context (shell/stat_tab_host.cpp).
     PatternTab(frmMain& host, QWidget* parent);
 
     void registerFills(RebuildFills& fills) override;

@@ -16,7 +16,7 @@ public:
     static constexpr const char* kCaption = "ｾｯﾄ球";
 
     explicit SetBallTab(StatTabContext ctx, QWidget* parent = nullptr);
-    // On the main window, with its context (stat_tab_host.cpp).
+    // On the main window, with its context (shell/stat_tab_host.cpp).
     SetBallTab(frmMain& host, QWidget* parent);
 
     void registerFills(RebuildFills& fills) override;

@@ -1,8 +1,8 @@
 #pragma once
 // A ConditionSet as a run leaves it: conditions 5 (with 位指定), 7, 14 (AND), 17, 19,
 // 20 (入れない), 27 and 28 on, and some controls of switched-off conditions filled in.
-#include "conditions/condition_rows.h"
-#include "conditions/condition_set.h"
+#include "condition_model/condition_rows.h"
+#include "condition_model/condition_set.h"
 
 namespace ruzi::test {
 

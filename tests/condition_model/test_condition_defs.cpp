@@ -1,6 +1,6 @@
 // The condition table: keys and their order, restore conversions, stored forms.
-#include "conditions/condition_defs.h"
-#include "conditions/condition_set.h"
+#include "condition_model/condition_defs.h"
+#include "condition_model/condition_set.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Text forms of the condition window's lists, the past-draw look-ups and the candidate
 // work list with its flags.
-#include "conditions/condition_rows.h"
+#include "condition_model/condition_rows.h"
 #include "core/globals.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The summary lines of the switched-on conditions, as the condition summary CSV lists them.
-#include "conditions/condition_summary.h"
-#include "conditions/summary_fixture.h"
+#include "condition_model/condition_summary.h"
+#include "condition_model/summary_fixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The condition summary CSV of the result window: the run's conditions, the groups, and
 // every survivor with its attributes and check mark.
-#include "conditions/summary_fixture.h"
+#include "condition_model/summary_fixture.h"
 #include "core/globals.h"
 #include "history/history_test.h"
 #include "history/stats_rebuild.h"

@@ -1,11 +1,11 @@
 // On the main window: what frmAVR_Bunseki is named after for the kind picked last, and
 // the set-ball 次回 walking the window's own draw list.
-#include "../shell/shell_test.h"
+#include "shell/avr_bunseki_host.h"
+#include "shell/shell_test.h"
 #include "support/grid_click.h"
 #include "tabs_number/aisyo_tab.h"
 #include "tabs_number/no_tab.h"
 #include "tabs_number/wa_tab.h"
-#include "tabs_pattern/avr_bunseki_host.h"
 #include "tabs_pattern/avr_tab.h"
 #include "tabs_pattern/set_ball_tab.h"
 
