@@ -1,9 +1,9 @@
 #include "conditions/condition_store.h"
 
 #include "conditions/conditions_keys.h"
-#include "shell/shell_keys.h"
 #include "core/globals.h"
 #include "platform/ini_file.h"
+#include "selection/selection_keys.h"
 
 #include <array>
 

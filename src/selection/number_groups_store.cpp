@@ -4,7 +4,6 @@
 #include "platform/ini_file.h"
 #include "platform/vb_value.h"
 #include "selection/selection_keys.h"
-#include "shell/shell_keys.h"
 
 #include <algorithm>
 #include <array>

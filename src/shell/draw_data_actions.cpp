@@ -6,12 +6,12 @@
 #include "platform/ini_keys.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
+#include "selection/selection_keys.h"
 #include "shell/data_server.h"
 #include "shell/draw_import.h"
 #include "shell/frm_connect.h"
 #include "shell/frm_in.h"
 #include "shell/shell_data_keys.h"
-#include "shell/shell_keys.h"
 
 #include <QFile>
 #include <QLoggingCategory>

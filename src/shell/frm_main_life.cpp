@@ -12,6 +12,7 @@
 #include "platform/ui_service.h"
 #include "results/result_panel.h"
 #include "results/result_store.h"
+#include "selection/selection_keys.h"
 #include "shell/group_restore.h"
 #include "shell/shell_keys.h"
 

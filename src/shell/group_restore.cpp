@@ -2,7 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/vb_value.h"
-#include "shell/shell_keys.h"
+#include "selection/selection_keys.h"
 
 #include <array>
 #include <bitset>
@@ -10,18 +10,6 @@
 #include <optional>
 
 namespace ruzi {
-
-QString selNoCntKey(int group)
-{
-    return group == 0 ? QStringLiteral("Sel_No_Cnt") : QStringLiteral("Sel_No_Cnt%1").arg(group);
-}
-
-QString selNoTblKey(int group, int index)
-{
-    const QString nn = QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
-    return group == 0 ? QStringLiteral("Sel_No_TBL_") + nn
-                      : QStringLiteral("Sel_No_TBL%1_").arg(group) + nn;
-}
 
 namespace {
 

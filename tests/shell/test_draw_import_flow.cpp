@@ -4,9 +4,9 @@
 
 #include "core/db/db_access.h"
 #include "core/globals.h"
+#include "selection/selection_keys.h"
 #include "shell/data_csv_lines.h"
 #include "shell/frm_connect.h"
-#include "shell/shell_keys.h"
 #include "support/data_server_fixture.h"
 #include "support/history_fixture.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/db/db_access.h"
 #include "core/globals.h"
+#include "selection/selection_keys.h"
 #include "shell/draw_data_actions.h"
 #include "shell/shell_data_keys.h"
-#include "shell/shell_keys.h"
 #include "support/history_fixture.h"
 #include "support/test_env.h"
 

@@ -2,8 +2,8 @@
 // refused as a whole when the stored groups are ones no click could have made.
 #include "core/globals.h"
 #include "platform/ini_file.h"
+#include "selection/selection_keys.h"
 #include "shell/group_restore.h"
-#include "shell/shell_keys.h"
 #include "support/test_env.h"
 
 #include <QFile>

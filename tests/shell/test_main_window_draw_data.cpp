@@ -2,11 +2,11 @@
 // and the import from a real FTP server on 127.0.0.1 through the window's own button.
 #include "core/globals.h"
 #include "history/draw_list_panel.h"
+#include "selection/selection_keys.h"
 #include "shell/data_csv_lines.h"
 #include "shell/frm_connect.h"
 #include "shell/frm_main.h"
 #include "shell/message_band.h"
-#include "shell/shell_keys.h"
 #include "support/data_server_fixture.h"
 #include "support/history_fixture.h"
 
