@@ -190,11 +190,13 @@ TEST_F(FrmDataSelTest, EnterOnTheFocusedButtonPressesIt)
     frmData_Sel* f = open();
     f->optSyu[3]->setChecked(true);
     f->cmdOK->setFocus();
-    pressEnter();  // 決定 asks for the file; the cancelled dialog leaves the window open
+    pressEnter();  // 決定 asks for the file and closes the window
     EXPECT_EQ(ui().saveTitles.size(), 1);
-    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->isVisible());
+    f = open();
     f->cmdCan->setFocus();
-    pressEnter();  // 中止 closes it
+    pressEnter();  // 中止 closes it without asking
+    EXPECT_EQ(ui().saveTitles.size(), 1);
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(ui().messages.empty());
 }
