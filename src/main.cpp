@@ -1,3 +1,4 @@
+#include "app/app_setup.h"
 #include "app/startup.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+    ruzi::setUpApplication();
     if (!ruzi::Main())
         return 0;
     return app.exec();

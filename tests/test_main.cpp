@@ -1,3 +1,5 @@
+#include "app/app_setup.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,5 +8,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    ruzi::setUpApplication();  // as the program does at start-up
     return RUN_ALL_TESTS();
 }

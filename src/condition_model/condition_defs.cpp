@@ -510,8 +510,10 @@ RestoreResult Restore_Value(Restore kind, const QString& stored, int count, cons
         }
         return r;
     case Restore::PlainList: {
+        // A plain or strict list always holds a choice: "-1" (no item) was edited by hand
+        // and gives the default, as any other position the list cannot take.
         const double v = RoundHalfEven(Val(stored));
-        if (v >= -1 && v < count) {
+        if (v >= 0 && v < count) {
             r.action = RestoreResult::Set;
             r.value = static_cast<int>(v);
             return r;
@@ -521,7 +523,7 @@ RestoreResult Restore_Value(Restore kind, const QString& stored, int count, cons
     case Restore::StrictList:
     case Restore::GuardedList: {
         int v = 0;
-        if (StrictNumber(stored, &v) && v >= -1 && v < count) {
+        if (StrictNumber(stored, &v) && v >= (kind == Restore::GuardedList ? -1 : 0) && v < count) {
             r.action = RestoreResult::Set;
             r.value = v;
             return r;

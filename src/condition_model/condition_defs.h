@@ -172,7 +172,8 @@ struct RestoreResult {
 };
 // How `stored` restores a control of kind `kind` whose list holds `count` items (lists)
 // and whose default is `def`. A hand-edited value that the control cannot hold falls back
-// to the default (guarded lists keep what they have, as the restore always did).
+// to the default (guarded lists keep what they have, as the restore always did); so does
+// the position "-1" (no item) of a plain or strict list, which always holds a choice.
 RestoreResult Restore_Value(Restore kind, const QString& stored, int count, const QString& def);
 
 // The settings text of a value: checks 0/1, positions, texts, option members 1/2.

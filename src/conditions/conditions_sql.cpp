@@ -107,7 +107,8 @@ bool Build_Susa_Table()
                             "sa5 INTEGER, sa6 INTEGER, Time_No INTEGER); "
                             "INSERT INTO Susa1_Data (sa1, sa2, sa3, sa4, sa5, sa6, Time_No) ") +
                         select;
-    return DB_SQL_Exec(cn, sql, QString());
+    DbTransaction tx(cn, QStringLiteral("数差テーブル作成"));
+    return DB_SQL_Exec(cn, sql, QString()) && tx.commit();
 }
 
 bool Read_Susa_Rows(std::vector<SixNumbers>& rows)

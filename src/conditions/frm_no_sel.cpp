@@ -115,6 +115,12 @@ void frmNo_Sel::buildControls()
     cmdReDisp->setObjectName(QStringLiteral("cmdReDisp"));
     cmdReDisp->setGeometry(Twips(9550, 10350, 1400, 500));
     cmdReDisp->hide();
+    // No button is the window's default: Enter typed in a field or a group box moves on
+    // or does nothing, and presses only the button that has the focus.
+    for (QPushButton* b : {cmdGO, cmdEnd, cmdCan, cmdReDisp}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     connect(cmdEnd, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(cmdGO, &QPushButton::clicked, this, &frmNo_Sel::frmNo_Sel_cmdGO_Click);
     connect(cmdCan, &QPushButton::clicked, this, &frmNo_Sel::frmNo_Sel_cmdCan_Click);

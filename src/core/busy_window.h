@@ -1,6 +1,8 @@
 #pragma once
 // The busy state of a handler: the hourglass shown and the window of `w` disabled, with
-// pending events run once; both undone when the object goes, on every path out.
+// pending events run once; both undone when the object goes, on every path out. As on
+// the old platform, the focus comes back to the control that had it before the window
+// was disabled (disabling a window takes the focus from it).
 #include "platform/ui_service.h"
 
 #include <QPointer>
@@ -10,7 +12,7 @@ namespace ruzi {
 
 class BusyWindow {
 public:
-    explicit BusyWindow(QWidget* w) : window_(w->window())
+    explicit BusyWindow(QWidget* w) : window_(w->window()), focus_(window_->focusWidget())
     {
         SetMousePointer(vbHourglass);
         window_->setEnabled(false);
@@ -19,14 +21,18 @@ public:
     ~BusyWindow()
     {
         SetMousePointer(vbDefault);
-        if (window_)
-            window_->setEnabled(true);
+        if (!window_)
+            return;
+        window_->setEnabled(true);
+        if (focus_ && !window_->focusWidget() && focus_->isVisible() && focus_->isEnabled())
+            focus_->setFocus(Qt::OtherFocusReason);
     }
     BusyWindow(const BusyWindow&) = delete;
     BusyWindow& operator=(const BusyWindow&) = delete;
 
 private:
     QPointer<QWidget> window_;
+    QPointer<QWidget> focus_;
 };
 
 }  // namespace ruzi

@@ -2,6 +2,7 @@
 
 #include "core/attributes/combo_attributes.h"
 #include "core/db/db_access.h"
+#include "data_export/export_sql.h"
 #include "platform/vb_value.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ bool ATTR_Data_Store(const AttrTallies& t)
     DbConnection cn;
     if (!connectOrReport(cn))
         return false;
-    DbTransaction tx(cn);
+    DbTransaction tx(cn, kExportAction);
     if (!tx.ok())
         return false;
     DB_Table_Drop(cn, QStringLiteral("ATTR_DataW"));

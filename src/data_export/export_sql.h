@@ -5,6 +5,7 @@
 // database layer's message; the result is then false.
 #include "core/attributes/combo_attributes.h"
 
+#include <QString>
 #include <QVariant>
 #include <array>
 #include <optional>
@@ -13,6 +14,10 @@
 namespace ruzi {
 
 class DbConnection;
+
+// The action that the export's work-table writes belong to, named by a failure of the
+// database file in their transaction.
+inline const QString kExportAction = QStringLiteral("当籤データ出力");
 
 // Connects to the program's database, or shows the two connection messages.
 bool Export_Connect(DbConnection& cn);

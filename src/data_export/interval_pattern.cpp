@@ -2,6 +2,7 @@
 
 #include "core/attributes/period_history.h"
 #include "core/db/db_access.h"
+#include "data_export/export_sql.h"
 #include "platform/vb_value.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ bool Kankaku_Data3_Store(const IntervalPatterns& t)
     DbConnection cn;
     if (!connectOrReport(cn))
         return false;
-    DbTransaction tx(cn);
+    DbTransaction tx(cn, kExportAction);
     if (!tx.ok())
         return false;
     DB_Table_Drop(cn, QStringLiteral("Kankaku_Data3W"));

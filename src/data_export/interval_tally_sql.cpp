@@ -28,7 +28,7 @@ bool Interval_Tables_Store(const std::array<IntervalRanking, 7>& r)
     DbConnection cn;
     if (!Export_Connect(cn))
         return false;
-    DbTransaction tx(cn);
+    DbTransaction tx(cn, kExportAction);
     if (!tx.ok() || !StoreCounts(cn, QStringLiteral("Kankaku_DataW"), r[5]) ||
         !StoreCounts(cn, QStringLiteral("Kankaku_Data2"), r[6]))
         return false;

@@ -1,6 +1,7 @@
 #include "data_export/kankaku_data_sql.h"
 
 #include "core/db/db_access.h"
+#include "data_export/export_sql.h"
 
 namespace ruzi {
 
@@ -28,7 +29,7 @@ bool Kankaku_Data_Store(const StagePlan& stages, const std::vector<KankakuRow>& 
     cols += QStringLiteral(", New_Time, AVR_Cnt, Cyokin_Cnt, Long_Cnt, Double_Cnt");
     marks += QStringLiteral(", ?, ?, ?, ?, ?");
 
-    DbTransaction tx(cn);
+    DbTransaction tx(cn, kExportAction);
     if (!tx.ok())
         return false;
     DB_Table_Drop(cn, QStringLiteral("Kankaku_Data"));

@@ -43,7 +43,7 @@ bool Kurai_Data_Build(const KuraiFilter& filter)
     DbConnection cn;
     if (!Export_Connect(cn))
         return false;
-    DbTransaction tx(cn);
+    DbTransaction tx(cn, kExportAction);
     if (!tx.ok() || !createKuraiData(cn))
         return false;
     for (int p = 1; p <= 6; ++p)

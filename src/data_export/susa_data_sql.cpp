@@ -60,7 +60,7 @@ bool InTransaction(Body body)
     DbConnection cn;
     if (!Export_Connect(cn))
         return false;
-    DbTransaction tx(cn);
+    DbTransaction tx(cn, kExportAction);
     if (!tx.ok() || !body(cn))
         return false;
     return tx.commit();

@@ -3,6 +3,7 @@
 #include "core/attributes/attribute_texts.h"
 #include "core/attributes/period_history.h"
 #include "core/db/db_access.h"
+#include "data_export/export_sql.h"
 #include "platform/vb_value.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ bool Three_Sets_Store(const ThreeSets& s)
     DbConnection cn;
     if (!connectOrReport(cn))
         return false;
-    DbTransaction tx(cn);
+    DbTransaction tx(cn, kExportAction);
     if (!tx.ok())
         return false;
     DB_Table_Drop(cn, QStringLiteral("3set_DataW"));

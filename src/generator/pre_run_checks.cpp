@@ -3,6 +3,7 @@
 #include "core/input/check.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace ruzi {
 
@@ -73,6 +74,19 @@ std::optional<CheckFailure> Ranges(const ConditionSet& s, const QString& prefix,
     return std::nullopt;
 }
 
+// A list of values that a ticked condition reads always holds a choice in the window;
+// one left without (a hand-edited settings file) would run the condition with no value
+// at all, so it is refused as a missing setting.
+std::optional<CheckFailure> NoChoice(const ConditionSet& s, Ctl box, std::initializer_list<Ctl> lists,
+                                     const char* message)
+{
+    if (s.checked(box))
+        for (Ctl list : lists)
+            if (s.text(list).isEmpty())
+                return Fail(QString::fromUtf8(message), list);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<CheckFailure> Field_Checks(const ConditionSet& s, const CandidateGroups& g)
@@ -82,6 +96,12 @@ std::optional<CheckFailure> Field_Checks(const ConditionSet& s, const CandidateG
     if (auto f = RecentCount(s, Ctl::txt10APattern, QStringLiteral("10.直近回数")))
         return f;
     if (auto f = RecentCount(s, Ctl::txt13Pattern, QStringLiteral("13.直近回数")))
+        return f;
+    if (auto f = NoChoice(s, Ctl::chk2Ren, {Ctl::cmb2Ren}, " 2.連続する数字の個数が未指定です！"))
+        return f;
+    if (auto f = NoChoice(s, Ctl::chk3Past, {Ctl::cmb3Past}, " 3.同一数字の個数が未指定です！"))
+        return f;
+    if (auto f = NoChoice(s, Ctl::chk4Ren, {Ctl::cmb4Ren}, " 4.「連」の個数が未指定です！"))
         return f;
 
     if (s.checked(Ctl::chk5Ren)) {
@@ -103,6 +123,8 @@ std::optional<CheckFailure> Field_Checks(const ConditionSet& s, const CandidateG
         if (auto f = Counted(s, Ctl::chk6Sosu_Cnt, 0, 6, QStringLiteral(" 6.素数の個数が未指定です！"), Ctl::chk6Sosu_Kurai,
                              Ctl::cmb6Sosu_Kurai, QStringLiteral(" 6.素数の位指定の内容が未設定です！")))
             return f;
+    if (auto f = NoChoice(s, Ctl::chk7AVR, {Ctl::cmb7AVRS, Ctl::cmb7AVRE}, " 7.平均値の範囲が未指定です！"))
+        return f;
     if (s.checked(Ctl::chk7AVR) && s.value(Ctl::cmb7AVRE) < s.value(Ctl::cmb7AVRS))
         return Fail(QStringLiteral("7.平均値の設定範囲の数字が違っております！正しく設定してください！"), Ctl::cmb7AVRS);
     if (s.checked(Ctl::chk9APattern) && s.text(Ctl::cmb9APattern).isEmpty())
@@ -170,6 +192,8 @@ std::optional<CheckFailure> Field_Checks(const ConditionSet& s, const CandidateG
             if (!s.text(Ctl::cmb19Sel, m).isEmpty() &&
                 std::find(g.axis.begin(), g.axis.end(), static_cast<int>(s.value(Ctl::cmb19Sel, m))) != g.axis.end())
                 return Fail(QStringLiteral("19.指定数字が軸数字とだぶっています！"), Ctl::cmb19Sel, m);
+        if (auto f = NoChoice(s, Ctl::chk19Sel, {Ctl::cmb19Sel_Cnt}, "19.指定数字の個数が未指定です！"))
+            return f;
     }
     // The position lists of conditions 20 to 23 are hidden and not applied while 入れない
     // is chosen, so they are checked only with 入れる.
@@ -186,6 +210,8 @@ std::optional<CheckFailure> Field_Checks(const ConditionSet& s, const CandidateG
     for (const Wa& w : was)
         if (s.checked(w.sw) && s.option(w.opt) != 2 && s.checked(w.kuraiBox) && !AnyPosition(s, w.kurai))
             return Fail(QString::fromUtf8(w.message), w.kurai, 1);
+    if (auto f = NoChoice(s, Ctl::chk26Susa, {Ctl::cmb26Susa}, "26.数差の個数が未指定です！"))
+        return f;
     if (s.checked(Ctl::chk27Susa_Shitei))
         if (auto f = Ranges(s, QStringLiteral("27."), Ctl::chk27Susa, Ctl::cmb27SusaS, Ctl::cmb27SusaE,
                             QStringLiteral("27.数差範囲の指定が未指定です！")))

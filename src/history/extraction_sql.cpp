@@ -43,7 +43,7 @@ bool refillAvrBunseki(const std::vector<int>& averages)
     DbConnection cn;
     if (!connectOrReport(cn))
         return false;
-    DbTransaction tx(cn);
+    DbTransaction tx(cn, QStringLiteral("平均値分析"));
     if (!tx.ok())
         return false;
     if (!DB_SQL_Exec(cn, QStringLiteral("DELETE FROM AVR_Bunseki;"), QStringLiteral("平均値分析TR削除")))

@@ -254,10 +254,12 @@ bool readKuraiDraws(DbConnection& cn, std::vector<KuraiDraw>& out)
 
 namespace {
 
-// A transaction that could not begin or commit, reported like a failed statement.
+const QString kKuraiAction = QStringLiteral("位別属性出現回数テーブル作成");
+
+// A transaction that could not begin, reported like a failed statement of the build.
 void ReportTransactionFailure(const QString& sql)
 {
-    MsgBox(QStringLiteral("の実行に失敗しました！！エラーＳＱＬファイルを出力します！"), vbExclamation,
+    MsgBox(kKuraiAction + QStringLiteral("の実行に失敗しました！！エラーＳＱＬファイルを出力します！"), vbExclamation,
            QStringLiteral("ＳＱＬ実行エラー"));
     Write_Err_SQL(sql);
 }
@@ -325,7 +327,7 @@ bool Building = false;
 
 bool writeKuraiTables(DbConnection& cn, const KuraiTables& t)
 {
-    DbTransaction tx(cn);
+    DbTransaction tx(cn, kKuraiAction);
     if (!tx.ok()) {
         ReportTransactionFailure(QStringLiteral("SAVEPOINT"));
         return false;
@@ -334,11 +336,7 @@ bool writeKuraiTables(DbConnection& cn, const KuraiTables& t)
         !WriteWorkTable(cn, QStringLiteral("KuraiA_DataW"), t.cols[Ods - 1]) ||
         !WriteWorkTable(cn, QStringLiteral("KuraiA_DataW2"), t.cols[Wa3 + 4 - 1]))
         return false;
-    if (!tx.commit()) {
-        ReportTransactionFailure(QStringLiteral("RELEASE"));
-        return false;
-    }
-    return true;
+    return tx.commit();  // a refused commit has reported itself, naming the build
 }
 
 bool KuraiA_Data_Make(const std::array<std::int16_t, 15>& Sosu_No)

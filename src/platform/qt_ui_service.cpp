@@ -20,20 +20,26 @@ int QtUiService::msgBox(const QString& text, int style, const QString& title)
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
-    struct Choice { QMessageBox::StandardButton button; int result; };
+    // The captions are the program's own, the same as Qt's Japanese ones, so that a box
+    // never speaks English where Qt's translation is missing.
+    struct Choice { QMessageBox::StandardButton button; int result; const char* caption; };
+    static const Choice ok{QMessageBox::Ok, vbOK, "OK"};
+    static const Choice cancel{QMessageBox::Cancel, vbCancel, "キャンセル"};
+    static const Choice yes{QMessageBox::Yes, vbYes, "はい(&Y)"};
+    static const Choice no{QMessageBox::No, vbNo, "いいえ(&N)"};
     QList<Choice> choices;
     switch (style & 0x7) {
-    case vbOKCancel: choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
-    case vbYesNoCancel:
-        choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-        break;
-    case vbYesNo: choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-    default: choices = {{QMessageBox::Ok, vbOK}}; break;
+    case vbOKCancel: choices = {ok, cancel}; break;
+    case vbYesNoCancel: choices = {yes, no, cancel}; break;
+    case vbYesNo: choices = {yes, no}; break;
+    default: choices = {ok}; break;
     }
     QMessageBox::StandardButtons buttons;
     for (const auto& c : choices)
         buttons |= c.button;
     box.setStandardButtons(buttons);
+    for (const auto& c : choices)
+        box.button(c.button)->setText(QString::fromUtf8(c.caption));
     int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     if (defaultIndex < choices.size())
         box.setDefaultButton(choices[defaultIndex].button);
@@ -65,8 +71,10 @@ QString QtUiService::qtFilter(const QString& vbFilter)
 QString QtUiService::saveFileName(const QString& title, const QString& filter,
                                   const QString& initialName)
 {
+    // Qt's own dialog rather than the desktop's: it speaks Japanese with Qt's translation
+    // on any desktop.
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, initialName,
-                                        qtFilter(filter));
+                                        qtFilter(filter), nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 void QtUiService::setMousePointer(int pointer)

@@ -121,7 +121,7 @@ bool replaceResultData(DbConnection& cn, std::int32_t timeNo, const QStringList&
                          QString& lastStatement)
 {
     lastStatement.clear();
-    DbTransaction tx(cn);
+    DbTransaction tx(cn, QStringLiteral("予想数字の保存"));
     if (!tx.ok())
         return false;
     if (!DB_SQL_Exec(cn, QStringLiteral("DELETE FROM result_data WHERE Time_No = ?"),

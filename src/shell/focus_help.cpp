@@ -145,6 +145,12 @@ void MainFocusHelp::focusChanged(QWidget* now)
 {
     if (!panel_ || !now || !window_->isAncestorOf(now))
         return;
+    // The focus coming back to the control that had it (after the window was disabled by
+    // a handler, or after another window) is no new focus: the panel keeps what a handler
+    // wrote there meanwhile, such as a grid's sort message.
+    if (now == last_)
+        return;
+    last_ = now;
     // The control itself, or the control a focused part belongs to (a grid's cell view).
     for (QWidget* w = now; w && w != window_; w = w->parentWidget()) {
         if (const FocusHelpEntry* e = EntryFor(w->objectName())) {

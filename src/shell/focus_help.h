@@ -1,6 +1,7 @@
 #pragma once
 // The main window's keyboard habits: Enter moves the focus on in its grids, options,
-// lists and tab controls, and the status bar explains the control that gets the focus.
+// lists and tab controls, and the status bar explains the control that gets the focus
+// (when the focus moves to it from another control, not when it comes back to it).
 // Both follow tables of control names, so a panel's controls take part as soon as the
 // panel creates them under their names (members of a control array as name_index).
 #include <QObject>
@@ -40,6 +41,7 @@ private:
 
     QWidget* window_;
     QPointer<QLabel> panel_;
+    QPointer<QWidget> last_;  // the control of the window that had the focus last
 };
 
 }  // namespace ruzi

@@ -51,7 +51,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);  // Enter moves between fields; it never presses a button
+    b->setAutoDefault(false);  // Enter in a field moves on; it presses only a focused button
     b->setDefault(false);
     return b;
 }

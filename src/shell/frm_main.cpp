@@ -16,6 +16,7 @@
 #include "history/main_panel.h"
 #include "history/period_frame.h"
 #include "platform/browser_link.h"
+#include "platform/button_keys.h"
 #include "platform/flex_grid.h"
 #include "platform/single_form.h"
 #include "platform/ui_service.h"
@@ -230,6 +231,7 @@ QWidget* frmMain::buildTopRow()
     connect(cmdDataOut, &QPushButton::clicked, this, &frmMain::cmdDataOut_Click);
     connect(cmdEnd, &QPushButton::clicked, this, [this] { close(); });
     cmdHelp->installEventFilter(this);  // the manual opens on a mouse release only
+    setMouseOnly(cmdHelp);
 
     auto* band = new MessageBand(box);
     picMSG = band;

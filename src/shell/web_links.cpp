@@ -13,7 +13,9 @@ void openWebLink(const QString& address)
                vbExclamation, QStringLiteral("リンクエラー"));
         return;
     }
-    openBrowserLink(address);
+    if (!openBrowserLink(address))
+        MsgBox(QStringLiteral("ページを開けませんでした！") + QLatin1Char('\n') + address.trimmed(), vbExclamation,
+               QStringLiteral("リンクエラー"));
 }
 
 }  // namespace ruzi

@@ -5,8 +5,9 @@
 
 namespace ruzi {
 
-// Opens `address` in the browser; an address that is not http or https is refused with
-// a message instead.
+// Opens `address` in the browser. An address that is not http or https is refused with a
+// message, and so is a page that no browser could be started for (the message names the
+// address).
 void openWebLink(const QString& address);
 
 }  // namespace ruzi

@@ -4,6 +4,7 @@
 #include "core/csv/csv_out_frame.h"
 #include "core/db/db_access.h"
 #include "core/grid/grid_helpers.h"
+#include "platform/button_keys.h"
 #include "platform/flex_grid.h"
 #include "tabs_pattern/pattern_csv.h"
 #include "tabs_pattern/pattern_sql.h"
@@ -56,6 +57,7 @@ private:
 
 void onMouseRelease(QPushButton* button, std::function<void()> action)
 {
+    setMouseOnly(button);
     new MouseReleaseFilter(button, std::move(action));
 }
 

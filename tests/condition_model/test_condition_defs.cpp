@@ -70,7 +70,8 @@ TEST(ConditionDefs, RestoreConversions)
         {Restore::Check, "2", 0, "0", A::Keep, 0, ""},
         {Restore::Check, "True", 0, "0", A::Keep, 0, ""},
         {Restore::Check, " 1", 0, "0", A::Keep, 0, ""},
-        {Restore::PlainList, "-1", 4, "0", A::Set, -1, ""},
+        {Restore::PlainList, "-1", 4, "0", A::Set, 0, ""},      // no item: the default
+        {Restore::PlainList, "-1", 38, "17", A::Set, 17, ""},
         {Restore::PlainList, "x", 4, "0", A::Set, 0, ""},       // not a number: the first item
         {Restore::PlainList, "2.5", 4, "0", A::Set, 2, ""},     // half to even
         {Restore::PlainList, "3abc", 4, "0", A::Set, 3, ""},
@@ -79,6 +80,7 @@ TEST(ConditionDefs, RestoreConversions)
         {Restore::StrictList, "9", 50, "0", A::Set, 9, ""},
         {Restore::StrictList, "x", 50, "0", A::Set, 0, ""},      // hand-edited: the default
         {Restore::StrictList, "99", 99, "0", A::Set, 0, ""},
+        {Restore::StrictList, "-1", 50, "0", A::Set, 0, ""},
         {Restore::GuardedList, "x", 5, "0", A::Keep, 0, ""},
         {Restore::GuardedList, "12", 5, "0", A::Keep, 0, ""},
         {Restore::GuardedList, "4", 5, "0", A::Set, 4, ""},

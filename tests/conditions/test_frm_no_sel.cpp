@@ -2,6 +2,7 @@
 // failures, wheel hooks and the entry from the main window.
 #include "conditions/no_sel_test.h"
 #include "core/mouse_wheel.h"
+#include "generator/pre_run_checks.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -124,10 +125,19 @@ struct RestoreCase {
 TEST_F(FrmNoSelStartup, RestoresStoredSettingsByTheirRules)
 {
     const RestoreCase cases[] = {
-        {"list stored as -1 selects nothing", {{"cmb19Sel3", "-1"}, {"cmb2Ren", "-1"}},
-         [](frmNo_Sel& f, ScriptedUi&) {
-             EXPECT_EQ(f.combo(Ctl::cmb19Sel, 3)->currentIndex(), -1);
-             EXPECT_EQ(f.combo(Ctl::cmb2Ren)->currentIndex(), -1);
+        {"a value list stored as -1 under a ticked condition shows its default",
+         {{"chk2Ren", "1"}, {"cmb2Ren", "-1"}, {"chk3Past", "1"}, {"cmb3Past", "-1"}, {"chk4Ren", "1"},
+          {"cmb4Ren", "-1"}, {"chk7AVR", "1"}, {"cmb7AVRS", "-1"}, {"cmb7AVRE", "-1"}, {"cmb19Sel3", "-1"}},
+         [](frmNo_Sel& f, ScriptedUi& ui) {
+             EXPECT_TRUE(ui.messages.empty());
+             EXPECT_TRUE(f.check(Ctl::chk2Ren)->isChecked());
+             EXPECT_EQ(f.combo(Ctl::cmb2Ren)->currentText(), "2");
+             EXPECT_EQ(f.combo(Ctl::cmb3Past)->currentText(), "3");
+             EXPECT_EQ(f.combo(Ctl::cmb4Ren)->currentText(), "1");
+             EXPECT_EQ(f.combo(Ctl::cmb7AVRS)->currentText(), "20");
+             EXPECT_EQ(f.combo(Ctl::cmb7AVRE)->currentText(), "20");
+             EXPECT_EQ(f.combo(Ctl::cmb19Sel, 3)->currentIndex(), 0);  // its empty first item
+             EXPECT_FALSE(Field_Checks(f.conditionSet(), CandidateGroups{{3}, {}, {1, 2, 4, 5, 6, 7, 8}}));
          }},
         {"text that is not a number", {{"cmb5Ren_Kurai1", "x"}, {"cmb2Ren", "x"}, {"cmb5Ren_Kurai2", "2"}},
          [](frmNo_Sel& f, ScriptedUi&) {

@@ -3,6 +3,8 @@
 #include "conditions/no_sel_test.h"
 #include "generator/prediction_run.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <functional>
@@ -80,8 +82,47 @@ protected:
     std::function<void(frmNo_Sel&)> duringResult;
 };
 
+void PressEnterOn(QWidget* w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+}
+
 const QString kCancelPrompt = QStringLiteral("途中までの組み合わせを表示しますか？");
 const QString kNoSurvivor = QStringLiteral("この条件で選択される組み合わせはありません！");
+
+TEST_F(NoSelRun, EnterPressesOnlyTheButtonThatHasTheFocus)
+{
+    auto frm = openWith({3, 17}, {22, 23}, {5, 12, 40, 41});
+    QApplication::setActiveWindow(frm.get());
+    QApplication::processEvents();
+    for (QPushButton* b : {frm->cmdGO, frm->cmdEnd, frm->cmdCan, frm->cmdReDisp}) {
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+    }
+    // Right after the window opens, and in each of the four group boxes, Enter starts nothing.
+    QWidget* first = QApplication::focusWidget();
+    PressEnterOn(first ? first : frm.get());
+    for (int i = 1; i <= 4; ++i) {
+        frm->txtGroup[static_cast<size_t>(i)]->setFocus(Qt::TabFocusReason);
+        PressEnterOn(frm->txtGroup[static_cast<size_t>(i)]);
+    }
+    EXPECT_TRUE(resultShown.empty());
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(frm->isVisible());
+
+    // On 予想スタート it runs; on 閉じる it closes the window.
+    frm->cmdGO->setFocus(Qt::TabFocusReason);
+    PressEnterOn(frm->cmdGO);
+    EXPECT_EQ(resultShown, std::vector<std::int64_t>{7});
+    frm->cmdEnd->setFocus(Qt::TabFocusReason);
+    PressEnterOn(frm->cmdEnd);
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_EQ(stored(QStringLiteral("chk1Past")), "0");
+}
 
 TEST_F(NoSelRun, AxisPairAndOtherNumbersGiveSevenThenSixWithCondition4)
 {

@@ -80,6 +80,46 @@ TEST_F(ExportRegistryTest, EveryKindsFileStartsWithItsTitle)
     EXPECT_TRUE(ui().messages.empty());
 }
 
+TEST_F(ExportRegistryTest, AFullDiskNamesTheExportInEveryKindThatWritesATable)
+{
+    loadPeriod(GenerateHistory(40));
+    ExportParams p;
+    p.nowTime = 41;
+    p.timeNo = QStringLiteral("40");
+    p.stageTimes[0] = QStringLiteral("7");
+    p.susaS = QStringLiteral("5");
+    p.susaE = QStringLiteral("42");
+    p.avrS = QStringLiteral("3");
+    p.avrE = QStringLiteral("40");
+    p.kurai = QStringLiteral("1");
+    p.no = QStringLiteral("1");
+    p.timeE2 = QStringLiteral("1");
+    p.timeE3 = QStringLiteral("2");
+    p.timeS3 = QStringLiteral("2");
+    p.timeS4 = QStringLiteral("3");
+    p.timeE4 = QStringLiteral("40");
+    DbConnection cn;
+    ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+    ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("VACUUM"), QStringLiteral("x")));  // no free page left inside
+    const int pages = rows(QStringLiteral("PRAGMA page_count")).at(0).at(0).toInt();
+    ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("PRAGMA max_page_count = %1").arg(pages), "x"));
+    for (int kind : {2, 3, 6, 16}) {
+        SCOPED_TRACE(kind);
+        ui().messages.clear();
+        p.kind = kind;
+        const ExportKind& k = *Export_Kind(kind);
+        if (k.check) {
+            ASSERT_FALSE(k.check(p));
+        }
+        const QString path = tmpPath() + QStringLiteral("/full.csv");
+        EXPECT_EQ(k.builder(p, ExportTarget{nullptr, QString(), path}), CsvOutResult::Failed);
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages[0].text, QStringLiteral("当籤データ出力に失敗しました！！ディスクの空き容量が足りません！"));
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＤＢ書き込みエラー"));
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
 TEST_F(ExportRegistryTest, ALostDatabaseIsReportedAndLeavesNoFileAndAFreeDialog)
 {
     loadPeriod(GenerateHistory(10));

@@ -175,6 +175,32 @@ TEST_F(FrmDataSelTest, StoredKindShowsItsPanelAndChoosingMovesTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), f->cmdOK);
 }
 
+TEST_F(FrmDataSelTest, EnterOnTheFocusedButtonPressesIt)
+{
+    auto pressEnter = [] {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(target, &release);
+        QApplication::processEvents();
+    };
+    loadPeriod(Numbered(1, 10));
+    frmData_Sel* f = open();
+    f->optSyu[3]->setChecked(true);
+    f->cmdOK->setFocus();
+    pressEnter();  // 決定 asks for the file and closes the window
+    EXPECT_EQ(ui().saveTitles.size(), 1);
+    EXPECT_FALSE(f->isVisible());
+    f = open();
+    f->cmdCan->setFocus();
+    pressEnter();  // 中止 closes it without asking
+    EXPECT_EQ(ui().saveTitles.size(), 1);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(ui().messages.empty());
+}
+
 TEST_F(FrmDataSelTest, AveragePresetFollowsTheChosenRow)
 {
     struct Case {

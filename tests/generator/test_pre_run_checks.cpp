@@ -67,6 +67,39 @@ TEST(GeneratorPreRunChecks, CountBoxesAndPositionLists)
     ExpectFailure(o, QStringLiteral("14.奇数の個数が未指定です！"), Ctl::chk11Ods_Cnt, 0);
 }
 
+TEST(GeneratorPreRunChecks, ATickedConditionNeverRunsWithAnEmptyList)
+{
+    struct Case {
+        Ctl box;
+        Ctl list;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Ctl::chk2Ren, Ctl::cmb2Ren, " 2.連続する数字の個数が未指定です！"},
+        {Ctl::chk3Past, Ctl::cmb3Past, " 3.同一数字の個数が未指定です！"},
+        {Ctl::chk4Ren, Ctl::cmb4Ren, " 4.「連」の個数が未指定です！"},
+        {Ctl::chk7AVR, Ctl::cmb7AVRS, " 7.平均値の範囲が未指定です！"},
+        {Ctl::chk7AVR, Ctl::cmb7AVRE, " 7.平均値の範囲が未指定です！"},
+        {Ctl::chk26Susa, Ctl::cmb26Susa, "26.数差の個数が未指定です！"},
+    };
+    for (const Case& c : cases) {
+        ConditionSet s = Ready();
+        for (Ctl list : {Ctl::cmb2Ren, Ctl::cmb3Past, Ctl::cmb4Ren, Ctl::cmb7AVRS, Ctl::cmb7AVRE, Ctl::cmb26Susa})
+            Pick(s, list, QStringLiteral("3"));
+        s.setSelection(c.list, -1, -1, QString());  // no item, as a hand-edited "-1" left it
+        EXPECT_FALSE(Field_Checks(s, kGroups).has_value());  // the condition is off
+        s.setChecked(c.box, true);
+        ExpectFailure(s, QString::fromUtf8(c.message), c.list);
+    }
+    // Condition 19 asks for its count after its own checks.
+    ConditionSet s = Ready();
+    s.setChecked(Ctl::chk19Sel, true);
+    Pick(s, Ctl::cmb19Sel, 1, QStringLiteral("4"));
+    ExpectFailure(s, QStringLiteral("19.指定数字の個数が未指定です！"), Ctl::cmb19Sel_Cnt);
+    Pick(s, Ctl::cmb19Sel_Cnt, QStringLiteral("1"));
+    EXPECT_FALSE(Field_Checks(s, kGroups).has_value());
+}
+
 TEST(GeneratorPreRunChecks, ValueChecksOfConditions7To17)
 {
     ConditionSet s = Ready();

@@ -182,6 +182,25 @@ TEST_F(KuraiADataTest, AFailedWriteKeepsThePreviousTables)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KuraiA_DataW")), 2);
 }
 
+TEST_F(KuraiADataTest, AFullDiskNamesTheBuild)
+{
+    load({MakeDraw(1, "2021-03-01", {1, 2, 3, 4, 5, 6}, 7)});
+    ASSERT_TRUE(Period_Queries_Build({}));
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("VACUUM"), QStringLiteral("x")));  // no free page left inside
+        const qint64 pages = scalar(QStringLiteral("PRAGMA page_count"));
+        ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("PRAGMA max_page_count = %1").arg(pages), QStringLiteral("x")));
+    }
+    EXPECT_FALSE(KuraiA_Data_Make(kPrimes));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("位別属性出現回数テーブル作成に失敗しました！！ディスクの空き容量が足りません！"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＤＢ書き込みエラー"));
+    EXPECT_EQ(ui().pointer, vbDefault);
+}
+
 TEST_F(KuraiADataTest, MissingDrawQueryIsReportedAndNothingIsWritten)
 {
     load({MakeDraw(1, "2021-03-01", {1, 2, 3, 4, 5, 6}, 7)});

@@ -1,7 +1,12 @@
 #include "platform/qt_ui_service.h"
 
+#include "platform/qt_japanese.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -23,7 +28,102 @@ void AnswerNextBox(std::function<void(QMessageBox*)> inspect, QMessageBox::Stand
     });
 }
 
+// The captions of the box's buttons, sorted.
+QStringList Captions(QMessageBox* box)
+{
+    QStringList out;
+    for (QAbstractButton* b : box->buttons())
+        out << b->text();
+    out.sort();
+    return out;
+}
+
+// Captions of the standard boxes, with Qt's translation and, as on a machine without it,
+// without.
+class QtUiServiceCaptions : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        hadJapanese_ = qtJapaneseLoaded();
+        if (!GetParam())
+            unloadQtJapanese();
+    }
+    void TearDown() override
+    {
+        if (hadJapanese_)
+            loadQtJapanese();
+    }
+
+private:
+    bool hadJapanese_ = false;
+};
+
 }  // namespace
+
+TEST_P(QtUiServiceCaptions, BoxesSpeakJapaneseWithOrWithoutQtsTranslation)
+{
+    QtUiService ui;
+    struct Case {
+        int style;
+        QStringList captions;
+        QMessageBox::StandardButton press;
+        int result;
+    };
+    const Case cases[] = {
+        {vbYesNo | vbQuestion, {QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")}, QMessageBox::Yes, vbYes},
+        {vbYesNo | vbQuestion | vbDefaultButton2, {QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")},
+         QMessageBox::No, vbNo},
+        {vbOKCancel | vbQuestion, {QStringLiteral("OK"), QStringLiteral("キャンセル")}, QMessageBox::Cancel, vbCancel},
+        {vbYesNoCancel | vbQuestion,
+         {QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)"), QStringLiteral("キャンセル")},
+         QMessageBox::Cancel, vbCancel},
+        {vbExclamation, {QStringLiteral("OK")}, QMessageBox::Ok, vbOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        QStringList shown;
+        AnswerNextBox([&](QMessageBox* box) { shown = Captions(box); }, c.press);
+        EXPECT_EQ(ui.msgBox(QStringLiteral("よろしいですか？"), c.style, QStringLiteral("確認")), c.result);
+        QStringList expected = c.captions;
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutQtJapanese, QtUiServiceCaptions, ::testing::Bool());
+
+TEST(QtUiService, TheSaveDialogIsQtsOwnAndSpeaksJapanese)
+{
+    if (!qtJapaneseLoaded())
+        GTEST_SKIP() << "Qt's Japanese translation (qt6-translations-l10n) is not installed";
+    QtUiService ui;
+    QStringList labels, buttons;
+    QString title, filters;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters().join(QStringLiteral(";;"));
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+            if (l->isVisible() && !l->text().isEmpty())
+                labels << l->text();
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isVisible())
+                buttons << b->text();
+        dialog->reject();
+    });
+    EXPECT_EQ(ui.saveFileName(QStringLiteral("予想数字ファイル指定"), QStringLiteral("csvﾌｧｲﾙ(*.csv)|*.csv"),
+                              QStringLiteral("/tmp/予想数字.csv")),
+              QString());
+    EXPECT_EQ(title, QStringLiteral("予想数字ファイル指定"));
+    EXPECT_EQ(filters, QStringLiteral("csvﾌｧｲﾙ(*.csv) (*.csv)"));
+    labels.sort();
+    buttons.sort();
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("アドレス:"), QStringLiteral("ファイルの種類:"),
+                                   QStringLiteral("ファイル名(&N):")}));
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("キャンセル"), QStringLiteral("保存(&S)")}));
+}
 
 TEST(QtUiService, ExclamationBoxShowsTextTitleAndIcon)
 {

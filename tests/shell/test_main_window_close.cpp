@@ -74,6 +74,28 @@ TEST_F(MainWindowClose, AFailedStatementShowsThreeBoxesAndStoresNothing)
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
 }
 
+TEST_F(MainWindowClose, AFullDiskNamesTheSaveOfThePredictions)
+{
+    frmMain& w = open();
+    for (int i = 0; i < 400; ++i)  // more rows than the file's free room holds
+        addItem(w, QStringLiteral("%1-%2-40-41-42-43")
+                       .arg(1 + i / 20, 2, 10, QLatin1Char('0'))
+                       .arg(21 + i % 19, 2, 10, QLatin1Char('0')));
+    DbConnection cn;
+    ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+    ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("VACUUM"), QStringLiteral("x")));  // no free page left inside
+    const int pages = rows(QStringLiteral("PRAGMA page_count")).at(0).at(0).toInt();
+    ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("PRAGMA max_page_count = %1").arg(pages), "x"));
+    cn.close();
+    EXPECT_FALSE(closeWindow());
+    ASSERT_GE(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("予想数字の保存に失敗しました！！ディスクの空き容量が足りません！"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＤＢ書き込みエラー"));
+    EXPECT_EQ(ui().messages[1].text, kSaveFailed);
+    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST_F(MainWindowClose, AnUnreachableDatabaseKeepsTheWindowOpenWhileTheListHoldsPredictions)
 {
     frmMain& w = open();

@@ -1,6 +1,7 @@
 // The main window's frame: focus help in the status bar, Enter moving on, the blinking
 // busy label, the web links and the re-hooked wheel after the export window.
 #include "shell_test.h"
+#include "support/grid_click.h"
 
 #include "core/globals.h"
 #include "core/mouse_wheel.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 
@@ -51,6 +53,26 @@ protected:
     {
         w->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
+    }
+    static void pressEnter(QWidget* w)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w, &release);
+        QApplication::processEvents();
+    }
+    // The statistics grid `name`, with its tab page brought to the front.
+    static FlexGrid& statGrid(frmMain& w, const char* name)
+    {
+        auto* grid = w.findChild<FlexGrid*>(QString::fromLatin1(name));
+        EXPECT_NE(grid, nullptr) << name;
+        for (QTabWidget* tabs : w.findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(grid))
+                    tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        return *grid;
     }
     static void releaseMouse(QWidget* w)
     {
@@ -180,6 +202,76 @@ TEST_F(MainWindowFrame, OnlyWebAddressesAreOpened)
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(openBrowserLink("ftp://example.com/x"));
     EXPECT_TRUE(openBrowserLink("HTTPS://example.com/x"));
+}
+
+TEST_F(MainWindowFrame, APageThatCannotBeOpenedIsReportedWithItsAddress)
+{
+    frmMain& w = open();
+    SetBrowserOpenerForTest([](const QUrl&) { return false; });  // no browser on this desktop
+    Connect = "1";
+    w.cmdURL->click();
+    releaseMouse(w.cmdHelp);
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("ページを開けませんでした！\nhttps://example.com/ruzi_tessen/"));
+    EXPECT_EQ(ui().messages[1].text,
+              QStringLiteral("ページを開けませんでした！\nhttps://example.com/ruzi_tessen/manual.pdf"));
+    for (const ShownMessage& m : ui().messages) {
+        EXPECT_EQ(m.title, QStringLiteral("リンクエラー"));
+        EXPECT_EQ(m.style, vbExclamation);
+    }
+}
+
+TEST_F(MainWindowFrame, EnterPressesTheFocusedButtonExceptTheMouseOnlyHelp)
+{
+    frmMain& w = openActive();
+    int shown = 0;
+    w.dataExportShow = [&] { ++shown; };
+    focus(w.cmdDataOut);
+    pressEnter(w.cmdDataOut);
+    EXPECT_EQ(shown, 1);
+    // Space presses it as before; Enter on a disabled or unfocused button does nothing.
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(w.cmdDataOut, &space);
+    QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(w.cmdDataOut, &spaceUp);
+    EXPECT_EQ(shown, 2);
+    focus(w.cmdHelp);
+    pressEnter(w.cmdHelp);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(MainWindowFrame, TheSortMessageStandsAndTheGridKeepsTheFocus)
+{
+    frmMain& w = openActive();
+    struct Case {
+        const char* grid;
+        int col;
+        Qt::MouseButton button;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"msgPattern", 1, Qt::LeftButton, "奇数偶数パターンを回数の昇順にソートしました！"},
+        {"msgAVR", 1, Qt::RightButton, "平均値出現回数を回数の降順にソートしました！"},
+        {"msgNo", 0, Qt::LeftButton, "数字別出現回数を数字の昇順にソートしました！"},  // no focus given back
+        {"msgWa2", 0, Qt::RightButton, "和２出現回数をX+Yの降順にソートしました！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        FlexGrid& g = statGrid(w, c.grid);
+        focus(w.cmdEnd);
+        focus(&g);  // as the press of the mouse gives it: the grid's help stands
+        ASSERT_NE(w.statusPanel->text(), QStringLiteral("プログラムを終了します"));
+        ClickCell(g, 0, c.col, c.button);
+        QApplication::processEvents();
+        EXPECT_EQ(w.statusPanel->text(), QString::fromUtf8(c.message));
+        QWidget* f = QApplication::focusWidget();
+        EXPECT_TRUE(f == &g || g.isAncestorOf(f)) << (f ? f->objectName().toStdString() : "no focus");
+    }
+    // Moving on to another control shows its help again.
+    focus(w.cmdEnd);
+    EXPECT_EQ(w.statusPanel->text(), QStringLiteral("プログラムを終了します"));
 }
 
 TEST_F(MainWindowFrame, TheWheelStaysGuardedAfterTheExportWindow)

@@ -263,9 +263,22 @@ bool MoreThanOneStatement(sqlite3* db, const QByteArray& sql)
     return false;
 }
 
+// The names of the open transactions that have one, innermost last (one UI thread).
+QStringList& ActionNames()
+{
+    static QStringList names;
+    return names;
+}
+
+// What a failure of the file names when its statement or commit has no name of its own.
+QString CurrentAction()
+{
+    return ActionNames().isEmpty() ? QStringLiteral("データベースの更新") : ActionNames().constLast();
+}
+
 void ReportExecFailure(const DbError& e, const QString& sql, const QString& stepName)
 {
-    DbReportFailure(e, stepName + QStringLiteral("の実行"),
+    DbReportFailure(e, stepName.isEmpty() ? CurrentAction() : stepName + QStringLiteral("の実行"),
                     stepName + QStringLiteral("の実行に失敗しました！！エラーＳＱＬファイルを出力します！"),
                     QStringLiteral("ＳＱＬ実行エラー"), sql);
 }
@@ -364,11 +377,18 @@ void DB_Table_Drop(DbConnection& cn, const QString& name)
 }
 
 DbTransaction::DbTransaction(DbConnection& cn, const QString& stepName)
-    : step_(stepName), savepoint_(std::make_unique<DbSavepoint>(cn.handle_))
+    : step_(stepName), savepoint_(std::make_unique<DbSavepoint>(cn.handle_)), named_(!stepName.isEmpty())
 {
+    if (named_)
+        ActionNames().append(step_);
 }
 
-DbTransaction::~DbTransaction() { rollback(); }
+DbTransaction::~DbTransaction()
+{
+    rollback();
+    if (named_ && !ActionNames().isEmpty())
+        ActionNames().removeLast();
+}
 
 bool DbTransaction::ok() const { return savepoint_->active(); }
 
@@ -379,7 +399,7 @@ bool DbTransaction::commit()
     DbError error;
     if (savepoint_->release(error))
         return true;
-    const QString step = step_.isEmpty() ? QStringLiteral("データベースの更新") : step_;
+    const QString step = step_.isEmpty() ? CurrentAction() : step_;
     DbReportFailure(error, step + QStringLiteral("の確定"),
                     step + QStringLiteral("の確定に失敗しました！！変更は元に戻しました！"),
                     QStringLiteral("ＤＢ更新エラー"), QStringLiteral("COMMIT"));

@@ -144,7 +144,12 @@ class DbSavepoint;
 // transaction is a named savepoint, the outermost one the transaction itself.
 class DbTransaction {
 public:
-    // `stepName` names the writes in the message of a failed commit ("集計").
+    // `stepName` names the action the writes belong to ("予想数字の保存"): in the message
+    // of a failed commit, and in the message of a statement inside the transaction that
+    // has no step name of its own when the file rather than the statement fails
+    // ("予想数字の保存に失敗しました！！ディスクの空き容量が足りません！"). Such a
+    // statement's own SQL-error message keeps its empty step name. Without a name the
+    // transaction takes the name of the one it is nested in ("データベースの更新" when none).
     explicit DbTransaction(DbConnection& cn, const QString& stepName = QString());
     ~DbTransaction();
     bool ok() const;
@@ -156,6 +161,7 @@ public:
 private:
     QString step_;
     std::unique_ptr<DbSavepoint> savepoint_;
+    bool named_ = false;  // step_ stands on the stack of actions
 };
 
 // One prepared statement run for many rows (imports, work tables). The first failure

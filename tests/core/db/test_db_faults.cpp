@@ -66,6 +66,41 @@ TEST_F(DbFaultTest, AFullDatabaseSaysTheDiskIsFullAndKeepsEveryRow)
     EXPECT_EQ(scalar(cn, QStringLiteral("SELECT count(*) FROM past_data")).toInt(), 1);
 }
 
+TEST_F(DbFaultTest, AStatementWithoutAStepNameNamesTheActionOfItsTransaction)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    rawExec(cn, "PRAGMA max_page_count = 1");
+    const QString full = QStringLiteral("に失敗しました！！ディスクの空き容量が足りません！");
+    const QString create = QStringLiteral("CREATE TABLE w (x INTEGER)");
+    {
+        DbTransaction tx(cn, QStringLiteral("予想数字の保存"));
+        EXPECT_FALSE(DB_SQL_Exec(cn, create, QString()));
+        DbTransaction inner(cn);  // a transaction inside takes the name of the outer one
+        DbBatch batch(cn, create, QString());
+        EXPECT_FALSE(batch.exec({}));
+        EXPECT_FALSE(DB_SQL_Exec(cn, create, QString()));
+    }
+    EXPECT_FALSE(DB_SQL_Exec(cn, create, QString()));  // no transaction: the database's update
+    ASSERT_EQ(ui().messages.size(), 4u);
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("予想数字の保存") + full);
+    EXPECT_EQ(ui().messages[1].text, QStringLiteral("予想数字の保存") + full);
+    EXPECT_EQ(ui().messages[2].text, QStringLiteral("予想数字の保存") + full);
+    EXPECT_EQ(ui().messages[3].text, QStringLiteral("データベースの更新") + full);
+    for (const ShownMessage& m : ui().messages)
+        EXPECT_EQ(m.title, QStringLiteral("ＤＢ書き込みエラー"));
+
+    // A statement at fault keeps its own message with its empty step name.
+    ui().messages.clear();
+    {
+        DbTransaction tx(cn, QStringLiteral("予想数字の保存"));
+        EXPECT_FALSE(DB_SQL_Exec(cn, QStringLiteral("SELEC 1"), QString()));
+    }
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("の実行に失敗しました！！エラーＳＱＬファイルを出力します！"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＳＱＬ実行エラー"));
+}
+
 TEST_F(DbFaultTest, ErrSqlIsPrivateAndStaysWholeWhenItsWriteFails)
 {
     DbConnection cn;

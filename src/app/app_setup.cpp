@@ -1,0 +1,16 @@
+#include "app/app_setup.h"
+
+#include "platform/button_keys.h"
+#include "platform/qt_japanese.h"
+
+namespace ruzi {
+
+void setUpApplication()
+{
+    // Without the translation Qt's own texts stay English; the message boxes carry the
+    // program's own captions all the same.
+    loadQtJapanese();
+    installEnterPressesButtons();
+}
+
+}  // namespace ruzi

@@ -1,0 +1,10 @@
+#pragma once
+// What the program sets up on its application before the first window opens: Qt's own
+// Japanese texts for the standard dialogs and controls, and Enter pressing a focused
+// push button. The test programs set up theirs the same way.
+
+namespace ruzi {
+
+void setUpApplication();
+
+}  // namespace ruzi

@@ -1,0 +1,97 @@
+// Pictures of the standard dialogs in Japanese and of Enter on the buttons, for a look
+// under a real X server: run with RUZI_SCREENSHOT_DIR set (for example under xvfb-run
+// with QT_QPA_PLATFORM=xcb); skipped otherwise.
+#include "../conditions/no_sel_test.h"
+#include "../data_export/data_export_test.h"
+#include "platform/ui_service.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace ruzi::test {
+namespace {
+
+QString ScreenshotDir()
+{
+    const QString out = qEnvironmentVariable("RUZI_SCREENSHOT_DIR");
+    if (!out.isEmpty())
+        QDir().mkpath(out);
+    return out;
+}
+
+void PressEnter(QWidget* w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+}
+
+// Photographs the modal window that comes up next as `file`, then closes it.
+void PhotographNextModal(const QString& file, QStringList& taken)
+{
+    QTimer::singleShot(300, [file, &taken] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            if (m->grab().save(file))
+                taken << file;
+            m->close();
+        }
+    });
+}
+
+class DialogsScreenshot : public DataExportTest {};
+
+TEST_F(DialogsScreenshot, AMessageBoxAndTheSaveDialogBehindEnterOnDecision)
+{
+    const QString out = ScreenshotDir();
+    if (out.isEmpty())
+        GTEST_SKIP() << "RUZI_SCREENSHOT_DIR is not set";
+    QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+    loadPeriod(Numbered(1, 10));
+    ui_.reset();  // the program's own dialogs from here on
+    QStringList taken;
+    PhotographNextModal(out + QStringLiteral("/msgbox_yes_no.png"), taken);
+    MsgBox(QStringLiteral("この当籤データを削除します。よろしいですか？"), vbYesNo | vbQuestion | vbDefaultButton2,
+           QStringLiteral("データ削除確認"));
+    PhotographNextModal(out + QStringLiteral("/msgbox_ok_cancel.png"), taken);
+    MsgBox(QStringLiteral("最新データを取り込みます。"), vbOKCancel | vbQuestion, QStringLiteral("データ取込確認"));
+
+    frmData_Sel* f = open();
+    f->optSyu[3]->setChecked(true);
+    f->cmdOK->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->grab().save(out + QStringLiteral("/data_sel_focus_on_ok.png")));
+    PhotographNextModal(out + QStringLiteral("/save_dialog_after_enter.png"), taken);
+    PressEnter(f->cmdOK);
+    ui_ = std::make_unique<ScopedScriptedUi>();
+    EXPECT_EQ(taken.size(), 3) << taken.join(QLatin1Char(' ')).toStdString();
+}
+
+class ConditionWindowScreenshot : public NoSelTest {};
+
+TEST_F(ConditionWindowScreenshot, EnterInAGroupBoxStartsNothing)
+{
+    const QString out = ScreenshotDir();
+    if (out.isEmpty())
+        GTEST_SKIP() << "RUZI_SCREENSHOT_DIR is not set";
+    QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+    auto frm = open();
+    QApplication::setActiveWindow(frm.get());
+    frm->txtGroup[1]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    PressEnter(frm->txtGroup[1]);
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_FALSE(frm->isRunning());
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(frm->grab().save(out + QStringLiteral("/no_sel_enter_in_group_box.png")));
+}
+
+}  // namespace
+}  // namespace ruzi::test
