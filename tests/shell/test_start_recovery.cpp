@@ -105,8 +105,9 @@ TEST_F(StartRecovery, ACutOffCopyWithTheDatabaseGoneGivesWayToTheBackup)
         sqlite3* db = DbOpenKeyed(dbNewPath(), QByteArray(), true);
         ASSERT_NE(db, nullptr);
         for (const QString& sql : dbSchemaSteps().front().statements) {
-            if (sql.startsWith("CREATE TABLE"))
-                ASSERT_TRUE(DbExecAll(db, sql.toUtf8()));
+            if (!sql.startsWith("CREATE TABLE"))
+                continue;
+            ASSERT_TRUE(DbExecAll(db, sql.toUtf8()));
         }
         sqlite3_close(db);
     }
