@@ -7,9 +7,11 @@
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
 #include "platform/single_form.h"
+#include "platform/stale_temporaries.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
 #include "core/frm_pass_in.h"
+#include "shell/data_server.h"
 #include "shell/frm_main.h"
 
 #include <QApplication>
@@ -107,6 +109,11 @@ bool Main()
         }
     Connect = INI_Read(Ini_File, QStringLiteral("Connect"), QStringLiteral("0"));
     Sel_No_Syu = ReadSelNoSyu(INI_Read(Ini_File, QStringLiteral("Sel_No_Syu"), QStringLiteral("4")));
+    // Temporary files of writes that a kill cut off, in the settings and program
+    // folders. The lock is held, so no other copy is writing them.
+    for (const QString& target : {Ini_File, App_Path + QStringLiteral("Err_SQL.txt"),
+                                  Data_Folder() + QStringLiteral("data.csv"), Data_Folder() + QStringLiteral("msg.txt")})
+        removeStaleTemporaries(target);
     // 7. Start-up password.
     if (!INI_Read(Ini_File, QStringLiteral("PassWord"), QString()).isEmpty()) {
         Show_Password_Window(&Show_Main_Window);

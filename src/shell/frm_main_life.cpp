@@ -16,6 +16,8 @@
 #include "shell/group_restore.h"
 #include "shell/shell_keys.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRadioButton>
 
 namespace ruzi {
@@ -26,6 +28,17 @@ QString Caption()
 {
     return kAppTitle + QStringLiteral(" Ver ") + QString::number(kVersionMajor) + QLatin1Char('.') +
            QStringLiteral("%1").arg(kVersionMinor, 2, 10, QLatin1Char('0'));
+}
+
+// A failed start: the database it could not read is not compacted into the backup, so
+// the last good backup stays as it was, for the user to put back.
+void ReportBackupKept()
+{
+    if (!QFileInfo(dbBakPath()).isFile())
+        return;
+    MsgBox(QStringLiteral("データベースを開けませんでした！！バックアップファイルは前回のまま残しています！\n") +
+               QDir::toNativeSeparators(dbBakPath()),
+           vbExclamation, QStringLiteral("起動エラー"));
 }
 
 }  // namespace
@@ -51,6 +64,7 @@ bool frmMain::Form_Load()
         // Nothing is loaded yet: no setting to write back, no database to compact.
         Busy(false);
         unloaded_ = true;
+        ReportBackupKept();
         return false;
     }
     // 2-5.
@@ -96,11 +110,13 @@ bool frmMain::Form_Load()
 
 bool frmMain::failLoad()
 {
-    // The failing step has shown its message. The shut-down runs as at any exit; the
-    // prediction list holds at most what is stored, so nothing keeps the window open.
+    // The failing step has shown its message. The shut-down runs as at any exit, but
+    // compacts nothing (loaded_ is false); the prediction list holds at most what is
+    // stored, so nothing keeps the window open.
     Busy(false);
     Form_Unload();
     unloaded_ = true;
+    ReportBackupKept();
     return false;
 }
 
@@ -153,8 +169,9 @@ bool frmMain::Form_Unload()
         Mouse_Wheel_Set();
         return false;
     }
-    // 9. Compaction with the one-generation backup.
-    if (saved == SaveOutcome::Stored && !compactAndRotate())
+    // 9. Compaction with the one-generation backup, only after a start that loaded
+    // everything: a database the start could not read never replaces the backup.
+    if (saved == SaveOutcome::Stored && loaded_ && !compactAndRotate())
         MsgBox(QStringLiteral("最適化に失敗しました！"), vbExclamation, QStringLiteral("最適化エラー"));
     Busy(false);
     unloaded_ = true;

@@ -112,6 +112,28 @@ TEST_F(StartupFaultTest, DamagedSettingsGiveOneMessageAndNoStart)
     }
 }
 
+TEST_F(StartupFaultTest, TemporaryFilesOfWritesCutOffByAKillAreRemovedAtTheNextStart)
+{
+    const QString data = Program_Folder();
+    const QString config = QFileInfo(Ini_File).absolutePath() + "/";
+    const QStringList ours{config + "Ruzi_Tessen.ini.tmpQ3xZ9a", data + "Err_SQL.txt.tmpa1B2c3",
+                           data + "data/data.csv.tmpZZZZZZ", data + "data/msg.txt.tmp000000"};
+    // A user's export folder, or a file of the user's in the program folder, is not the
+    // program's to clean.
+    const QStringList theirs{tmpPath() + "/exports/past.csv.tmpAAAAAA", data + "mine.csv.tmpAAAAAA",
+                             config + "other.ini.tmpAAAAAA"};
+    for (const QString& f : ours + theirs) {
+        QDir().mkpath(QFileInfo(f).absolutePath());
+        writeFile(f, "left by a kill");
+    }
+    ASSERT_TRUE(Main());
+    EXPECT_TRUE(ui().messages.empty());
+    for (const QString& f : ours)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : theirs)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+}
+
 TEST_F(StartupFaultTest, ARebuildThatCannotCommitIsShownBeforeTheProgramEnds)
 {
     ASSERT_TRUE(Main());   // creates the database

@@ -189,7 +189,7 @@ TEST_F(MainWindowClose, AFailedLoadOfThePredictionsLeavesThemAsStored)
     EXPECT_FALSE(loadedOk_);
     EXPECT_FALSE(ui().messages.empty());
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
-    EXPECT_TRUE(QFile::exists(dbBakPath()));  // the shut-down ran: compacted
+    EXPECT_FALSE(QFile::exists(dbBakPath()));  // a failed start compacts nothing
     EXPECT_TRUE(window_->isEnabled());
 }
 
@@ -199,7 +199,7 @@ TEST_F(MainWindowClose, AFailedRebuildAtStartUpStoresTheLoadedListBack)
     window_->rebuildFills().set(FillStep::AVR_Disp, [] { return false; });
     EXPECT_FALSE(window_->Form_Load());
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
-    EXPECT_TRUE(QFile::exists(dbBakPath()));
+    EXPECT_FALSE(QFile::exists(dbBakPath()));  // a failed start compacts nothing
     EXPECT_EQ(INI_Read(Ini_File, "Now_Time", ""), "106");
 }
 

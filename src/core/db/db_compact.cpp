@@ -1,11 +1,48 @@
 #include "core/db/db_access.h"
+#include "core/db/db_files.h"
 #include "core/db/db_handle.h"
 
 #include <QFile>
-#include <fcntl.h>
-#include <unistd.h>
+#include <QLoggingCategory>
 
 namespace ruzi {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCompact, "ruzi.db.compact")
+
+qint64 Count(sqlite3* db, const QByteArray& sql)
+{
+    DbStmt st;
+    if (!st.prepare(db, sql) || sqlite3_step(st.get()) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int64(st.get(), 0);
+}
+
+// Every table of the database holds as many rows in the attached copy.
+bool CopyHoldsEveryRow(sqlite3* db)
+{
+    QList<QByteArray> tables;
+    {
+        DbStmt st;
+        if (!st.prepare(db, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))
+            return false;
+        while (sqlite3_step(st.get()) == SQLITE_ROW)
+            tables << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    }
+    for (const QByteArray& t : tables) {
+        const QByteArray quoted = '"' + QByteArray(t).replace('"', "\"\"") + '"';
+        const qint64 had = Count(db, "SELECT count(*) FROM main." + quoted);
+        const qint64 copied = Count(db, "SELECT count(*) FROM ruzi_compact." + quoted);
+        if (had < 0 || had != copied) {
+            qCWarning(lcCompact) << "the compacted copy of" << t << "holds" << copied << "rows of" << had;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 bool DB_Compact_Database(const QString& source, const QString& target)
 {
@@ -26,15 +63,19 @@ bool DB_Compact_Database(const QString& source, const QString& target)
         if (st.prepare(db, "PRAGMA main.user_version") && sqlite3_step(st.get()) == SQLITE_ROW)
             version = sqlite3_column_int(st.get(), 0);
     }
-    ok = DbExecAll(db, "SELECT sqlcipher_export('ruzi_compact')") &&
+    // The copy is a new file that counts only once it is complete, so the export writes
+    // it without a journal and without a sync per statement (the export runs one
+    // statement per table, view and index: with a sync each, nearly all of the exit's
+    // time). The copy is complete once it holds every row and, written last, the schema
+    // version; the rows are on disk before the version is written, so a copy cut off at
+    // any point has version 0, and the start never takes it.
+    ok = DbExecAll(db, "PRAGMA ruzi_compact.journal_mode = OFF") &&
+         DbExecAll(db, "PRAGMA ruzi_compact.synchronous = OFF") &&
+         DbExecAll(db, "SELECT sqlcipher_export('ruzi_compact')") && CopyHoldsEveryRow(db) &&
+         dbSyncPath(target) &&
          DbExecAll(db, "PRAGMA ruzi_compact.user_version = " + QByteArray::number(version));
     ok = DbExecAll(db, "DETACH DATABASE ruzi_compact") && ok;
-    if (ok) {
-        const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY);
-        ok = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-    }
+    ok = ok && dbSyncPath(target);
     if (!ok)
         QFile::remove(target);
     return ok;

@@ -2,8 +2,9 @@
 // The three database files of the program folder at exit and at start: the compaction
 // into Ruzi_Tessen_New.mdb, the backup Ruzi_Tessen.bak and the exchange that puts the
 // compacted file in place, done so that Ruzi_Tessen.mdb exists at every moment; and the
-// recovery of a folder left without Ruzi_Tessen.mdb (an exit cut off between the
-// renames of an older version, or a file moved by hand).
+// start's repair of what a cut-off exit or a hand in the folder left: a folder without
+// Ruzi_Tessen.mdb, a backup that is the database itself under a second name, and the
+// temporary files of the database layer.
 #include <QString>
 #include <functional>
 
@@ -16,20 +17,32 @@ QString dbBakPath();  // App_Path + "Ruzi_Tessen.bak"
 using CompactFn = std::function<bool(const QString& source, const QString& target)>;
 
 // 1. a leftover Ruzi_Tessen_New.mdb is deleted; 2. the database is compacted into it
-// (synced to disk); 3. Ruzi_Tessen.bak is replaced by the database as it is now (a hard
-// link, or a synced copy where the file system has none); 4. the compacted file replaces
-// Ruzi_Tessen.mdb in one rename. Closes the shared connections first. False when a step
-// failed (nothing shown); the steps after it are skipped and Ruzi_Tessen.mdb is still
-// the database as it was, or the compacted copy once step 4 is done.
+// (synced to disk) and given the database's mode; 3. Ruzi_Tessen.bak is replaced by the
+// database as it is now (a hard link, or a synced copy where the file system has none);
+// 4. the compacted file replaces Ruzi_Tessen.mdb in one rename. Closes the shared
+// connections first. False when a step failed (nothing shown); the steps after it are
+// skipped and Ruzi_Tessen.mdb is still the database as it was, or the compacted copy
+// once step 4 is done.
 bool compactAndRotate(const CompactFn& compact = {});
 
 // Tests: the compaction compactAndRotate uses when it is given none (an empty function
 // restores DB_Compact_Database), so a test can make it fail part-way.
 void SetCompactForTest(CompactFn compact);
+// Tests: called by compactAndRotate after each of its steps with the step's name
+// ("compacted", "backup linked", "backup placed", "renamed"), so that a test can end
+// the process there as a kill would.
+void SetRotationStepHookForTest(std::function<void(const char* step)> hook);
 
-// When Ruzi_Tessen.mdb is missing (or empty), puts back the newest complete file: a
-// Ruzi_Tessen_New.mdb that opens with the key and passes the engine's check, else a copy
-// of Ruzi_Tessen.bak that does. True when a database was put back.
+// Puts the database files in order before the database is opened, and gives true when a
+// database was put back:
+// - a backup that is another name of the database file itself (a cut-off exit, a link
+//   made by hand) becomes a file of its own again;
+// - the database layer's stale temporary files are deleted;
+// - when Ruzi_Tessen.mdb is missing (or empty), the first complete file of
+//   Ruzi_Tessen_New.mdb and Ruzi_Tessen.bak takes its place (the backup as a copy, so
+//   that it stays a backup). A candidate that is not complete (a copy cut off part-way,
+//   a damaged file, a file the key does not open) is never used and never deleted: it
+//   is kept aside under a name of its own (see dbKeepAside).
 bool recoverDatabaseFiles();
 
 }  // namespace ruzi

@@ -67,32 +67,35 @@ namespace {
 
 // Step 1: the file as it first came: the draw history, the saved predictions, the
 // lookup tables of the count queries and the saved queries that come with the file.
+// A file can hold all of it without its version (a copy made by hand with
+// sqlcipher_export, which does not copy user_version): every statement leaves what is
+// already there and adds only what is missing, so such a file is taken as it is.
 QStringList BaseFileStatements()
 {
     QStringList s;
     // The draw history. Declared types keep numbers numbers; YMD is ISO yyyy-mm-dd text.
-    s << QStringLiteral("CREATE TABLE past_data (Time_No INTEGER PRIMARY KEY, YMD TEXT, "
+    s << QStringLiteral("CREATE TABLE IF NOT EXISTS past_data (Time_No INTEGER PRIMARY KEY, YMD TEXT, "
                         "Total INTEGER, Avr INTEGER, ") +
              NumberColumns(QStringLiteral("TNo"), 1, 6, false) +
              QStringLiteral(", TNoB INTEGER, ") + NumberColumns(QStringLiteral("No"), 1, 43, true) +
              QStringLiteral(", SetBall TEXT)");
     // Saved predictions: one row per combination of a predicted draw.
-    s << QStringLiteral("CREATE TABLE result_data (Time_No INTEGER NOT NULL, SEQ INTEGER NOT NULL, ") +
+    s << QStringLiteral("CREATE TABLE IF NOT EXISTS result_data (Time_No INTEGER NOT NULL, SEQ INTEGER NOT NULL, ") +
              NumberColumns(QStringLiteral("TNo"), 1, 6, false) +
              QStringLiteral(", result TEXT, PRIMARY KEY (Time_No, SEQ))");
     // Lookup tables of the count queries: every value the derived columns can take.
-    s << QStringLiteral("CREATE TABLE avr (AVR INTEGER PRIMARY KEY)");
-    s << QStringLiteral("CREATE TABLE pattern (Pattern TEXT PRIMARY KEY, Ods_Cnt INTEGER NOT NULL)");
-    s << QStringLiteral("CREATE TABLE apattern (APattern TEXT PRIMARY KEY)");
+    s << QStringLiteral("CREATE TABLE IF NOT EXISTS avr (AVR INTEGER PRIMARY KEY)");
+    s << QStringLiteral("CREATE TABLE IF NOT EXISTS pattern (Pattern TEXT PRIMARY KEY, Ods_Cnt INTEGER NOT NULL)");
+    s << QStringLiteral("CREATE TABLE IF NOT EXISTS apattern (APattern TEXT PRIMARY KEY)");
     // Averages of the draws the last extraction kept, one row each.
-    s << QStringLiteral("CREATE TABLE AVR_Bunseki (AVR INTEGER, wCnt INTEGER)");
+    s << QStringLiteral("CREATE TABLE IF NOT EXISTS AVR_Bunseki (AVR INTEGER, wCnt INTEGER)");
 
     // The integer part of a sum of six different numbers of 1..43, divided by 6:
     // 21/6 = 3 to 243/6 = 40.
     QStringList rows;
     for (int a = 3; a <= 40; ++a)
         rows << QStringLiteral("(%1)").arg(a);
-    s << QStringLiteral("INSERT INTO avr (AVR) VALUES ") + rows.join(QStringLiteral(", "));
+    s << QStringLiteral("INSERT OR IGNORE INTO avr (AVR) VALUES ") + rows.join(QStringLiteral(", "));
     // Odd/even patterns: "■" odd, "□" even, in the order TNo1 to TNo6.
     rows.clear();
     for (int mask = 0; mask < 64; ++mask) {
@@ -105,18 +108,18 @@ QStringList BaseFileStatements()
         }
         rows << QStringLiteral("('%1', %2)").arg(p).arg(odd);
     }
-    s << QStringLiteral("INSERT INTO pattern (Pattern, Ods_Cnt) VALUES ") + rows.join(QStringLiteral(", "));
+    s << QStringLiteral("INSERT OR IGNORE INTO pattern (Pattern, Ods_Cnt) VALUES ") + rows.join(QStringLiteral(", "));
     rows.clear();
     for (const QString& p : AreaPatterns())
         rows << QStringLiteral("('%1')").arg(p);
-    s << QStringLiteral("INSERT INTO apattern (APattern) VALUES ") + rows.join(QStringLiteral(", "));
+    s << QStringLiteral("INSERT OR IGNORE INTO apattern (APattern) VALUES ") + rows.join(QStringLiteral(", "));
 
     // Saved queries that come with the file.
     // Averages present in AVR_Bunseki with their number of rows; no row when it is empty.
-    s << QStringLiteral("CREATE VIEW Q_AVR_Bunseki_Sum AS SELECT AVR, Count(*) AS Cnt "
+    s << QStringLiteral("CREATE VIEW IF NOT EXISTS Q_AVR_Bunseki_Sum AS SELECT AVR, Count(*) AS Cnt "
                         "FROM AVR_Bunseki GROUP BY AVR");
     // One row per average 3..40 (the bars of the graph), 0 where the average is absent.
-    s << QStringLiteral("CREATE VIEW Q_AVR_Bunseki_Graph AS SELECT avr.AVR AS AVR, "
+    s << QStringLiteral("CREATE VIEW IF NOT EXISTS Q_AVR_Bunseki_Graph AS SELECT avr.AVR AS AVR, "
                         "Count(AVR_Bunseki.AVR) AS wcnt FROM avr LEFT JOIN AVR_Bunseki "
                         "ON avr.AVR = AVR_Bunseki.AVR GROUP BY avr.AVR ORDER BY avr.AVR");
     // Bonus numbers of the period with how often each occurs. It reads Q_past_data_NoB,
@@ -125,7 +128,7 @@ QStringList BaseFileStatements()
     // the file opens and works while Q_past_data_NoB does not exist yet; only a read of
     // this view before the first fill would fail, and nothing reads it then. Keeping no
     // stand-in copy of the engine's queries here leaves one definition of each.
-    s << QStringLiteral("CREATE VIEW Q_past_data_NoB_Sum AS SELECT Sel_No, Count(*) AS CNT_G "
+    s << QStringLiteral("CREATE VIEW IF NOT EXISTS Q_past_data_NoB_Sum AS SELECT Sel_No, Count(*) AS CNT_G "
                         "FROM Q_past_data_NoB GROUP BY Sel_No");
     return s;
 }

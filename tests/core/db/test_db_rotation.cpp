@@ -1,10 +1,12 @@
 // The database files at exit and start: the rotation never leaves the folder without
 // Ruzi_Tessen.mdb, and a start after an exit cut off between the renames finds the
-// database again.
+// database again, from a complete file only; a file it does not take is kept aside.
+#include "core/db/db_handle.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
 #include "platform/ini_file.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace ruzi::test {
@@ -21,6 +23,10 @@ protected:
             ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (?)", {i}, "x"));
         cn.close();
         DB_Close_All();
+    }
+    static QStringList namesStartingWith(const QString& prefix)
+    {
+        return QDir(App_Path).entryList({prefix + "*"}, QDir::Files, QDir::Name);
     }
     int draws()
     {
@@ -80,7 +86,7 @@ TEST_F(DbRotation, AStartWithTheDatabaseMissingTakesTheCompactedCopyFirst)
     EXPECT_EQ(draws(), 4);
 }
 
-TEST_F(DbRotation, ADamagedCompactedCopyGivesWayToTheBackup)
+TEST_F(DbRotation, ADamagedCompactedCopyGivesWayToTheBackupAndIsKeptAside)
 {
     makeDatabase(5);
     ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
@@ -88,18 +94,78 @@ TEST_F(DbRotation, ADamagedCompactedCopyGivesWayToTheBackup)
     EXPECT_TRUE(recoverDatabaseFiles());
     EXPECT_EQ(draws(), 5);
     EXPECT_TRUE(QFile::exists(dbBakPath()));  // the backup stays a backup
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    const QStringList aside = namesStartingWith("Ruzi_Tessen_New.mdb.unused-");
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readFile(App_Path + aside[0]), QByteArray(4096, 'x'));
 }
 
-TEST_F(DbRotation, RecoveryOpensFilesWithTheDatabaseKey)
+TEST_F(DbRotation, OnlyACompleteCompactedCopyIsTaken)
+{
+    struct Case {
+        const char* what;
+        const char* damage;  // run on the copy
+        bool taken;
+    };
+    const Case cases[] = {
+        {"complete", "", true},
+        {"no schema version (cut off before its last step)", "PRAGMA user_version = 0", false},
+        {"a saved query missing", "DROP VIEW Q_AVR_Bunseki_Graph", false},
+        {"a table missing", "DROP TABLE result_data", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DB_Close_All();
+        QDir(App_Path).removeRecursively();
+        QDir().mkpath(App_Path);
+        makeDatabase(0);  // the backup holds no draw; the copy holds six
+        ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
+        makeDatabase(6);
+        ASSERT_TRUE(DB_Compact_Database(DB_Path(), dbNewPath()));
+        DB_Close_All();
+        ASSERT_TRUE(QFile::remove(DB_Path()));
+        if (*c.damage) {
+            sqlite3* db = DbOpenKeyed(dbNewPath(), QByteArray(), false);
+            ASSERT_NE(db, nullptr);
+            ASSERT_TRUE(DbExecAll(db, c.damage));
+            sqlite3_close(db);
+        }
+        EXPECT_TRUE(recoverDatabaseFiles());
+        EXPECT_EQ(draws(), c.taken ? 6 : 0);
+        EXPECT_EQ(namesStartingWith("Ruzi_Tessen_New.mdb.unused-").size(), c.taken ? 0u : 1u);
+    }
+}
+
+TEST_F(DbRotation, AFileTheKeyDoesNotOpenIsKeptAsideNotTaken)
 {
     INI_Write(Ini_File, "DB_PassWord", "鍵");
     makeDatabase(2);
     ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
+    const QByteArray bytes = readFile(dbBakPath());
     INI_Write(Ini_File, "DB_PassWord", "other");
-    EXPECT_FALSE(recoverDatabaseFiles());  // a file the key does not open is not taken
+    EXPECT_FALSE(recoverDatabaseFiles());
+    EXPECT_FALSE(QFile::exists(DB_Path()));
+    // Under its own name the next exit cannot replace it with a new database.
+    EXPECT_FALSE(QFile::exists(dbBakPath()));
+    const QStringList aside = namesStartingWith("Ruzi_Tessen.bak.unused-");
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readFile(App_Path + aside[0]), bytes);
+    // Given its name back, with the key right, it is taken.
     INI_Write(Ini_File, "DB_PassWord", "鍵");
+    ASSERT_TRUE(QFile::rename(App_Path + aside[0], dbBakPath()));
     EXPECT_TRUE(recoverDatabaseFiles());
     EXPECT_EQ(draws(), 2);
+}
+
+TEST_F(DbRotation, TheLayersStaleTemporaryFilesAreRemoved)
+{
+    makeDatabase(1);
+    writeFile(dbBakPath() + ".tmp", "a backup's link cut off before its rename");
+    writeFile(DB_Path() + ".tmp", "a restored copy cut off before its rename");
+    EXPECT_FALSE(recoverDatabaseFiles());
+    EXPECT_FALSE(QFile::exists(dbBakPath() + ".tmp"));
+    EXPECT_FALSE(QFile::exists(DB_Path() + ".tmp"));
+    EXPECT_EQ(draws(), 1);
 }
 
 TEST_F(DbRotation, APresentDatabaseOrNothingToRecoverChangesNothing)

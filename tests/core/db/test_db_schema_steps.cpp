@@ -30,6 +30,23 @@ TEST_F(DbSchemaSteps, AVersionOneFileGetsEveryLaterStepAndKeepsItsRows)
     EXPECT_TRUE(ui().messages.empty());
 }
 
+TEST_F(DbSchemaSteps, AFileThatHasEverythingButItsVersionKeepsItAllAndGetsTheVersion)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (7)", "x"));
+    ASSERT_TRUE(DB_SQL_Exec(cn, "DELETE FROM pattern WHERE Ods_Cnt = 6", "x"));  // one lookup row gone
+    ASSERT_TRUE(DB_SQL_Exec(cn, "DROP VIEW Q_AVR_Bunseki_Sum", "x"));            // one saved query gone
+    ASSERT_TRUE(DB_SQL_Exec(cn, "PRAGMA user_version = 0", "x"));
+    ASSERT_TRUE(upgradeDbSchema());
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), kDbSchemaVersion);
+    EXPECT_EQ(scalar(cn, "SELECT count(*) FROM past_data").toInt(), 1);
+    EXPECT_EQ(scalar(cn, "SELECT count(*) FROM pattern").toInt(), 64);  // only what was missing
+    EXPECT_EQ(scalar(cn, "SELECT count(*) FROM avr").toInt(), 38);
+    EXPECT_EQ(scalar(cn, "SELECT count(*) FROM sqlite_master WHERE name = 'Q_AVR_Bunseki_Sum'").toInt(), 1);
+}
+
 TEST_F(DbSchemaSteps, AFailedStepLeavesTheFileAtTheVersionBefore)
 {
     DbConnection cn;

@@ -1,0 +1,177 @@
+#include "core/db/db_files.h"
+
+#include "core/db/db_access.h"
+#include "core/db/db_handle.h"
+#include "core/db/db_schema.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSet>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ruzi {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDbFiles, "ruzi.db.files")
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+// The tables and saved queries a new file gets, as the schema steps make them.
+const QSet<QString>& FixedObjects()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> out;
+        sqlite3* db = nullptr;
+        if (sqlite3_open(":memory:", &db) == SQLITE_OK) {
+            for (const QString& sql : DB_Schema_Statements())
+                DbExecAll(db, sql.toUtf8());
+            DbStmt st;
+            if (st.prepare(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"))
+                while (sqlite3_step(st.get()) == SQLITE_ROW)
+                    out.insert(DbColumn(st.get(), 0).toString().toLower());
+        }
+        sqlite3_close(db);
+        return out;
+    }();
+    return names;
+}
+
+// The rows of a one-column query as text.
+QStringList Column(sqlite3* db, const QByteArray& sql)
+{
+    QStringList out;
+    DbStmt st;
+    if (st.prepare(db, sql))
+        while (sqlite3_step(st.get()) == SQLITE_ROW)
+            out << DbColumn(st.get(), 0).toString();
+    return out;
+}
+
+}  // namespace
+
+bool dbSyncPath(const QString& path)
+{
+    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool dbSyncFolder() { return dbSyncPath(QFileInfo(DB_Path()).absolutePath()); }
+
+bool dbRemoveIfPresent(const QString& path)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return true;
+    if (std::remove(Native(path).constData()) == 0)
+        return true;
+    qCWarning(lcDbFiles) << "cannot delete" << path << std::strerror(errno);
+    return false;
+}
+
+bool dbRenameOver(const QString& from, const QString& to)
+{
+    if (std::rename(Native(from).constData(), Native(to).constData()) == 0)
+        return true;
+    qCWarning(lcDbFiles) << "cannot rename" << from << "to" << to << std::strerror(errno);
+    return false;
+}
+
+bool dbCopySynced(const QString& from, const QString& to)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        qCWarning(lcDbFiles) << "cannot copy" << from << "to" << to;
+        return false;
+    }
+    out.setPermissions(in.permissions());
+    char buf[1 << 16];
+    qint64 n;
+    while ((n = in.read(buf, sizeof buf)) > 0)
+        if (out.write(buf, n) != n)
+            return false;
+    if (n < 0 || !out.flush())
+        return false;
+    const bool synced = ::fsync(out.handle()) == 0;
+    out.close();
+    return synced && out.error() == QFileDevice::NoError;
+}
+
+bool dbSameFile(const QString& a, const QString& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(Native(a).constData(), &sa) == 0 && ::stat(Native(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool dbCopyMode(const QString& from, const QString& to)
+{
+    struct stat st {};
+    if (::stat(Native(from).constData(), &st) != 0)
+        return false;
+    if (::chmod(Native(to).constData(), st.st_mode & 07777) == 0)
+        return true;
+    qCWarning(lcDbFiles) << "cannot set the mode of" << to << std::strerror(errno);
+    return false;
+}
+
+QString dbKeepAside(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".unused-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + QStringLiteral("-journal")); ++n)
+        aside = path + QStringLiteral(".unused-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!dbRenameOver(path, aside))
+        return {};
+    // A rollback journal belongs to its file by name: it goes along, or a later file
+    // under the old name would be rolled back with another file's pages.
+    const QString journal = path + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal))
+        dbRenameOver(journal, aside + QStringLiteral("-journal"));
+    dbSyncFolder();
+    qCWarning(lcDbFiles) << "kept aside" << path << "as" << aside;
+    return aside;
+}
+
+bool dbIsComplete(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.isFile() || fi.size() == 0)
+        return false;
+    const auto key = DbKeyFromSettings();
+    if (!key)
+        return false;
+    // Opening reads the file: a journal left beside it by a cut-off write is rolled back.
+    sqlite3* db = DbOpenKeyed(path, *key, false);
+    if (!db)
+        return false;
+    bool ok = false;
+    const QStringList version = Column(db, "PRAGMA user_version");
+    if (!version.isEmpty() && version.first().toInt() >= 1) {
+        const QStringList names =
+            Column(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
+        QSet<QString> present;
+        for (const QString& n : names)
+            present.insert(n.toLower());  // names in SQL are not case-sensitive
+        ok = present.contains(FixedObjects()) &&
+             Column(db, "PRAGMA integrity_check") == QStringList{QStringLiteral("ok")};
+    }
+    sqlite3_close(db);
+    if (!ok)
+        qCWarning(lcDbFiles) << path << "is not a complete database";
+    return ok;
+}
+
+}  // namespace ruzi

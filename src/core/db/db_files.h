@@ -1,0 +1,33 @@
+#pragma once
+// File operations on the database files of the program folder, shared by the exit's
+// compaction and the start's recovery: synced copies, renames over a name, the folder
+// synced after them, and the test that tells a complete database from a partial one.
+// Internal to src/core/db; each gives false on failure (with the reason in the log).
+#include <QString>
+
+namespace ruzi {
+
+bool dbSyncPath(const QString& path);
+// Syncs the folder that holds the database, so that its renames are on disk.
+bool dbSyncFolder();
+bool dbRemoveIfPresent(const QString& path);
+bool dbRenameOver(const QString& from, const QString& to);
+// A synced byte copy of `from` under `to` (which must not exist), with the mode of `from`.
+bool dbCopySynced(const QString& from, const QString& to);
+// Both names lead to one file (two links of one inode).
+bool dbSameFile(const QString& a, const QString& b);
+// `to` gets the permission bits of `from`.
+bool dbCopyMode(const QString& from, const QString& to);
+
+// Moves `path` (and its rollback journal, if one lies beside it) to a name that nothing
+// of the program deletes or reuses: `path` + ".unused-" + date and time (+ a number when
+// taken). The file is kept, never deleted. Gives the new name, empty on failure.
+QString dbKeepAside(const QString& path);
+
+// A complete database: it opens with the key of the settings, holds a schema version,
+// every table and saved query that comes with the file, and passes the engine's full
+// integrity check. The compaction writes the version last, after it has checked that the
+// copy holds every row of the database, so a copy cut off part-way has none.
+bool dbIsComplete(const QString& path);
+
+}  // namespace ruzi

@@ -1,0 +1,84 @@
+// The start's repair of the database files, before the database is opened.
+#include "core/db/db_access.h"
+#include "core/db/db_files.h"
+#include "core/db/db_rotation.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace ruzi {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRecovery, "ruzi.db.recovery")
+
+bool Present(const QString& path) { return QFileInfo::exists(path); }
+
+// `copy` of `from`, synced, under `to` (replaced in one rename).
+bool PlaceCopy(const QString& from, const QString& to)
+{
+    const QString tmp = to + QStringLiteral(".tmp");
+    if (dbRemoveIfPresent(tmp) && dbCopySynced(from, tmp) && dbRenameOver(tmp, to)) {
+        dbSyncFolder();
+        return true;
+    }
+    QFile::remove(tmp);
+    return false;
+}
+
+// The backup and the database as two names of one file: whatever the program writes to
+// the database would change the backup too. The backup becomes a copy of its own.
+void SeparateBackup(const QString& mdb, const QString& bak)
+{
+    if (!Present(mdb) || !Present(bak) || !dbSameFile(mdb, bak))
+        return;
+    if (PlaceCopy(mdb, bak))
+        qCWarning(lcRecovery) << bak << "was another name of" << mdb << "and is a file of its own now";
+}
+
+}  // namespace
+
+bool recoverDatabaseFiles()
+{
+    const QString mdb = DB_Path();
+    const QString fresh = dbNewPath();
+    const QString bak = dbBakPath();
+    DB_Close_All();
+    SeparateBackup(mdb, bak);
+    // Temporary names of the layer's own writes, left by a cut-off copy or exit: the
+    // backup's link or copy before its rename, a new or restored database before its.
+    dbRemoveIfPresent(bak + QStringLiteral(".tmp"));
+    dbRemoveIfPresent(mdb + QStringLiteral(".tmp"));
+
+    const QFileInfo fi(mdb);
+    if (fi.exists() && fi.size() > 0)
+        return false;
+    // A journal of the missing database would be played into whatever file takes its
+    // name next: it is kept aside first.
+    if (Present(mdb + QStringLiteral("-journal")))
+        dbKeepAside(mdb + QStringLiteral("-journal"));
+
+    // The compacted copy of a cut-off exit is newer than the backup: it comes first.
+    if (Present(fresh)) {
+        if (dbIsComplete(fresh) && dbRemoveIfPresent(mdb) && dbRenameOver(fresh, mdb)) {
+            dbSyncFolder();
+            qCWarning(lcRecovery) << "database restored from" << fresh;
+            return true;
+        }
+        if (Present(fresh))
+            dbKeepAside(fresh);
+    }
+    if (Present(bak)) {
+        if (dbIsComplete(bak) && dbRemoveIfPresent(mdb) && PlaceCopy(bak, mdb)) {
+            qCWarning(lcRecovery) << "database restored from" << bak;
+            return true;
+        }
+        // Left under its name, the next exit would replace it with whatever database
+        // the start makes now.
+        dbKeepAside(bak);
+    }
+    return false;
+}
+
+}  // namespace ruzi

@@ -1,0 +1,136 @@
+// The exit's compaction and backup killed at each of its steps, in a child process, as
+// a power cut or a killed program would stop them: the next start finds every stored
+// draw and prediction, with a backup that is a file of its own, whatever the database
+// folder holds; and with the database then lost by hand, it starts from a complete file.
+#include "shell_test.h"
+
+#include "core/db/db_files.h"
+#include "core/db/db_handle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ruzi::test {
+namespace {
+
+// Ends the process at once, as a kill does: nothing is flushed, nothing cleaned up.
+[[noreturn]] void Die()
+{
+    ::raise(SIGKILL);
+    ::_exit(99);
+}
+
+// Kills the compaction in the middle of its copy: once the copy has grown past its
+// first pages, a statement of the export is writing into it.
+bool CompactAndDieMidway(const QString& source, const QString& target)
+{
+    const std::shared_ptr<DbHandle> h = DbAcquire(source);
+    if (!h)
+        return false;
+    sqlite3_progress_handler(
+        h->db(), 20,
+        [](void*) -> int {
+            if (QFileInfo(dbNewPath()).size() >= 16 * 1024)
+                Die();
+            return 0;
+        },
+        nullptr);
+    return DB_Compact_Database(source, target);
+}
+
+class ExitKill : public ShellTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        load(SmallHistory());
+        storePredictions(106, {"01-02-03-04-05-06"});
+        // One whole exit first, so that a backup of the draws and that one prediction exists.
+        open();
+        ASSERT_TRUE(loadedOk_);
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        // The session after it stores a second prediction, as the exit's save does,
+        // and the exit's compaction is then killed.
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, "DELETE FROM result_data", "x"));
+        cn.close();
+        storePredictions(106, {"01-02-03-04-05-06", "10-11-12-13-14-15"});
+        DB_Close_All();
+        ui().messages.clear();
+    }
+    // Runs the exit's compaction and backup in a child killed at `step`; true when the
+    // child died by the kill.
+    static bool killedAt(const char* step)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const QByteArray at(step);
+            if (at == "copying")
+                SetCompactForTest(&CompactAndDieMidway);
+            else
+                SetRotationStepHookForTest([at](const char* reached) {
+                    if (at == reached)
+                        Die();
+                });
+            compactAndRotate();
+            ::_exit(0);
+        }
+        int status = 0;
+        return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+    const QStringList kBoth{"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"};
+};
+
+TEST_P(ExitKill, TheNextStartFindsEverythingAndABackupOfItsOwn)
+{
+    ASSERT_TRUE(killedAt(GetParam()));
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
+    EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
+    ASSERT_TRUE(QFile::exists(dbBakPath()));
+    EXPECT_FALSE(dbSameFile(DB_Path(), dbBakPath()));
+    EXPECT_TRUE(dbIsComplete(dbBakPath()));
+    // The next exit runs through and leaves the three files as always.
+    ASSERT_TRUE(closeWindow());
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    EXPECT_FALSE(QFile::exists(dbNewPath() + "-journal"));
+    EXPECT_FALSE(QFile::exists(dbBakPath() + ".tmp"));
+    EXPECT_EQ(stored(106), kBoth);
+}
+
+TEST_P(ExitKill, WithTheDatabaseThenLostTheStartTakesOnlyACompleteFile)
+{
+    ASSERT_TRUE(killedAt(GetParam()));
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
+    // A complete compacted copy, or the backup once the exit had placed it, holds the
+    // second prediction. A copy cut off part-way is kept aside, and the backup of the
+    // exit before, with the first prediction only, is taken.
+    const bool cutOff = QByteArray(GetParam()) == "copying";
+    EXPECT_EQ(w.results->items().size(), cutOff ? 1 : 2);
+    const QStringList aside = QDir(App_Path).entryList({"Ruzi_Tessen_New.mdb.unused-*"}, QDir::Files);
+    EXPECT_EQ(aside.isEmpty(), !cutOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ExitKill,
+                         ::testing::Values("copying", "compacted", "backup linked", "backup placed", "renamed"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             QString name = QString::fromLatin1(info.param);
+                             name.replace(' ', '_');
+                             return name.toStdString();
+                         });
+
+}  // namespace
+}  // namespace ruzi::test
