@@ -30,6 +30,7 @@ void WriteLargeSettings(int count)
 void BM_SettingsReadHeld(benchmark::State& state)
 {
     WriteLargeSettings(static_cast<int>(state.range(0)));
+    INI_Read(Ini_File, QStringLiteral("Disp_Area"), QString());   // the one read of the file
     for (auto _ : state)
         benchmark::DoNotOptimize(INI_Read(Ini_File, QStringLiteral("Disp_Area"), QString()));
 }
