@@ -37,12 +37,14 @@ struct Transfer {
     QByteArray data;
     bool tooBig = false;
     Stage stage = Stage::Connecting;
+    QElapsedTimer quiet;  // since the last byte from the server or command to it
 };
 
 size_t OnData(char* ptr, size_t size, size_t nmemb, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * nmemb;
+    t->quiet.start();
     if (t->data.size() + static_cast<qint64>(n) > kFtpMaxFileBytes) {
         t->tooBig = true;
         return 0;  // stops the transfer
@@ -55,9 +57,11 @@ size_t OnData(char* ptr, size_t size, size_t nmemb, void* user)
 // are never looked at.
 int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
 {
+    auto* t = static_cast<Transfer*>(user);
+    if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT || type == CURLINFO_DATA_IN)
+        t->quiet.start();
     if (type != CURLINFO_HEADER_OUT || size < 3)
         return 0;
-    auto* t = static_cast<Transfer*>(user);
     size_t len = 0;
     while (len < size && len < 4 && data[len] != ' ' && data[len] != '\r')
         ++len;
@@ -153,11 +157,13 @@ FtpResult Ftp_Download(const FtpRequest& request, const std::function<void()>& p
     curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, 1L);      // ASCII transfer
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // The connection phase takes in the greeting and the login.
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, to.connectMs);
     curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(to.responseMs));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, Seconds(to.stallMs));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, to.totalMs);
+    // No speed limit: a slow transfer goes on while bytes arrive; the loop below gives up
+    // on a server that sends nothing.
+    if (to.totalMs > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, to.totalMs);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kFtpMaxFileBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -169,8 +175,10 @@ FtpResult Ftp_Download(const FtpRequest& request, const std::function<void()>& p
     curl_multi_add_handle(multi.get(), e);
     QElapsedTimer clock;
     clock.start();
+    t.quiet.start();
     CURLcode code = CURLE_OK;
     bool finished = false;
+    QString ownReason;
     for (;;) {
         int running = 0;
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
@@ -186,8 +194,19 @@ FtpResult Ftp_Download(const FtpRequest& request, const std::function<void()>& p
         }
         if (finished || running == 0)
             break;
-        // Our own bound on top of libcurl's, should a time-out not fire.
-        if (clock.elapsed() > to.totalMs + 2000) {
+        // Our own bounds beside libcurl's: the connection with the greeting and the login,
+        // then the silence of a server that has stopped answering or sending.
+        if (t.stage == Stage::Connecting && clock.elapsed() > to.connectMs) {
+            code = CURLE_OPERATION_TIMEDOUT;
+            ownReason = QStringLiteral("no connection, greeting or login within %1 ms").arg(to.connectMs);
+            break;
+        }
+        if (t.stage != Stage::Connecting && t.quiet.elapsed() > to.stallMs) {
+            code = CURLE_OPERATION_TIMEDOUT;
+            ownReason = QStringLiteral("nothing from the server for %1 ms").arg(to.stallMs);
+            break;
+        }
+        if (to.totalMs > 0 && clock.elapsed() > to.totalMs + 2000) {
             code = CURLE_OPERATION_TIMEDOUT;
             break;
         }
@@ -206,6 +225,8 @@ FtpResult Ftp_Download(const FtpRequest& request, const std::function<void()>& p
         result.reason += QStringLiteral(": ") + QString::fromUtf8(errbuf);
     if (t.tooBig)
         result.reason = QStringLiteral("file larger than the limit");
+    else if (!ownReason.isEmpty())
+        result.reason = ownReason;
     switch (t.stage) {
     case Stage::Connecting: result.status = FtpStatus::ConnectFailed; break;
     case Stage::ChangingFolder: result.status = FtpStatus::FolderFailed; break;

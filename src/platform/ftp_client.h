@@ -27,7 +27,7 @@ enum class FtpStatus {
     Ok,
     ConnectFailed,   // no connection, no greeting or the login was refused
     FolderFailed,    // the remote folder could not be entered
-    TransferFailed,  // the file could not be fetched (missing, cut off, too slow, too big)
+    TransferFailed,  // the file could not be fetched (missing, cut off, stalled, too big)
 };
 
 struct FtpResult {
@@ -37,12 +37,13 @@ struct FtpResult {
     bool ok() const { return status == FtpStatus::Ok; }
 };
 
-// Time-outs of every download, in milliseconds.
+// Time-outs of every download, in milliseconds. A silent server is given up quickly; a
+// slow transfer is never cut while bytes keep arriving.
 struct FtpTimeouts {
-    long connectMs = 15000;   // TCP connection
-    long responseMs = 20000;  // each answer of the server (greeting, login, folder, ...)
-    long stallMs = 20000;     // a transfer that moves no byte for this long is given up
-    long totalMs = 120000;    // the whole download
+    long connectMs = 5000;    // TCP connection, the server's greeting and the login
+    long responseMs = 10000;  // each later answer of the server (folder, transfer, ...)
+    long stallMs = 10000;     // after the login: this long without a byte from the server
+    long totalMs = 0;         // the whole download; 0: no bound while the server keeps sending
 };
 
 FtpTimeouts Ftp_Timeouts();

@@ -2,16 +2,15 @@
 
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/ini_file_text.h"
 #include "platform/ui_service.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
-#include <optional>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace ruzi {
 
@@ -19,189 +18,7 @@ Q_LOGGING_CATEGORY(lcSettings, "ruzi.settings")
 
 namespace {
 
-constexpr char16_t kSection[] = u"Setting";
 constexpr int kMaxValueBytes = 1023;
-
-enum class Encoding { Cp932, Utf8, Utf16Le, Utf16Be };
-
-// One line of the file: its bytes as stored (without the line end), its own line end,
-// and its text.
-struct Line {
-    QByteArray raw;
-    QByteArray eol;
-    QString text;
-    bool valid = true;   // every byte of the line was text of the file's encoding
-};
-
-struct IniText {
-    Encoding encoding = Encoding::Cp932;
-    QByteArray bom;
-    QList<Line> lines;
-};
-
-int UnitSize(Encoding e) { return e == Encoding::Utf16Le || e == Encoding::Utf16Be ? 2 : 1; }
-
-char16_t UnitAt(const QByteArray& b, qsizetype i, Encoding e)
-{
-    const auto lo = static_cast<unsigned char>(b[i]);
-    if (UnitSize(e) == 1)
-        return lo;
-    const auto hi = static_cast<unsigned char>(b[i + 1]);
-    return e == Encoding::Utf16Le ? static_cast<char16_t>(lo | (hi << 8))
-                                  : static_cast<char16_t>((lo << 8) | hi);
-}
-
-void Decode(Line& line, Encoding e)
-{
-    if (e == Encoding::Cp932 || e == Encoding::Utf8) {
-        QByteArray bytes = line.raw;
-        bytes.removeIf([](char c) { return c == '\0'; });
-        if (e == Encoding::Cp932) {
-            // CP932 has no U+FFFD: one in the text marks bytes that were not CP932.
-            line.text = FromCp932(bytes);
-            line.valid = !line.text.contains(QChar::ReplacementCharacter);
-        } else {
-            QStringDecoder dec(QStringConverter::Utf8);
-            line.text = dec.decode(bytes);
-            line.valid = !dec.hasError();
-        }
-        return;
-    }
-    QStringDecoder dec(e == Encoding::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-    line.text = dec.decode(line.raw);
-    line.valid = !dec.hasError() && line.raw.size() % 2 == 0;
-    line.text.remove(QChar(u'\0'));
-}
-
-std::optional<QByteArray> Encode(const QString& text, Encoding e)
-{
-    switch (e) {
-    case Encoding::Cp932:
-        return ToCp932(text);
-    case Encoding::Utf8:
-        return text.toUtf8();
-    case Encoding::Utf16Le:
-    case Encoding::Utf16Be: {
-        QStringEncoder enc(e == Encoding::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        QByteArray out = enc.encode(text);
-        if (enc.hasError())
-            return std::nullopt;
-        return out;
-    }
-    }
-    return std::nullopt;
-}
-
-// Splits the file into lines as the profile API reads it: a line ends at CR LF, LF or CR.
-IniText Parse(const QByteArray& data)
-{
-    IniText ini;
-    if (data.startsWith("\xFF\xFE")) {
-        ini.encoding = Encoding::Utf16Le;
-        ini.bom = data.left(2);
-    } else if (data.startsWith("\xFE\xFF")) {
-        ini.encoding = Encoding::Utf16Be;
-        ini.bom = data.left(2);
-    } else if (data.startsWith("\xEF\xBB\xBF")) {
-        ini.encoding = Encoding::Utf8;
-        ini.bom = data.left(3);
-    }
-    const int unit = UnitSize(ini.encoding);
-    const qsizetype end = data.size() - (data.size() - ini.bom.size()) % unit;
-    qsizetype start = ini.bom.size();
-    qsizetype i = start;
-    while (i < end) {
-        const char16_t u = UnitAt(data, i, ini.encoding);
-        if (u != u'\r' && u != u'\n') {
-            i += unit;
-            continue;
-        }
-        qsizetype eolEnd = i + unit;
-        if (u == u'\r' && eolEnd < end && UnitAt(data, eolEnd, ini.encoding) == u'\n')
-            eolEnd += unit;
-        ini.lines.append({data.mid(start, i - start), data.mid(i, eolEnd - i), {}, true});
-        start = i = eolEnd;
-    }
-    if (start < data.size())   // a last line without a line end (and an odd last byte)
-        ini.lines.append({data.mid(start), {}, {}, true});
-    for (Line& line : ini.lines)
-        Decode(line, ini.encoding);
-    return ini;
-}
-
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
-
-// Trims blanks and tabs only: a full-width blank is part of the value.
-QString Trim(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
-
-// The section name of a "[name]" line.
-std::optional<QString> SectionOf(const QString& text)
-{
-    const QString t = Trim(text);
-    if (!t.startsWith(u'['))
-        return std::nullopt;
-    const qsizetype close = t.lastIndexOf(u']');
-    if (close < 1)
-        return std::nullopt;
-    return Trim(t.mid(1, close - 1));
-}
-
-// The key and raw value of a "key=value" line.
-std::optional<std::pair<QString, QString>> EntryOf(const QString& text)
-{
-    const QString t = Trim(text);
-    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'['))
-        return std::nullopt;
-    const qsizetype eq = t.indexOf(u'=');
-    if (eq < 0)
-        return std::nullopt;
-    QString key = Trim(t.left(eq));
-    if (key.isEmpty())
-        return std::nullopt;
-    return std::make_pair(key, Trim(t.mid(eq + 1)));
-}
-
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// Where `key` stands: the index of its first line in a "Setting" section, and the last
-// non-blank line of the first "Setting" section (where a new key goes), -1 when absent.
-struct Place {
-    qsizetype keyLine = -1;
-    qsizetype sectionEnd = -1;
-};
-
-Place Find(const IniText& ini, const QString& key)
-{
-    Place p;
-    bool inSetting = false;
-    bool firstSection = false;
-    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
-        const QString& text = ini.lines[i].text;
-        if (const auto name = SectionOf(text)) {
-            inSetting = SameName(*name, QString::fromUtf16(kSection));
-            firstSection = inSetting && p.sectionEnd < 0;
-            if (firstSection)
-                p.sectionEnd = i;
-            continue;
-        }
-        if (!inSetting)
-            continue;
-        if (firstSection && !Trim(text).isEmpty())
-            p.sectionEnd = i;
-        if (const auto entry = EntryOf(text); entry && SameName(entry->first, key) && p.keyLine < 0)
-            p.keyLine = i;
-    }
-    return p;
-}
 
 // The value as the profile API hands it over: without surrounding quotes, cut at 1023
 // bytes of its CP932 form, never inside a character.
@@ -223,21 +40,129 @@ QString ProfileValue(QString v)
     return v.left(i);
 }
 
+// Where the settings file stands on disk: which file it is, its size and the time of its
+// last change. The same stamp means the file as read, except for a change made by hand in
+// the same instant as the read (see Cache).
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
 enum class LoadResult { Loaded, Missing, Unreadable };
 
-LoadResult Load(const QString& file, IniText& ini)
+// A missing file reads as Missing; a dangling link or a folder in its place as Unreadable.
+LoadResult StampOf(const QString& file, Stamp& stamp)
 {
-    const QFileInfo info(file);
-    if (!info.exists() && !info.isSymLink())
-        return LoadResult::Missing;
-    QFile f(file);
-    if (info.isDir() || !f.open(QIODevice::ReadOnly))
+    const QByteArray path = QFile::encodeName(file);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        struct stat link {};
+        return ::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode) ? LoadResult::Unreadable
+                                                                             : LoadResult::Missing;
+    }
+    if (S_ISDIR(st.st_mode))
         return LoadResult::Unreadable;
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return LoadResult::Unreadable;
-    ini = Parse(data);
+    stamp = {st.st_dev, st.st_ino, static_cast<qint64>(st.st_size),
+             static_cast<qint64>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
     return LoadResult::Loaded;
+}
+
+qint64 NowNs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<qint64>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// The settings file as last read or written, so that a read costs one look at the file's
+// stamp instead of reading and parsing the whole file. The file stays the truth: a stamp
+// that differs (another file, another size or time) reads it again. A file changed within
+// two seconds before it was read could change again without a new time (file times are
+// coarse), so until it is older than that the bytes are read again and compared; they are
+// parsed again only when they differ.
+struct Cache {
+    QString file;          // "" when nothing is held
+    bool exists = false;
+    Stamp stamp;
+    qint64 readAtNs = 0;   // when the held bytes were last read or written
+    QByteArray bytes;
+    IniText text;
+
+    static constexpr qint64 kCoarseNs = 2'000'000'000;
+    bool settled() const { return stamp.modifiedNs + kCoarseNs < readAtNs; }
+};
+
+Cache& TheCache()
+{
+    static Cache cache;
+    return cache;
+}
+
+void Forget() { TheCache() = Cache{}; }
+
+// The settings file's text, read only when the file has changed since it was held.
+LoadResult Load(const QString& file, IniText*& ini)
+{
+    Cache& c = TheCache();
+    const qint64 now = NowNs();
+    Stamp stamp;
+    const LoadResult found = StampOf(file, stamp);
+    if (found == LoadResult::Unreadable) {
+        Forget();
+        return found;
+    }
+    if (found == LoadResult::Missing) {
+        if (c.file != file || c.exists) {
+            Forget();
+            c.file = file;
+        }
+        ini = &c.text;
+        return found;
+    }
+    const bool held = c.file == file && c.exists && c.stamp == stamp;
+    if (held && c.settled()) {
+        ini = &c.text;
+        return LoadResult::Loaded;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Forget();
+        return LoadResult::Unreadable;
+    }
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        Forget();
+        return LoadResult::Unreadable;
+    }
+    if (!held || data != c.bytes) {
+        c.text = IniText(data);
+        c.bytes = std::move(data);
+    }
+    c.file = file;
+    c.exists = true;
+    c.stamp = stamp;
+    c.readAtNs = now;
+    ini = &c.text;
+    return LoadResult::Loaded;
+}
+
+// After a write of `bytes` that began at `startNs`: the file now holds what the cache holds.
+void Written(const QString& file, QByteArray bytes, qint64 startNs)
+{
+    Cache& c = TheCache();
+    Stamp stamp;
+    if (StampOf(file, stamp) != LoadResult::Loaded) {
+        Forget();
+        return;
+    }
+    c.file = file;
+    c.exists = true;
+    c.stamp = stamp;
+    c.readAtNs = startNs;
+    c.bytes = std::move(bytes);
 }
 
 bool gWriteFailureShown = false;
@@ -265,14 +190,13 @@ QString Get_WinDir()
 
 IniValue INI_Read_Value(const QString& file, const QString& key, const QString& def)
 {
-    IniText ini;
+    IniText* ini = nullptr;
     if (Load(file, ini) != LoadResult::Loaded)
         return {def, false, true};
-    const Place p = Find(ini, key);
-    if (p.keyLine < 0)
+    const auto entry = ini->entry(key);
+    if (!entry)
         return {def, false, true};
-    const Line& line = ini.lines[p.keyLine];
-    return {ProfileValue(EntryOf(line.text)->second), true, line.valid};
+    return {ProfileValue(entry->value), true, entry->valid};
 }
 
 QString INI_Read(const QString& file, const QString& key, const QString& def)
@@ -282,7 +206,7 @@ QString INI_Read(const QString& file, const QString& key, const QString& def)
 
 bool INI_File_Readable(const QString& file)
 {
-    IniText ini;
+    IniText* ini = nullptr;
     return Load(file, ini) != LoadResult::Unreadable;
 }
 
@@ -301,50 +225,6 @@ void INI_Report_Unreadable_Value(const QString& file, const QString& key)
 
 namespace {
 
-bool HasBreak(const QString& s) { return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(u'\0')); }
-
-// Puts "key=value" into the parsed file: in place of the key's line, at the end of
-// section "Setting", or in a new section at the end. False when the file's encoding
-// cannot hold the entry, or the key or value would not read back as written (a line
-// break, an empty key, "=", a key opening a section or a comment).
-bool SetEntry(IniText& ini, const QString& key, const QString& value)
-{
-    const auto entry = Encode(key + u'=' + value, ini.encoding);
-    const QString k = Trim(key);
-    if (!entry || HasBreak(key) || HasBreak(value) || k.isEmpty() || k.contains(u'=') ||
-        k.startsWith(u'[') || k.startsWith(u';'))
-        return false;
-    // A new line ends like the first line of the file that has an end, else in CR LF.
-    QByteArray eol = *Encode(QStringLiteral("\r\n"), ini.encoding);
-    for (const Line& line : ini.lines)
-        if (!line.eol.isEmpty()) {
-            eol = line.eol;
-            break;
-        }
-    // The text goes with the bytes, so a later entry of the same batch finds this line.
-    const QString text = key + u'=' + value;
-    auto newLine = [&](const QByteArray& raw, const QString& t) { return Line{raw, eol, t, true}; };
-
-    const Place p = Find(ini, key);
-    if (p.keyLine >= 0) {
-        Line& line = ini.lines[p.keyLine];   // its own line end stays
-        line.raw = *entry;
-        line.text = text;
-        line.valid = true;
-    } else if (p.sectionEnd >= 0) {
-        Line& before = ini.lines[p.sectionEnd];
-        if (before.eol.isEmpty())
-            before.eol = eol;
-        ini.lines.insert(p.sectionEnd + 1, newLine(*entry, text));
-    } else {
-        if (!ini.lines.isEmpty() && ini.lines.last().eol.isEmpty())
-            ini.lines.last().eol = eol;
-        ini.lines.append(newLine(*Encode(QStringLiteral("[Setting]"), ini.encoding), QStringLiteral("[Setting]")));
-        ini.lines.append(newLine(*entry, text));
-    }
-    return true;
-}
-
 enum class WriteOutcome { Written, Unreadable, Failed };
 
 // Writes the entries into the file in one write. `refused` collects the keys whose
@@ -352,26 +232,28 @@ enum class WriteOutcome { Written, Unreadable, Failed };
 WriteOutcome WriteEntries(const QString& file, const std::vector<std::pair<QString, QString>>& entries,
                           QStringList& refused)
 {
-    IniText ini;
+    IniText* ini = nullptr;
     if (Load(file, ini) == LoadResult::Unreadable) {
         // Never replace a file that could not be read: its settings would be lost.
         qCWarning(lcSettings) << "settings file cannot be read, nothing written";
         return WriteOutcome::Unreadable;
     }
     for (const auto& [key, value] : entries)
-        if (!SetEntry(ini, key, value))
+        if (!ini->set(key, value))
             refused << key;
     if (refused.size() == static_cast<qsizetype>(entries.size()))
         return WriteOutcome::Written;
-    QByteArray out = ini.bom;
-    for (const Line& line : ini.lines)
-        out += line.raw + line.eol;
+    const qint64 start = NowNs();
+    QByteArray out = ini->bytes();
     // The file may hold the start-up password and the database key: private to the user.
     const auto r = Write_File_Atomic(file, out, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!r.ok()) {
+        // The held text has the entries the file did not get: read the file again next time.
+        Forget();
         qCWarning(lcSettings) << "settings file not written:" << r.reason;
         return WriteOutcome::Failed;
     }
+    Written(file, std::move(out), start);
     return WriteOutcome::Written;
 }
 

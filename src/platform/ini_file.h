@@ -1,8 +1,9 @@
 #pragma once
 // The settings file: one section "Setting", read and written key by key with the
-// behaviour of the old profile API. One line-by-line parser serves both the reader and
-// the writer, so a key the file holds is always the key the reader sees and the line
-// the writer replaces.
+// behaviour of the old profile API. The file is read and parsed once and held in memory;
+// a read looks only at the file's stamp (which file, its size and time) and reads the file
+// again when that has changed. Every write goes straight through to the file. A change
+// made by hand that keeps the file's size and time is not seen while the program runs.
 //
 // Lines end in CR LF, LF or CR; each line keeps its own end when the file is rewritten.
 // The file is CP932 text, or UTF-16 (either byte order) or UTF-8 when it starts with a

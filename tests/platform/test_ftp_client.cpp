@@ -2,6 +2,8 @@
 
 #include "support/data_server_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace ruzi::test {
@@ -89,6 +91,40 @@ TEST_F(FtpClientTest, AServerThatNeverAnswersTimesOutWhileThePumpRuns)
     const FtpResult got = Ftp_Download(r, [&] { ++pumped; });
     EXPECT_EQ(got.status, FtpStatus::ConnectFailed);
     EXPECT_GT(pumped, 0);
+}
+
+TEST_F(FtpClientTest, ATransferThatStopsSendingIsAbandonedWithTheTransferMessage)
+{
+    // The server greets, logs in, opens the transfer, sends a few bytes and falls silent.
+    ASSERT_TRUE(server.startDrip(tmpPath(), QByteArray("1,2,3\r\n4,5,6\r\n"), 4, 0, 4));
+    INI_Write(Ini_File, FTP_Server_Key, server.address());
+    QDir().mkpath(App_Path + QStringLiteral("data"));
+    writeFile(localFile(QStringLiteral("data.csv")), "older copy\r\n");
+
+    EXPECT_FALSE(FTP_File_Get(QStringLiteral("data.csv")));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("FTPファイル転送に失敗しました！原因を調べて再実行してください！"));
+    EXPECT_EQ(ui().messages[0].title, kFtpErrorTitle);
+    EXPECT_EQ(ui().messages[0].style, 48);
+    // Half a file is no file: neither the cut bytes nor the older copy stay.
+    EXPECT_FALSE(QFile::exists(localFile(QStringLiteral("data.csv"))));
+}
+
+TEST_F(FtpClientTest, ASlowTransferThatKeepsMovingIsNotCut)
+{
+    // A byte every second and a half: slower than a byte a second, the whole transfer twice
+    // as long as the silence that gives up, yet never silent for that long.
+    FtpTimeouts slow;
+    slow.connectMs = 3000;
+    slow.responseMs = 3000;
+    slow.stallMs = 3000;
+    Set_Ftp_Timeouts(slow);
+    ASSERT_TRUE(server.startDrip(tmpPath(), QByteArray("1,2\n"), 1, 1500));
+    FtpRequest r = request(QStringLiteral("data.csv"));
+    r.server = server.address();
+    const FtpResult got = Ftp_Download(r, {});
+    ASSERT_TRUE(got.ok()) << got.reason.toStdString();
+    EXPECT_EQ(got.data, QByteArray("1,2\n"));
 }
 
 TEST_F(FtpClientTest, TheDefaultAccountLogsIntoAStockAnonymousServer)

@@ -120,6 +120,17 @@ TEST_F(MessageBandTest, AFailedDownloadShowsTheOlderCopyOrAsksForTheInternet)
     EXPECT_EQ(band->txtMSG->text(), QStringLiteral("Internetに接続してください！"));
 }
 
+TEST_F(MessageBandTest, AServerThatAcceptsAndNeverGreetsIsGivenUp)
+{
+    putLocal(QByteArray("older"));
+    startSilentServer();
+    EXPECT_FALSE(band->Message_Load());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("FTP接続に失敗しました！"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("メッセージ文の取込失敗"));
+    EXPECT_EQ(band->txtMSG->text(), QStringLiteral("older"));
+}
+
 TEST_F(MessageBandTest, TheSettingsFileIsMadePrivateBeforeThePasswordIsUsed)
 {
     startServer();

@@ -14,7 +14,9 @@ namespace {
 
 const char* const kPython = "/usr/bin/python3";
 
-// Arguments: mode ("ftp" or "silent"), port file, then for "ftp": root, user, password.
+// Arguments: mode ("ftp", "silent" or "drip"), port file, then for "ftp": root, user,
+// password; for "drip": the file to send, bytes per step, milliseconds between steps, and
+// the count of bytes after which it stops sending (-1: never).
 const char* const kScript = R"PY(
 import os, socket, sys, time, logging
 mode, port_file = sys.argv[1], sys.argv[2]
@@ -32,6 +34,62 @@ if mode == "silent":
     announce(s.getsockname()[1])
     time.sleep(3600)
     sys.exit(0)
+
+if mode == "drip":
+    with open(sys.argv[3], "rb") as f:
+        data = f.read()
+    step, pause, stall_after = int(sys.argv[4]), int(sys.argv[5]) / 1000.0, int(sys.argv[6])
+    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s.bind(("127.0.0.1", 0))
+    s.listen(4)
+    announce(s.getsockname()[1])
+    while True:
+        c, _ = s.accept()
+        def say(text):
+            c.sendall((text + "\r\n").encode("ascii"))
+        say("220 drip server")
+        passive = None
+        for line in c.makefile("rb"):
+            verb = line.decode("latin-1").strip().split(" ", 1)[0].upper()
+            if verb == "USER":
+                say("331 password please")
+            elif verb == "PASS":
+                say("230 logged in")
+            elif verb == "PWD":
+                say('257 "/"')
+            elif verb == "CWD":
+                say("250 folder changed")
+            elif verb == "TYPE":
+                say("200 type set")
+            elif verb == "SIZE":
+                say("213 %d" % len(data))
+            elif verb in ("EPSV", "PASV"):
+                passive = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+                passive.bind(("127.0.0.1", 0))
+                passive.listen(1)
+                p = passive.getsockname()[1]
+                if verb == "EPSV":
+                    say("229 Entering Extended Passive Mode (|||%d|)" % p)
+                else:
+                    say("227 Entering Passive Mode (127,0,0,1,%d,%d)" % (p // 256, p % 256))
+            elif verb == "RETR":
+                say("150 sending")
+                d, _ = passive.accept()
+                sent = 0
+                while sent < len(data):
+                    if 0 <= stall_after <= sent:
+                        time.sleep(3600)
+                    d.sendall(data[sent:sent + step])
+                    sent += step
+                    time.sleep(pause)
+                d.close()
+                say("226 sent")
+            elif verb == "QUIT":
+                say("221 bye")
+                break
+            else:
+                say("502 not here")
+        c.close()
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -104,6 +162,20 @@ bool TestFtpServer::startSilent(const QString& scratchDir)
 {
     const QString portFile = scratchDir + QStringLiteral("/silent.port");
     return launch({QStringLiteral("silent"), portFile}, portFile);
+}
+
+bool TestFtpServer::startDrip(const QString& scratchDir, const QByteArray& file, int bytesPerStep, int pauseMs,
+                              int stallAfter)
+{
+    const QString dataFile = scratchDir + QStringLiteral("/drip.data");
+    QFile f(dataFile);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(file) != file.size())
+        return false;
+    f.close();
+    const QString portFile = scratchDir + QStringLiteral("/drip.port");
+    return launch({QStringLiteral("drip"), portFile, dataFile, QString::number(bytesPerStep), QString::number(pauseMs),
+                   QString::number(stallAfter)},
+                  portFile);
 }
 
 void TestFtpServer::stop()

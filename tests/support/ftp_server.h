@@ -1,7 +1,8 @@
 #pragma once
 // A real FTP server for tests: Debian's python3-pyftpdlib run by /usr/bin/python3 on
 // 127.0.0.1, on a port the system chooses (written to a file the test waits for), stopped
-// by its process id. A "silent" server accepts connections and never answers, for the
+// by its process id. A "silent" server accepts connections and never answers, and a "drip"
+// server sends its one file a few bytes at a time or stops sending part way, for the
 // time-outs.
 #include <QProcess>
 #include <QString>
@@ -22,6 +23,11 @@ public:
     bool start(const QString& root, const QString& user, const QString& password);
     // Listens and never answers.
     bool startSilent(const QString& scratchDir);
+    // Answers any login, folder and file name with `file`, sent `bytesPerStep` bytes at a
+    // time with `pauseMs` between the steps; after `stallAfter` bytes (when not -1) it
+    // sends nothing more and keeps the connection open.
+    bool startDrip(const QString& scratchDir, const QByteArray& file, int bytesPerStep, int pauseMs,
+                   int stallAfter = -1);
     // Stops the server by its process id and waits (bounded) until it has gone.
     void stop();
 
