@@ -150,8 +150,9 @@ private:
             for (size_t j = i + 1; j < kids.size(); ++j) {
                 if (IsIntendedOverlay(kids[i]) || IsIntendedOverlay(kids[j]))
                     continue;
+                // A shared edge one pixel thick is a rounding of twip positions, not a cover.
                 const QRect both = kids[i]->geometry() & kids[j]->geometry();
-                if (!both.isEmpty())
+                if (both.width() > 1 && both.height() > 1)
                     add(QStringLiteral("overlap: %1 and %2 share %3×%4 px")
                             .arg(Describe(kids[i]), Describe(kids[j]))
                             .arg(both.width())
@@ -429,10 +430,12 @@ private:
 
 QSize EstimatedFrameSize(const QWidget* window)
 {
-    const QSize frame = window->frameGeometry().size();
-    if (frame.height() <= window->height())
-        return {window->width(), window->height() + kEstimatedTitleBar};
-    return frame;
+    const QRect frame = window->frameGeometry();
+    const int top = window->geometry().top() - frame.top();
+    // A platform without a window manager's title bar (offscreen, a bare X server).
+    if (top < kEstimatedTitleBar / 2)
+        return {frame.width(), frame.height() - top + kEstimatedTitleBar};
+    return frame.size();
 }
 
 QStringList WindowFitProblems(QWidget* window) { return Checker(window).run(); }

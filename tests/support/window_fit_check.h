@@ -5,7 +5,8 @@
 //     combo box, a line edit's text, a group box title, a tab text, a grid cell's text at
 //     its column width, each measured with the control's font against the room the
 //     control's style leaves for it (indicators, arrows, frames, margins);
-//   - two sibling controls that overlap, and a control that lies past its parent's edge
+//   - two sibling controls that overlap (by more than a rounding pixel), and a control
+//     that lies past its parent's edge
 //     (a scroll area's content, and a control marked with MarkIntendedOverlay, may);
 //   - a scroll bar over a grid's data: on a grid marked with MarkShowsAllData, or one
 //     whose scroll range is no more than the bar's own thickness;

@@ -104,7 +104,7 @@ TEST_F(WindowFitCheck, ReportsAWindowTallerThanTheScreenWithItsTitleBar)
     QApplication::processEvents();
     const QStringList p = WindowFitProblems(&w);
     EXPECT_TRUE(Reports(p, QStringLiteral("window too large"), QString())) << Joined(p);
-    w.resize(1366, 698);
+    w.resize(1360, 696);  // the offscreen platform adds a frame of 2 px
     QApplication::processEvents();
     EXPECT_TRUE(WindowFitProblems(&w).isEmpty()) << Joined(WindowFitProblems(&w));
 }
