@@ -192,6 +192,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
     createPanels();
     LetButtonsShrinkToCaption(statistics);
+    // Every tab text stays in sight: a tab control is at least as wide as its tabs.
+    for (QTabWidget* t : findChildren<QTabWidget*>())
+        t->setUsesScrollButtons(false);
     // The statistics row keeps its height; a taller window gives the draw list more rows.
     statistics->setFixedHeight(std::max(kStatisticsHeight, statistics->minimumSizeHint().height()));
     // Opens within a 1366×768 screen with its title bar and a desktop panel; the draw list

@@ -87,6 +87,13 @@ const std::vector<WalkWindow>& WalkWindows()
     static const std::vector<WalkWindow> windows{
         {"frmMain", WalkHistory::Public, [](frmMain& m) -> QWidget* { return &m; }},
         {"frmMain_SmallHistory", WalkHistory::Small, [](frmMain& m) -> QWidget* { return &m; }},
+        // At its smallest every control can still be reached.
+        {"frmMain_Minimum", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             m.resize(m.minimumSizeHint());
+             QApplication::processEvents();
+             return &m;
+         }},
         {"frmNo_Sel", WalkHistory::PublicOrLarge,
          [](frmMain& m) -> QWidget* {
              auto* w = Shown(new frmNo_Sel(&m));
