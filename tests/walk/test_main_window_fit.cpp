@@ -8,7 +8,9 @@
 #include "platform/flex_grid.h"
 #include "shell/frm_main.h"
 #include "support/window_fit_check.h"
+#include "tabs_number/aisyo_tab.h"
 #include "tabs_number/analyse_graph.h"
+#include "tabs_number/no_tab.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,7 +26,7 @@ protected:
         ShellTest::SetUp();
         savedFont_ = QApplication::font();
         QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
-        load(GenerateHistory(300));
+        load(GenerateHistory(2000));  // counts of four digits, as in the public history
         frmMain& w = open();
         ASSERT_TRUE(loadedOk_);
         QApplication::processEvents();
@@ -100,6 +102,34 @@ TEST_F(MainWindowFit, HiddenAnalysisOptionsLeaveTheOthersInPlace)
     QApplication::processEvents();
     for (size_t i = 0; i < graph->optAnalyse.size(); ++i)
         EXPECT_EQ(inWindow(graph->optAnalyse[i]).topLeft(), before[i]) << "option " << i;
+}
+
+TEST_F(MainWindowFit, EveryKindOfTheNumberAndCompatibilityTabsFits)
+{
+    NoTab* no = nullptr;
+    AisyoTab* aisyo = nullptr;
+    for (MainPanel* p : main->panels()) {
+        if (auto* t = dynamic_cast<NoTab*>(p))
+            no = t;
+        if (auto* t = dynamic_cast<AisyoTab*>(p))
+            aisyo = t;
+    }
+    ASSERT_NE(no, nullptr);
+    ASSERT_NE(aisyo, nullptr);
+    main->sstNo->setCurrentWidget(no);
+    main->sstAisyo->setCurrentWidget(aisyo);
+    for (QRadioButton* kind : no->optNo) {
+        kind->click();
+        QApplication::processEvents();
+        const QStringList p = WindowFitProblems(main);
+        EXPECT_TRUE(p.isEmpty()) << kind->text().toStdString() << ":\n" << p.join(QLatin1Char('\n')).toStdString();
+    }
+    for (QRadioButton* kind : aisyo->optAisyo) {
+        kind->click();
+        QApplication::processEvents();
+        const QStringList p = WindowFitProblems(main);
+        EXPECT_TRUE(p.isEmpty()) << kind->text().toStdString() << ":\n" << p.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 }  // namespace
