@@ -56,14 +56,15 @@ std::optional<std::array<int, 6>> NewestDraw()
     return no;
 }
 
-// A result window's survivors: `n` combinations of six numbers.
+// A result window's survivors: `n` (at most 400) different combinations of six numbers.
 std::vector<NumberMask> Survivors(int n)
 {
     std::vector<NumberMask> out;
     for (int k = 0; k < n; ++k) {
+        const int a = k % 20, b = k / 20;
         NumberMask m = 0;
-        for (int j = 0; j < 6; ++j)
-            m |= NumberMask{1} << ((k + j * 7) % 43 + 1);
+        for (int no : {1 + a, 21 + b % 4, 25 + b / 4 % 4, 29 + b / 16, 33, 40})
+            m |= NumberMask{1} << no;
         out.push_back(m);
     }
     return out;
