@@ -13,12 +13,12 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kBarWidth = 150;       // twips; the 43rd bar 135
-constexpr int kLabelWidth = 300;
+constexpr int kLabelWidth = 270;   // one column: neighbouring labels never overlap
 constexpr int kLabelHeight = 195;
 constexpr int kColWidth = 270;       // one number column of the draw list
 constexpr int kMaxBar = 800;
-// The labels' bottom edge stands 770 twips above the bars' bottom line.
-constexpr int kLabelLift = 770;
+// The labels' bottom edge stands on the top of the tallest bar.
+constexpr int kLabelLift = kMaxBar;
 
 int Px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
@@ -47,9 +47,9 @@ CoGraphPanel::CoGraphPanel(QWidget* parent) : QWidget(parent)
         label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         label->hide();
         lblGraph[i] = label;
-        // Until the host gives the draw list's columns: two leading columns of 600 and
-        // 820 twips, then one column per number.
-        lefts_[i] = 600 + 820 + (n - 1) * kColWidth;
+        // Until the host gives the draw list's columns: two leading columns of 690 and
+        // 900 twips, then one column per number.
+        lefts_[i] = 690 + 900 + (n - 1) * kColWidth;
     }
     for (int n = 1; n <= 43; ++n)
         place(n);

@@ -17,6 +17,7 @@
 #include "history/period_frame.h"
 #include "platform/browser_link.h"
 #include "platform/button_keys.h"
+#include "platform/fit_marks.h"
 #include "platform/flex_grid.h"
 #include "platform/single_form.h"
 #include "platform/ui_service.h"
@@ -34,6 +35,8 @@
 #include "tabs_pattern/pattern_tab.h"
 #include "tabs_pattern/set_ball_tab.h"
 #include "shell/stat_tab_host.h"
+
+#include <algorithm>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -100,11 +103,17 @@ QPushButton* TopButton(const char* name, const char* caption, QWidget* parent)
     return b;
 }
 
-QTabWidget* Tabs(const char* name, QWidget* parent, int minWidth)
+// The size the window opens at: within a 1366×768 screen less its title bar and a
+// 40-pixel desktop panel.
+constexpr QSize kOpeningSize{1350, 690};
+// The statistics row: a dozen grid rows with the tabs and the period frame.
+constexpr int kStatisticsHeight = 220;
+
+// A tab control as wide as its widest page needs.
+QTabWidget* Tabs(const char* name, QWidget* parent)
 {
     auto* t = new QTabWidget(parent);
     t->setObjectName(QString::fromLatin1(name));
-    t->setMinimumWidth(minWidth);
     return t;
 }
 
@@ -129,7 +138,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(3);
     layout->addWidget(buildTopRow());
-    layout->addWidget(buildStatistics());
+    QWidget* statistics = buildStatistics();
+    layout->addWidget(statistics);
 
     // The analysis graph with its title and busy label.
     auto* graphHead = new QHBoxLayout;
@@ -139,19 +149,20 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     lblAnalyse->setObjectName(QStringLiteral("lblAnalyse"));
     lblAnalyse->setStyleSheet(QStringLiteral("color: red;"));
     lblAnalyse->hide();
+    // The title hides while the busy label blinks: both keep their room.
+    RetainRoomWhenHidden(lblTitle);
+    RetainRoomWhenHidden(lblAnalyse);
     graphHead->addWidget(lblTitle);
     graphHead->addWidget(lblAnalyse);
     graphHead->addStretch(1);
     layout->addLayout(graphHead);
     graphSlot = SlotBox("graphSlot", central);
-    graphSlot->setMinimumHeight(120);
     layout->addWidget(graphSlot);
     selectionSlot = SlotBox("selectionSlot", central);
-    selectionSlot->setMinimumHeight(48);
     layout->addWidget(selectionSlot);
 
     // The draw list's tab control: the co-appearance bars stand right above the list.
-    sstData = Tabs("sstData", central, 0);
+    sstData = Tabs("sstData", central);
     auto* page = new QWidget(sstData);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(2, 2, 2, 2);
@@ -181,7 +192,15 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
 
     createPanels();
-    resize(1024, 880);
+    LetButtonsShrinkToCaption(statistics);
+    // Every tab text stays in sight: a tab control is at least as wide as its tabs.
+    for (QTabWidget* t : findChildren<QTabWidget*>())
+        t->setUsesScrollButtons(false);
+    // The statistics row keeps its height; a taller window gives the draw list more rows.
+    statistics->setFixedHeight(std::max(kStatisticsHeight, statistics->minimumSizeHint().height()));
+    // Opens within a 1366×768 screen with its title bar and a desktop panel; the draw list
+    // takes any height beyond, the statistics row any width.
+    resize(kOpeningSize.expandedTo(minimumSizeHint()).boundedTo(QSize(1360, 694)));
 
     fraTime->rebuild = [this] { return Past_Data_Syukei(); };
     fraTime->selNoColor = [this] {
@@ -281,14 +300,13 @@ QWidget* frmMain::buildStatistics()
     auto* left = SlotBox("resultsSlot", box);
     fraTime = new PeriodFrame(left);
     left->layout()->addWidget(fraTime);
-    patternTabs = Tabs("patternTabs", box, 250);
-    sstAVR_Graph = Tabs("sstAVR_Graph", box, 110);
-    sstNo = Tabs("sstNo", box, 270);
-    sstAisyo = Tabs("sstAisyo", box, 150);
+    patternTabs = Tabs("patternTabs", box);
+    sstAVR_Graph = Tabs("sstAVR_Graph", box);
+    sstNo = Tabs("sstNo", box);
+    sstAisyo = Tabs("sstAisyo", box);
     row->addWidget(left);
     for (QTabWidget* t : {patternTabs, sstAVR_Graph, sstNo, sstAisyo})
         row->addWidget(t, 1);
-    box->setMinimumHeight(260);
     return box;
 }
 

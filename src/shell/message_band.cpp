@@ -1,5 +1,6 @@
 #include "shell/message_band.h"
 
+#include "platform/fit_marks.h"
 #include "platform/vb_color.h"
 #include "shell/data_server.h"
 
@@ -52,15 +53,22 @@ MessageBand::MessageBand(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("picMSG"));
     setFrameShape(QFrame::NoFrame);
-    setFixedSize(Px(15210), Px(300));  // the band clips what lies outside it
+    // The band spans its window and clips what lies outside it; its strip is as wide as
+    // the band (at least the width of the 84 strip characters).
+    setFixedHeight(Px(300));
+    setMinimumWidth(Px(15210));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     txtMSGBack = StripBox(this, "txtMSGBack");
     txtMSGBack->setGeometry(0, Px(40), Px(15130), Px(270));
     txtMSG = StripBox(this, "txtMSG");
     txtMSG->setGeometry(Px(15130), Px(40), 0, Px(270));
+    // The message scrolls over the strip and past the band's ends.
+    MarkIntendedOverlay(txtMSG);
     lblMSG = new QLabel(this);
     lblMSG->setObjectName(QStringLiteral("lblMSG"));
     StyleText(lblMSG);
     lblMSG->move(0, Px(500));
+    lblMSG->hide();  // measures only
     timMSG = new QTimer(this);
     timMSG->setObjectName(QStringLiteral("timMSG"));
     timMSG->setInterval(kTickMs);
@@ -84,6 +92,12 @@ void MessageBand::Message_Set(const std::optional<QString>& text)
     txtMSG->setText(lblMSG->text());
     const int width = lblMSG->text().isEmpty() ? 0 : lblMSG->width();
     txtMSG->setGeometry(stripWidth(), txtMSG->y(), width, txtMSG->height());
+}
+
+void MessageBand::resizeEvent(QResizeEvent* e)
+{
+    QFrame::resizeEvent(e);
+    txtMSGBack->setGeometry(0, txtMSGBack->y(), width() - Px(80), txtMSGBack->height());
 }
 
 int MessageBand::stripWidth() const { return txtMSGBack->width(); }

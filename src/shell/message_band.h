@@ -36,6 +36,9 @@ public:
     QLineEdit* txtMSG = nullptr;      // the moving message
     QLabel* lblMSG = nullptr;         // holds the message and measures its width
     QTimer* timMSG = nullptr;         // 150 ms, running while the band exists
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 };
 
 }  // namespace ruzi

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/grid/grid_col_def.h"
 #include "core/grid/grid_helpers.h"
+#include "platform/fit_marks.h"
 #include "platform/flex_grid.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
@@ -57,7 +58,7 @@ AnalyseBars::AnalyseBars(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("picGraph2"));
     setFixedHeight(kGraphBarMax / kTwipsPerPixel + kLabelHeight + 2);
     for (int i = 0; i < kGraphNumbers; ++i)
-        cols_[static_cast<size_t>(i)] = {1420 / kTwipsPerPixel + i * 18, 18};
+        cols_[static_cast<size_t>(i)] = {1590 / kTwipsPerPixel + i * 18, 18};
 }
 
 void AnalyseBars::setBars(const GraphBars& bars)
@@ -164,7 +165,8 @@ AnalyseGraphPanel::AnalyseGraphPanel(AnalyseGraphHost host, QWidget* parent)
     msgGraph->setFixedHeight(22);
     graph->addWidget(bars);
     graph->addWidget(msgGraph);
-    graph->addStretch(1);
+    // Hidden while a graph is drawn: the options beside it keep their places.
+    RetainRoomWhenHidden(msgGraph);
 
     auto* options = new QGridLayout;
     options->setContentsMargins(0, 0, 0, 0);
@@ -183,6 +185,10 @@ AnalyseGraphPanel::AnalyseGraphPanel(AnalyseGraphHost host, QWidget* parent)
     cmdKurai->setFixedSize(585 / kTwipsPerPixel, 250 / kTwipsPerPixel + 2);
     options->addWidget(cmdKurai, 3, 1, Qt::AlignLeft);
     options->setRowStretch(4, 1);
+    // 当回数字 and 次回数字 come and go with the picked tab; a hidden option keeps its room
+    // so that the others stay under the pointer.
+    for (QRadioButton* b : optAnalyse)
+        RetainRoomWhenHidden(b);
     optAnalyse[0]->setChecked(true);
     optAnalyse[1]->hide();
 

@@ -38,8 +38,9 @@ void Data_Col_Def_Pattern_Set(const QString& dispArea)
 void Grid_Title_Set(const QString& dispArea, bool noSingleKind)
 {
     // The draw list: number, date, the 43 numbers, average, set ball, pattern columns.
-    Set(Data_Col_Def[0], QStringLiteral("回数"), true, 4, 600);
-    Set(Data_Col_Def[1], QStringLiteral("年月日"), true, 4, 820);
+    // Wide enough for "9999回" and "99/99/99" in the program's font.
+    Set(Data_Col_Def[0], QStringLiteral("回数"), true, 4, 690);
+    Set(Data_Col_Def[1], QStringLiteral("年月日"), true, 4, 900);
     for (int n = 1; n <= 43; ++n)
         Set(Data_Col_Def[static_cast<size_t>(n + 1)], QString::number(n), true, 4, 270);
     Set(Data_Col_Def[45], QStringLiteral("＠"), true, 7, 270);
@@ -73,7 +74,7 @@ void Grid_Title_Set(const QString& dispArea, bool noSingleKind)
     Set(Result_Col_Def[8], QString(), false, 1, 0);
 
     // Analysis graph: a label column and the 43 numbers.
-    Set(Graph_Col_Def[0], QString(), true, 4, 1420);
+    Set(Graph_Col_Def[0], QString(), true, 4, 1590);  // the draw list's 回数 and 年月日
     for (int n = 1; n <= 43; ++n)
         Set(Graph_Col_Def[static_cast<size_t>(n)], QString::number(n), true, 4, 270);
 }

@@ -35,7 +35,7 @@ void ExpectDefs(Grid_Col_Defs actual, const std::vector<Col>& expected, const ch
 
 std::vector<Col> DataCols(const Col& c47, const Col& c48)
 {
-    std::vector<Col> v = {{"回数", true, 4, 600}, {"年月日", true, 4, 820}};
+    std::vector<Col> v = {{"回数", true, 4, 690}, {"年月日", true, 4, 900}};
     for (const char* n : kNumbers)
         v.push_back({n, true, 4, 270});
     v.push_back({"＠", true, 7, 270});
@@ -75,7 +75,7 @@ TEST_F(GridColDefTest, StatisticsGridsMatchTheirLayout)
     for (const Case& c : cases)
         ExpectDefs(c.defs, c.cols, c.name);
 
-    std::vector<Col> graph = {{"", true, 4, 1420}};
+    std::vector<Col> graph = {{"", true, 4, 1590}};
     for (const char* n : kNumbers)
         graph.push_back({n, true, 4, 270});
     ExpectDefs(Graph_Col_Def, graph, "Graph");

@@ -1,0 +1,474 @@
+#include "support/window_fit_check.h"
+
+#include "platform/fit_marks.h"
+#include "platform/flex_grid.h"
+#include "platform/flex_grid_view.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace ruzi::test {
+
+namespace {
+
+QString Shown(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.size() > 40 ? t.left(40) + QStringLiteral("…") : t;
+}
+
+QString OwnText(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    return {};
+}
+
+// "QLabel lblTitle "出現回数"" — enough to find the control in its window's code.
+QString Describe(const QWidget* w)
+{
+    QString out = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        out += QLatin1Char(' ') + w->objectName();
+    const QString text = OwnText(w);
+    if (!text.isEmpty())
+        out += QStringLiteral(" \"") + Shown(text) + QLatin1Char('"');
+    // The nearest named ancestor places an unnamed control.
+    if (w->objectName().isEmpty())
+        for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (!p->objectName().isEmpty()) {
+                out += QStringLiteral(" in ") + p->objectName();
+                break;
+            }
+    return out;
+}
+
+QString Cut(const QWidget* w, const QString& what, int need, int have, const char* axis = "wide")
+{
+    return QStringLiteral("cut text: %1: %2 needs %3 px, has %4 px %5")
+        .arg(Describe(w), what)
+        .arg(need)
+        .arg(have)
+        .arg(QString::fromLatin1(axis));
+}
+
+// Controls whose children are their own parts.
+bool IsComposite(const QWidget* w)
+{
+    if (qobject_cast<const QScrollArea*>(w))
+        return false;
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const FlexGrid*>(w) || qobject_cast<const QTabBar*>(w) ||
+           qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QScrollBar*>(w);
+}
+
+class Checker {
+public:
+    explicit Checker(QWidget* window) : window_(window) {}
+
+    QStringList run()
+    {
+        const QSize frame = EstimatedFrameSize(window_);
+        if (frame.width() > kFitScreenArea.width() || frame.height() > kFitScreenArea.height())
+            add(QStringLiteral("window too large: %1 frame %2×%3 exceeds %4×%5")
+                    .arg(Describe(window_))
+                    .arg(frame.width())
+                    .arg(frame.height())
+                    .arg(kFitScreenArea.width())
+                    .arg(kFitScreenArea.height()));
+        visit(window_);
+        return problems_;
+    }
+
+private:
+    void add(const QString& p)
+    {
+        if (!problems_.contains(p))
+            problems_ << p;
+    }
+
+    void visit(QWidget* w)
+    {
+        checkSelf(w);
+        if (IsComposite(w))
+            return;
+        QWidget* scrollContent = nullptr;
+        if (auto* sa = qobject_cast<QScrollArea*>(w)) {
+            scrollContent = sa->widget();
+            if (scrollContent && scrollContent->isVisible())
+                visit(scrollContent);
+            return;
+        }
+        std::vector<QWidget*> kids;
+        for (QObject* o : w->children()) {
+            auto* k = qobject_cast<QWidget*>(o);
+            if (k && !k->isWindow() && k->isVisible() && k->width() > 0 && k->height() > 0)
+                kids.push_back(k);
+        }
+        for (size_t i = 0; i < kids.size(); ++i) {
+            if (!IsIntendedOverlay(kids[i]) && !w->rect().contains(kids[i]->geometry()))
+                add(QStringLiteral("outside: %1 at (%2,%3 %4×%5) lies past the edge of %6 (%7×%8)")
+                        .arg(Describe(kids[i]))
+                        .arg(kids[i]->x())
+                        .arg(kids[i]->y())
+                        .arg(kids[i]->width())
+                        .arg(kids[i]->height())
+                        .arg(Describe(w))
+                        .arg(w->width())
+                        .arg(w->height()));
+            for (size_t j = i + 1; j < kids.size(); ++j) {
+                if (IsIntendedOverlay(kids[i]) || IsIntendedOverlay(kids[j]))
+                    continue;
+                // A shared edge one pixel thick is a rounding of twip positions, not a cover.
+                const QRect both = kids[i]->geometry() & kids[j]->geometry();
+                if (both.width() > 1 && both.height() > 1)
+                    add(QStringLiteral("overlap: %1 and %2 share %3×%4 px")
+                            .arg(Describe(kids[i]), Describe(kids[j]))
+                            .arg(both.width())
+                            .arg(both.height()));
+            }
+        }
+        for (QWidget* k : kids)
+            visit(k);
+    }
+
+    void checkSelf(QWidget* w)
+    {
+        if (auto* l = qobject_cast<QLabel*>(w))
+            checkLabel(l);
+        else if (auto* b = qobject_cast<QPushButton*>(w))
+            checkPushButton(b);
+        else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            checkIndicatorButton(static_cast<QAbstractButton*>(w));
+        else if (auto* t = qobject_cast<QToolButton*>(w))
+            checkToolButton(t);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            checkCombo(c);
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            checkLineEdit(e);
+        else if (auto* s = qobject_cast<QSpinBox*>(w))
+            checkSpinBox(s);
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            checkGroupBox(g);
+        else if (auto* tb = qobject_cast<QTabBar*>(w))
+            checkTabBar(tb);
+        else if (auto* grid = qobject_cast<FlexGrid*>(w))
+            checkGrid(grid);
+        else if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+            checkScrollArea(area);
+    }
+
+    void checkLabel(QLabel* l)
+    {
+        if (l->text().isEmpty() || l->pixmap().isNull() == false)
+            return;
+        if (l->wordWrap()) {
+            const int need = l->heightForWidth(l->width());
+            if (need > l->height())
+                add(Cut(l, QStringLiteral("its wrapped text"), need, l->height(), "high"));
+            return;
+        }
+        const QSize need = l->sizeHint();
+        if (need.width() > l->width())
+            add(Cut(l, QStringLiteral("its text"), need.width(), l->width()));
+        if (need.height() - 2 > l->height())
+            add(Cut(l, QStringLiteral("its text"), need.height(), l->height(), "high"));
+    }
+
+    void checkPushButton(QPushButton* b)
+    {
+        if (b->text().isEmpty())
+            return;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        if (b->isFlat())
+            opt.features |= QStyleOptionButton::Flat;
+        if (b->autoDefault() || b->isDefault())
+            opt.features |= QStyleOptionButton::AutoDefaultButton;
+        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        QSize need = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+        if (!b->icon().isNull())
+            need.rwidth() += b->iconSize().width() + 4;
+        if (need.width() > room.width())
+            add(Cut(b, QStringLiteral("its caption"), need.width(), room.width()));
+        if (need.height() - 2 > room.height())
+            add(Cut(b, QStringLiteral("its caption"), need.height(), room.height(), "high"));
+    }
+
+    void checkIndicatorButton(QAbstractButton* b)
+    {
+        if (b->text().isEmpty())
+            return;
+        const QSize need = b->sizeHint();
+        if (need.width() > b->width())
+            add(Cut(b, QStringLiteral("its indicator and caption"), need.width(), b->width()));
+        if (need.height() - 2 > b->height())
+            add(Cut(b, QStringLiteral("its indicator and caption"), need.height(), b->height(), "high"));
+    }
+
+    void checkToolButton(QToolButton* b)
+    {
+        if (b->text().isEmpty() || b->toolButtonStyle() == Qt::ToolButtonIconOnly || b->arrowType() != Qt::NoArrow)
+            return;
+        const int need = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
+        if (need > b->width() - 4)
+            add(Cut(b, QStringLiteral("its caption"), need, b->width() - 4));
+    }
+
+    void checkCombo(QComboBox* c)
+    {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        opt.subControls = QStyle::SC_All;
+        const int room =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 2;
+        int widest = 0;
+        QString widestText;
+        for (int i = 0; i < c->count(); ++i) {
+            int need = c->fontMetrics().horizontalAdvance(c->itemText(i));
+            if (!c->itemIcon(i).isNull())
+                need += c->iconSize().width() + 4;
+            if (need > widest) {
+                widest = need;
+                widestText = c->itemText(i);
+            }
+        }
+        if (widest > room)
+            add(Cut(c, QStringLiteral("its widest item \"%1\"").arg(Shown(widestText)), widest, room));
+    }
+
+    void checkLineEdit(QLineEdit* e)
+    {
+        if (e->displayText().isEmpty())
+            return;
+        const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        const QMargins m = e->textMargins();
+        const int room = e->width() - 2 * frame - 4 - m.left() - m.right();
+        const int need = e->fontMetrics().horizontalAdvance(e->displayText());
+        if (need > room)
+            add(Cut(e, QStringLiteral("its text \"%1\"").arg(Shown(e->displayText())), need, room));
+    }
+
+    void checkSpinBox(QSpinBox* s)
+    {
+        QStyleOptionSpinBox opt;
+        opt.initFrom(s);
+        opt.frame = s->hasFrame();
+        opt.buttonSymbols = s->buttonSymbols();
+        opt.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
+                          QStyle::SC_SpinBoxDown;
+        const int room =
+            s->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, s).width() - 4;
+        int need = 0;
+        for (int v : {s->minimum(), s->maximum()})
+            need = std::max(need, s->fontMetrics().horizontalAdvance(s->prefix() + QString::number(v) + s->suffix()));
+        if (need > room)
+            add(Cut(s, QStringLiteral("its widest value"), need, room));
+    }
+
+    void checkGroupBox(QGroupBox* g)
+    {
+        if (g->title().isEmpty())
+            return;
+        int need = g->fontMetrics().size(Qt::TextShowMnemonic, g->title() + QLatin1Char(' ')).width() + 16;
+        if (g->isCheckable())
+            need += g->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, g) +
+                    g->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, g);
+        if (need > g->width())
+            add(Cut(g, QStringLiteral("its title"), need, g->width()));
+    }
+
+    void checkTabBar(QTabBar* bar)
+    {
+        for (QObject* o : bar->children())
+            if (auto* arrow = qobject_cast<QToolButton*>(o); arrow && arrow->isVisible()) {
+                add(QStringLiteral("cut text: %1 scrolls its tabs: not every tab text is shown").arg(Describe(bar)));
+                break;
+            }
+        const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i))
+                continue;
+            const QRect r = bar->tabRect(i);
+            const QString text = bar->tabText(i);
+            if (!bar->rect().contains(r)) {
+                add(QStringLiteral("cut text: tab \"%1\" of %2 lies past the bar's edge").arg(text, Describe(bar)));
+                continue;
+            }
+            const int need = bar->fontMetrics().size(Qt::TextShowMnemonic, text).width() + space;
+            if (need > r.width())
+                add(Cut(bar, QStringLiteral("tab \"%1\"").arg(text), need, r.width()));
+        }
+    }
+
+    static int Px(int twips) { return (twips + 7) / 15; }
+
+    void checkGrid(FlexGrid* grid)
+    {
+        checkGridBars(grid);
+        const QFont plain = grid->view()->font();
+        QFont bold = plain;
+        bold.setBold(true);
+        const QFontMetrics plainMetrics(plain);
+        const QFontMetrics boldMetrics(bold);
+        QHash<QString, int> plainWidths;
+        QHash<QString, int> boldWidths;
+        const int rows = grid->rows();
+        const int cols = grid->cols();
+        std::vector<int> widths(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c)
+            widths[static_cast<size_t>(c)] = Px(grid->colWidth(c));
+        std::vector<bool> reported(static_cast<size_t>(cols), false);
+        for (int r = 0; r < rows; ++r) {
+            const bool merged = grid->mergeRow(r);
+            for (int c = 0; c < cols; ++c) {
+                if (reported[static_cast<size_t>(c)] || widths[static_cast<size_t>(c)] == 0)
+                    continue;
+                const QString text = grid->textMatrix(r, c);
+                if (text.isEmpty())
+                    continue;
+                int have = widths[static_cast<size_t>(c)];
+                if (merged) {
+                    const int span = grid->mergeSpan(r, c);
+                    if (span == 0)
+                        continue;
+                    for (int k = 1; k < span && c + k < cols; ++k)
+                        have += widths[static_cast<size_t>(c + k)];
+                }
+                const bool isBold = grid->cellFontBoldAt(r, c);
+                QHash<QString, int>& cache = isBold ? boldWidths : plainWidths;
+                auto it = cache.find(text);
+                if (it == cache.end())
+                    it = cache.insert(text, (isBold ? boldMetrics : plainMetrics).horizontalAdvance(text));
+                if (*it + 2 > have) {
+                    reported[static_cast<size_t>(c)] = true;
+                    add(Cut(grid,
+                            QStringLiteral("cell (%1,%2) \"%3\" of column \"%4\"")
+                                .arg(r)
+                                .arg(c)
+                                .arg(Shown(text), Shown(grid->textMatrix(0, c))),
+                            *it + 2, have));
+                }
+            }
+        }
+    }
+
+    void checkGridBars(FlexGrid* grid)
+    {
+        for (QObject* o : grid->children()) {
+            auto* bar = qobject_cast<QScrollBar*>(o);
+            if (!bar || !bar->isVisible())
+                continue;
+            checkBar(grid, bar, ShowsAllData(grid), true);
+        }
+    }
+
+    void checkScrollArea(QAbstractScrollArea* area)
+    {
+        const auto* view = qobject_cast<QAbstractItemView*>(area);
+        const bool hPixels = !view || view->horizontalScrollMode() == QAbstractItemView::ScrollPerPixel;
+        const bool vPixels = !view || view->verticalScrollMode() == QAbstractItemView::ScrollPerPixel;
+        if (area->horizontalScrollBar()->isVisible())
+            checkBar(area, area->horizontalScrollBar(), ShowsAllData(area), hPixels);
+        if (area->verticalScrollBar()->isVisible())
+            checkBar(area, area->verticalScrollBar(), ShowsAllData(area), vPixels);
+    }
+
+    void checkBar(QWidget* owner, QScrollBar* bar, bool showsAll, bool inPixels)
+    {
+        const int thickness = bar->orientation() == Qt::Horizontal ? bar->height() : bar->width();
+        const char* dir = bar->orientation() == Qt::Horizontal ? "horizontal" : "vertical";
+        if (showsAll)
+            add(QStringLiteral("scroll bar over data: %1 shows a %2 scroll bar over the data it exists to show")
+                    .arg(Describe(owner), QString::fromLatin1(dir)));
+        else if (inPixels && bar->maximum() <= thickness)
+            add(QStringLiteral("scroll bar over data: %1's %2 scroll bar hides %3 px, no more than its own %4 px")
+                    .arg(Describe(owner), QString::fromLatin1(dir))
+                    .arg(bar->maximum())
+                    .arg(thickness));
+    }
+
+    QWidget* window_;
+    QStringList problems_;
+};
+
+}  // namespace
+
+QSize EstimatedFrameSize(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const int top = window->geometry().top() - frame.top();
+    // A platform without a window manager's title bar (offscreen, a bare X server).
+    if (top < kEstimatedTitleBar / 2)
+        return {frame.width(), frame.height() - top + kEstimatedTitleBar};
+    return frame.size();
+}
+
+QStringList WindowFitProblems(QWidget* window) { return Checker(window).run(); }
+
+QStringList WindowFitProblemsOnEveryTab(QWidget* window)
+{
+    QApplication::processEvents();
+    QStringList all = WindowFitProblems(window);
+    const QList<QTabWidget*> tabs = window->findChildren<QTabWidget*>();
+    QHash<QTabWidget*, int> original;
+    for (QTabWidget* t : tabs)
+        original.insert(t, t->currentIndex());
+    for (QTabWidget* t : tabs) {
+        // Bring the pages that hold this tab control to the front first.
+        for (QWidget* p = t->parentWidget(); p && p != window; p = p->parentWidget())
+            if (auto* outer = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget()
+                                                                         : nullptr))
+                if (outer->indexOf(p) >= 0)
+                    outer->setCurrentWidget(p);
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabVisible(i) || !t->isTabEnabled(i))
+                continue;
+            t->setCurrentIndex(i);
+            QApplication::processEvents();
+            for (const QString& p : WindowFitProblems(window))
+                if (!all.contains(p))
+                    all << p;
+        }
+    }
+    for (auto it = original.begin(); it != original.end(); ++it)
+        it.key()->setCurrentIndex(it.value());
+    QApplication::processEvents();
+    return all;
+}
+
+}  // namespace ruzi::test

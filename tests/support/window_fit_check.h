@@ -1,0 +1,39 @@
+#pragma once
+// Checks that a shown window fits its texts and the smallest supported screen: it visits
+// every visible control and describes, one line each,
+//   - a cut text: a label, button, check box or option caption, the widest item of a
+//     combo box, a line edit's text, a group box title, a tab text, a grid cell's text at
+//     its column width, each measured with the control's font against the room the
+//     control's style leaves for it (indicators, arrows, frames, margins);
+//   - two sibling controls that overlap (by more than a rounding pixel), and a control
+//     that lies past its parent's edge
+//     (a scroll area's content, and a control marked with MarkIntendedOverlay, may);
+//   - a scroll bar over a grid's data: on a grid marked with MarkShowsAllData, or one
+//     whose scroll range is no more than the bar's own thickness;
+//   - a window whose frame (title bar included; estimated where the platform draws none)
+//     is larger than the 1366×768 screen less a 40-pixel desktop panel.
+// The internals of composite controls (a combo box's field, a spin box's line edit, a
+// grid's panes) are the control's own business and are not visited.
+#include <QSize>
+#include <QStringList>
+
+class QWidget;
+
+namespace ruzi::test {
+
+// The largest frame a top-level window may have, and the title bar assumed when the
+// platform (offscreen) reports a frame no larger than the window.
+inline constexpr QSize kFitScreenArea{1366, 728};
+inline constexpr int kEstimatedTitleBar = 30;
+
+// The problems of `window` as it is shown now (only the current page of each tab control).
+QStringList WindowFitProblems(QWidget* window);
+
+// The problems of `window` with each page of each of its tab controls shown in turn
+// (nested ones too); every tab control gets its first page back. Duplicates are merged.
+QStringList WindowFitProblemsOnEveryTab(QWidget* window);
+
+// The frame size of a top-level window (title bar estimated on the offscreen platform).
+QSize EstimatedFrameSize(const QWidget* window);
+
+}  // namespace ruzi::test

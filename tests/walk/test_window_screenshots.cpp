@@ -1,0 +1,46 @@
+// Pictures of every window of the registry, for a look under a real X server: run with
+// RUZI_SCREENSHOT_DIR set (for example under xvfb-run with QT_QPA_PLATFORM=xcb); skipped
+// otherwise. A window with tab controls is photographed once per page: picture k shows
+// page k of every tab control that has one.
+#include "walk/walk_fixture.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace ruzi::test {
+namespace {
+
+class WindowScreenshot : public WalkFixture {};
+
+TEST_P(WindowScreenshot, EveryPage)
+{
+    const QString out = qEnvironmentVariable("RUZI_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "RUZI_SCREENSHOT_DIR is not set";
+    openEntry();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    QDir().mkpath(out);
+    const QList<QTabWidget*> tabs = window->findChildren<QTabWidget*>();
+    int pages = 1;
+    for (QTabWidget* t : tabs)
+        pages = std::max(pages, t->count());
+    for (int k = 0; k < pages; ++k) {
+        for (QTabWidget* t : tabs)
+            if (k < t->count())
+                t->setCurrentIndex(k);
+        QApplication::processEvents();
+        const QString name = QStringLiteral("%1/window_%2%3.png")
+                                 .arg(out, QString::fromLatin1(entry().name),
+                                      pages > 1 ? QStringLiteral("_%1").arg(k + 1) : QString());
+        EXPECT_TRUE(window->grab().save(name)) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllWindows, WindowScreenshot, AllWalkWindows(), WalkCaseName);
+
+}  // namespace
+}  // namespace ruzi::test

@@ -1,0 +1,167 @@
+#include "walk/window_registry.h"
+
+#include "conditions/frm_no_sel.h"
+#include "core/db/db_access.h"
+#include "core/frm_about.h"
+#include "core/frm_pass_in.h"
+#include "core/globals.h"
+#include "data_export/frm_data_sel.h"
+#include "generator/prediction_run.h"
+#include "history/draw_list_panel.h"
+#include "results/frm_no_disp.h"
+#include "results/frm_time_no_sel.h"
+#include "results/result_panel.h"
+#include "selection/frm_analysis.h"
+#include "selection/frm_apattern_sel.h"
+#include "shell/frm_connect.h"
+#include "shell/frm_in.h"
+#include "shell/frm_main.h"
+#include "tabs_number/frm_kurai_sel.h"
+#include "tabs_pattern/drill_rows.h"
+#include "tabs_pattern/drill_sql.h"
+#include "tabs_pattern/frm_avr_bunseki.h"
+#include "tabs_pattern/frm_avr_sel.h"
+#include "tabs_pattern/frm_drill_result.h"
+#include "tabs_pattern/frm_setball_bunseki.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace ruzi::test {
+
+namespace {
+
+template <class W>
+W* Shown(W* w)
+{
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
+// The newest draw's six numbers.
+std::optional<std::array<int, 6>> NewestDraw()
+{
+    DbConnection cn;
+    Recordset rs;
+    if (!DB_Connect(cn, DB_Path()) ||
+        !DB_SQL_Open(cn, rs, QStringLiteral("SELECT TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 FROM past_data "
+                                            "ORDER BY Time_No DESC LIMIT 1"),
+                     false) ||
+        rs.eof())
+        return std::nullopt;
+    std::array<int, 6> no{};
+    for (int i = 0; i < 6; ++i)
+        no[static_cast<size_t>(i)] = rs.value(i).toInt();
+    return no;
+}
+
+// A result window's survivors: `n` (at most 400) different combinations of six numbers.
+std::vector<NumberMask> Survivors(int n)
+{
+    std::vector<NumberMask> out;
+    for (int k = 0; k < n; ++k) {
+        const int a = k % 20, b = k / 20;
+        NumberMask m = 0;
+        for (int no : {1 + a, 21 + b % 4, 25 + b / 4 % 4, 29 + b / 16, 33, 40})
+            m |= NumberMask{1} << no;
+        out.push_back(m);
+    }
+    return out;
+}
+
+// AVR_Bunseki as an extraction of every draw leaves it.
+bool FillAvrBunseki()
+{
+    DbConnection cn;
+    return DB_Connect(cn, DB_Path()) &&
+           DB_SQL_Exec(cn,
+                       QStringLiteral("DELETE FROM AVR_Bunseki; "
+                                      "INSERT INTO AVR_Bunseki (AVR, wCnt) SELECT Avr, 1 FROM past_data"),
+                       QStringLiteral("fixture"));
+}
+
+}  // namespace
+
+const std::vector<WalkWindow>& WalkWindows()
+{
+    static const std::vector<WalkWindow> windows{
+        {"frmMain", WalkHistory::Public, [](frmMain& m) -> QWidget* { return &m; }},
+        {"frmMain_SmallHistory", WalkHistory::Small, [](frmMain& m) -> QWidget* { return &m; }},
+        // At its smallest every control can still be reached.
+        {"frmMain_Minimum", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             m.resize(m.minimumSizeHint());
+             QApplication::processEvents();
+             return &m;
+         }},
+        {"frmNo_Sel", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             auto* w = Shown(new frmNo_Sel(&m));
+             w->Form_Resize();
+             return w;
+         }},
+        {"frmNo_Disp", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             const auto survivors = Survivors(400);
+             return Shown(new frmNo_Disp(survivors, Survivor_Count_Text(static_cast<std::int64_t>(survivors.size())),
+                                         m.results, &m));
+         }},
+        {"frmTime_No_Sel", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* { return Shown(new frmTime_No_Sel(&m)); }},
+        {"frmAbout", WalkHistory::PublicOrLarge, [](frmMain& m) -> QWidget* { return Shown(new frmAbout(&m)); }},
+        {"frmPassIN", WalkHistory::PublicOrLarge, [](frmMain&) -> QWidget* { return Shown(new frmPassIN); }},
+        {"frmConnect", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* { return Shown(new frmConnect(&m)); }},
+        {"frmIn", WalkHistory::PublicOrLarge, [](frmMain& m) -> QWidget* { return Shown(new frmIn(&m)); }},
+        {"frmData_Sel", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             return Shown(new frmData_Sel(DataOutHost{Now_Time, QStringLiteral("18"), m.drawList->lblSel_Cnt->text()},
+                                          &m));
+         }},
+        {"frmAnalysis", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* { return Shown(new frmAnalysis(NewestDraw(), Now_Time, &m)); }},
+        {"frmAPattern_Sel", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* { return Shown(new frmAPattern_Sel(&m)); }},
+        {"frmKurai_Sel", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* { return Shown(new frmKurai_Sel(&m)); }},
+        {"FrmAVRSel", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* { return Shown(new FrmAVRSel(QStringLiteral("21"), &m)); }},
+        {"FrmAVRBunseki", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             if (!FillAvrBunseki())
+                 return nullptr;
+             auto* w = new FrmAVRBunseki({QStringLiteral("AVR"), QStringLiteral("21")}, &m);
+             if (!w->Form_Load()) {
+                 delete w;
+                 return nullptr;
+             }
+             return Shown(w);
+         }},
+        {"FrmAPatternBunseki", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             AVR_S = 20;
+             AVR_E = 22;
+             if (!buildDrillViews(DrillKind::AVR_No, {}, AVR_S, AVR_E))
+                 return nullptr;
+             auto* w = new FrmAPatternBunseki(DrillKind::AVR_No, {}, &m);
+             if (!w->Form_Load()) {
+                 delete w;
+                 return nullptr;
+             }
+             return Shown(w);
+         }},
+        {"FrmSetBallBunseki", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             auto* w = new FrmSetBallBunseki(QStringLiteral("B"), &m);
+             if (!w->Form_Load()) {
+                 delete w;
+                 return nullptr;
+             }
+             return Shown(w);
+         }},
+    };
+    return windows;
+}
+
+}  // namespace ruzi::test
