@@ -32,7 +32,16 @@ PairSet Pairs(const std::array<int, 6>& no, bool difference)
     return p;
 }
 
-QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+// The rebuild writes tens of thousands of these: plain appends, no format strings.
+QString Two(int n)
+{
+    QString s = QString::number(n);
+    if (s.size() < 2)
+        s.prepend(QLatin1Char('0'));
+    return s;
+}
+
+QString Value(int v) { return QLatin1Char('(') + QString::number(v) + QLatin1Char(')'); }
 
 int PairValue(int a, int b, bool difference) { return difference ? b - a : a + b; }
 
@@ -82,19 +91,19 @@ bool WriteWa(DbConnection& cn, const QString& table, const std::vector<WaRow>& r
 
 QString Pair_Short(int a, int b, bool difference)
 {
-    return difference ? QStringLiteral("%1-%2").arg(b).arg(a) : QStringLiteral("%1+%2").arg(a).arg(b);
+    return difference ? QString::number(b) + QLatin1Char('-') + QString::number(a)
+                      : QString::number(a) + QLatin1Char('+') + QString::number(b);
 }
 
 QString Pair_Padded(int a, int b, bool difference)
 {
-    return Pair_Short(a, b, difference).leftJustified(6, QLatin1Char(' ')) +
-           QStringLiteral("(%1)").arg(PairValue(a, b, difference));
+    return Pair_Short(a, b, difference).leftJustified(6, QLatin1Char(' ')) + Value(PairValue(a, b, difference));
 }
 
 QString Pair_Long(int a, int b, bool difference)
 {
     const QString s = difference ? Two(b) + QLatin1Char('-') + Two(a) : Two(a) + QLatin1Char('+') + Two(b);
-    return s + QStringLiteral(" (%1)").arg(PairValue(a, b, difference));
+    return s + QLatin1Char(' ') + Value(PairValue(a, b, difference));
 }
 
 RelationTables Build_Relation_Tables(const std::vector<RelationDraw>& draws)
