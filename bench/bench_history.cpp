@@ -1,23 +1,15 @@
 // The statistics engine on a generated 3,000-draw history and on the public history: a
-// whole rebuild (saved queries, work tables, draw list) and a repaint of the draw list,
-// which runs on almost every click of the statistics tabs.
+// whole rebuild in the main window (saved queries, work tables, every tab's grid, the
+// graphs and the draw list) and a repaint of the draw list, which runs on almost every
+// click of the statistics tabs.
 #include "core/db/db_access.h"
 #include "core/grid/grid_col_def.h"
 #include "history/draw_list_panel.h"
-#include "history/stats_rebuild.h"
+#include "shell/frm_main.h"
 #include "support/bench_env.h"
 #include "support/history_gen.h"
-#include "tabs_number/aisyo_tab.h"
-#include "tabs_number/no_tab.h"
-#include "tabs_number/shimo_tab.h"
-#include "tabs_number/wa_tab.h"
-#include "tabs_pattern/apattern_tab.h"
-#include "tabs_pattern/avr_tab.h"
-#include "tabs_pattern/pattern_tab.h"
-#include "tabs_pattern/set_ball_tab.h"
 
 #include <QApplication>
-#include <QTabWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -45,33 +37,28 @@ bool Prepare(benchmark::State& state, History which)
     return true;
 }
 
+// The rebuild as a period change runs it in the main window: the saved queries and work
+// tables, then every fill the window's tabs, graphs and draw list registered, and the
+// repaint that follows.
 void BM_Past_Data_Syukei(benchmark::State& state)
 {
     if (!Prepare(state, static_cast<History>(state.range(0))))
         return;
-    QTabWidget sstData;
-    sstData.resize(1000, 600);
-    auto* panel = new DrawListPanel;
-    sstData.addTab(panel, QStringLiteral("当選データ"));
-    RebuildFills fills;
-    fills.set(FillStep::Draw_List, [&] { return panel->Data_Disp_Redisp(); });
-    // The statistics tabs landed so far.
-    std::vector<MainPanel*> tabs{new AvrTab({}), new PatternTab({}), new APatternTab({}), new SetBallTab({}),
-                                 new NoTab({}), new AisyoTab({}), new ShimoTab({})};
-    for (int k = 1; k <= 4; ++k)
-        tabs.push_back(new WaTab(k, {}));
-    for (MainPanel* t : tabs) {
-        sstData.addTab(dynamic_cast<QWidget*>(t), QString());
-        t->registerFills(fills);
+    frmMain w;
+    if (!w.Form_Load()) {
+        state.SkipWithError("the main window did not load");
+        return;
     }
-    sstData.show();
+    w.show();
+    QApplication::processEvents();
     for (auto _ : state) {
-        if (!Past_Data_Syukei({}, fills)) {
+        if (!w.Past_Data_Syukei()) {
             state.SkipWithError("rebuild failed");
             break;
         }
         QApplication::processEvents();
     }
+    w.hide();
 }
 BENCHMARK(BM_Past_Data_Syukei)->Arg(Generated)->Arg(Real)->Unit(benchmark::kMillisecond);
 

@@ -19,32 +19,44 @@ QString DerivedColumns()
     }
     return pattern.join(QStringLiteral(" || ")) + QStringLiteral(" AS Pattern, ") +
            area.join(QStringLiteral(" || ")) + QStringLiteral(" AS APattern, ") +
-           odd.join(QStringLiteral(" + ")) + QStringLiteral(" AS Ods_Cnt FROM past_data ");
+           odd.join(QStringLiteral(" + ")) + QStringLiteral(" AS Ods_Cnt FROM past_data INDEXED BY past_data_newest ");
 }
 
 }  // namespace
 
+// The view has no ORDER BY and no LIMIT: the engine then merges it into the queries that
+// read it (counts, joins, ordered reads) instead of working out every column of every
+// draw again for each of them. A plain read still sees the draws newest first, the order
+// of the index it is read through; the index is usable (and so allowed) only with a
+// condition on Time_No, which every kind has: the newest `recent` draws are those from
+// the recent-th newest on, the other kinds start at the first draw.
 QString Q_Past_Data_Sql(const PeriodChoice& period)
 {
     const QString head = QStringLiteral("SELECT *, ") + DerivedColumns();
+    const QString fromFirst = QStringLiteral("Time_No >= (SELECT MIN(Time_No) FROM past_data)");
     switch (period.kind) {
     case PeriodKind::MonthWeek: {
-        QString sql = head + QStringLiteral("WHERE (CAST(strftime('%m', YMD) AS INTEGER) = %1)")
-                                 .arg(period.month);
+        QString sql = head + QStringLiteral("WHERE ") + fromFirst +
+                      QStringLiteral(" AND (CAST(strftime('%m', YMD) AS INTEGER) = %1)").arg(period.month);
         if (period.week != 0)
             sql += QStringLiteral(" AND (((CAST(strftime('%d', YMD) AS INTEGER) - 1) / 7 + 1) = %1)")
                        .arg(period.week);
-        return sql + QStringLiteral(" ORDER BY Time_No DESC");
+        return sql;
     }
     case PeriodKind::Average:
-        return head + QStringLiteral("WHERE (Avr = %1) ORDER BY Time_No DESC").arg(period.avr);
+        return head + QStringLiteral("WHERE ") + fromFirst + QStringLiteral(" AND (Avr = %1)").arg(period.avr);
     case PeriodKind::All:
     case PeriodKind::Recent:
         break;
     }
-    return head + QStringLiteral("ORDER BY Time_No DESC LIMIT %1").arg(period.recent);
+    if (period.recent <= 0)  // as the engine reads LIMIT: 0 keeps no draw, a negative one every draw
+        return head + QStringLiteral("ORDER BY Time_No DESC LIMIT %1").arg(period.recent);
+    return head + QStringLiteral("WHERE Time_No >= IFNULL((SELECT Time_No FROM past_data ORDER BY Time_No DESC "
+                                 "LIMIT 1 OFFSET %1), (SELECT MIN(Time_No) FROM past_data))")
+                      .arg(period.recent - 1);
 }
 
+// Newest first as Q_past_data, without an ORDER BY of its own for the same reason.
 QString Q_Data_Disp_Sql()
 {
     QString sql = QStringLiteral("SELECT Time_No, YMD, ");
@@ -55,7 +67,7 @@ QString Q_Data_Disp_Sql()
                    .arg(n);
     }
     return sql + QStringLiteral("Avr, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, Pattern, APattern, "
-                                "SetBall FROM Q_past_data ORDER BY Time_No DESC");
+                                "SetBall FROM Q_past_data");
 }
 
 std::vector<ViewDef> Count_Query_Defs()

@@ -2,6 +2,8 @@
 
 #include "core/db/db_access.h"
 
+#include <map>
+#include <tuple>
 #include <utility>
 
 namespace ruzi {
@@ -32,19 +34,53 @@ PairSet Pairs(const std::array<int, 6>& no, bool difference)
     return p;
 }
 
-QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+// The rebuild writes tens of thousands of these: plain appends, no format strings.
+QString Two(int n)
+{
+    QString s = QString::number(n);
+    if (s.size() < 2)
+        s.prepend(QLatin1Char('0'));
+    return s;
+}
+
+QString Value(int v) { return QLatin1Char('(') + QString::number(v) + QLatin1Char(')'); }
 
 int PairValue(int a, int b, bool difference) { return difference ? b - a : a + b; }
 
+// The texts of the pairs met so far: a period has tens of thousands of hits but only a
+// few hundred pairs, so each text is made once and shared by its rows.
+class PairTexts {
+public:
+    const QString& shortText(int a, int b) { return text(a, b, false, Form::Short); }
+    const QString& padded(int a, int b, bool difference) { return text(a, b, difference, Form::Padded); }
+    const QString& longText(int a, int b, bool difference) { return text(a, b, difference, Form::Long); }
+
+private:
+    enum class Form { Short, Padded, Long };
+    const QString& text(int a, int b, bool difference, Form form)
+    {
+        const auto key = std::make_tuple(a, b, difference, form);
+        auto it = texts_.find(key);
+        if (it == texts_.end()) {
+            const QString t = form == Form::Short    ? Pair_Short(a, b, difference)
+                              : form == Form::Padded ? Pair_Padded(a, b, difference)
+                                                     : Pair_Long(a, b, difference);
+            it = texts_.emplace(key, t).first;
+        }
+        return it->second;
+    }
+    std::map<std::tuple<int, int, bool, Form>, QString> texts_;
+};
+
 // 和2..和4: a pair of `from` whose value is a number of `to` (order: pair, then number).
 void PairHitsNumbers(const PairSet& from, const std::array<int, 6>& to, std::int64_t timeNo,
-                     bool difference, std::vector<WaRow>& out)
+                     bool difference, PairTexts& texts, std::vector<WaRow>& out)
 {
     for (size_t k = 0; k < 15; ++k)
         for (int c : to)
             if (from.value[k] == c)
-                out.push_back({c, Pair_Padded(from.a[k], from.b[k], difference), timeNo,
-                               Pair_Long(from.a[k], from.b[k], difference)});
+                out.push_back({c, texts.padded(from.a[k], from.b[k], difference), timeNo,
+                               texts.longText(from.a[k], from.b[k], difference)});
 }
 
 bool CreateTable(DbConnection& cn, const QString& name, const QString& columns,
@@ -82,19 +118,19 @@ bool WriteWa(DbConnection& cn, const QString& table, const std::vector<WaRow>& r
 
 QString Pair_Short(int a, int b, bool difference)
 {
-    return difference ? QStringLiteral("%1-%2").arg(b).arg(a) : QStringLiteral("%1+%2").arg(a).arg(b);
+    return difference ? QString::number(b) + QLatin1Char('-') + QString::number(a)
+                      : QString::number(a) + QLatin1Char('+') + QString::number(b);
 }
 
 QString Pair_Padded(int a, int b, bool difference)
 {
-    return Pair_Short(a, b, difference).leftJustified(6, QLatin1Char(' ')) +
-           QStringLiteral("(%1)").arg(PairValue(a, b, difference));
+    return Pair_Short(a, b, difference).leftJustified(6, QLatin1Char(' ')) + Value(PairValue(a, b, difference));
 }
 
 QString Pair_Long(int a, int b, bool difference)
 {
     const QString s = difference ? Two(b) + QLatin1Char('-') + Two(a) : Two(a) + QLatin1Char('+') + Two(b);
-    return s + QStringLiteral(" (%1)").arg(PairValue(a, b, difference));
+    return s + QLatin1Char(' ') + Value(PairValue(a, b, difference));
 }
 
 RelationTables Build_Relation_Tables(const std::vector<RelationDraw>& draws)
@@ -114,11 +150,12 @@ RelationTables Build_Relation_Tables(const std::vector<RelationDraw>& draws)
         t.shimo.push_back(row);
     }
 
+    PairTexts texts;
     for (size_t i = 0; i < draws.size(); ++i) {
         const RelationDraw& cur = draws[i];
         const PairSet curSums = Pairs(cur.no, false);
         // 和3: within every draw, the first included.
-        PairHitsNumbers(curSums, cur.no, cur.timeNo, false, t.wa3);
+        PairHitsNumbers(curSums, cur.no, cur.timeNo, false, texts, t.wa3);
         if (i == 0)
             continue;
         const RelationDraw& prev = draws[i - 1];
@@ -126,10 +163,10 @@ RelationTables Build_Relation_Tables(const std::vector<RelationDraw>& draws)
         for (int p : prev.no)
             for (size_t k = 0; k < 15; ++k)
                 if (p == curSums.value[k])
-                    t.wa1.push_back({p, Pair_Short(curSums.a[k], curSums.b[k], false), cur.timeNo, {}});
+                    t.wa1.push_back({p, texts.shortText(curSums.a[k], curSums.b[k]), cur.timeNo, {}});
         // 和2 / 和4: a sum / difference of a pair of the previous draw is a number of this one.
-        PairHitsNumbers(Pairs(prev.no, false), cur.no, cur.timeNo, false, t.wa2);
-        PairHitsNumbers(Pairs(prev.no, true), cur.no, cur.timeNo, true, t.wa4);
+        PairHitsNumbers(Pairs(prev.no, false), cur.no, cur.timeNo, false, texts, t.wa2);
+        PairHitsNumbers(Pairs(prev.no, true), cur.no, cur.timeNo, true, texts, t.wa4);
     }
     return t;
 }

@@ -54,6 +54,9 @@ TEST_F(PeriodQueriesTest, PeriodKindsChooseTheirDraws)
     const Case cases[] = {
         {"all", All(), {105, 104, 103, 102, 101}},
         {"recent 2", Recent(2), {105, 104}},
+        {"recent 1", Recent(1), {105}},
+        {"recent more than there are", Recent(7), {105, 104, 103, 102, 101}},
+        {"recent 0: no draw", Recent(0), {}},
         {"January", MonthWeek(1, 0), {104, 103, 102, 101}},
         {"week 1 ends on the 7th", MonthWeek(1, 1), {101}},
         {"week 2 starts on the 8th", MonthWeek(1, 2), {102}},

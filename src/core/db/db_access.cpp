@@ -441,7 +441,11 @@ bool DbBatch::exec(const QVariantList& params)
         }
         done = rc == SQLITE_DONE;
     }
-    const DbError error = DbLastError(handle_ ? handle_->db() : nullptr);
+    // The engine's reason is read before the reset, and only for a failure: a batch runs
+    // for tens of thousands of rows.
+    DbError error;
+    if (!done)
+        error = DbLastError(handle_ ? handle_->db() : nullptr);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (!done) {

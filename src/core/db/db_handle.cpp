@@ -92,7 +92,10 @@ sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QS
     sqlite3* db = nullptr;
     // The flags of the main database are also those of the files it attaches: CREATE
     // lets the compaction write its new file. A missing database is refused before.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // The program uses its connections from the window thread alone: the engine's
+    // per-call lock of the connection is left out (it is taken on every step and
+    // column read).
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (!create && !QFile::exists(path)) {
         if (err)
             *err = QStringLiteral("no such file");

@@ -139,6 +139,9 @@ const std::vector<SchemaStep>& dbSchemaSteps()
 {
     static const std::vector<SchemaStep> steps{
         {1, BaseFileStatements()},
+        // Step 2: the draws newest first as an index, which the period's saved query
+        // Q_past_data reads in its order (see Q_Past_Data_Sql).
+        {2, {QStringLiteral("CREATE INDEX IF NOT EXISTS past_data_newest ON past_data (Time_No DESC)")}},
     };
     return steps;
 }

@@ -51,14 +51,16 @@ TEST_F(DbSchemaSteps, AFailedStepLeavesTheFileAtTheVersionBefore)
 {
     DbConnection cn;
     createAndConnect(cn);
+    // Steps after the ones a new file already has.
+    const int v = kDbSchemaVersion;
     const std::vector<SchemaStep> steps{
-        {1, {}},
-        {2, {"CREATE TABLE step2 (a INTEGER)"}},
-        {3, {"CREATE TABLE step3 (a INTEGER)", "INSERT INTO no_such_table VALUES (1)"}},
-        {4, {"CREATE TABLE step4 (a INTEGER)"}},
+        {v, {}},
+        {v + 1, {"CREATE TABLE step2 (a INTEGER)"}},
+        {v + 2, {"CREATE TABLE step3 (a INTEGER)", "INSERT INTO no_such_table VALUES (1)"}},
+        {v + 3, {"CREATE TABLE step4 (a INTEGER)"}},
     };
     EXPECT_FALSE(runSchemaSteps(cn, steps));
-    EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), v + 1);
     EXPECT_EQ(scalar(cn, "SELECT count(*) FROM sqlite_master WHERE name = 'step2'").toInt(), 1);
     EXPECT_EQ(scalar(cn, "SELECT count(*) FROM sqlite_master WHERE name IN ('step3', 'step4')").toInt(), 0);
     ASSERT_FALSE(ui().messages.empty());
@@ -66,9 +68,9 @@ TEST_F(DbSchemaSteps, AFailedStepLeavesTheFileAtTheVersionBefore)
 
     // Mended, the same list runs on from where it stopped.
     const std::vector<SchemaStep> mended{
-        steps[0], steps[1], {3, {"CREATE TABLE step3 (a INTEGER)"}}, steps[3]};
+        steps[0], steps[1], {v + 2, {"CREATE TABLE step3 (a INTEGER)"}}, steps[3]};
     EXPECT_TRUE(runSchemaSteps(cn, mended));
-    EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), 4);
+    EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), v + 3);
     EXPECT_EQ(scalar(cn, "SELECT count(*) FROM sqlite_master WHERE name IN ('step2', 'step3', 'step4')").toInt(), 3);
 }
 
