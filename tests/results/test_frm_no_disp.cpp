@@ -191,7 +191,7 @@ TEST_F(ResultWindow, SetAmongListedItemsKeepsTextOrderAndTheListsOwnCheckMarks)
     // the item the user marked keeps its mark.
     QListWidget* list = panel_->lstResult;
     for (int i = 0; i < list->count(); ++i) {
-        SCOPED_TRACE(list->item(i)->text());
+        SCOPED_TRACE(list->item(i)->text().toStdString());
         EXPECT_EQ(list->item(i)->flags(), Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         EXPECT_EQ(list->item(i)->data(Qt::CheckStateRole).toInt(), i == 5 ? Qt::Checked : Qt::Unchecked);
     }
