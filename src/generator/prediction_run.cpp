@@ -118,10 +118,19 @@ RunResult Generate_Prediction(const CandidateGroups& g, const RunContext& ctx, c
 
 QString Kumi_Key(NumberMask m)
 {
-    QStringList parts;
-    for (int n : numbersOf(m))
-        parts << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-    return parts.join(QLatin1Char('-'));
+    // Written digit by digit into one string: the key is made for every survivor that is
+    // painted, set or exported.
+    QString key;
+    key.reserve(17);
+    for (int n = 1; n <= 43; ++n) {
+        if (!(m & numberBit(n)))
+            continue;
+        if (!key.isEmpty())
+            key += QLatin1Char('-');
+        key += QLatin1Char(static_cast<char>('0' + n / 10));
+        key += QLatin1Char(static_cast<char>('0' + n % 10));
+    }
+    return key;
 }
 
 QStringList Kumi_Keys(const std::vector<NumberMask>& survivors)

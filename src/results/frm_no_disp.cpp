@@ -133,27 +133,38 @@ void frmNo_Disp::cmdSet_Click()
     if (results_)
         for (const QString& item : results_->items())
             listed.insert(item);
+    // The pass collects the combinations to add and the rows it has done, and hands them
+    // over as one change each: before a question, so that both windows show what the
+    // pass has done up to it, and at the end.
+    QStringList adding;
+    int done = 0;  // rows before this one are unchecked in the view
+    const auto settle = [&](int upTo) {
+        if (results_ && !adding.isEmpty())
+            results_->addPredictions(adding);
+        adding.clear();
+        model_->uncheckRows(done, upTo);
+        done = upTo;
+    };
     bool handled = false;
     const int n = model_->rowCount();
     for (int i = 0; i < n; ++i) {
-        if (model_->isChecked(i)) {
-            const QString key = model_->key(i);
-            if (listed.contains(key)) {
-                const int answer = MsgBox(key + QStringLiteral("は既にセットされています！"),
-                                          vbOKCancel + vbQuestion + vbDefaultButton2,
-                                          QStringLiteral("セット数字ダブりエラー"));
-                if (answer == vbCancel)
-                    return;
-            } else {
-                if (results_)
-                    results_->addPrediction(key);
-                listed.insert(key);
-            }
-            handled = true;
+        if (!model_->isChecked(i))
+            continue;
+        const QString key = model_->key(i);
+        if (listed.contains(key)) {
+            settle(i);
+            const int answer = MsgBox(key + QStringLiteral("は既にセットされています！"),
+                                      vbOKCancel + vbQuestion + vbDefaultButton2,
+                                      QStringLiteral("セット数字ダブりエラー"));
+            if (answer == vbCancel)
+                return;
+        } else {
+            adding << key;
+            listed.insert(key);
         }
-        if (model_->isChecked(i))
-            model_->setChecked(i, false);
+        handled = true;
     }
+    settle(n);
     if (!handled) {
         MsgBox(QStringLiteral("セットすべき組み合わせがチェックされていません！"), vbExclamation,
                QStringLiteral("入力データエラー"));

@@ -18,8 +18,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/grid/grid_helpers.h"
 
@@ -38,6 +40,25 @@ QPushButton* Button(const char* name, const QString& caption, const QString& tip
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
     return b;
+}
+
+// Format(n, "0") and Format(n, "00") of the numbers of a past record, written directly
+// for the usual values: the grid takes seven of them per record.
+QString DrawNoText(int n) { return n >= 0 ? QString::number(n) : Format(n, QStringLiteral("0")); }
+QString TwoDigits(int n)
+{
+    if (n < 0 || n > 99)
+        return Format(n, QStringLiteral("00"));
+    const QChar digits[2] = {QLatin1Char(static_cast<char>('0' + n / 10)),
+                             QLatin1Char(static_cast<char>('0' + n % 10))};
+    return QString(digits, 2);
+}
+
+// An item of the prediction list: a check box, unchecked.
+void initPredictionItem(QListWidgetItem* item)
+{
+    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setCheckState(Qt::Unchecked);
 }
 
 }  // namespace
@@ -69,6 +90,9 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent)
     lstResult = new QListWidget(now);
     lstResult->setObjectName(QStringLiteral("lstResult"));
     lstResult->setSortingEnabled(true);  // ascending text order whatever the order of adding
+    // Every item is a check box with a key of the same length: rows are laid out by
+    // arithmetic, not measured one by one.
+    lstResult->setUniformItemSizes(true);
     lstResult->setFont(QFont(QStringLiteral("IPAGothic"), 9));
     lstResult->setToolTip(QStringLiteral("左クリックで当選データに詳細表示、右クリックで全データ\n"
                                          "チェックを入れるか外すか選択"));
@@ -199,8 +223,7 @@ bool ResultPanel::loadResults(bool keepList)
     lblResult_Title->setText(QStringLiteral("第") + QString::number(Now_Time) + QStringLiteral("回"));
     if (!keepList) {
         lstResult->clear();
-        for (const QString& key : now)
-            addPrediction(key);
+        addPredictions(now);
         lstResult->setCurrentRow(-1);
     }
     showCount();
@@ -225,9 +248,9 @@ void ResultPanel::Result_Row_Add(std::int32_t& rowPos, const PastRecord& record,
     for (int c = 0; c <= 8; ++c) {
         QString text;
         if (c == 0)
-            text = Format(record.timeNo, QStringLiteral("0")) + QStringLiteral("回");
+            text = DrawNoText(record.timeNo) + QStringLiteral("回");
         else if (c <= 6)
-            text = Format(record.no[static_cast<size_t>(c - 1)], QStringLiteral("00"));
+            text = TwoDigits(record.no[static_cast<size_t>(c - 1)]);
         else if (c == 7)
             text = record.result;
         else
@@ -251,9 +274,51 @@ void ResultPanel::showCount()
 void ResultPanel::addPrediction(const QString& kumiKey)
 {
     auto* item = new QListWidgetItem(kumiKey);
-    item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setCheckState(Qt::Unchecked);
+    initPredictionItem(item);
     lstResult->addItem(item);
+}
+
+void ResultPanel::addPredictions(QStringList kumiKeys)
+{
+    if (kumiKeys.isEmpty())
+        return;
+    // The list compares texts code unit by code unit, as QString's operator< does.
+    if (!std::is_sorted(kumiKeys.cbegin(), kumiKeys.cend()))
+        std::stable_sort(kumiKeys.begin(), kumiKeys.end());
+    // The keys are merged into the sorted list: every run of keys that falls between the
+    // same two listed items goes in as one block (one insertion for the model and the
+    // view), where a sorted list inserts and announces each item by itself.
+    lstResult->setSortingEnabled(false);
+    const int listed = lstResult->count();
+    int before = 0;  // listed items below the current key
+    int added = 0;
+    for (qsizetype k = 0; k < kumiKeys.size();) {
+        const QString& key = kumiKeys[k];
+        // A key goes before the listed items equal to it, as the sorted list puts it.
+        while (before < listed && lstResult->item(before + added)->text() < key)
+            ++before;
+        qsizetype end = k + 1;
+        if (before < listed) {
+            const QString next = lstResult->item(before + added)->text();
+            while (end < kumiKeys.size() && !(next < kumiKeys[end]))
+                ++end;
+        } else {
+            end = kumiKeys.size();
+        }
+        const int row = before + added;
+        lstResult->insertItems(row, kumiKeys.mid(k, end - k));
+        {
+            // The new items get their check boxes without change notices, as an item set
+            // up before it is added does (no itemChanged); the view lays the inserted
+            // rows out after the insertion in any case.
+            const QSignalBlocker quiet(lstResult->model());
+            for (int r = row; r < row + static_cast<int>(end - k); ++r)
+                initPredictionItem(lstResult->item(r));
+        }
+        added += static_cast<int>(end - k);
+        k = end;
+    }
+    lstResult->setSortingEnabled(true);
 }
 
 QStringList ResultPanel::items() const

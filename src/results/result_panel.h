@@ -52,6 +52,11 @@ public:
     // Adds a Kumi_Key, unchecked, in its sorted place. The caller has made sure the list
     // does not hold it yet. The count label is left alone.
     void addPrediction(const QString& kumiKey);
+    // Adds many Kumi_Keys at once, as addPrediction does one by one: each unchecked in
+    // its sorted place, the items already listed keeping their places and check marks.
+    // The keys may come in any order; the list takes them as a few blocks instead of
+    // one insertion per key.
+    void addPredictions(QStringList kumiKeys);
 
     // --- handlers ---
     // Tab change: the list or the past-records grid gets the focus.

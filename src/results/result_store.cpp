@@ -21,7 +21,13 @@ QString ResultHead()
         "printf('%02d',TNo6) AS TNo FROM result_data ");
 }
 
-int IntOf(const QVariant& v) { return static_cast<int>(VarNum(v)); }
+int IntOf(const QVariant& v)
+{
+    // Whole numbers, as the columns are stored, are read without the detour over a double.
+    if (v.typeId() == QMetaType::LongLong)
+        return static_cast<int>(v.toLongLong());
+    return static_cast<int>(VarNum(v));
+}
 
 }  // namespace
 
@@ -48,16 +54,19 @@ bool buildResultQueries(DbConnection& cn)
 bool readPastRecords(DbConnection& cn, std::vector<PastRecord>& out)
 {
     out.clear();
-    // The predicted draw is joined in; a draw deleted since leaves its columns NULL.
+    // The records of Q_past_result_data, read from result_data under the same condition:
+    // the saved query's Kumi_Key texts are not needed here, and reading through it would
+    // build them and sort every record twice. The predicted draw is joined in; a draw
+    // deleted since leaves its columns NULL.
     Recordset rs;
     const QString sql = QStringLiteral(
         "SELECT r.Time_No AS Time_No, r.SEQ AS SEQ, r.TNo1 AS TNo1, r.TNo2 AS TNo2, "
         "r.TNo3 AS TNo3, r.TNo4 AS TNo4, r.TNo5 AS TNo5, r.TNo6 AS TNo6, r.result AS result, "
         "p.Time_No AS P_Time_No, p.TNo1 AS P1, p.TNo2 AS P2, p.TNo3 AS P3, p.TNo4 AS P4, "
         "p.TNo5 AS P5, p.TNo6 AS P6, p.TNoB AS PB "
-        "FROM Q_past_result_data AS r LEFT JOIN past_data AS p ON p.Time_No = r.Time_No "
-        "ORDER BY r.Time_No DESC, r.SEQ");
-    if (!DB_SQL_Open(cn, rs, sql, false))
+        "FROM result_data AS r LEFT JOIN past_data AS p ON p.Time_No = r.Time_No "
+        "WHERE r.Time_No < ? ORDER BY r.Time_No DESC, r.SEQ");
+    if (!DB_SQL_Open(cn, rs, sql, QVariantList{Now_Time}, false))
         return false;
     out.reserve(static_cast<size_t>(rs.recordCount()));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

@@ -30,8 +30,8 @@ struct PastRecord {
 // reads Now_Time. False after a database failure (shown); Now_Time keeps the value of
 // the last successful read.
 bool buildResultQueries(DbConnection& cn);
-// The records of earlier draws, newest draw first, then by SEQ. False after a database
-// failure (shown).
+// The records of earlier draws (below Now_Time, as buildResultQueries left it), newest
+// draw first, then by SEQ. False after a database failure (shown).
 bool readPastRecords(DbConnection& cn, std::vector<PastRecord>& out);
 // The Kumi_Key texts of the records of Now_Time, by SEQ. False after a failure (shown).
 bool readNowRecords(DbConnection& cn, QStringList& out);

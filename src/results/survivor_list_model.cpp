@@ -39,6 +39,14 @@ void SurvivorListModel::setAllChecked(bool on)
         emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
 }
 
+void SurvivorListModel::uncheckRows(int first, int end)
+{
+    if (first >= end)
+        return;
+    std::fill(checks_.begin() + first, checks_.begin() + end, 0);
+    emit dataChanged(index(first), index(end - 1), {Qt::CheckStateRole});
+}
+
 std::vector<bool> SurvivorListModel::checkedRows() const
 {
     return std::vector<bool>(checks_.begin(), checks_.end());

@@ -28,6 +28,8 @@ public:
     void setChecked(int row, bool on);
     // Every row checked or unchecked, as one change.
     void setAllChecked(bool on);
+    // The rows from `first` up to (not including) `end` unchecked, as one change.
+    void uncheckRows(int first, int end);
     // The check mark of every row, in row order.
     std::vector<bool> checkedRows() const;
     // The row's Kumi_Key text.

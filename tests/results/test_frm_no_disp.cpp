@@ -173,6 +173,64 @@ TEST_F(ResultWindow, CancelAtADuplicateStopsThereAndKeepsWhatWasAdded)
     EXPECT_FALSE(Data_Change);
 }
 
+TEST_F(ResultWindow, SetAmongListedItemsKeepsTextOrderAndTheListsOwnCheckMarks)
+{
+    for (const char* key : {"01-02-03-04-05-08", "01-02-03-04-05-11", "02-03-04-05-06-07"})
+        panel_->addPrediction(key);
+    panel_->lstResult->item(1)->setCheckState(Qt::Checked);  // marked for 削除 by the user
+    auto w = open({Mask({1, 2, 3, 4, 5, 6}), Mask({1, 2, 3, 4, 5, 7}), Mask({1, 2, 3, 4, 5, 9}),
+                   Mask({1, 2, 3, 4, 5, 10}), Mask({1, 2, 3, 4, 5, 12}), Mask({3, 4, 5, 6, 7, 8})});
+    w->cmdAll_Sel->click();
+    w->cmdSet->click();
+    EXPECT_TRUE(ui().messages.empty());
+    const QStringList expected{"01-02-03-04-05-06", "01-02-03-04-05-07", "01-02-03-04-05-08", "01-02-03-04-05-09",
+                               "01-02-03-04-05-10", "01-02-03-04-05-11", "01-02-03-04-05-12", "02-03-04-05-06-07",
+                               "03-04-05-06-07-08"};
+    EXPECT_EQ(panel_->items(), expected);
+    // Added items are unchecked check-box items like those of the main window's セット;
+    // the item the user marked keeps its mark.
+    QListWidget* list = panel_->lstResult;
+    for (int i = 0; i < list->count(); ++i) {
+        SCOPED_TRACE(list->item(i)->text().toStdString());
+        EXPECT_EQ(list->item(i)->flags(), Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        EXPECT_EQ(list->item(i)->data(Qt::CheckStateRole).toInt(), i == 5 ? Qt::Checked : Qt::Unchecked);
+    }
+    EXPECT_EQ(checks(*w), std::vector<bool>(6, false));
+    // The list still places a later addition by itself.
+    panel_->addPrediction("01-02-03-04-05-13");
+    EXPECT_EQ(list->item(7)->text(), QStringLiteral("01-02-03-04-05-13"));
+    EXPECT_TRUE(Data_Change);
+}
+
+TEST_F(ResultWindow, EachQuestionSeesTheAdditionsAndUncheckedItemsBeforeIt)
+{
+    panel_->addPrediction("01-02-03-04-05-07");
+    panel_->addPrediction("01-02-03-04-05-09");
+    auto w = open({Mask({1, 2, 3, 4, 5, 6}), Mask({1, 2, 3, 4, 5, 7}), Mask({1, 2, 3, 4, 5, 8}),
+                   Mask({1, 2, 3, 4, 5, 9}), Mask({1, 2, 3, 4, 5, 10})});
+    w->cmdAll_Sel->click();
+    std::vector<QStringList> listedAtQuestion;
+    std::vector<std::vector<bool>> checksAtQuestion;
+    ui().onMessage = [&](const ShownMessage&) {
+        listedAtQuestion.push_back(panel_->items());
+        checksAtQuestion.push_back(checks(*w));
+    };
+    ui().answers = {vbOK, vbCancel};
+    w->cmdSet->click();
+    EXPECT_EQ(shown(), QStringList({"セット数字ダブりエラー|01-02-03-04-05-07は既にセットされています！",
+                                    "セット数字ダブりエラー|01-02-03-04-05-09は既にセットされています！"}));
+    ASSERT_EQ(listedAtQuestion.size(), 2u);
+    EXPECT_EQ(listedAtQuestion[0], QStringList({"01-02-03-04-05-06", "01-02-03-04-05-07", "01-02-03-04-05-09"}));
+    EXPECT_EQ(checksAtQuestion[0], std::vector<bool>({false, true, true, true, true}));
+    EXPECT_EQ(listedAtQuestion[1],
+              QStringList({"01-02-03-04-05-06", "01-02-03-04-05-07", "01-02-03-04-05-08", "01-02-03-04-05-09"}));
+    EXPECT_EQ(checksAtQuestion[1], std::vector<bool>({false, false, false, true, true}));
+    // Cancel: 10 is not added, 9 and 10 stay checked.
+    EXPECT_EQ(panel_->items(), listedAtQuestion[1]);
+    EXPECT_EQ(checks(*w), std::vector<bool>({false, false, false, true, true}));
+    EXPECT_FALSE(Data_Change);
+}
+
 TEST_F(ResultWindow, SetWithNothingCheckedSaysSo)
 {
     auto w = open({Mask({1, 2, 3, 4, 5, 6})});

@@ -8,6 +8,8 @@ namespace ruzi::test {
 int ScriptedUi::msgBox(const QString& text, int style, const QString& title)
 {
     messages.push_back({text, style, title});
+    if (onMessage)
+        onMessage(messages.back());
     if (!answers.empty()) {
         int a = answers.front();
         answers.pop_front();

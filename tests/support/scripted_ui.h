@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace ruzi::test {
@@ -32,6 +33,8 @@ public:
     std::vector<int> pointerHistory;        // every pointer set
     int pointer = 0;
     int eventsProcessed = 0;
+    // Called as each message box is shown, before it is answered (unset: nothing).
+    std::function<void(const ShownMessage&)> onMessage;
 };
 
 // Installs a fresh ScriptedUi for the life of the object.
