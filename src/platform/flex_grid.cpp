@@ -564,19 +564,6 @@ void FlexGrid::relayoutPane(FlexGridView* v)
     }
 }
 
-QSize FlexGrid::fullSize() const
-{
-    const FlexGridModel& m = *model_;
-    int width = 0;
-    for (int c = 0; c < m.cols(); ++c)
-        width += TwipsToPixels(m.colWidthTwips(c));
-    int height = 0;
-    for (int r = 0; r < m.rows(); ++r)
-        height += TwipsToPixels(m.rowHeightTwips(r));
-    const QMargins frame = layout()->contentsMargins();
-    return {width + frame.left() + frame.right(), height + frame.top() + frame.bottom()};
-}
-
 void FlexGrid::relayout()
 {
     for (FlexGridView* v : {view_, top_, left_, corner_})

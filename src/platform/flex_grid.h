@@ -110,9 +110,6 @@ public:
     int rowHeight(int r) const;
     void setRowHeight(int r, int twips);
 
-    // The size in pixels that shows every row and every shown column without scroll bars.
-    QSize fullSize() const;
-
     // Adds a row at `index` (-1: at the end); tabs in `text` split it over the columns.
     void addItem(const QString& text, int index = -1);
     void removeItem(int index);

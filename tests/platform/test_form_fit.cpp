@@ -113,6 +113,26 @@ TEST(FormFit, ControlsTakeTheirRoomAndPushTheirNeighbours)
              fitForm(f.form.get());
              EXPECT_EQ(lower->x(), upper->x());
          }},
+        {"a row of touching boxes stays touching where one starts under a column above",
+         [](SmallForm& f) {
+             f.add<QCheckBox>(QRect(4, 4, 20, 19), QStringLiteral("個数の指定"));
+             auto* above = f.add<QCheckBox>(QRect(64, 4, 30, 19), QStringLiteral("0"));
+             QCheckBox* boxes[3];
+             for (int k = 0; k < 3; ++k)
+                 boxes[k] = f.add<QCheckBox>(QRect(4 + 30 * k, 23, 30, 19), QString::number(k));
+             fitForm(f.form.get());
+             EXPECT_GT(above->x(), 64);
+             EXPECT_EQ(boxes[2]->x(), boxes[1]->geometry().right() + 1);
+         }},
+        {"a label set lower than its row's box to centre its text starts on the row's top",
+         [](SmallForm& f) {
+             auto* box = f.add<QLineEdit>(QRect(4, 10, 40, 20));
+             auto* label = f.add<QLabel>(QRect(48, 13, 20, 20), QStringLiteral("個以上"));
+             auto* below = f.add<QCheckBox>(QRect(4, 30, 60, 19), QStringLiteral("次"));
+             fitForm(f.form.get());
+             EXPECT_EQ(label->y(), box->y());
+             EXPECT_EQ(below->y(), 30);  // nothing pushed down by the label's old overhang
+         }},
     };
     for (const FitCase& c : cases) {
         SCOPED_TRACE(c.name);
