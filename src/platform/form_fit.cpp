@@ -106,7 +106,8 @@ QSize buttonNeed(const QAbstractButton* button)
         QStyleOptionButton opt;
         opt.initFrom(button);
         opt.text = sample;
-        const QSize text = button->style()->itemTextRect(button->fontMetrics(), QRect(), Qt::TextShowMnemonic, false, sample).size();
+        const QSize text =
+            button->style()->itemTextRect(button->fontMetrics(), QRect(), Qt::TextShowMnemonic, false, sample).size();
         hint = hint.expandedTo(button->style()->sizeFromContents(check ? QStyle::CT_CheckBox : QStyle::CT_RadioButton,
                                                                  &opt, text, button));
     }
@@ -152,9 +153,10 @@ constexpr int kSlack = 4;
 
 bool overlaps(int a0, int a1, int b0, int b1) { return std::min(a1, b1) - std::max(a0, b0) > kSlack; }
 
-// One direction of the fit: `start` and `length` are the original places along it and the
-// new lengths; `before(v, w)` says v lies wholly before w across it (same row or column).
-// `floor` is the least new start of each (the old start, or 0 when rows may move up).
+// One direction of the fit: `start` and `oldLength` are the original places along it,
+// `length` the new lengths; `related(v, w)` says v and w share a row (across the direction)
+// so that v, when it lies before w, pushes it. `floor` is the least new start of each (the
+// old start, or less when rows may move up).
 // Members of one alignment group share the largest new start.
 std::vector<int> place(const std::vector<int>& start, const std::vector<int>& oldLength,
                        const std::vector<int>& length, const std::vector<int>& floor, int gap, int maxGap,
