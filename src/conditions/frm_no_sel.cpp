@@ -52,6 +52,7 @@ frmNo_Sel::frmNo_Sel(QWidget* parent)
     setModal(true);
     buildControls();
     setFixedSize(14600 / kTwipsPerPixel, 11200 / kTwipsPerPixel);
+    fitControls();
     Form_Load();
 }
 

@@ -174,6 +174,7 @@ private:
     bool Form_Unload();
     void buildControls();
     void buildTableControl(const CtlDef& d, int member);
+    void fitControls();
 
     // Start-up steps.
     bool Start_Previous_Draws();

@@ -8,6 +8,7 @@
 #include "data_export/data_export_state.h"
 #include "data_export/export_frame.h"
 #include "platform/flex_grid.h"
+#include "platform/form_fit.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
 
@@ -130,6 +131,7 @@ frmData_Sel::frmData_Sel(const DataOutHost& host, QWidget* parent) : QDialog(par
     setObjectName(QStringLiteral("frmData_Sel"));
     buildControls();
     Form_Load();
+    fitPanels();
 }
 
 frmData_Sel::~frmData_Sel()
@@ -163,8 +165,12 @@ void frmData_Sel::buildControls()
     Label5 = NewLabel(this, QStringLiteral("Label5"), QStringLiteral("本体で選ばれている回数を対象に集計します"));
     Label5->setStyleSheet(QStringLiteral("color: #ff0000;"));
 
+    // The panels of the kinds lie on one another in one area, so that the window keeps its
+    // height whichever kind is chosen.
+    paramArea = new QWidget(this);
+    paramArea->setObjectName(QStringLiteral("paramArea"));
     // Kind 2: the reference draw and the ten stages.
-    fraSel = NewPanel(this, QStringLiteral("fraSel"), 40 + 5 * kRowHeight + 8);
+    fraSel = NewPanel(paramArea, QStringLiteral("fraSel"), 40 + 5 * kRowHeight + 8);
     Label1 = NewLabel(fraSel, QStringLiteral("Label1"), QStringLiteral("最新回　第　　　回"));
     Label1->move(12, 8);
     Label1->adjustSize();
@@ -188,7 +194,7 @@ void frmData_Sel::buildControls()
     }
 
     // Kinds 5, 7, 8: the range of 数差(1-6).
-    fraSel2 = NewPanel(this, QStringLiteral("fraSel2"), 44);
+    fraSel2 = NewPanel(paramArea, QStringLiteral("fraSel2"), 44);
     lblSusa = NewLabel(fraSel2, QStringLiteral("lblSusa"), QStringLiteral("<1-6>数差　　　　～"));
     lblSusa->move(12, 10);
     lblSusa->adjustSize();
@@ -200,7 +206,7 @@ void frmData_Sel::buildControls()
     PlaceInGap(lblSusa, cmbSusa[2], lblSusa->text() + QStringLiteral(" "), kComboWidth);
 
     // Kind 6: the range of the average.
-    fraSel3 = NewPanel(this, QStringLiteral("fraSel3"), 44);
+    fraSel3 = NewPanel(paramArea, QStringLiteral("fraSel3"), 44);
     Label3 = NewLabel(fraSel3, QStringLiteral("Label3"), QStringLiteral("選択平均値　　 　～"));
     Label3->move(12, 10);
     Label3->adjustSize();
@@ -210,7 +216,7 @@ void frmData_Sel::buildControls()
     PlaceInGap(Label3, cmbAVR[2], Label3->text() + QStringLiteral(" "), kComboWidth);
 
     // Kind 10: a position and the number standing there.
-    fraSel4 = NewPanel(this, QStringLiteral("fraSel4"), 44);
+    fraSel4 = NewPanel(paramArea, QStringLiteral("fraSel4"), 44);
     Label2 = NewLabel(fraSel4, QStringLiteral("Label2"), QStringLiteral("第　　　位数字"));
     Label2->move(12, 10);
     Label2->adjustSize();
@@ -220,7 +226,7 @@ void frmData_Sel::buildControls()
     PlaceInGap(Label2, cmbNo, Label2->text() + QStringLiteral(" "), kComboWidth);
 
     // Kind 15: the four interval classes.
-    fraSel5 = NewPanel(this, QStringLiteral("fraSel5"), 8 + 4 * kRowHeight + 8);
+    fraSel5 = NewPanel(paramArea, QStringLiteral("fraSel5"), 8 + 4 * kRowHeight + 8);
     const struct {
         int index;
         const char* text;
@@ -276,8 +282,7 @@ void frmData_Sel::buildControls()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(fraSyu);
     layout->addWidget(Label5);
-    for (QFrame* f : {fraSel, fraSel2, fraSel3, fraSel4, fraSel5})
-        layout->addWidget(f);
+    layout->addWidget(paramArea);
     layout->addLayout(buttons);
 
     // Tab order: the kinds, the parameters from top to bottom, 決定 and 中止.
@@ -309,6 +314,38 @@ std::vector<QComboBox*> frmData_Sel::wheelCombos() const
         combos.push_back(cmbTime[static_cast<size_t>(i)]);
     combos.insert(combos.end(), {cmbSusa[1], cmbSusa[2], cmbKurai, cmbNo, cmbTimeE[2], cmbTimeE[3]});
     return combos;
+}
+
+void frmData_Sel::fitPanels()
+{
+    // Captions with blanks for a box or a list are cut around it, then every panel takes
+    // the room its texts and lists need.
+    splitCaptionAtInsets(Label1, {txtTime_No});
+    for (int i = 1; i <= 10; ++i)
+        splitCaptionAtInsets(Label4[static_cast<size_t>(i)], {cmbTime[static_cast<size_t>(i)]});
+    // The second list of a range, and the number after 数字, stand after the caption's end.
+    const auto after = [](QWidget* field, const std::vector<QLabel*>& parts) {
+        if (!parts.empty())
+            field->move(parts.back()->geometry().right() + 1 + 4, field->y());
+    };
+    after(cmbSusa[2], splitCaptionAtInsets(lblSusa, {cmbSusa[1]}));
+    after(cmbAVR[2], splitCaptionAtInsets(Label3, {cmbAVR[1]}));
+    after(cmbNo, splitCaptionAtInsets(Label2, {cmbKurai}));
+    // The blanks that end the captions of classes c and d are the room of their starts.
+    for (int i : {15, 13}) {
+        QLabel* l = Label4[static_cast<size_t>(i)];
+        l->setText(captionParts(l->text()).value(0));
+        l->adjustSize();
+    }
+    for (int i = 3; i <= 4; ++i)
+        setFitSamples(lblTimeS[static_cast<size_t>(i)], {QStringLiteral("101")});
+    setFitSamples(txtTime_No, {QStringLiteral("9999")});
+    QSize area;
+    for (QFrame* f : {fraSel, fraSel2, fraSel3, fraSel4, fraSel5}) {
+        fitForm(f);
+        area = area.expandedTo(f->size());
+    }
+    paramArea->setFixedSize(area);
 }
 
 void frmData_Sel::Form_Load()

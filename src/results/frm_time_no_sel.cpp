@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/input/control_action.h"
 #include "core/input/enter_key_mover.h"
+#include "platform/form_fit.h"
 #include "platform/ui_service.h"
 #include "results/result_state.h"
 #include "results/result_store.h"
@@ -25,26 +26,27 @@ frmTime_No_Sel::frmTime_No_Sel(QWidget* parent) : QDialog(parent)
     lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
     layout->addWidget(lblQuestion);
 
-    // 第 [box] 回以前: one label with the box laid over its gap.
+    // 第 [box] 回以前: the caption's parts stand on both sides of the box.
     auto* line = new QWidget(this);
     auto* lineLayout = new QHBoxLayout(line);
     lineLayout->setContentsMargins(0, 0, 0, 0);
-    lblTime_No = new QLabel(QStringLiteral("第　　　回以前"), line);
+    const QStringList parts = captionParts(QStringLiteral("第　　　回以前"));
+    lblTime_No = new QLabel(parts.value(0), line);
     lblTime_No->setObjectName(QStringLiteral("lblTime_No"));
-    lineLayout->addWidget(lblTime_No);
-    lineLayout->addStretch(1);
     txtTime_No = new QLineEdit(line);
     txtTime_No->setObjectName(QStringLiteral("txtTime_No"));
     txtTime_No->setMaxLength(4);
     txtTime_No->setAttribute(Qt::WA_InputMethodEnabled, false);
     txtTime_No->setAlignment(Qt::AlignRight);
-    const int charWidth = txtTime_No->fontMetrics().horizontalAdvance(QStringLiteral("0"));
-    txtTime_No->setFixedWidth(charWidth * 4 + 12);
+    setFitSamples(txtTime_No, {QStringLiteral("9999")});
+    txtTime_No->setFixedWidth(neededSize(txtTime_No).width());
+    auto* rest = new QLabel(parts.value(1), line);
+    rest->setObjectName(QStringLiteral("lblTime_No_part1"));
+    lineLayout->addWidget(lblTime_No);
+    lineLayout->addWidget(txtTime_No);
+    lineLayout->addWidget(rest);
+    lineLayout->addStretch(1);
     layout->addWidget(line);
-    // Over the full-width blanks after 第.
-    txtTime_No->raise();
-    const int left = lblTime_No->fontMetrics().horizontalAdvance(QStringLiteral("第"));
-    txtTime_No->move(left, 0);
 
     auto* buttons = new QHBoxLayout;
     cmdOK = new QPushButton(QStringLiteral("決定"), this);

@@ -4,6 +4,7 @@
 #include "core/csv/csv_out_frame.h"
 #include "core/globals.h"
 #include "selection/analysis_csv.h"
+#include "platform/form_fit.h"
 #include "platform/ui_service.h"
 
 #include <QFont>
@@ -132,6 +133,7 @@ frmAnalysis::frmAnalysis(const std::optional<std::array<int, 6>>& previous, int 
     connect(cmdCan, &QPushButton::clicked, this, &frmAnalysis::cmdCan_Click);
 
     Form_Load(previous, nowTime);
+    fitForm(this);
 }
 
 void frmAnalysis::Form_Load(const std::optional<std::array<int, 6>>& previous, int nowTime)

@@ -2,6 +2,7 @@
 
 #include "core/input/enter_key_mover.h"
 #include "core/mouse_wheel.h"
+#include "platform/form_fit.h"
 #include "platform/ui_service.h"
 #include "tabs_number/analyse_graph_state.h"
 #include "tabs_number/kurai_sel_store.h"
@@ -59,6 +60,9 @@ frmKurai_Sel::frmKurai_Sel(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmKurai_Sel::cmdOK_Click);
     connect(this, &QDialog::finished, this, [this] { unhookWheels(); });
     Form_Load();
+    // The sentence stands around the three lists: each part of it beside its list.
+    splitCaptionAtInsets(Label1, {cmbKurai1, cmbKurai2, cmbKurai3});
+    fitForm(this);
 }
 
 frmKurai_Sel::~frmKurai_Sel() { unhookWheels(); }

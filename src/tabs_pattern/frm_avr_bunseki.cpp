@@ -4,6 +4,7 @@
 #include "core/csv/csv_out_frame.h"
 #include "core/grid/grid_col_def.h"
 #include "core/grid/grid_helpers.h"
+#include "platform/fit_marks.h"
 #include "platform/flex_grid.h"
 #include "platform/ui_service.h"
 
@@ -19,7 +20,8 @@ namespace {
 QRect twips(int l, int t, int w, int h) { return {l / 15, t / 15, w / 15, h / 15}; }
 constexpr int kBars = 38;
 constexpr int kBarLeft = 3435, kBarWidth = 150, kStep = 270;
-constexpr int kLabelLeft = 3360, kLabelWidth = 300, kLabelHeight = 195;
+// A count stands centred over its bar in a cell one step wide, clear of its neighbours.
+constexpr int kLabelLeft = kBarLeft - (kStep - kBarWidth) / 2, kLabelWidth = kStep, kLabelHeight = 195;
 constexpr int kGridLeft = 105, kGridTop = 1005;
 constexpr int kBarArea = 800;
 // Every bar stands on one base line just inside the grid's upper edge.
@@ -37,6 +39,8 @@ FrmAVRBunseki::FrmAVRBunseki(const AvrBunsekiChoice& choice, QWidget* parent) : 
     sstGraph->setObjectName(QStringLiteral("sstGraph"));
     sstGraph->setGeometry(twips(0, 0, 13815, 1425));
     sstGraph->setFocusPolicy(Qt::NoFocus);
+    // The tab control is the backdrop the legend, the bars and the grid stand on.
+    MarkIntendedOverlay(sstGraph);
     Label11 = new QLabel(this);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->setFrameShape(QFrame::Box);
@@ -44,6 +48,7 @@ FrmAVRBunseki::FrmAVRBunseki(const AvrBunsekiChoice& choice, QWidget* parent) : 
     Label8 = new QLabel(this);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setGeometry(twips(200, 180, 3000, 180));
+    MarkIntendedOverlay(Label8);  // the legend inside the framed title
     for (int i = 0; i < kBars; ++i) {
         auto* bar = new QFrame(this);
         bar->setObjectName(QStringLiteral("picGraph2(%1)").arg(i + 1));
@@ -54,6 +59,7 @@ FrmAVRBunseki::FrmAVRBunseki(const AvrBunsekiChoice& choice, QWidget* parent) : 
         bar->setPalette(p);
         bar->setGeometry(twips(kBarLeft + i * kStep, barTop(0), kBarWidth, 0));
         bar->hide();
+        MarkIntendedOverlay(bar);  // stands on the grid's upper edge
         picGraph2[static_cast<size_t>(i)] = bar;
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblGraph2(%1)").arg(i + 1));
@@ -70,6 +76,7 @@ FrmAVRBunseki::FrmAVRBunseki(const AvrBunsekiChoice& choice, QWidget* parent) : 
     msgGraph->setGeometry(twips(kGridLeft, kGridTop, 13550, 375));
     msgGraph->setToolTip(QStringLiteral("平均値＝小数点はすべて切り捨て"));
     msgGraph->setFocusPolicy(Qt::NoFocus);
+    MarkShowsAllData(msgGraph);
     cmdOut = new QPushButton(QStringLiteral("CSV出力"), this);
     cmdOut->setObjectName(QStringLiteral("cmdOut"));
     cmdOut->setGeometry(twips(100, 1440, 1695, 375));

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/input/enter_key_mover.h"
 #include "core/mouse_wheel.h"
+#include "platform/form_fit.h"
 #include "platform/ui_service.h"
 #include "tabs_pattern/drill_rows.h"
 
@@ -63,6 +64,7 @@ FrmAVRSel::FrmAVRSel(std::optional<QString> chosenAvr, QWidget* parent) : QDialo
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCan, &QPushButton::clicked, this, [this] { cmdCan_Click(); });
     Form_Load(chosenAvr);
+    fitForm(this);
 }
 
 FrmAVRSel::~FrmAVRSel() { Form_Unload(); }

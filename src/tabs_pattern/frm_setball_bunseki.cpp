@@ -2,6 +2,7 @@
 
 #include "core/grid/grid_col_def.h"
 #include "core/grid/grid_helpers.h"
+#include "platform/fit_marks.h"
 #include "platform/flex_grid.h"
 #include "platform/ui_service.h"
 #include "core/globals.h"
@@ -30,6 +31,8 @@ FrmSetBallBunseki::FrmSetBallBunseki(const QString& chosenSetBall, QWidget* pare
     sstGraph = new QTabWidget(this);
     sstGraph->setGeometry(twips(0, 0, 8295, 3105));
     sstGraph->setFocusPolicy(Qt::NoFocus);
+    // The tab control is the backdrop the bars and the grid stand on.
+    MarkIntendedOverlay(sstGraph);
     for (size_t i = 0; i < 10; ++i) {
         const int left = kBarLeft + static_cast<int>(i) * kStep;
         auto* bar = new QFrame(this);
@@ -41,6 +44,7 @@ FrmSetBallBunseki::FrmSetBallBunseki(const QString& chosenSetBall, QWidget* pare
         bar->setPalette(p);
         bar->setGeometry(twips(left, kBarTop, kBarWidth, 0));
         bar->hide();
+        MarkIntendedOverlay(bar);  // stands on the grid's upper edge
         picGraph2[i] = bar;
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblGraph2(%1)").arg(i + 1));
@@ -53,6 +57,7 @@ FrmSetBallBunseki::FrmSetBallBunseki(const QString& chosenSetBall, QWidget* pare
     msgGraph->setObjectName(QStringLiteral("msgGraph"));
     msgGraph->setGeometry(twips(100, kGridTop, 8050, 375));
     msgGraph->setFocusPolicy(Qt::NoFocus);
+    MarkShowsAllData(msgGraph);
     cmdEnd = new QPushButton(QStringLiteral("閉じる"), this);
     cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
     cmdEnd->setGeometry(twips(6400, 3240, 1695, 375));
@@ -90,6 +95,7 @@ bool FrmSetBallBunseki::SetBall_Bunseki_Graph_Disp(const SetBallTally& tally)
 {
     Grid_Init(*msgGraph, SetBall_Bunseki_Col_Def, 0, SetBall_Bunseki_Row_Cnt);
     msgGraph->setTextMatrix(0, 0, QString());
+    msgGraph->setRows(1);  // the label row alone: the grid is the bars' scale
     msgGraph->setVisible(true);
     const std::array<int, 10> heights = setBallBarHeights(tally);
     for (size_t i = 0; i < 10; ++i) {

@@ -23,9 +23,12 @@
 #include "tabs_pattern/frm_avr_sel.h"
 #include "tabs_pattern/frm_drill_result.h"
 #include "tabs_pattern/frm_setball_bunseki.h"
+#include "tabs_pattern/setball_bunseki_rows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QRadioButton>
 
 namespace ruzi::test {
 
@@ -79,6 +82,30 @@ bool FillAvrBunseki()
                        QStringLiteral("DELETE FROM AVR_Bunseki; "
                                       "INSERT INTO AVR_Bunseki (AVR, wCnt) SELECT Avr, 1 FROM past_data"),
                        QStringLiteral("fixture"));
+}
+
+// The condition window with every condition and every choice under it on, so that every
+// control it can show is shown.
+QWidget* EveryConditionShown(frmMain& m)
+{
+    auto* w = Shown(new frmNo_Sel(&m));
+    w->Form_Resize();
+    for (int pass = 0; pass < 4; ++pass)
+        for (const CtlDef& d : Condition_Defs())
+            if (d.kind == CtlKind::Check && Has_Children(d.ctl))
+                for (int k : Members(d.ctl))
+                    w->check(d.ctl, k)->setChecked(true);
+    QApplication::processEvents();
+    return w;
+}
+
+// The export dialog with kind `kind` chosen, its parameter panel shown.
+QWidget* ExportKindShown(frmMain& m, int kind)
+{
+    auto* w = Shown(new frmData_Sel(DataOutHost{Now_Time, QStringLiteral("18"), m.drawList->lblSel_Cnt->text()}, &m));
+    w->optSyu[static_cast<size_t>(kind)]->setChecked(true);
+    QApplication::processEvents();
+    return w;
 }
 
 }  // namespace
@@ -153,6 +180,9 @@ const std::vector<WalkWindow>& WalkWindows()
          }},
         {"FrmSetBallBunseki", WalkHistory::PublicOrLarge,
          [](frmMain& m) -> QWidget* {
+             // The next-draw tally the window reads, as its button leaves it.
+             if (!buildSetBallNext({4, 2, 0, 1, 0, 0, 3, 0, 0, 1}, Now_Time - 1))
+                 return nullptr;
              auto* w = new FrmSetBallBunseki(QStringLiteral("B"), &m);
              if (!w->Form_Load()) {
                  delete w;
@@ -160,6 +190,12 @@ const std::vector<WalkWindow>& WalkWindows()
              }
              return Shown(w);
          }},
+        {"frmNo_Sel_EveryCondition", WalkHistory::PublicOrLarge, EveryConditionShown},
+        {"frmData_Sel_Kind2", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 2); }},
+        {"frmData_Sel_Kind5", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 5); }},
+        {"frmData_Sel_Kind6", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 6); }},
+        {"frmData_Sel_Kind10", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 10); }},
+        {"frmData_Sel_Kind15", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 15); }},
     };
     return windows;
 }
