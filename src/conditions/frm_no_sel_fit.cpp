@@ -2,7 +2,7 @@
 // blanks for a list or a text box are cut around them, the lists get room for the items
 // they are filled with at the first show, and the rows stand tight enough for the window
 // to fit a laptop screen.
-#include "conditions/condition_rows.h"
+#include "condition_model/condition_rows.h"
 #include "conditions/frm_no_sel.h"
 #include "platform/form_fit.h"
 
