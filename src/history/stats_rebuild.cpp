@@ -5,6 +5,8 @@
 #include "history/relation_tables.h"
 #include "platform/vb_value.h"
 
+#include <QHash>
+
 namespace ruzi {
 
 bool RebuildFills::run() const
@@ -42,6 +44,25 @@ bool Read_Period_Draws(DbConnection& cn, std::vector<RelationDraw>& out)
     return true;
 }
 
+bool Views_Replace(DbConnection& cn, const std::vector<ViewDef>& views)
+{
+    // A query whose text is already the stored one is left as it is: only Q_past_data
+    // depends on the period, and every replaced query changes the file's schema, which
+    // the engine then reads again before its next statement.
+    QHash<QString, QString> stored;
+    Recordset rs;
+    if (DB_SQL_Open(cn, rs, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'"), false))
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            stored.insert(rs.text(QStringLiteral("name")).toLower(), rs.text(QStringLiteral("sql")));
+    for (const ViewDef& v : views) {
+        if (stored.value(v.name.toLower()).endsWith(QStringLiteral(" AS ") + v.sql))
+            continue;
+        if (!DB_View_Create(cn, v.sql, v.name))
+            return false;
+    }
+    return true;
+}
+
 bool Period_Queries_Build(const PeriodChoice& period)
 {
     DbConnection cn;
@@ -52,13 +73,12 @@ bool Period_Queries_Build(const PeriodChoice& period)
     DbTransaction tx(cn, QStringLiteral("集計"));
     if (!tx.ok())
         return false;
-    if (!DB_View_Create(cn, Q_Past_Data_Sql(period), QStringLiteral("Q_past_data")))
+    std::vector<ViewDef> views{{QStringLiteral("Q_past_data"), Q_Past_Data_Sql(period)},
+                               {QStringLiteral("Q_Data_Disp"), Q_Data_Disp_Sql()}};
+    for (ViewDef& v : Count_Query_Defs())
+        views.push_back(std::move(v));
+    if (!Views_Replace(cn, views))
         return false;
-    if (!DB_View_Create(cn, Q_Data_Disp_Sql(), QStringLiteral("Q_Data_Disp")))
-        return false;
-    for (const ViewDef& v : Count_Query_Defs())
-        if (!DB_View_Create(cn, v.sql, v.name))
-            return false;
 
     std::vector<RelationDraw> draws;
     if (!Read_Period_Draws(cn, draws))

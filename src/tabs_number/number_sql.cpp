@@ -1,9 +1,9 @@
 #include "tabs_number/number_sql.h"
 
 #include "core/db/db_access.h"
+#include "history/stats_rebuild.h"
 #include "platform/vb_value.h"
 
-#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -29,25 +29,6 @@ constexpr std::array<int, 14> kPrimes{2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37
 QString Tno(int i) { return QStringLiteral("TNo%1").arg(i); }
 QString Two(const QString& col) { return QStringLiteral("printf('%02d', %1)").arg(col); }
 QString NoCol(int n) { return QStringLiteral("no%1").arg(n, 2, 10, QLatin1Char('0')); }
-
-bool ReplaceAll(DbConnection& cn, const std::vector<ViewDef>& views)
-{
-    // A query whose text is already the stored one is left as it is: the position
-    // queries of a kind read the period through Q_past_data and rarely change, so a
-    // rebuild writes only what differs.
-    QHash<QString, QString> stored;
-    Recordset rs;
-    if (DB_SQL_Open(cn, rs, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'"), false))
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            stored.insert(rs.text(QStringLiteral("name")).toLower(), rs.text(QStringLiteral("sql")));
-    for (const ViewDef& v : views) {
-        if (stored.value(v.name.toLower()).endsWith(QStringLiteral(" AS ") + v.sql))
-            continue;
-        if (!DB_View_Create(cn, v.sql, v.name))
-            return false;
-    }
-    return true;
-}
 
 // Sosu_Kumi_TBL: one row per draw of the period with at least one prime.
 bool BuildPrimeTable(DbConnection& cn)
@@ -185,7 +166,7 @@ bool buildNoCounts(int kind)
     return Build([kind](DbConnection& cn) {
         if (kind == kNoPrime && !BuildPrimeTable(cn))
             return false;
-        return ReplaceAll(cn, noQueries(kind));
+        return Views_Replace(cn, noQueries(kind));
     });
 }
 
@@ -234,7 +215,7 @@ std::vector<ViewDef> aisyoQueries(const AisyoBase& base, int partnerKind)
 
 bool buildAisyoCounts(const AisyoBase& base, int partnerKind)
 {
-    return Build([&](DbConnection& cn) { return ReplaceAll(cn, aisyoQueries(base, partnerKind)); });
+    return Build([&](DbConnection& cn) { return Views_Replace(cn, aisyoQueries(base, partnerKind)); });
 }
 
 QString aisyoGridOrder() { return QStringLiteral("Cnt_G DESC, Sel_NoW"); }
