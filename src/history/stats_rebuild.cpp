@@ -44,7 +44,7 @@ bool Read_Period_Draws(DbConnection& cn, std::vector<RelationDraw>& out)
     return true;
 }
 
-bool Views_Replace(DbConnection& cn, const std::vector<ViewDef>& views)
+bool replaceChangedViews(DbConnection& cn, const std::vector<ViewDef>& views)
 {
     // A query whose text is already the stored one is left as it is: only Q_past_data
     // depends on the period, and every replaced query changes the file's schema, which
@@ -77,7 +77,7 @@ bool Period_Queries_Build(const PeriodChoice& period)
                                {QStringLiteral("Q_Data_Disp"), Q_Data_Disp_Sql()}};
     for (ViewDef& v : Count_Query_Defs())
         views.push_back(std::move(v));
-    if (!Views_Replace(cn, views))
+    if (!replaceChangedViews(cn, views))
         return false;
 
     std::vector<RelationDraw> draws;

@@ -46,7 +46,7 @@ private:
 
 // Replaces the saved queries in order, leaving each whose stored text is already the
 // given one as it is. Shows the failure and gives false on a database failure.
-bool Views_Replace(DbConnection& cn, const std::vector<ViewDef>& views);
+bool replaceChangedViews(DbConnection& cn, const std::vector<ViewDef>& views);
 // Steps 1 to 5: the saved queries and work tables of the period. Shows the failure and
 // gives false on a database failure.
 bool Period_Queries_Build(const PeriodChoice& period);

@@ -166,7 +166,7 @@ bool buildNoCounts(int kind)
     return Build([kind](DbConnection& cn) {
         if (kind == kNoPrime && !BuildPrimeTable(cn))
             return false;
-        return Views_Replace(cn, noQueries(kind));
+        return replaceChangedViews(cn, noQueries(kind));
     });
 }
 
@@ -215,7 +215,7 @@ std::vector<ViewDef> aisyoQueries(const AisyoBase& base, int partnerKind)
 
 bool buildAisyoCounts(const AisyoBase& base, int partnerKind)
 {
-    return Build([&](DbConnection& cn) { return Views_Replace(cn, aisyoQueries(base, partnerKind)); });
+    return Build([&](DbConnection& cn) { return replaceChangedViews(cn, aisyoQueries(base, partnerKind)); });
 }
 
 QString aisyoGridOrder() { return QStringLiteral("Cnt_G DESC, Sel_NoW"); }
