@@ -47,9 +47,9 @@ TEST_F(ExportRegistryTest, KindsThatAskFirstBuildNothingOnACancel)
     EXPECT_TRUE(ui().messages.empty());
 }
 
-TEST_F(ExportRegistryTest, EveryKindsFileStartsWithItsTitle)
+// Parameters that every kind accepts over a 40-draw history.
+ExportParams EveryKindParams()
 {
-    loadPeriod(GenerateHistory(40));
     ExportParams p;
     p.nowTime = 41;
     p.timeNo = QStringLiteral("40");
@@ -65,6 +65,13 @@ TEST_F(ExportRegistryTest, EveryKindsFileStartsWithItsTitle)
     p.timeS3 = QStringLiteral("2");
     p.timeS4 = QStringLiteral("3");
     p.timeE4 = QStringLiteral("40");
+    return p;
+}
+
+TEST_F(ExportRegistryTest, EveryKindsFileStartsWithItsTitle)
+{
+    loadPeriod(GenerateHistory(40));
+    ExportParams p = EveryKindParams();
     for (const ExportKind& k : Export_Kinds()) {
         SCOPED_TRACE(k.builderName);
         p.kind = k.kind;
@@ -83,21 +90,7 @@ TEST_F(ExportRegistryTest, EveryKindsFileStartsWithItsTitle)
 TEST_F(ExportRegistryTest, AFullDiskNamesTheExportInEveryKindThatWritesATable)
 {
     loadPeriod(GenerateHistory(40));
-    ExportParams p;
-    p.nowTime = 41;
-    p.timeNo = QStringLiteral("40");
-    p.stageTimes[0] = QStringLiteral("7");
-    p.susaS = QStringLiteral("5");
-    p.susaE = QStringLiteral("42");
-    p.avrS = QStringLiteral("3");
-    p.avrE = QStringLiteral("40");
-    p.kurai = QStringLiteral("1");
-    p.no = QStringLiteral("1");
-    p.timeE2 = QStringLiteral("1");
-    p.timeE3 = QStringLiteral("2");
-    p.timeS3 = QStringLiteral("2");
-    p.timeS4 = QStringLiteral("3");
-    p.timeE4 = QStringLiteral("40");
+    ExportParams p = EveryKindParams();
     DbConnection cn;
     ASSERT_TRUE(DB_Connect(cn, DB_Path()));
     ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("VACUUM"), QStringLiteral("x")));  // no free page left inside
