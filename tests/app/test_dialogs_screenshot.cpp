@@ -1,6 +1,7 @@
 // Pictures of the standard dialogs in Japanese and of Enter on the buttons, for a look
 // under a real X server: run with RUZI_SCREENSHOT_DIR set (for example under xvfb-run
 // with QT_QPA_PLATFORM=xcb); skipped otherwise.
+#include "support/key_press.h"
 #include "../conditions/no_sel_test.h"
 #include "../data_export/data_export_test.h"
 #include "platform/ui_service.h"
@@ -23,15 +24,6 @@ QString ScreenshotDir()
     if (!out.isEmpty())
         QDir().mkpath(out);
     return out;
-}
-
-void PressEnter(QWidget* w)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(w, &release);
-    QApplication::processEvents();
 }
 
 // Photographs the modal window that comes up next as `file`, then closes it.

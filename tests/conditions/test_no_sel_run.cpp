@@ -1,5 +1,6 @@
 // The prediction run of the condition window: 予想スタート from the checks to the result
 // hand-over, キャンセル, 再表示, closing during a run, and the survivor limits.
+#include "support/key_press.h"
 #include "conditions/no_sel_test.h"
 #include "generator/prediction_run.h"
 
@@ -82,15 +83,6 @@ protected:
     std::function<void(frmNo_Sel&)> duringResult;
 };
 
-void PressEnterOn(QWidget* w)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(w, &release);
-    QApplication::processEvents();
-}
-
 const QString kCancelPrompt = QStringLiteral("途中までの組み合わせを表示しますか？");
 const QString kNoSurvivor = QStringLiteral("この条件で選択される組み合わせはありません！");
 
@@ -105,10 +97,10 @@ TEST_F(NoSelRun, EnterPressesOnlyTheButtonThatHasTheFocus)
     }
     // Right after the window opens, and in each of the four group boxes, Enter starts nothing.
     QWidget* first = QApplication::focusWidget();
-    PressEnterOn(first ? first : frm.get());
+    PressEnter(first ? first : frm.get());
     for (int i = 1; i <= 4; ++i) {
         frm->txtGroup[static_cast<size_t>(i)]->setFocus(Qt::TabFocusReason);
-        PressEnterOn(frm->txtGroup[static_cast<size_t>(i)]);
+        PressEnter(frm->txtGroup[static_cast<size_t>(i)]);
     }
     EXPECT_TRUE(resultShown.empty());
     EXPECT_TRUE(ui().messages.empty());
@@ -116,10 +108,10 @@ TEST_F(NoSelRun, EnterPressesOnlyTheButtonThatHasTheFocus)
 
     // On 予想スタート it runs; on 閉じる it closes the window.
     frm->cmdGO->setFocus(Qt::TabFocusReason);
-    PressEnterOn(frm->cmdGO);
+    PressEnter(frm->cmdGO);
     EXPECT_EQ(resultShown, std::vector<std::int64_t>{7});
     frm->cmdEnd->setFocus(Qt::TabFocusReason);
-    PressEnterOn(frm->cmdEnd);
+    PressEnter(frm->cmdEnd);
     EXPECT_FALSE(frm->isVisible());
     EXPECT_EQ(stored(QStringLiteral("chk1Past")), "0");
 }

@@ -1,6 +1,7 @@
 // The export dialog's window: defaults with an empty settings file, the settings round
 // trip on every close, out-of-range settings, the panels of the kinds, the average preset,
 // the interval classes, Enter and the wheel.
+#include "support/key_press.h"
 #include "core/globals.h"
 #include "core/mouse_wheel.h"
 #include "data_export/data_export_keys.h"
@@ -180,11 +181,7 @@ TEST_F(FrmDataSelTest, EnterOnTheFocusedButtonPressesIt)
     auto pressEnter = [] {
         QWidget* target = QApplication::focusWidget();
         ASSERT_NE(target, nullptr);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(target, &release);
-        QApplication::processEvents();
+        PressEnter(target);
     };
     loadPeriod(Numbered(1, 10));
     frmData_Sel* f = open();

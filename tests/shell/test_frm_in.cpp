@@ -5,6 +5,7 @@
 #include "selection/selection_keys.h"
 #include "shell/draw_data_actions.h"
 #include "shell/shell_data_keys.h"
+#include "support/key_press.h"
 #include "support/history_fixture.h"
 #include "support/test_env.h"
 
@@ -18,15 +19,6 @@
 
 namespace ruzi::test {
 namespace {
-
-void PressEnter(QWidget* w)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(w, &release);
-    QApplication::processEvents();
-}
 
 class FrmInTest : public RuziTest {
 protected:

@@ -1,6 +1,7 @@
 // The main window's frame: focus help in the status bar, Enter moving on, the blinking
 // busy label, the web links and the re-hooked wheel after the export window.
 #include "shell_test.h"
+#include "support/key_press.h"
 #include "support/grid_click.h"
 
 #include "core/globals.h"
@@ -52,14 +53,6 @@ protected:
     static void focus(QWidget* w)
     {
         w->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
-    static void pressEnter(QWidget* w)
-    {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(w, &release);
         QApplication::processEvents();
     }
     // The statistics grid `name`, with its tab page brought to the front.
@@ -227,7 +220,7 @@ TEST_F(MainWindowFrame, EnterPressesTheFocusedButtonExceptTheMouseOnlyHelp)
     int shown = 0;
     w.dataExportShow = [&] { ++shown; };
     focus(w.cmdDataOut);
-    pressEnter(w.cmdDataOut);
+    PressEnter(w.cmdDataOut);
     EXPECT_EQ(shown, 1);
     // Space presses it as before; Enter on a disabled or unfocused button does nothing.
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
@@ -236,7 +229,7 @@ TEST_F(MainWindowFrame, EnterPressesTheFocusedButtonExceptTheMouseOnlyHelp)
     QApplication::sendEvent(w.cmdDataOut, &spaceUp);
     EXPECT_EQ(shown, 2);
     focus(w.cmdHelp);
-    pressEnter(w.cmdHelp);
+    PressEnter(w.cmdHelp);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(shown, 2);
     EXPECT_TRUE(ui().messages.empty());
