@@ -63,12 +63,7 @@ bool DrawListPanel::Rows_Load(std::vector<DrawListRow>& rows, bool barsHide)
         return false;
     if (barsHide && graphBarsHide)
         graphBarsHide();
-    Recordset rs;
-    if (!DB_Table_Open(cn, rs, QStringLiteral("Q_Data_Disp"), QString(), QString(),
-                       QStringLiteral("Time_No DESC"), false))
-        return false;
-    rows = Data_Rows_Read(rs);
-    return true;
+    return Data_Rows_Load(cn, rows);
 }
 
 void DrawListPanel::Data_Row_Add(std::int32_t& rowPos, const DrawListRow& row)

@@ -39,40 +39,66 @@ QString ShortDate(const QVariant& v)
 
 }  // namespace
 
-std::vector<DrawListRow> Data_Rows_Read(Recordset& rs)
+bool Data_Rows_Load(DbConnection& cn, std::vector<DrawListRow>& rows)
 {
-    std::vector<DrawListRow> rows;
-    rows.reserve(static_cast<size_t>(rs.recordCount()));
-    const int fTime = rs.fieldIndex(QStringLiteral("Time_No"));
-    const int fYmd = rs.fieldIndex(QStringLiteral("YMD"));
-    const int fAvr = rs.fieldIndex(QStringLiteral("Avr"));
-    const int fBall = rs.fieldIndex(QStringLiteral("SetBall"));
-    const int fPattern = rs.fieldIndex(QStringLiteral("Pattern"));
-    const int fArea = rs.fieldIndex(QStringLiteral("APattern"));
-    std::array<int, 44> fWno{};
+    rows.clear();
+    // Read in the order of the list's columns: 0 Time_No, 1 YMD, 2..44 the marks of the
+    // numbers 1 to 43, 45 Avr, 46 SetBall, 47 Pattern, 48 APattern, then TNo1..TNo6.
+    QString columns = QStringLiteral("Time_No, YMD, ");
     for (int n = 1; n <= 43; ++n)
-        fWno[static_cast<size_t>(n)] =
-            rs.fieldIndex(QStringLiteral("wno%1").arg(n, 2, 10, QLatin1Char('0')));
-    std::array<int, 6> fTno{};
-    for (int k = 0; k < 6; ++k)
-        fTno[static_cast<size_t>(k)] = rs.fieldIndex(QStringLiteral("TNo%1").arg(k + 1));
+        columns += QStringLiteral("wno%1, ").arg(n, 2, 10, QLatin1Char('0'));
+    columns += QStringLiteral("Avr, SetBall, Pattern, APattern, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6");
+    constexpr int kFirstTno = kDataCols;
 
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        DrawListRow r;
-        r.timeNo = rs.value(fTime).toLongLong();
-        r.cell[0] = WholeText(rs.value(fTime)) + QStringLiteral("回");
-        r.cell[1] = ShortDate(rs.value(fYmd));
-        for (int n = 1; n <= 43; ++n)
-            r.cell[static_cast<size_t>(n + 1)] = VarText(rs.value(fWno[static_cast<size_t>(n)]));
-        r.cell[kDataAvrCol] = WholeText(rs.value(fAvr));
-        r.cell[kDataBallCol] = VarText(rs.value(fBall));
-        r.cell[kDataPatternCol] = VarText(rs.value(fPattern));
-        r.cell[kDataAreaCol] = VarText(rs.value(fArea));
-        for (size_t k = 0; k < 6; ++k)
-            r.no[k] = static_cast<int>(VarNum(rs.value(fTno[k])));
-        rows.push_back(std::move(r));
+    // A number's mark is one of three texts: its cells share them instead of each
+    // holding a copy.
+    struct Marks {
+        QByteArray utf8[3];   // "", "◎", the number
+        QString text[3];
+    };
+    std::array<Marks, 44> marks;
+    for (int n = 1; n <= 43; ++n) {
+        Marks& m = marks[static_cast<size_t>(n)];
+        m.utf8[1] = BonusMark().toUtf8();
+        m.utf8[2] = QByteArray::number(n);
+        for (int i = 0; i < 3; ++i)
+            m.text[i] = VarText(QVariant(QString::fromUtf8(m.utf8[i])));
     }
-    return rows;
+
+    const bool ok = DB_Table_Scan(
+        cn, QStringLiteral("Q_Data_Disp"), columns, QStringLiteral("Time_No DESC"), [&](const DbRow& row) {
+            DrawListRow r;
+            const QVariant time = row.value(0);
+            r.timeNo = time.toLongLong();
+            r.cell[0] = WholeText(time) + QStringLiteral("回");
+            r.cell[1] = ShortDate(row.value(1));
+            for (int n = 1; n <= 43; ++n) {
+                const int c = n + 1;
+                QString& cell = r.cell[static_cast<size_t>(c)];
+                int i = 3;
+                if (row.isText(c)) {
+                    const Marks& m = marks[static_cast<size_t>(n)];
+                    const QByteArray text = row.utf8(c);
+                    i = 0;
+                    while (i < 3 && text != m.utf8[i])
+                        ++i;
+                    if (i < 3)
+                        cell = m.text[i];
+                }
+                if (i == 3)
+                    cell = VarText(row.value(c));
+            }
+            r.cell[kDataAvrCol] = WholeText(row.value(kDataAvrCol));
+            r.cell[kDataBallCol] = VarText(row.value(kDataBallCol));
+            r.cell[kDataPatternCol] = VarText(row.value(kDataPatternCol));
+            r.cell[kDataAreaCol] = VarText(row.value(kDataAreaCol));
+            for (int k = 0; k < 6; ++k)
+                r.no[static_cast<size_t>(k)] = static_cast<int>(VarNum(row.value(kFirstTno + k)));
+            rows.push_back(std::move(r));
+        });
+    if (!ok)
+        rows.clear();
+    return ok;
 }
 
 RowWriterColors Data_Row_Writer_Colors(const DrawListRow& row)

@@ -10,7 +10,7 @@
 
 namespace ruzi {
 
-class Recordset;
+class DbConnection;
 
 constexpr int kDataCols = 49;     // columns of msgData
 constexpr int kDataAvrCol = 45;   // ＠
@@ -38,8 +38,9 @@ struct CellColors {
 };
 using RowColors = std::array<CellColors, kDataCols>;
 
-// Reads every record of Q_Data_Disp (positioned anywhere) into display rows.
-std::vector<DrawListRow> Data_Rows_Read(Recordset& rs);
+// Reads every draw of Q_Data_Disp, newest first, into display rows. A failure is shown
+// (titled "Q_Data_Disp読み込みエラー") and leaves no rows.
+bool Data_Rows_Load(DbConnection& cn, std::vector<DrawListRow>& rows);
 
 // Colours the row writer gives a new row: columns 45..48 grey, number cells yellow for
 // the bonus and white otherwise; `backSet`/`foreSet` say which cells it touches.

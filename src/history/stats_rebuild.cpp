@@ -5,8 +5,6 @@
 #include "history/relation_tables.h"
 #include "platform/vb_value.h"
 
-#include <QHash>
-
 namespace ruzi {
 
 bool RebuildFills::run() const
@@ -19,47 +17,29 @@ bool RebuildFills::run() const
 
 bool Read_Period_Draws(DbConnection& cn, std::vector<RelationDraw>& out)
 {
-    Recordset rs;
-    // Read as the saved query "Q_Past_Data" (names are caseless), so a failure is titled
-    // with that name.
-    if (!DB_Table_Open(cn, rs, QStringLiteral("Q_Past_Data"), QString(), QString(),
-                       QStringLiteral("Time_No"), false))
-        return false;
-    static const QString kColumns[] = {QStringLiteral("TNo1"), QStringLiteral("TNo2"), QStringLiteral("TNo3"),
-                                       QStringLiteral("TNo4"), QStringLiteral("TNo5"), QStringLiteral("TNo6")};
-    const int timeNo = rs.fieldIndex(QStringLiteral("Time_No"));
-    int no[6];
-    for (int k = 0; k < 6; ++k)
-        no[k] = rs.fieldIndex(kColumns[k]);
     out.clear();
-    out.reserve(static_cast<size_t>(rs.recordCount()));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        RelationDraw d;
-        d.timeNo = static_cast<std::int64_t>(VarNum(rs.value(timeNo)));
-        for (int k = 0; k < 6; ++k)
-            d.no[static_cast<size_t>(k)] = static_cast<int>(VarNum(rs.value(no[k])));
-        out.push_back(d);
-    }
-    rs.close();
-    return true;
+    // Read from the saved query "Q_Past_Data" (names are caseless), so a failure is titled
+    // with that name. Only the seven columns used are read: the period's other columns are
+    // worked out by the engine only for the reads that show them.
+    const bool ok = DB_Table_Scan(cn, QStringLiteral("Q_Past_Data"),
+                                  QStringLiteral("Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6"),
+                                  QStringLiteral("Time_No"), [&out](const DbRow& row) {
+                                      RelationDraw d;
+                                      d.timeNo = static_cast<std::int64_t>(VarNum(row.value(0)));
+                                      for (int k = 0; k < 6; ++k)
+                                          d.no[static_cast<size_t>(k)] = static_cast<int>(VarNum(row.value(k + 1)));
+                                      out.push_back(d);
+                                  });
+    if (!ok)
+        out.clear();
+    return ok;
 }
 
 bool replaceChangedViews(DbConnection& cn, const std::vector<ViewDef>& views)
 {
-    // A query whose text is already the stored one is left as it is: only Q_past_data
-    // depends on the period, and every replaced query changes the file's schema, which
-    // the engine then reads again before its next statement.
-    QHash<QString, QString> stored;
-    Recordset rs;
-    if (DB_SQL_Open(cn, rs, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'"), false))
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            stored.insert(rs.text(QStringLiteral("name")).toLower(), rs.text(QStringLiteral("sql")));
-    for (const ViewDef& v : views) {
-        if (stored.value(v.name.toLower()).endsWith(QStringLiteral(" AS ") + v.sql))
-            continue;
+    for (const ViewDef& v : views)
         if (!DB_View_Create(cn, v.sql, v.name))
             return false;
-    }
     return true;
 }
 

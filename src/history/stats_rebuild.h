@@ -44,8 +44,8 @@ private:
     std::map<FillStep, Fill> fills_;
 };
 
-// Replaces the saved queries in order, leaving each whose stored text is already the
-// given one as it is. Shows the failure and gives false on a database failure.
+// Replaces the saved queries in order (each whose stored text is already the given one
+// stays as it is). Shows the failure and gives false on a database failure.
 bool replaceChangedViews(DbConnection& cn, const std::vector<ViewDef>& views);
 // Steps 1 to 5: the saved queries and work tables of the period. Shows the failure and
 // gives false on a database failure.

@@ -148,11 +148,12 @@ TEST_F(StartupFaultTest, ARebuildThatCannotCommitIsShownBeforeTheProgramEnds)
 
     EXPECT_TRUE(Main());
     sqlite3_close(browser);
-    ASSERT_EQ(ui().messages.size(), 1u);
-    // The main window's first write is the next draw number's saved query, before the
-    // rebuild.
+    // Reading is allowed, so the start gets as far as the rebuild, its first write (the
+    // saved queries it reads are already as it would write them). The list of
+    // predictions is then written back, which the browser's lock refuses too.
+    ASSERT_GE(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("Q_Max_Timeのビュー作成に失敗しました！！データベースが他のプログラムで使用中です！"));
+              QStringLiteral("集計の確定に失敗しました！！データベースが他のプログラムで使用中です！"));
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＤＢ使用中エラー"));
     EXPECT_EQ(SingleForm<frmMain>::loaded(), nullptr);
     EXPECT_EQ(QApplication::exec(), 1);

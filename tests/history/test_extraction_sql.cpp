@@ -27,12 +27,10 @@ std::vector<DrawRecord> GapHistory()
 std::vector<DrawListRow> PeriodRows()
 {
     DbConnection cn;
-    Recordset rs;
-    if (!DB_Connect(cn, DB_Path()) ||
-        !DB_Table_Open(cn, rs, QStringLiteral("Q_Data_Disp"), QString(), QString(), QStringLiteral("Time_No DESC"),
-                       false))
+    std::vector<DrawListRow> rows;
+    if (!DB_Connect(cn, DB_Path()) || !Data_Rows_Load(cn, rows))
         return {};
-    return Data_Rows_Read(rs);
+    return rows;
 }
 
 TEST_F(ExtractionSqlTest, SumHitsAcrossAGapMarkTheDrawBeforeIt)

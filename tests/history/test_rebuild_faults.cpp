@@ -131,8 +131,9 @@ TEST_F(RebuildFaultTest, AFailingReadOfThePeriodIsTitledWithTheSavedQuery)
     DbConnection cn;
     ASSERT_TRUE(DB_Connect(cn, DB_Path()));
     ASSERT_TRUE(DB_SQL_Exec(cn,
-                            QStringLiteral("DROP VIEW Q_past_data; CREATE VIEW Q_past_data AS SELECT *, "
-                                           "abs(-9223372036854775807 - 1) AS Broken FROM past_data"),
+                            QStringLiteral("DROP VIEW Q_past_data; CREATE VIEW Q_past_data AS SELECT Time_No, "
+                                           "abs(-9223372036854775807 - 1) AS TNo1, TNo2, TNo3, TNo4, TNo5, "
+                                           "TNo6 FROM past_data"),
                             QStringLiteral("test")));
     std::vector<RelationDraw> draws;
     EXPECT_FALSE(Read_Period_Draws(cn, draws));
@@ -141,7 +142,7 @@ TEST_F(RebuildFaultTest, AFailingReadOfThePeriodIsTitledWithTheSavedQuery)
               QStringLiteral("Q_Past_Dataの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"));
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("Q_Past_Data読み込みエラー"));
     EXPECT_EQ(readFile(App_Path + QStringLiteral("Err_SQL.txt")),
-              QByteArray("Select * From Q_Past_Data  Order by  Time_No;\r\n"));
+              QByteArray("Select Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 From Q_Past_Data  Order by  Time_No;\r\n"));
 }
 
 }  // namespace

@@ -62,6 +62,36 @@ void ShortenQualifiedNames(std::vector<QString>& names)
             names[i] = shortNames[i];
 }
 
+// The statement that created the view `name`, as the file keeps it; empty when there is
+// no such view or it cannot be read.
+QByteArray StoredViewText(sqlite3* db, const QString& name)
+{
+    DbStmt st;
+    if (!st.prepare(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"))
+        return QByteArray();
+    st.bindAll({name});
+    if (sqlite3_step(st.get()) != SQLITE_ROW)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
+                      sqlite3_column_bytes(st.get(), 0));
+}
+
+// True when the view `quotedName` can be read: every table and column it names exists.
+bool ViewReads(sqlite3* db, const QString& quotedName)
+{
+    DbStmt probe;
+    return probe.prepare(db, ("SELECT * FROM " + quotedName + " LIMIT 0").toUtf8()) && probe.get() &&
+           sqlite3_step(probe.get()) == SQLITE_DONE;
+}
+
+// The failure of a read of the table or saved query `name` by `sql`.
+void ReportTableReadFailure(sqlite3* db, const QString& name, const QString& sql)
+{
+    DbReportFailure(DbLastError(db), name + QStringLiteral("の読み込み"),
+                    name + QStringLiteral("の読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
+                    name + QStringLiteral("読み込みエラー"), sql);
+}
+
 }  // namespace
 
 // A savepoint on the shared connection. The outermost one is the transaction itself: its
@@ -215,9 +245,7 @@ bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const Q
             ok = RecordsetLoader::load(cn.handle_, rs, sql, QString());
     }
     if (!ok) {
-        DbReportFailure(DbLastError(db), name + QStringLiteral("の読み込み"),
-                        name + QStringLiteral("の読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
-                        name + QStringLiteral("読み込みエラー"), sql);
+        ReportTableReadFailure(db, name, sql);
         return false;
     }
     if (reportEmpty && rs.recordCount() == 0) {
@@ -226,6 +254,39 @@ bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const Q
         return false;   // the record set stays open for the caller to close
     }
     return true;
+}
+
+QVariant DbRow::value(int col) const { return DbColumn(st_, col); }
+
+bool DbRow::isText(int col) const { return sqlite3_column_type(st_, col) == SQLITE_TEXT; }
+
+QByteArray DbRow::utf8(int col) const
+{
+    if (sqlite3_column_type(st_, col) != SQLITE_TEXT)
+        return QByteArray();
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+    return QByteArray::fromRawData(text, sqlite3_column_bytes(st_, col));
+}
+
+bool DB_Table_Scan(DbConnection& cn, const QString& name, const QString& columns, const QString& order,
+                   const std::function<void(const DbRow&)>& each)
+{
+    const QString sql = TableSql(name, QString(), order, columns);
+    sqlite3* db = cn.raw();
+    bool ok = false;
+    if (db) {
+        DbStmt st;
+        if (st.prepare(db, sql.toUtf8()) && st.get()) {
+            const DbRow row(st.get());
+            int rc;
+            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+                each(row);
+            ok = rc == SQLITE_DONE;
+        }
+    }
+    if (!ok)
+        ReportTableReadFailure(db, name, sql);
+    return ok;
 }
 
 bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, bool reportEmpty)
@@ -331,6 +392,15 @@ bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name)
     sqlite3* db = Raw(h);
     bool ok = false;
     DbError error = DbLastError(db);
+    const QString q = jet::QuoteName(name);
+    const QByteArray create = ("CREATE VIEW " + q + " AS " + StripStatementEnd(sql)).toUtf8();
+    if (db && StoredViewText(db, name) == create && ViewReads(db, q)) {
+        // Already the stored text, and what it reads is still there: replacing it would
+        // change the file's schema for nothing, which the engine then reads again before
+        // its next statement.
+        DoEvents();
+        return true;
+    }
     if (db) {
         // Drop and create in one savepoint and try the new view before keeping it, so a
         // text the database refuses leaves the previous definition in place.
@@ -338,21 +408,15 @@ bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name)
         if (!sp.active())
             error = DbLastError(db);
         if (sp.active()) {
-            const QString q = jet::QuoteName(name);
             ok = DbExecAll(db, ("DROP VIEW IF EXISTS " + q).toUtf8());
             if (ok) {
-                const QByteArray create =
-                    ("CREATE VIEW " + q + " AS " + StripStatementEnd(sql)).toUtf8();
                 DbStmt st;
                 QByteArray tail;
                 ok = st.prepare(db, create, &tail) && st.get() && tail.trimmed().isEmpty() &&
                      sqlite3_step(st.get()) == SQLITE_DONE;
             }
-            if (ok) {
-                DbStmt probe;
-                ok = probe.prepare(db, ("SELECT * FROM " + q + " LIMIT 0").toUtf8()) &&
-                     probe.get() && sqlite3_step(probe.get()) == SQLITE_DONE;
-            }
+            if (ok)
+                ok = ViewReads(db, q);
             if (!ok) {
                 error = DbLastError(db);
                 sp.rollback();

@@ -18,10 +18,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ruzi {
 
@@ -109,6 +111,21 @@ private:
     int pos_ = 0;
 };
 
+// The current row of a scan (DB_Table_Scan), valid only inside its callback. Columns are
+// counted from 0 in the order the scan names them.
+class DbRow {
+public:
+    explicit DbRow(sqlite3_stmt* st) : st_(st) {}
+    // The value as a record set holds it: a NULL is an invalid QVariant.
+    QVariant value(int col) const;
+    bool isText(int col) const;
+    // The text of a TEXT value as the engine holds it (UTF-8), without a copy; empty for
+    // any other type.
+    QByteArray utf8(int col) const;
+private:
+    sqlite3_stmt* st_;
+};
+
 // App_Path + "Ruzi_Tessen.mdb".
 QString DB_Path();
 
@@ -119,6 +136,12 @@ bool DB_Connect(DbConnection& cn, const QString& path);
 // table gives an updatable record set; anything else, and any saved query, read-only.
 bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const QString& mode,
                    const QString& filter, const QString& order, bool reportEmpty);
+// Reads "Select <columns> From <name> Order by  <order>;" one row at a time, without
+// keeping the rows: for reads of thousands of rows that the caller turns into its own
+// structures at once. Fails, and says so, as DB_Table_Open does; `each` may then have
+// seen some of the rows.
+bool DB_Table_Scan(DbConnection& cn, const QString& name, const QString& columns, const QString& order,
+                   const std::function<void(const DbRow&)>& each);
 // One statement. A column written "q.Pattern" is read as "Pattern" unless two columns
 // share that name, as the old engine named them.
 bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, bool reportEmpty);
@@ -134,7 +157,8 @@ bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QVariantList& param
 // Replaces the saved query (view) `name` in the program's database. The new text is
 // tried (SELECT * FROM name LIMIT 0) before it is kept: a text the database refuses
 // leaves the previous definition. Uses the caller's connection when it is open, so it
-// joins the caller's transaction; otherwise the shared one of DB_Path().
+// joins the caller's transaction; otherwise the shared one of DB_Path(). A view whose
+// stored text is already the given one is left as it is.
 bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name);
 void DB_Table_Drop(DbConnection& cn, const QString& name);
 

@@ -191,6 +191,13 @@ TEST_F(DbAccess, EveryFailureShowsItsMessageAndLeavesItsStatement)
          },
          {"Q_nothingの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！", 48, "Q_nothing読み込みエラー"},
          "Select * From Q_nothing ;"},
+        {"scan of a missing saved query",
+         [&](DbConnection& cn) {
+             return DB_Table_Scan(cn, QStringLiteral("Q_nothing"), QStringLiteral("Time_No, TNo1"),
+                                  QStringLiteral("Time_No"), [](const DbRow&) {});
+         },
+         {"Q_nothingの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！", 48, "Q_nothing読み込みエラー"},
+         "Select Time_No, TNo1 From Q_nothing  Order by  Time_No;"},
         {"sql open",
          [&](DbConnection& cn) {
              Recordset rs;
@@ -563,6 +570,52 @@ TEST_F(DbAccess, ViewCreateCreatesReplacesAndKeepsTheOldOnABadText)
     DbConnection none;
     ASSERT_TRUE(DB_View_Create(none, QStringLiteral("SELECT 1 AS One"), QStringLiteral("Q_one")));
     EXPECT_EQ(scalar(cn, QStringLiteral("SELECT One FROM Q_one")).toInt(), 1);
+}
+
+TEST_F(DbAccess, ViewCreateLeavesAnUnchangedViewAndTheSchemaAlone)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    const QString name = QStringLiteral("Q_past_data");
+    ASSERT_TRUE(DB_View_Create(cn, QStringLiteral("SELECT * FROM past_data WHERE Time_No = 1;"), name));
+    const int version = scalar(cn, QStringLiteral("PRAGMA schema_version")).toInt();
+    // The same text (its trailing ";" aside) changes nothing in the file.
+    ASSERT_TRUE(DB_View_Create(cn, QStringLiteral("SELECT * FROM past_data WHERE Time_No = 1"), name));
+    EXPECT_EQ(scalar(cn, QStringLiteral("PRAGMA schema_version")).toInt(), version);
+    // Another text, or the same under a name spelt otherwise, is written.
+    ASSERT_TRUE(DB_View_Create(cn, QStringLiteral("SELECT * FROM past_data WHERE Time_No = 2"), name));
+    const int changed = scalar(cn, QStringLiteral("PRAGMA schema_version")).toInt();
+    EXPECT_GT(changed, version);
+    ASSERT_TRUE(DB_View_Create(cn, QStringLiteral("SELECT * FROM past_data WHERE Time_No = 2"),
+                               QStringLiteral("Q_Past_Data")));
+    EXPECT_GT(scalar(cn, QStringLiteral("PRAGMA schema_version")).toInt(), changed);
+    EXPECT_EQ(scalar(cn, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Q_Past_Data'")).toString(),
+              QStringLiteral("CREATE VIEW \"Q_Past_Data\" AS SELECT * FROM past_data WHERE Time_No = 2"));
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(DbAccess, ScanReadsTheNamedColumnsRowByRowInOrder)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    AddDraw(cn, 1, QStringLiteral("2001-01-01"));
+    AddDraw(cn, 2, QStringLiteral("2001-01-04"));
+    ASSERT_TRUE(DB_View_Create(cn, QStringLiteral("SELECT *, 'x' || Time_No AS Mark, NULL AS Nothing FROM past_data"),
+                               QStringLiteral("Q_marks")));
+    QStringList seen;
+    ASSERT_TRUE(DB_Table_Scan(cn, QStringLiteral("Q_marks"), QStringLiteral("Time_No, Mark, Nothing, YMD"),
+                              QStringLiteral("Time_No DESC"), [&](const DbRow& row) {
+                                  EXPECT_EQ(row.value(0).typeId(), QMetaType::LongLong);
+                                  EXPECT_FALSE(row.isText(0));
+                                  EXPECT_TRUE(row.utf8(0).isEmpty());
+                                  EXPECT_TRUE(row.isText(1));
+                                  EXPECT_FALSE(row.value(2).isValid());
+                                  seen << row.value(0).toString() + QLatin1Char(' ') +
+                                              QString::fromUtf8(row.utf8(1)) + QLatin1Char(' ') +
+                                              row.value(3).toString();
+                              }));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("2 x2 2001-01-04"), QStringLiteral("1 x1 2001-01-01")}));
+    EXPECT_TRUE(ui().messages.empty());
 }
 
 TEST_F(DbAccess, ViewCreateInsideATransactionKeepsTheCallersWork)
