@@ -54,13 +54,12 @@ TEST_F(StartRecovery, AFailedStartKeepsTheGoodBackupAndSaysSo)
 {
     liveOnce();
     const QByteArray goodBackup = readFile(dbBakPath());
-    exec("DROP TABLE result_data");  // the start's next-draw query cannot be made
+    exec("DROP TABLE result_data");  // the start's stored predictions cannot be read
 
     open();
     EXPECT_FALSE(loadedOk_);
     ASSERT_FALSE(ui().messages.empty());
-    EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("Q_past_result_dataのビュー作成に失敗しました！！エラーＳＱＬファイルを出力します！"));
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("SQLの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"));
     const ShownMessage& last = ui().messages.back();
     EXPECT_EQ(last.text, QStringLiteral("データベースを開けませんでした！！バックアップファイルは前回のまま残しています！\n") +
                              dbBakPath());

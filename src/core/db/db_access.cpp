@@ -394,10 +394,10 @@ bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name)
     DbError error = DbLastError(db);
     const QString q = jet::QuoteName(name);
     const QByteArray create = ("CREATE VIEW " + q + " AS " + StripStatementEnd(sql)).toUtf8();
-    if (db && StoredViewText(db, name) == create && ViewReads(db, q)) {
-        // Already the stored text, and what it reads is still there: replacing it would
-        // change the file's schema for nothing, which the engine then reads again before
-        // its next statement.
+    if (db && StoredViewText(db, name) == create) {
+        // Already the stored text: replacing it would change the file's schema for
+        // nothing, which the engine then reads again before its next statement. (Were a
+        // table it reads gone, the read would say so.)
         DoEvents();
         return true;
     }

@@ -17,14 +17,20 @@ namespace ruzi {
 
 namespace {
 
-QString NumberColumns(const QString& prefix, int from, int to, bool twoDigits)
+// "No01, No02, .." (twoDigits) or "TNo1, TNo2, ..".
+QString ColumnNames(const QString& prefix, int from, int to, bool twoDigits, const QString& type = QString())
 {
     QStringList cols;
     for (int n = from; n <= to; ++n)
         cols << prefix + (twoDigits ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))
                                     : QString::number(n)) +
-                    QStringLiteral(" INTEGER");
+                    type;
     return cols.join(QStringLiteral(", "));
+}
+
+QString NumberColumns(const QString& prefix, int from, int to, bool twoDigits)
+{
+    return ColumnNames(prefix, from, to, twoDigits, QStringLiteral(" INTEGER"));
 }
 
 // Every tens-digit pattern six ascending numbers of 1 to 43 can have: six digits 0..4
@@ -142,6 +148,13 @@ const std::vector<SchemaStep>& dbSchemaSteps()
         // Step 2: the draws newest first as an index, which the period's saved query
         // Q_past_data reads in its order (see Q_Past_Data_Sql).
         {2, {QStringLiteral("CREATE INDEX IF NOT EXISTS past_data_newest ON past_data (Time_No DESC)")}},
+        // Step 3: that index holds every column of a draw, so the period's reads and
+        // counts find all they need in it instead of looking up each draw in the table.
+        {3,
+         {QStringLiteral("DROP INDEX IF EXISTS past_data_newest"),
+          QStringLiteral("CREATE INDEX past_data_newest ON past_data (Time_No DESC, YMD, Total, Avr, ") +
+              ColumnNames(QStringLiteral("TNo"), 1, 6, false) + QStringLiteral(", TNoB, ") +
+              ColumnNames(QStringLiteral("No"), 1, 43, true) + QStringLiteral(", SetBall)")}},
     };
     return steps;
 }

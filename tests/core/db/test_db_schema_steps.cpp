@@ -30,6 +30,25 @@ TEST_F(DbSchemaSteps, AVersionOneFileGetsEveryLaterStepAndKeepsItsRows)
     EXPECT_TRUE(ui().messages.empty());
 }
 
+TEST_F(DbSchemaSteps, AVersionTwoFileGetsTheNewestFirstIndexWithEveryColumnOfADraw)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (7, 3)", "x"));
+    ASSERT_TRUE(DB_SQL_Exec(cn, "DROP INDEX past_data_newest; CREATE INDEX past_data_newest ON past_data (Time_No DESC); "
+                                "PRAGMA user_version = 2", "x"));
+    ASSERT_TRUE(upgradeDbSchema());
+    EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), kDbSchemaVersion);
+    // A read of the whole draw through the index never looks at the table.
+    Recordset plan;
+    ASSERT_TRUE(DB_SQL_Open(cn, plan,
+                            "EXPLAIN QUERY PLAN SELECT * FROM past_data INDEXED BY past_data_newest WHERE Time_No >= 0",
+                            true));
+    EXPECT_TRUE(plan.text("detail").contains("COVERING INDEX past_data_newest")) << plan.text("detail").toStdString();
+    EXPECT_EQ(scalar(cn, "SELECT TNo1 FROM past_data INDEXED BY past_data_newest WHERE Time_No >= 0").toInt(), 3);
+    EXPECT_TRUE(ui().messages.empty());
+}
+
 TEST_F(DbSchemaSteps, AFileThatHasEverythingButItsVersionKeepsItAllAndGetsTheVersion)
 {
     DbConnection cn;
