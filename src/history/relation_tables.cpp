@@ -2,7 +2,9 @@
 
 #include "core/db/db_access.h"
 
+#include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <tuple>
 #include <utility>
 
@@ -57,19 +59,31 @@ public:
 
 private:
     enum class Form { Short, Padded, Long };
+    static constexpr int kSide = 44;   // numbers 0..43 are kept in a table, others in a map
     const QString& text(int a, int b, bool difference, Form form)
     {
-        const auto key = std::make_tuple(a, b, difference, form);
-        auto it = texts_.find(key);
-        if (it == texts_.end()) {
-            const QString t = form == Form::Short    ? Pair_Short(a, b, difference)
-                              : form == Form::Padded ? Pair_Padded(a, b, difference)
-                                                     : Pair_Long(a, b, difference);
-            it = texts_.emplace(key, t).first;
+        const auto make = [&] {
+            return form == Form::Short    ? Pair_Short(a, b, difference)
+                   : form == Form::Padded ? Pair_Padded(a, b, difference)
+                                          : Pair_Long(a, b, difference);
+        };
+        if (a >= 0 && a < kSide && b >= 0 && b < kSide) {
+            if (table_.empty())
+                table_.resize(static_cast<size_t>(kSide * kSide * 2 * 3));
+            QString& slot = table_[static_cast<size_t>(((static_cast<int>(form) * 2 + (difference ? 1 : 0)) * kSide + a) *
+                                                           kSide + b)];
+            if (slot.isNull())
+                slot = make();
+            return slot;
         }
+        const auto key = std::make_tuple(a, b, difference, form);
+        auto it = others_.find(key);
+        if (it == others_.end())
+            it = others_.emplace(key, make()).first;
         return it->second;
     }
-    std::map<std::tuple<int, int, bool, Form>, QString> texts_;
+    std::vector<QString> table_;
+    std::map<std::tuple<int, int, bool, Form>, QString> others_;
 };
 
 // 和2..和4: a pair of `from` whose value is a number of `to` (order: pair, then number).
@@ -90,6 +104,63 @@ bool CreateTable(DbConnection& cn, const QString& name, const QString& columns,
     return DB_SQL_Exec(cn, QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns), step);
 }
 
+// Rows go to the engine many at a time, as one INSERT of many VALUES lists: per row that
+// costs it a fraction of one statement each. The engine takes at most 999 placeholders.
+int RowsPerInsert(int valuesPerRow) { return std::min(100, 999 / valuesPerRow); }
+
+QString MultiInsertSql(const QString& head, const QString& rowMarks, int rows)
+{
+    QString sql = head + QStringLiteral(" VALUES ");
+    for (int r = 0; r < rows; ++r) {
+        if (r > 0)
+            sql += QStringLiteral(", ");
+        sql += rowMarks;
+    }
+    return sql;
+}
+
+// Writes `rows` with `head` ("INSERT INTO t (a, b)") and one row's placeholders
+// ("(?, 1, ?)"); bindRow(batch, firstIndex, row) binds one row's values from firstIndex on.
+template <class Row, class BindRow>
+bool WriteRows(DbConnection& cn, const QString& head, const QString& rowMarks, int valuesPerRow,
+               const std::vector<Row>& rows, const QString& step, BindRow bindRow)
+{
+    const size_t perInsert = static_cast<size_t>(RowsPerInsert(valuesPerRow));
+    const auto bindGroup = [&](DbBatch& batch, size_t& i, size_t count) {
+        for (size_t r = 0; r < count; ++r, ++i)
+            bindRow(batch, static_cast<int>(r) * valuesPerRow + 1, rows[i]);
+        return batch.run();
+    };
+    size_t i = 0;
+    // Every whole group on one prepared statement, the shorter last group on its own.
+    if (const size_t whole = rows.size() / perInsert * perInsert; whole > 0) {
+        DbBatch batch(cn, MultiInsertSql(head, rowMarks, static_cast<int>(perInsert)), step);
+        while (i < whole)
+            if (!bindGroup(batch, i, perInsert))
+                return false;
+    }
+    if (const size_t rest = rows.size() - i; rest > 0) {
+        DbBatch batch(cn, MultiInsertSql(head, rowMarks, static_cast<int>(rest)), step);
+        return bindGroup(batch, i, rest);
+    }
+    return true;
+}
+
+// The UTF-8 of the pair texts: a period has tens of thousands of hits but a few hundred
+// texts, each shared by its rows.
+class Utf8Texts {
+public:
+    QByteArrayView of(const QString& text)
+    {
+        auto it = bytes_.find(text.constData());
+        if (it == bytes_.end())
+            it = bytes_.emplace(text.constData(), text.toUtf8()).first;
+        return it->second;
+    }
+private:
+    std::unordered_map<const QChar*, QByteArray> bytes_;
+};
+
 bool WriteWa(DbConnection& cn, const QString& table, const std::vector<WaRow>& rows,
              bool withKumiS, const QString& createStep, const QString& addStep)
 {
@@ -98,20 +169,22 @@ bool WriteWa(DbConnection& cn, const QString& table, const std::vector<WaRow>& r
         : QStringLiteral("Wa INTEGER, Cnt INTEGER, Kumi TEXT, Time_No INTEGER");
     if (!CreateTable(cn, table, columns, createStep))
         return false;
-    if (rows.empty())
-        return true;
-    const QString sql = withKumiS
-        ? QStringLiteral("INSERT INTO %1 (Wa, Cnt, Kumi, Time_No, KumiS) VALUES (?, 1, ?, ?, ?)").arg(table)
-        : QStringLiteral("INSERT INTO %1 (Wa, Cnt, Kumi, Time_No) VALUES (?, 1, ?, ?)").arg(table);
-    DbBatch batch(cn, sql, addStep);
-    for (const WaRow& r : rows) {
-        QVariantList params{r.wa, r.kumi, static_cast<qlonglong>(r.timeNo)};
-        if (withKumiS)
-            params << r.kumiS;
-        if (!batch.exec(params))
-            return false;
-    }
-    return true;
+    Utf8Texts utf8;
+    if (withKumiS)
+        return WriteRows(cn, QStringLiteral("INSERT INTO %1 (Wa, Cnt, Kumi, Time_No, KumiS)").arg(table),
+                         QStringLiteral("(?, 1, ?, ?, ?)"), 4, rows, addStep,
+                         [&utf8](DbBatch& b, int at, const WaRow& r) {
+                             b.bind(at, r.wa);
+                             b.bind(at + 1, utf8.of(r.kumi));
+                             b.bind(at + 2, r.timeNo);
+                             b.bind(at + 3, utf8.of(r.kumiS));
+                         });
+    return WriteRows(cn, QStringLiteral("INSERT INTO %1 (Wa, Cnt, Kumi, Time_No)").arg(table),
+                     QStringLiteral("(?, 1, ?, ?)"), 3, rows, addStep, [&utf8](DbBatch& b, int at, const WaRow& r) {
+                         b.bind(at, r.wa);
+                         b.bind(at + 1, utf8.of(r.kumi));
+                         b.bind(at + 2, r.timeNo);
+                     });
 }
 
 }  // namespace
@@ -191,20 +264,14 @@ bool Write_Relation_Tables(DbConnection& cn, const RelationTables& t)
             !CreateTable(cn, QStringLiteral("Shimo_Cnt_Data"),
                          QStringLiteral("Shimo_No INTEGER, G_Cnt INTEGER"), shimoCreate))
             return false;
-        if (!t.shimo.empty()) {
-            DbBatch batch(cn,
-                          QStringLiteral("INSERT INTO Shimo_Cnt_TBL (%1Time_No) VALUES (%2?)")
-                              .arg(shimoInsertCols, shimoMarks),
-                          shimoAdd);
-            for (const ShimoRow& r : t.shimo) {
-                QVariantList params;
-                for (int c : r.cnt)
-                    params << c;
-                params << static_cast<qlonglong>(r.timeNo);
-                if (!batch.exec(params))
-                    return false;
-            }
-        }
+        if (!WriteRows(cn, QStringLiteral("INSERT INTO Shimo_Cnt_TBL (%1Time_No)").arg(shimoInsertCols),
+                       QStringLiteral("(%1?)").arg(shimoMarks), 11, t.shimo, shimoAdd,
+                       [](DbBatch& b, int at, const ShimoRow& r) {
+                           for (int d = 0; d < 10; ++d)
+                               b.bind(at + d, r.cnt[static_cast<size_t>(d)]);
+                           b.bind(at + 10, r.timeNo);
+                       }))
+            return false;
         {
             // Ten rows always: an empty period counts 0 for every digit.
             DbBatch batch(cn, QStringLiteral("INSERT INTO Shimo_Cnt_Data (Shimo_No, G_Cnt) VALUES (?, ?)"),

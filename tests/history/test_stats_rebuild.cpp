@@ -1,6 +1,8 @@
 // The whole rebuild: work tables in the database, the order of the fills, failures, the
 // sort state, an empty period, and the counts over the public history.
 #include "core/globals.h"
+#include "core/db/db_access.h"
+#include "history/relation_tables.h"
 #include "history/stats_rebuild.h"
 #include "history_test.h"
 
@@ -179,6 +181,54 @@ FileCounts CountFile(const std::vector<DrawRecord>& draws)
             ++c.setBall[d.setBall];
     }
     return c;
+}
+
+TEST_F(StatsRebuildTest, WorkTablesOfThePublicHistoryHoldEveryWorkedRowInItsOrder)
+{
+    // Thousands of rows per table: the rows go to the engine in groups, and every group,
+    // the last shorter one too, must arrive whole and in order.
+    if (sharedDataDir().isEmpty())
+        GTEST_SKIP() << "the public draw history is not beside the checkout";
+    const auto draws = ReadHistoryCsv(sharedDataDir() + QStringLiteral("/history.csv"));
+    ASSERT_GT(draws.size(), 2000u);
+    load(draws);
+    ASSERT_TRUE(Period_Queries_Build({}));
+    std::vector<RelationDraw> period;
+    DbConnection cn;
+    ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+    ASSERT_TRUE(Read_Period_Draws(cn, period));
+    ASSERT_EQ(period.size(), draws.size());
+    const RelationTables want = Build_Relation_Tables(period);
+
+    const auto shimo = rows(QStringLiteral("SELECT Cnt0, Cnt1, Cnt2, Cnt3, Cnt4, Cnt5, Cnt6, Cnt7, Cnt8, Cnt9, "
+                                           "Time_No FROM Shimo_Cnt_TBL ORDER BY rowid"));
+    ASSERT_EQ(shimo.size(), want.shimo.size());
+    for (size_t i = 0; i < shimo.size(); ++i) {
+        for (int d = 0; d < 10; ++d)
+            ASSERT_EQ(shimo[i][d].toInt(), want.shimo[i].cnt[static_cast<size_t>(d)]) << i;
+        ASSERT_EQ(shimo[i][10].toLongLong(), want.shimo[i].timeNo) << i;
+    }
+    const std::pair<const char*, const std::vector<WaRow>*> tables[] = {
+        {"Wa_Cnt_Data", &want.wa1}, {"Wa2_Cnt_Data", &want.wa2}, {"Wa3_Cnt_Data", &want.wa3}, {"Wa4_Cnt_Data", &want.wa4}};
+    for (const auto& [table, wa] : tables) {
+        SCOPED_TRACE(table);
+        const bool withKumiS = wa != &want.wa1;
+        const auto got = rows(QStringLiteral("SELECT Wa, Cnt, Kumi, Time_No%1 FROM %2 ORDER BY rowid")
+                                  .arg(withKumiS ? QStringLiteral(", KumiS") : QString(), QLatin1String(table)));
+        ASSERT_EQ(got.size(), wa->size());
+        ASSERT_GT(got.size(), 100u);
+        for (size_t i = 0; i < got.size(); ++i) {
+            const WaRow& r = (*wa)[i];
+            ASSERT_EQ(got[i][0].typeId(), QMetaType::LongLong);
+            ASSERT_EQ(got[i][0].toInt(), r.wa) << i;
+            ASSERT_EQ(got[i][1].toInt(), 1) << i;
+            ASSERT_EQ(got[i][2].toString(), r.kumi) << i;
+            ASSERT_EQ(got[i][3].toLongLong(), r.timeNo) << i;
+            if (withKumiS) {
+                ASSERT_EQ(got[i][4].toString(), r.kumiS) << i;
+            }
+        }
+    }
 }
 
 TEST_F(StatsRebuildTest, CountsOverThePublicHistoryMatchTheFile)

@@ -496,15 +496,45 @@ bool DbBatch::exec(const QVariantList& params)
     if (!ok_)
         return false;
     auto* st = static_cast<sqlite3_stmt*>(stmt_);
-    bool done = false;
     if (handle_ && handle_->db() && sqlite3_bind_parameter_count(st) == params.size()) {
         for (int i = 0; i < params.size(); ++i)
             DbBind(st, i + 1, params[i]);
+        return run();
+    }
+    return finish(false);
+}
+
+void DbBatch::bind(int index, qint64 value)
+{
+    if (ok_)
+        sqlite3_bind_int64(static_cast<sqlite3_stmt*>(stmt_), index, value);
+}
+
+void DbBatch::bind(int index, QByteArrayView utf8)
+{
+    if (ok_)
+        sqlite3_bind_text(static_cast<sqlite3_stmt*>(stmt_), index, utf8.data() ? utf8.data() : "",
+                          static_cast<int>(utf8.size()), SQLITE_STATIC);
+}
+
+bool DbBatch::run()
+{
+    if (!ok_)
+        return false;
+    auto* st = static_cast<sqlite3_stmt*>(stmt_);
+    bool done = false;
+    if (handle_ && handle_->db()) {
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
         done = rc == SQLITE_DONE;
     }
+    return finish(done);
+}
+
+bool DbBatch::finish(bool done)
+{
+    auto* st = static_cast<sqlite3_stmt*>(stmt_);
     // The engine's reason is read before the reset, and only for a failure: a batch runs
     // for tens of thousands of rows.
     DbError error;

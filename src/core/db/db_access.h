@@ -195,8 +195,16 @@ public:
     DbBatch(DbConnection& cn, const QString& sql, const QString& stepName);
     ~DbBatch();
     bool exec(const QVariantList& params);
+    // The same for bulk writes of many thousand rows, without a QVariant per value: bind
+    // every placeholder by its 1-based index (a text as UTF-8 that stays alive until
+    // run()), then run the statement as exec() does.
+    void bind(int index, qint64 value);
+    void bind(int index, QByteArrayView utf8);
+    bool run();
     bool ok() const { return ok_; }
 private:
+    // Resets the statement for the next row; a failure is reported once.
+    bool finish(bool done);
     DbConnection& cn_;
     std::shared_ptr<DbHandle> handle_;
     QString sql_;

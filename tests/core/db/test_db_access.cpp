@@ -676,6 +676,39 @@ TEST_F(DbAccess, BatchBindsEveryRowAndReportsTheFirstFailureOnce)
     EXPECT_EQ(ui().messages.size(), 1u);
 }
 
+TEST_F(DbAccess, BatchBoundByTypeWritesNumbersAndTextsAndReportsItsFirstFailure)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    DbTransaction tr(cn);
+    DbBatch batch(cn, QStringLiteral("INSERT INTO past_data (Time_No, YMD, SetBall) VALUES (?, ?, 'A'), (?, ?, 'B')"),
+                  QStringLiteral("取込"));
+    const QByteArray first = QStringLiteral("平成").toUtf8();
+    batch.bind(1, 7);
+    batch.bind(2, first);
+    batch.bind(3, Q_INT64_C(9000000000));
+    batch.bind(4, QByteArrayView());
+    ASSERT_TRUE(batch.run());
+    Recordset rs;
+    ASSERT_TRUE(DB_SQL_Open(cn, rs,
+                            QStringLiteral("SELECT Time_No || '|' || typeof(Time_No) || '|' || YMD || '|' || "
+                                           "typeof(YMD) || '|' || SetBall AS r FROM past_data ORDER BY Time_No"),
+                            true));
+    QStringList got;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        got << rs.text(QStringLiteral("r"));
+    // An empty text stays a text, not a NULL.
+    EXPECT_EQ(got, QStringList({"7|integer|平成|text|A", "9000000000|integer||text|B"}));
+    // A refused row: reported once, and the batch stays failed.
+    batch.bind(1, 7);
+    batch.bind(3, 8);
+    EXPECT_FALSE(batch.run());
+    EXPECT_FALSE(batch.run());
+    ASSERT_TRUE(tr.commit());
+    ExpectMessages(ui(), {{"取込の実行に失敗しました！！エラーＳＱＬファイルを出力します！", 48, "ＳＱＬ実行エラー"}});
+    EXPECT_EQ(scalar(cn, QStringLiteral("SELECT count(*) FROM past_data")).toInt(), 2);
+}
+
 // --- compaction ------------------------------------------------------------------
 
 class DbCompact : public DbTest, public ::testing::WithParamInterface<const char*> {};
