@@ -80,15 +80,11 @@ void DrawListPanel::Data_Row_Add(std::int32_t& rowPos, const DrawListRow& row)
     g.setRow(rowPos);
     g.setRowHeight(rowPos, 300);
     const RowWriterColors w = Data_Row_Writer_Colors(row);
-    for (int c = 0; c < kDataCols; ++c) {
-        const auto ci = static_cast<size_t>(c);
-        g.setTextMatrix(rowPos, c, row.cell[ci]);
-        if (w.foreSet[ci])
-            g.setCellForeColorAt(rowPos, c, w.colors[ci].fore);
-        if (w.backSet[ci])
-            g.setCellBackColorAt(rowPos, c, w.colors[ci].back);
-        g.setCellAlignmentAt(rowPos, c, Data_Col_Def[ci].Col_Align);
-    }
+    std::array<FlexCellValues, kDataCols> cells;
+    for (size_t c = 0; c < cells.size(); ++c)
+        cells[c] = {row.cell[c], w.colors[c].fore, w.colors[c].back, w.foreSet[c], w.backSet[c],
+                    Data_Col_Def[c].Col_Align};
+    g.setRowCells(rowPos, cells);
     g.setCol(kDataCols - 1);
     DoEvents();
 }
@@ -118,13 +114,13 @@ void DrawListPanel::Rows_Paint(const std::vector<DrawListRow>& rows)
     msgData->setVisible(false);
     const std::vector<RowColors> colors = Data_Repaint_Colors(rows);
     FlexGrid& g = *msgData;
+    std::array<VbColor, kDataCols> fore, back;
     for (size_t r = 0; r < colors.size(); ++r) {
-        const int row = static_cast<int>(r) + 1;
-        for (int c = 0; c < kDataCols; ++c) {
-            const CellColors& cc = colors[r][static_cast<size_t>(c)];
-            g.setCellForeColorAt(row, c, cc.fore);
-            g.setCellBackColorAt(row, c, cc.back);
+        for (size_t c = 0; c < fore.size(); ++c) {
+            fore[c] = colors[r][c].fore;
+            back[c] = colors[r][c].back;
         }
+        g.setRowColors(static_cast<int>(r) + 1, fore, back);
         DoEvents();
     }
     g.setRow(static_cast<int>(colors.size()));

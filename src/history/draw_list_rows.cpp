@@ -76,11 +76,10 @@ bool Data_Rows_Load(DbConnection& cn, std::vector<DrawListRow>& rows)
                 const int c = n + 1;
                 QString& cell = r.cell[static_cast<size_t>(c)];
                 int i = 3;
-                if (row.isText(c)) {
+                if (QByteArrayView text; row.utf8(c, text)) {
                     const Marks& m = marks[static_cast<size_t>(n)];
-                    const QByteArray text = row.utf8(c);
                     i = 0;
-                    while (i < 3 && text != m.utf8[i])
+                    while (i < 3 && text != QByteArrayView(m.utf8[i]))
                         ++i;
                     if (i < 3)
                         cell = m.text[i];

@@ -97,11 +97,19 @@ void PairHitsNumbers(const PairSet& from, const std::array<int, 6>& to, std::int
                                texts.longText(from.a[k], from.b[k], difference)});
 }
 
+// A work table already made with these columns is emptied in place: dropping and making
+// it again would change the file's schema on every rebuild.
 bool CreateTable(DbConnection& cn, const QString& name, const QString& columns,
                  const QString& step)
 {
+    const QString create = QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns);
+    Recordset made;
+    if (DB_SQL_Open(cn, made, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                    {name}, false) &&
+        made.recordCount() == 1 && made.text(QStringLiteral("sql")) == create)
+        return DB_SQL_Exec(cn, QStringLiteral("DELETE FROM %1").arg(name), step);
     DB_Table_Drop(cn, name);
-    return DB_SQL_Exec(cn, QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns), step);
+    return DB_SQL_Exec(cn, create, step);
 }
 
 // Rows go to the engine many at a time, as one INSERT of many VALUES lists: per row that

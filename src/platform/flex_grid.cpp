@@ -261,6 +261,38 @@ void FlexGrid::setCellAlignmentAt(int r, int c, int align)
         model_->setAlign(r, c, align);
 }
 
+void FlexGrid::setRowCells(int r, std::span<const FlexCellValues> cells)
+{
+    if (r < 0 || r >= model_->rows())
+        return;
+    model_->changeRow(r, [&](std::vector<FlexGridModel::Cell>& row) {
+        const size_t n = std::min(row.size(), cells.size());
+        for (size_t c = 0; c < n; ++c) {
+            const FlexCellValues& v = cells[c];
+            FlexGridModel::Cell& cell = row[c];
+            cell.text = v.text;
+            if (v.setFore)
+                cell.setFore(v.fore);
+            if (v.setBack)
+                cell.setBack(v.back);
+            if (v.align >= 0 && v.align <= 9)
+                cell.align = static_cast<std::int8_t>(v.align);
+        }
+    });
+}
+
+void FlexGrid::setRowColors(int r, std::span<const VbColor> fore, std::span<const VbColor> back)
+{
+    if (r < 0 || r >= model_->rows())
+        return;
+    model_->changeRow(r, [&](std::vector<FlexGridModel::Cell>& row) {
+        for (size_t c = 0; c < std::min(row.size(), fore.size()); ++c)
+            row[c].setFore(fore[c]);
+        for (size_t c = 0; c < std::min(row.size(), back.size()); ++c)
+            row[c].setBack(back[c]);
+    });
+}
+
 VbColor FlexGrid::backColor() const { return model_->backColor; }
 void FlexGrid::setBackColor(VbColor c) { model_->backColor = c; model_->touchAll(); }
 VbColor FlexGrid::backColorFixed() const { return model_->backColorFixed; }

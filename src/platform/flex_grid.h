@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QKeyEvent;
@@ -38,6 +39,17 @@ enum FlexAlign : int {
 enum FlexSort : int { flexSortNumericAscending = 3, flexSortNumericDescending = 4,
                       flexSortStringAscending = 7, flexSortStringDescending = 8 };
 enum FlexSelectionMode : int { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
+
+// One cell's values for FlexGrid::setRowCells: its text, and the colours and alignment
+// it gets where setFore, setBack and an alignment of 0 to 9 say so.
+struct FlexCellValues {
+    QString text;
+    VbColor fore = 0;
+    VbColor back = 0;
+    bool setFore = false;
+    bool setBack = false;
+    int align = -1;
+};
 
 class FlexGrid : public QWidget {
     Q_OBJECT
@@ -83,6 +95,11 @@ public:
     void setCellFontBoldAt(int r, int c, bool bold);
     int cellAlignmentAt(int r, int c) const;
     void setCellAlignmentAt(int r, int c, int align);
+    // Row r's cells from column 0 on, left as setTextMatrix and the colour and alignment
+    // setters would leave them, in one call: for fills of thousands of rows.
+    void setRowCells(int r, std::span<const FlexCellValues> cells);
+    // Row r's fore and back colours from column 0 on, in one call.
+    void setRowColors(int r, std::span<const VbColor> fore, std::span<const VbColor> back);
 
     // The current cell.
     QString text() const { return textMatrix(row(), col()); }

@@ -233,17 +233,13 @@ void FlexGridModel::setText(int r, int c, const QString& t)
 
 void FlexGridModel::setBack(int r, int c, VbColor color)
 {
-    Cell& cl = rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)];
-    cl.back = color;
-    cl.flags |= kHasBack;
+    rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)].setBack(color);
     markCells(r, r);
 }
 
 void FlexGridModel::setFore(int r, int c, VbColor color)
 {
-    Cell& cl = rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)];
-    cl.fore = color;
-    cl.flags |= kHasFore;
+    rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)].setFore(color);
     markCells(r, r);
 }
 

@@ -24,6 +24,8 @@ public:
         VbColor fore = 0;
         std::uint8_t flags = 0;   // kHasBack | kHasFore | kBold
         std::int8_t align = -1;   // -1: never set
+        void setBack(VbColor c) { back = c; flags |= kHasBack; }
+        void setFore(VbColor c) { fore = c; flags |= kHasFore; }
     };
     struct Row {
         std::vector<Cell> cells;
@@ -64,6 +66,13 @@ public:
     void setFore(int r, int c, VbColor color);
     void setBold(int r, int c, bool bold);
     void setAlign(int r, int c, int align);
+    // Changes the cells of row r (callers check the row) through `change`, marked once.
+    template <class Change>
+    void changeRow(int r, Change change)
+    {
+        change(rows_[static_cast<size_t>(r)].cells);
+        markCells(r, r);
+    }
     VbColor effectiveBack(int r, int c) const;
     VbColor effectiveFore(int r, int c) const;
     int effectiveAlign(int r, int c) const;

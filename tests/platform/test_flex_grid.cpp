@@ -122,6 +122,43 @@ TEST_F(FlexGridTest, CellFormatsReadBackWhatWasSet)
               QColor(255, 0, 0));
 }
 
+TEST_F(FlexGridTest, AWholeRowAtOnceEndsAsTheCellSettersLeaveIt)
+{
+    grid->setRows(3);
+    grid->setCols(3);
+    // Row 1 cell by cell, row 2 in one call; one value more than the row holds is left out.
+    grid->setTextMatrix(1, 0, QStringLiteral("a"));
+    grid->setCellForeColorAt(1, 0, 0x0000FF);
+    grid->setTextMatrix(1, 1, QStringLiteral("b"));
+    grid->setCellBackColorAt(1, 1, 0x00FF00);
+    grid->setCellAlignmentAt(1, 1, flexAlignRightCenter);
+    grid->setTextMatrix(1, 2, QStringLiteral("c"));
+    const FlexCellValues cells[] = {{QStringLiteral("a"), 0x0000FF, 0x123456, true, false, -1},
+                                    {QStringLiteral("b"), 0x654321, 0x00FF00, false, true, flexAlignRightCenter},
+                                    {QStringLiteral("c"), 0, 0, false, false, 12},
+                                    {QStringLiteral("d"), 0, 0, true, true, 1}};
+    grid->setRowCells(2, cells);
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(grid->textMatrix(2, c), grid->textMatrix(1, c));
+        EXPECT_EQ(grid->cellForeColorAt(2, c), grid->cellForeColorAt(1, c));
+        EXPECT_EQ(grid->cellBackColorAt(2, c), grid->cellBackColorAt(1, c));
+        EXPECT_EQ(grid->cellAlignmentAt(2, c), grid->cellAlignmentAt(1, c));
+    }
+    // Colours of a whole row; rows outside the grid are left alone.
+    const VbColor fore[] = {1, 2, 3}, back[] = {4, 5, 6};
+    grid->setRowColors(1, fore, back);
+    grid->setRowColors(3, fore, back);
+    grid->setRowCells(-1, cells);
+    EXPECT_EQ(grid->cellForeColorAt(1, 2), 3u);
+    EXPECT_EQ(grid->cellBackColorAt(1, 0), 4u);
+    EXPECT_EQ(grid->textMatrix(1, 0), QStringLiteral("a"));
+    // What the view paints follows.
+    grid->show();
+    grid->refresh();
+    const QModelIndex ix = grid->view()->model()->index(1, 1);
+    EXPECT_EQ(grid->view()->model()->data(ix, Qt::BackgroundRole).value<QBrush>().color(), QColor(5, 0, 0));
+}
 
 // A header click is reported with mouseRow() 0, and sorting on the clicked column orders
 // numbers by value with 3/4 and as text with 7/8.

@@ -258,14 +258,15 @@ bool DB_Table_Open(DbConnection& cn, Recordset& rs, const QString& name, const Q
 
 QVariant DbRow::value(int col) const { return DbColumn(st_, col); }
 
-bool DbRow::isText(int col) const { return sqlite3_column_type(st_, col) == SQLITE_TEXT; }
-
-QByteArray DbRow::utf8(int col) const
+bool DbRow::utf8(int col, QByteArrayView& text) const
 {
     if (sqlite3_column_type(st_, col) != SQLITE_TEXT)
-        return QByteArray();
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
-    return QByteArray::fromRawData(text, sqlite3_column_bytes(st_, col));
+        return false;
+    // The length first: most texts read this way are empty, and need no pointer.
+    const int size = sqlite3_column_bytes(st_, col);
+    text = size == 0 ? QByteArrayView("", 0)
+                     : QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st_, col)), size);
+    return true;
 }
 
 bool DB_Table_Scan(DbConnection& cn, const QString& name, const QString& columns, const QString& order,

@@ -118,10 +118,9 @@ public:
     explicit DbRow(sqlite3_stmt* st) : st_(st) {}
     // The value as a record set holds it: a NULL is an invalid QVariant.
     QVariant value(int col) const;
-    bool isText(int col) const;
-    // The text of a TEXT value as the engine holds it (UTF-8), without a copy; empty for
+    // The bytes of a TEXT value as the engine holds it (UTF-8), without a copy; false for
     // any other type.
-    QByteArray utf8(int col) const;
+    bool utf8(int col, QByteArrayView& text) const;
 private:
     sqlite3_stmt* st_;
 };

@@ -600,19 +600,21 @@ TEST_F(DbAccess, ScanReadsTheNamedColumnsRowByRowInOrder)
     createAndConnect(cn);
     AddDraw(cn, 1, QStringLiteral("2001-01-01"));
     AddDraw(cn, 2, QStringLiteral("2001-01-04"));
-    ASSERT_TRUE(DB_View_Create(cn, QStringLiteral("SELECT *, 'x' || Time_No AS Mark, NULL AS Nothing FROM past_data"),
+    ASSERT_TRUE(DB_View_Create(cn, QStringLiteral("SELECT *, 'x' || Time_No AS Mark, NULL AS Nothing, '' AS Blank FROM past_data"),
                                QStringLiteral("Q_marks")));
     QStringList seen;
-    ASSERT_TRUE(DB_Table_Scan(cn, QStringLiteral("Q_marks"), QStringLiteral("Time_No, Mark, Nothing, YMD"),
+    ASSERT_TRUE(DB_Table_Scan(cn, QStringLiteral("Q_marks"), QStringLiteral("Time_No, Mark, Nothing, YMD, Blank"),
                               QStringLiteral("Time_No DESC"), [&](const DbRow& row) {
                                   EXPECT_EQ(row.value(0).typeId(), QMetaType::LongLong);
-                                  EXPECT_FALSE(row.isText(0));
-                                  EXPECT_TRUE(row.utf8(0).isEmpty());
-                                  EXPECT_TRUE(row.isText(1));
+                                  QByteArrayView text;
+                                  EXPECT_FALSE(row.utf8(0, text));
+                                  EXPECT_FALSE(row.utf8(2, text));
                                   EXPECT_FALSE(row.value(2).isValid());
-                                  seen << row.value(0).toString() + QLatin1Char(' ') +
-                                              QString::fromUtf8(row.utf8(1)) + QLatin1Char(' ') +
-                                              row.value(3).toString();
+                                  EXPECT_TRUE(row.utf8(4, text));   // an empty text is a text
+                                  EXPECT_TRUE(text.isEmpty());
+                                  EXPECT_TRUE(row.utf8(1, text));
+                                  seen << row.value(0).toString() + QLatin1Char(' ') + QString::fromUtf8(text) +
+                                              QLatin1Char(' ') + row.value(3).toString();
                               }));
     EXPECT_EQ(seen, QStringList({QStringLiteral("2 x2 2001-01-04"), QStringLiteral("1 x1 2001-01-01")}));
     EXPECT_TRUE(ui().messages.empty());
