@@ -56,13 +56,14 @@ QString Q_Past_Data_Sql(const PeriodChoice& period)
                       .arg(period.recent - 1);
 }
 
-// Newest first as Q_past_data, without an ORDER BY of its own for the same reason.
+// Newest first as Q_past_data, without an ORDER BY of its own for the same reason. Each
+// mark reads its number's column once.
 QString Q_Data_Disp_Sql()
 {
     QString sql = QStringLiteral("SELECT Time_No, YMD, ");
     for (int n = 1; n <= 43; ++n) {
         const QString nn = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-        sql += QStringLiteral("CASE WHEN No%1 = 0 THEN '◎' WHEN No%1 = 1 THEN '%2' ELSE '' END AS wno%1, ")
+        sql += QStringLiteral("CASE No%1 WHEN 0 THEN '◎' WHEN 1 THEN '%2' ELSE '' END AS wno%1, ")
                    .arg(nn)
                    .arg(n);
     }

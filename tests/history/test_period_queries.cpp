@@ -91,15 +91,17 @@ TEST_F(PeriodQueriesTest, DrawListViewShowsNumbersBonusAndNothingElse)
 {
     load(SmallHistory());
     {
-        // A number column holding neither 0 nor 1 shows an empty cell.
+        // A number column holding neither 0 nor 1 shows an empty cell; "1" stored as text
+        // is the number 1, a text that is no number is neither.
         DbConnection cn;
         ASSERT_TRUE(DB_Connect(cn, DB_Path()));
-        ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("UPDATE past_data SET No20 = 2 WHERE Time_No = 103"),
+        ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("UPDATE past_data SET No20 = 2, No30 = 'x', No31 = '1' "
+                                                   "WHERE Time_No = 103"),
                                 QStringLiteral("test")));
     }
     ASSERT_TRUE(Period_Queries_Build(All()));
     const auto r = rows(QStringLiteral(
-        "SELECT wno09, wno02, wno03, wno20, wno43, Avr, TNoB, Pattern, APattern, SetBall, YMD "
+        "SELECT wno09, wno02, wno03, wno20, wno43, Avr, TNoB, Pattern, APattern, SetBall, YMD, wno30, wno31 "
         "FROM Q_Data_Disp WHERE Time_No = 103"));
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0][0].toString(), QStringLiteral("9"));
@@ -111,6 +113,8 @@ TEST_F(PeriodQueriesTest, DrawListViewShowsNumbersBonusAndNothingElse)
     EXPECT_EQ(r[0][8].toString(), QStringLiteral("011244"));
     EXPECT_EQ(r[0][9].toString(), QStringLiteral("B"));
     EXPECT_EQ(r[0][10].toString(), QStringLiteral("2020-01-28"));
+    EXPECT_EQ(r[0][11].toString(), QString());
+    EXPECT_EQ(r[0][12].toString(), QStringLiteral("31"));
 }
 
 TEST_F(PeriodQueriesTest, CountQueriesListAbsentValuesWithZeroAndOnlyPresentSetBalls)
