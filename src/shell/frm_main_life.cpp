@@ -148,7 +148,9 @@ frmMain::SaveOutcome frmMain::savePredictions(bool mayStayOpen)
         return SaveOutcome::Stored;
     Busy(false);
     MsgBox(QStringLiteral("予想数字の保存に失敗しました！"), vbExclamation, QStringLiteral("予想数字保存エラー"));
-    MsgBox(lastStatement, vbOKOnly, kAppTitle);
+    // The insert last built; none when the list was empty or the save failed before it.
+    if (!lastStatement.isEmpty())
+        MsgBox(lastStatement, vbOKOnly, kAppTitle);
     return failed;
 }
 
