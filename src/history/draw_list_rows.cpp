@@ -62,7 +62,7 @@ bool Data_Rows_Load(DbConnection& cn, std::vector<DrawListRow>& rows)
         m.utf8[1] = BonusMark().toUtf8();
         m.utf8[2] = QByteArray::number(n);
         for (int i = 0; i < 3; ++i)
-            m.text[i] = VarText(QVariant(QString::fromUtf8(m.utf8[i])));
+            m.text[i] = QString::fromUtf8(m.utf8[i]);
     }
 
     const bool ok = DB_Table_Scan(
@@ -74,18 +74,13 @@ bool Data_Rows_Load(DbConnection& cn, std::vector<DrawListRow>& rows)
             r.cell[1] = ShortDate(row.value(1));
             for (int n = 1; n <= 43; ++n) {
                 const int c = n + 1;
-                QString& cell = r.cell[static_cast<size_t>(c)];
-                int i = 3;
-                if (QByteArrayView text; row.utf8(c, text)) {
-                    const Marks& m = marks[static_cast<size_t>(n)];
-                    i = 0;
-                    while (i < 3 && text != QByteArrayView(m.utf8[i]))
-                        ++i;
-                    if (i < 3)
-                        cell = m.text[i];
-                }
-                if (i == 3)
-                    cell = VarText(row.value(c));
+                const Marks& m = marks[static_cast<size_t>(n)];
+                const QString* mark = nullptr;
+                if (QByteArrayView text; row.utf8(c, text))
+                    for (int i = 0; i < 3 && !mark; ++i)
+                        if (text == QByteArrayView(m.utf8[i]))
+                            mark = &m.text[i];
+                r.cell[static_cast<size_t>(c)] = mark ? *mark : VarText(row.value(c));
             }
             r.cell[kDataAvrCol] = WholeText(row.value(kDataAvrCol));
             r.cell[kDataBallCol] = VarText(row.value(kDataBallCol));

@@ -97,21 +97,6 @@ void PairHitsNumbers(const PairSet& from, const std::array<int, 6>& to, std::int
                                texts.longText(from.a[k], from.b[k], difference)});
 }
 
-// A work table already made with these columns is emptied in place: dropping and making
-// it again would change the file's schema on every rebuild.
-bool CreateTable(DbConnection& cn, const QString& name, const QString& columns,
-                 const QString& step)
-{
-    const QString create = QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns);
-    Recordset made;
-    if (DB_SQL_Open(cn, made, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                    {name}, false) &&
-        made.recordCount() == 1 && made.text(QStringLiteral("sql")) == create)
-        return DB_SQL_Exec(cn, QStringLiteral("DELETE FROM %1").arg(name), step);
-    DB_Table_Drop(cn, name);
-    return DB_SQL_Exec(cn, create, step);
-}
-
 // Rows go to the engine many at a time, as one INSERT of many VALUES lists: per row that
 // costs it a fraction of one statement each. The engine takes at most 999 placeholders.
 int RowsPerInsert(int valuesPerRow) { return std::min(100, 999 / valuesPerRow); }
@@ -175,7 +160,7 @@ bool WriteWa(DbConnection& cn, const QString& table, const std::vector<WaRow>& r
     const QString columns = withKumiS
         ? QStringLiteral("Wa INTEGER, Cnt INTEGER, Kumi TEXT, Time_No INTEGER, KumiS TEXT")
         : QStringLiteral("Wa INTEGER, Cnt INTEGER, Kumi TEXT, Time_No INTEGER");
-    if (!CreateTable(cn, table, columns, createStep))
+    if (!resetWorkTable(cn, table, columns, createStep))
         return false;
     Utf8Texts utf8;
     if (withKumiS)
@@ -267,9 +252,9 @@ bool Write_Relation_Tables(DbConnection& cn, const RelationTables& t)
             shimoInsertCols += QStringLiteral("Cnt%1, ").arg(d);
             shimoMarks += QStringLiteral("?, ");
         }
-        if (!CreateTable(cn, QStringLiteral("Shimo_Cnt_TBL"), shimoColumns + QStringLiteral("Time_No INTEGER"),
+        if (!resetWorkTable(cn, QStringLiteral("Shimo_Cnt_TBL"), shimoColumns + QStringLiteral("Time_No INTEGER"),
                          shimoCreate) ||
-            !CreateTable(cn, QStringLiteral("Shimo_Cnt_Data"),
+            !resetWorkTable(cn, QStringLiteral("Shimo_Cnt_Data"),
                          QStringLiteral("Shimo_No INTEGER, G_Cnt INTEGER"), shimoCreate))
             return false;
         if (!WriteRows(cn, QStringLiteral("INSERT INTO Shimo_Cnt_TBL (%1Time_No)").arg(shimoInsertCols),

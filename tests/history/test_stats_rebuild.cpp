@@ -12,7 +12,21 @@
 namespace ruzi::test {
 namespace {
 
-class StatsRebuildTest : public HistoryTest {};
+class StatsRebuildTest : public HistoryTest {
+protected:
+    // The public history, loaded and rebuilt over every draw; false when it is not beside
+    // the checkout.
+    bool loadPublicHistory(std::vector<DrawRecord>& draws)
+    {
+        if (sharedDataDir().isEmpty())
+            return false;
+        draws = ReadHistoryCsv(sharedDataDir() + QStringLiteral("/history.csv"));
+        EXPECT_GT(draws.size(), 2000u);
+        load(draws);
+        EXPECT_TRUE(Period_Queries_Build({}));
+        return true;
+    }
+};
 
 TEST_F(StatsRebuildTest, WorkTablesHoldTheWorkedRowsWithTheirTypes)
 {
@@ -187,12 +201,10 @@ TEST_F(StatsRebuildTest, WorkTablesOfThePublicHistoryHoldEveryWorkedRowInItsOrde
 {
     // Thousands of rows per table: the rows go to the engine in groups, and every group,
     // the last shorter one too, must arrive whole and in order.
-    if (sharedDataDir().isEmpty())
+    std::vector<DrawRecord> draws;
+    if (!loadPublicHistory(draws))
         GTEST_SKIP() << "the public draw history is not beside the checkout";
-    const auto draws = ReadHistoryCsv(sharedDataDir() + QStringLiteral("/history.csv"));
-    ASSERT_GT(draws.size(), 2000u);
-    load(draws);
-    ASSERT_TRUE(Period_Queries_Build({}));
+    ASSERT_FALSE(HasFailure());
     std::vector<RelationDraw> period;
     DbConnection cn;
     ASSERT_TRUE(DB_Connect(cn, DB_Path()));
@@ -233,12 +245,10 @@ TEST_F(StatsRebuildTest, WorkTablesOfThePublicHistoryHoldEveryWorkedRowInItsOrde
 
 TEST_F(StatsRebuildTest, CountsOverThePublicHistoryMatchTheFile)
 {
-    if (sharedDataDir().isEmpty())
+    std::vector<DrawRecord> draws;
+    if (!loadPublicHistory(draws))
         GTEST_SKIP() << "the public draw history is not beside the checkout";
-    const auto draws = ReadHistoryCsv(sharedDataDir() + QStringLiteral("/history.csv"));
-    ASSERT_GT(draws.size(), 2000u);
-    load(draws);
-    ASSERT_TRUE(Period_Queries_Build({}));
+    ASSERT_FALSE(HasFailure());
     const FileCounts want = CountFile(draws);
 
     const auto avr = rows(QStringLiteral("SELECT AVR, Cnt FROM Q_past_data_AVR"));

@@ -62,14 +62,14 @@ void ShortenQualifiedNames(std::vector<QString>& names)
             names[i] = shortNames[i];
 }
 
-// The statement that created the view `name`, as the file keeps it; empty when there is
-// no such view or it cannot be read.
-QByteArray StoredViewText(sqlite3* db, const QString& name)
+// The statement that created the `type` ("view", "table") `name`, as the file keeps it;
+// empty when there is no such object or it cannot be read.
+QByteArray StoredSql(sqlite3* db, const char* type, const QString& name)
 {
     DbStmt st;
-    if (!st.prepare(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"))
+    if (!st.prepare(db, "SELECT sql FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"))
         return QByteArray();
-    st.bindAll({name});
+    st.bindAll({QString::fromLatin1(type), name});
     if (sqlite3_step(st.get()) != SQLITE_ROW)
         return QByteArray();
     return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
@@ -395,7 +395,7 @@ bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name)
     DbError error = DbLastError(db);
     const QString q = jet::QuoteName(name);
     const QByteArray create = ("CREATE VIEW " + q + " AS " + StripStatementEnd(sql)).toUtf8();
-    if (db && StoredViewText(db, name) == create) {
+    if (db && StoredSql(db, "view", name) == create) {
         // Already the stored text: replacing it would change the file's schema for
         // nothing, which the engine then reads again before its next statement. (Were a
         // table it reads gone, the read would say so.)
@@ -439,6 +439,15 @@ bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name)
 void DB_Table_Drop(DbConnection& cn, const QString& name)
 {
     DbExecAll(cn.raw(), ("drop table " + jet::QuoteNameIfNeeded(name)).toUtf8());
+}
+
+bool resetWorkTable(DbConnection& cn, const QString& name, const QString& columns, const QString& stepName)
+{
+    const QString create = QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns);
+    if (cn.raw() && StoredSql(cn.raw(), "table", name) == create.toUtf8())
+        return DB_SQL_Exec(cn, QStringLiteral("DELETE FROM %1").arg(name), stepName);
+    DB_Table_Drop(cn, name);
+    return DB_SQL_Exec(cn, create, stepName);
 }
 
 DbTransaction::DbTransaction(DbConnection& cn, const QString& stepName)

@@ -160,6 +160,12 @@ bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QVariantList& param
 // stored text is already the given one is left as it is.
 bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name);
 void DB_Table_Drop(DbConnection& cn, const QString& name);
+// A work table `name` with `columns` ("Wa INTEGER, Kumi TEXT"), empty: one the file already
+// has with exactly these columns is emptied in place, anything else of that name is
+// dropped and the table made again. Emptying keeps the file's schema as it is, which the
+// engine would otherwise read again before its next statement. A failure is shown with
+// `stepName`, as DB_SQL_Exec shows it.
+bool resetWorkTable(DbConnection& cn, const QString& name, const QString& columns, const QString& stepName);
 
 class DbSavepoint;
 

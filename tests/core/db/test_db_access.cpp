@@ -594,6 +594,27 @@ TEST_F(DbAccess, ViewCreateLeavesAnUnchangedViewAndTheSchemaAlone)
     EXPECT_TRUE(ui().messages.empty());
 }
 
+TEST_F(DbAccess, AWorkTableIsEmptiedInPlaceOnlyWhenItHasTheSameColumns)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    const QString columns = QStringLiteral("Wa INTEGER, Kumi TEXT");
+    ASSERT_TRUE(resetWorkTable(cn, QStringLiteral("Wa_Cnt_Data"), columns, QStringLiteral("作成")));
+    ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("INSERT INTO Wa_Cnt_Data VALUES (1, 'a')"), QStringLiteral("x")));
+    const int version = scalar(cn, QStringLiteral("PRAGMA schema_version")).toInt();
+    // The same columns: emptied, the schema untouched.
+    ASSERT_TRUE(resetWorkTable(cn, QStringLiteral("Wa_Cnt_Data"), columns, QStringLiteral("作成")));
+    EXPECT_EQ(scalar(cn, QStringLiteral("SELECT count(*) FROM Wa_Cnt_Data")).toInt(), 0);
+    EXPECT_EQ(scalar(cn, QStringLiteral("PRAGMA schema_version")).toInt(), version);
+    // Other columns: made again with the new ones.
+    ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("INSERT INTO Wa_Cnt_Data VALUES (1, 'a')"), QStringLiteral("x")));
+    ASSERT_TRUE(resetWorkTable(cn, QStringLiteral("Wa_Cnt_Data"), QStringLiteral("Wa INTEGER"), QStringLiteral("作成")));
+    EXPECT_EQ(scalar(cn, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Wa_Cnt_Data'")).toString(),
+              QStringLiteral("CREATE TABLE Wa_Cnt_Data (Wa INTEGER)"));
+    EXPECT_EQ(scalar(cn, QStringLiteral("SELECT count(*) FROM Wa_Cnt_Data")).toInt(), 0);
+    EXPECT_TRUE(ui().messages.empty());
+}
+
 TEST_F(DbAccess, ScanReadsTheNamedColumnsRowByRowInOrder)
 {
     DbConnection cn;
