@@ -22,10 +22,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcImport, "ruzi.shell.import")
 
-void ImportFailed()
+// The import's failure message; a bad line of the file is named on a second line.
+void ImportFailed(const QString& badLine)
 {
-    MsgBox(QStringLiteral("最新データの取り込みに失敗しました！"), vbExclamation,
-           QStringLiteral("ファイル取込エラー"));
+    QString text = QStringLiteral("最新データの取り込みに失敗しました！");
+    if (!badLine.isEmpty())
+        text += QLatin1Char('\n') + badLine;
+    MsgBox(text, vbExclamation, QStringLiteral("ファイル取込エラー"));
 }
 
 }  // namespace
@@ -52,16 +55,21 @@ bool DrawDataActions::Check_New_Draw()
     return true;
 }
 
-bool DrawDataActions::Reload_After_Change()
+DrawDataActions::Reload DrawDataActions::Reload_After_Change()
 {
+    // The prediction list is stored under the draw it was made for before Result_Disp
+    // moves Now_Time on and reads the list again: once that draw is in the history, the
+    // predictions show among the past records with their hits.
+    if (storePredictions && !storePredictions())
+        return Reload::NotStored;
     if (resultDisp && !resultDisp())
-        return false;
+        return Reload::Failed;
     Check_New_Draw();
     if (pastDataSyukei && !pastDataSyukei())
-        return false;
+        return Reload::Failed;
     if (selNoColor)
         selNoColor();
-    return true;
+    return Reload::Done;
 }
 
 void DrawDataActions::frmMain_cmdInport_Click()
@@ -86,30 +94,29 @@ void DrawDataActions::frmMain_cmdInport_Click()
         return;
     }
     QFile file(Data_Folder() + QStringLiteral("data.csv"));
-    QString why;
+    ImportFailure failure;
     ImportCounts counts;
     bool ok = file.open(QIODevice::ReadOnly);
     if (!ok)
-        why = file.errorString();
+        failure.reason = file.errorString();
     else
-        ok = Inport_Data_Csv(cn, file.readAll(), &counts, &why, [] { DoEvents(); });
+        ok = Inport_Data_Csv(cn, file.readAll(), &counts, &failure, [] { DoEvents(); });
     file.close();
     cn.close();
     if (!ok) {
-        qCWarning(lcImport) << "data.csv not imported:" << why;
+        qCWarning(lcImport) << "data.csv not imported:" << failure.reason;
         Busy(false);
-        ImportFailed();
+        ImportFailed(failure.badLine);
         return;
     }
     qCInfo(lcImport) << "data.csv imported:" << counts.added << "new draws," << counts.replaced
                      << "rewritten";
-    if (!Reload_After_Change()) {
-        Busy(false);
-        if (closeMain)
-            closeMain();
-        return;
-    }
+    const Reload reload = Reload_After_Change();
     Busy(false);
+    // A list that could not be stored stays, with the window open on it (the save has
+    // said so); the new draws are stored and show at the next reload.
+    if (reload == Reload::Failed && closeMain)
+        closeMain();
 }
 
 void DrawDataActions::frmMain_cmdIN_Click()
@@ -124,9 +131,9 @@ void DrawDataActions::frmMain_cmdIN_Click()
         return;
     }
     SetMousePointer(vbHourglass);  // the main window stays enabled
-    const bool ok = Reload_After_Change();
+    const Reload reload = Reload_After_Change();
     SetMousePointer(vbDefault);
-    if (!ok && closeMain)
+    if (reload == Reload::Failed && closeMain)
         closeMain();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's two ways of taking new draws: frmMain_cmdInport_Click (download
 // data.csv from the data server and import it) and frmMain_cmdIN_Click (hand entry in
-// frmIn). After a change both reload the next draw number and the saved predictions,
-// announce a new draw when the next draw number moved, and rebuild the statistics.
+// frmIn). After a change both store the prediction list under the draw it was made for,
+// reload the next draw number and the saved predictions, announce a new draw when the
+// next draw number moved, and rebuild the statistics.
 //
 // The main window owns one of these and fills in the hooks; each hook stands for a
 // procedure of the main window or of another subsystem.
@@ -20,6 +21,9 @@ class DrawDataActions : public QObject {
 public:
     explicit DrawDataActions(QWidget* mainWindow);
 
+    // The exit's save of the prediction list under Now_Time, before the reload; false
+    // after its messages: the reload does not run and the list stays.
+    std::function<bool()> storePredictions;
     // Result_Disp: the next draw number and the saved predictions; false after its message.
     std::function<bool()> resultDisp;
     // Now_Time as Result_Disp left it.
@@ -48,7 +52,9 @@ signals:
     void newDrawArrived();
 
 private:
-    bool Reload_After_Change();
+    enum class Reload { Done, NotStored, Failed };
+    // Failed: Result_Disp or the rebuild failed, and the main window is to close.
+    Reload Reload_After_Change();
     void Busy(bool busy);
 
     QPointer<QWidget> main_;

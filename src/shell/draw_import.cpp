@@ -26,6 +26,13 @@ DataCsvLine Bad(const QString& reason)
     return l;
 }
 
+// A field's text as the message quotes it: a long one is cut.
+QString Quoted(const QString& text)
+{
+    constexpr qsizetype kShown = 20;
+    return QStringLiteral("（%1）").arg(text.size() > kShown ? text.left(kShown) + QStringLiteral("…") : text);
+}
+
 QDate ReadDate(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})$"));
@@ -45,19 +52,23 @@ DataCsvLine Read_Data_Csv_Line(const QString& line)
     if (f[0].trimmed().isEmpty())
         return {};
     if (f.size() < 46)
-        return Bad(QStringLiteral("%1 fields, 46 needed").arg(f.size()));
+        return Bad(QStringLiteral("項目数が46ではありません（%1項目）").arg(f.size()));
 
     DataCsvLine out;
     out.kind = DataCsvLine::Draw;
     DrawValues& d = out.draw;
     const QString timeNo = f[0].trimmed();
     if (!AllDigits(timeNo) || timeNo.size() > 5 || timeNo.toInt() < 1)
-        return Bad(QStringLiteral("draw number is not a whole number of 1 to 99999"));
+        return Bad(QStringLiteral("回数が1～99999の半角数字ではありません") + Quoted(timeNo));
     d.timeNo = timeNo.toInt();
-    d.ymd = ReadDate(f[1].trimmed());
+    const QString ymd = f[1].trimmed();
+    if (ymd.isEmpty())
+        return Bad(QStringLiteral("年月日がありません"));
+    d.ymd = ReadDate(ymd);
     if (!d.ymd.isValid())
-        return Bad(QStringLiteral("no real date"));
+        return Bad(QStringLiteral("年月日が正しい日付ではありません") + Quoted(ymd));
 
+    // A numeric cell belongs to its own column's number; any other text marks the bonus.
     int drawn = 0;
     int bonuses = 0;
     for (int k = 1; k <= 43; ++k) {
@@ -66,22 +77,26 @@ DataCsvLine Read_Data_Csv_Line(const QString& line)
             continue;
         if (AllDigits(cell)) {
             if (cell.size() > 2 || cell.toInt() != k)
-                return Bad(QStringLiteral("cell of number %1 holds another number").arg(k));
-            if (drawn == 6)
-                return Bad(QStringLiteral("more than six numbers"));
-            d.no[static_cast<size_t>(drawn++)] = k;
+                return Bad(QStringLiteral("数字%1の欄が%1ではありません").arg(k) + Quoted(cell));
+            if (drawn < 6)
+                d.no[static_cast<size_t>(drawn)] = k;
+            ++drawn;
         } else {
             ++bonuses;
             d.bonus = k;
         }
     }
     if (drawn != 6)
-        return Bad(QStringLiteral("%1 numbers, six needed").arg(drawn));
-    if (bonuses != 1)
-        return Bad(QStringLiteral("%1 bonus cells, one needed").arg(bonuses));
+        return Bad(QStringLiteral("当選番号が6個ではありません（%1個）").arg(drawn));
+    if (bonuses == 0)
+        return Bad(QStringLiteral("ボーナス数字がありません"));
+    if (bonuses > 1)
+        return Bad(QStringLiteral("ボーナス数字が複数あります（%1個）").arg(bonuses));
     const QString ball = f[45].trimmed().toUpper();
+    if (ball.isEmpty())
+        return Bad(QStringLiteral("セット球がありません"));
     if (ball.size() != 1 || ball[0] < QLatin1Char('A') || ball[0] > QLatin1Char('J'))
-        return Bad(QStringLiteral("set ball is not a letter A to J"));
+        return Bad(QStringLiteral("セット球がA～Jではありません") + Quoted(f[45].trimmed()));
     d.setBall = ball;
     return out;
 }
@@ -97,7 +112,7 @@ bool Read_Data_Csv(const QByteArray& bytes, std::vector<DrawValues>* draws, QStr
         const DataCsvLine l = Read_Data_Csv_Line(FromCp932(raw));
         if (l.kind == DataCsvLine::Bad) {
             if (error)
-                *error = QStringLiteral("line %1: %2").arg(i + 1).arg(l.reason);
+                *error = QStringLiteral("%1行目: %2").arg(i + 1).arg(l.reason);
             if (draws)
                 draws->clear();
             return false;
@@ -146,43 +161,40 @@ int Inport_Line(PastDataWriter& writer, const DataCsvLine& line)
 }
 
 bool Inport_Data_Csv(DbConnection& cn, const QByteArray& bytes, ImportCounts* counts,
-                     QString* error, const std::function<void()>& pump)
+                     ImportFailure* failure, const std::function<void()>& pump)
 {
+    auto fail = [failure](const QString& reason) {
+        if (failure)
+            failure->reason = reason;
+        return false;
+    };
     std::vector<DrawValues> draws;
-    if (!Read_Data_Csv(bytes, &draws, error))
-        return false;
+    QString badLine;
+    if (!Read_Data_Csv(bytes, &draws, &badLine)) {
+        if (failure)
+            failure->badLine = badLine;
+        return fail(badLine);
+    }
     DbTransaction tx(cn);
-    if (!tx.ok()) {
-        if (error)
-            *error = QStringLiteral("no transaction");
-        return false;
-    }
+    if (!tx.ok())
+        return fail(QStringLiteral("no transaction"));
     PastDataWriter writer(cn);
-    if (!writer.ok()) {
-        if (error)
-            *error = QStringLiteral("past_data not writable");
-        return false;
-    }
+    if (!writer.ok())
+        return fail(QStringLiteral("past_data not writable"));
     ImportCounts c;
     for (const DrawValues& d : draws) {
         DataCsvLine line;
         line.kind = DataCsvLine::Draw;
         line.draw = d;
         const int status = Inport_Line(writer, line);
-        if (status < 0) {
-            if (error)
-                *error = QStringLiteral("draw %1 refused by the database").arg(d.timeNo);
-            return false;  // the transaction rolls back
-        }
+        if (status < 0)
+            return fail(QStringLiteral("draw %1 refused by the database").arg(d.timeNo));  // rolls back
         (status == Inport_Added ? c.added : c.replaced) += 1;
         if (pump)
             pump();
     }
-    if (!tx.commit()) {
-        if (error)
-            *error = QStringLiteral("commit failed");
-        return false;
-    }
+    if (!tx.commit())
+        return fail(QStringLiteral("commit failed"));
     if (counts)
         *counts = c;
     return true;

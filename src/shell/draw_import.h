@@ -22,7 +22,7 @@ struct DataCsvLine {
     enum Kind { Skip, Draw, Bad };
     Kind kind = Skip;
     DrawValues draw;  // when Draw
-    QString reason;   // when Bad: what is wrong, for the log
+    QString reason;   // when Bad: what is wrong with it, as the user is told
 };
 
 // Reads one line (without its line end). A draw needs: a whole draw number 1 to 99999,
@@ -32,7 +32,8 @@ struct DataCsvLine {
 DataCsvLine Read_Data_Csv_Line(const QString& line);
 
 // Reads a whole file (CP932, lines ending in CR LF or LF). False at the first bad line,
-// with "line N: reason" in `error`; `draws` then holds nothing.
+// with "N行目: " and what is wrong in `error` (N counts every line of the file from 1,
+// empty ones too); `draws` then holds nothing.
 bool Read_Data_Csv(const QByteArray& bytes, std::vector<DrawValues>* draws, QString* error);
 
 // Status of one applied line, as the old import counted them.
@@ -63,10 +64,16 @@ struct ImportCounts {
     int replaced = 0;
 };
 
+// Why an import stopped.
+struct ImportFailure {
+    QString badLine;  // a bad line of the file: "N行目: " and what is wrong, for the user
+    QString reason;   // every failure: what stopped the import, for the log
+};
+
 // The whole import of a file's bytes: checks every line, then applies them in file order
 // inside one transaction (a later line for the same draw wins). `pump` runs after each
-// line. False leaves past_data as it was; `error` says why (for the log).
+// line. False leaves past_data as it was; `failure` says why.
 bool Inport_Data_Csv(DbConnection& cn, const QByteArray& bytes, ImportCounts* counts,
-                     QString* error, const std::function<void()>& pump = {});
+                     ImportFailure* failure, const std::function<void()>& pump = {});
 
 }  // namespace ruzi

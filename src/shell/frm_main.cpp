@@ -268,6 +268,7 @@ QWidget* frmMain::buildTopRow()
     });
     // New draws from the data server (cmdInport) or by hand (cmdIN).
     auto* data = new DrawDataActions(this);
+    data->storePredictions = [this] { return storePredictions(); };
     data->resultDisp = [this] { return Result_Disp(); };
     data->nowTime = [] { return static_cast<qint64>(Now_Time); };
     data->pastDataSyukei = [this] { return Past_Data_Syukei(); };

@@ -154,6 +154,19 @@ frmMain::SaveOutcome frmMain::savePredictions(bool mayStayOpen)
     return failed;
 }
 
+bool frmMain::storePredictions()
+{
+    // As at exit: after a failed Result_Disp the list does not hold the predictions of
+    // Now_Time.
+    if (!results->resultLoaded())
+        return true;
+    const bool enabled = isEnabled();
+    if (savePredictions(true) != SaveOutcome::Stored)
+        return false;
+    setEnabled(enabled);  // the save's busy state ends; the caller's hourglass stays
+    return true;
+}
+
 bool frmMain::Form_Unload()
 {
     if (unloaded_ || !loadStarted_)

@@ -84,7 +84,7 @@ TEST(DataCsv, AcceptsCrLfAndLfAndNamesTheFirstBadLine)
     std::vector<DrawValues> draws;
     QString error;
     EXPECT_FALSE(Read_Data_Csv(a + "\r\n" + b.left(b.lastIndexOf(',')) + "\r\n", &draws, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("line 2:"))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("2行目: "))) << error.toStdString();
     EXPECT_TRUE(draws.empty());
 }
 
@@ -118,8 +118,8 @@ TEST_F(DrawImportTest, ALineRewritesEveryColumnOfItsDraw)
     const QByteArray file = CsvLine(2, "2000/10/12", {3, 11, 19, 27, 35, 42}, 7, "d") + "\r\n" +
                             CsvLine(3, "2000/10/19", {1, 5, 15, 31, 36, 38}, 13, "C") + "\r\n";
     ImportCounts counts;
-    QString error;
-    ASSERT_TRUE(Inport_Data_Csv(cn, file, &counts, &error)) << error.toStdString();
+    ImportFailure failure;
+    ASSERT_TRUE(Inport_Data_Csv(cn, file, &counts, &failure)) << failure.reason.toStdString();
     EXPECT_EQ(counts.added, 1);
     EXPECT_EQ(counts.replaced, 1);
     EXPECT_EQ(cell(QStringLiteral("SELECT TNo1 || ',' || TNo6 || ',' || TNoB || ',' || Total || ',' || "
@@ -149,9 +149,9 @@ TEST_F(DrawImportTest, ABadLineAnywhereStoresNothing)
     const QByteArray good = CsvLine(3, "2000/10/19", {1, 5, 15, 31, 36, 38}, 13, "C");
     const QByteArray rewrite = CsvLine(1, "2000/10/05", {3, 11, 19, 27, 35, 42}, 7, "D");
     const QByteArray bad = CsvLine(4, "2000/10/23", {1, 5, 15, 31, 36, 38}, 13, "C").replace(",C", "");
-    QString error;
-    EXPECT_FALSE(Inport_Data_Csv(cn, good + "\n" + rewrite + "\n" + bad + "\n", nullptr, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("line 3:"))) << error.toStdString();
+    ImportFailure failure;
+    EXPECT_FALSE(Inport_Data_Csv(cn, good + "\n" + rewrite + "\n" + bad + "\n", nullptr, &failure));
+    EXPECT_TRUE(failure.badLine.startsWith(QStringLiteral("3行目: "))) << failure.badLine.toStdString();
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM past_data")), QVariant(2));
     EXPECT_EQ(cell(QStringLiteral("SELECT TNo1 FROM past_data WHERE Time_No = 1")), QVariant(2));
     EXPECT_TRUE(ui().messages.empty());
@@ -164,7 +164,9 @@ TEST_F(DrawImportTest, ARowTheDatabaseRefusesRollsTheWholeFileBack)
                             QStringLiteral("test")));
     const QByteArray file = CsvLine(4, "2000/10/23", {1, 5, 15, 31, 36, 38}, 13, "C") + "\n" +
                             CsvLine(5, "2000/10/26", {1, 5, 15, 31, 36, 38}, 13, "C") + "\n";
-    EXPECT_FALSE(Inport_Data_Csv(cn, file, nullptr, nullptr));
+    ImportFailure failure;
+    EXPECT_FALSE(Inport_Data_Csv(cn, file, nullptr, &failure));
+    EXPECT_TRUE(failure.badLine.isEmpty());  // no fault of a line: the message names none
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM past_data")), QVariant(2));
 }
 

@@ -189,7 +189,7 @@ TEST_F(ImportFlowTest, A45FieldLineRollsEverythingBack)
     serve(QStringLiteral("data.csv"), line500 + "\r\n" + line499.left(line499.lastIndexOf(',')) + "\r\n");
     startServer();
     actions->frmMain_cmdInport_Click();
-    expectOneMessageAndNoChange(QStringLiteral("最新データの取り込みに失敗しました！"),
+    expectOneMessageAndNoChange(QStringLiteral("最新データの取り込みに失敗しました！\n2行目: 項目数が46ではありません（45項目）"),
                                 QStringLiteral("ファイル取込エラー"));
 }
 
