@@ -32,13 +32,15 @@ TEST_F(ReloadScreenshot, PastRecordsAfterAnImportAndTheBadLineMessage)
         GTEST_SKIP() << "the public draw history is not beside the checkout";
     QDir().mkpath(out);
     QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
-    // The history without its newest draw; the file brings it.
-    std::vector<DrawRecord> history = ReadHistoryCsv(dir + QStringLiteral("/history.csv"));
-    ASSERT_GT(history.size(), 2u);
-    const DrawRecord newest = history.back();
-    history.pop_back();
-    load(history);
+    // The history up to the draw before the last one of data.csv; the file brings it.
     const QByteArray csv = readFile(dir + QStringLiteral("/data.csv"));
+    const qint64 last = csv.trimmed().split('\n').size();
+    std::vector<DrawRecord> history = ReadHistoryCsv(dir + QStringLiteral("/history.csv"));
+    ASSERT_GE(static_cast<qint64>(history.size()), last);
+    const DrawRecord newest = history[static_cast<size_t>(last - 1)];
+    ASSERT_EQ(newest.timeNo, last);
+    history.resize(static_cast<size_t>(last - 1));
+    load(history);
     Set_Data_Server_For_Test([csv](const FtpRequest& r) {
         FtpResult res;
         if (r.fileName == QLatin1String("data.csv"))
