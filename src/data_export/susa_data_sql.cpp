@@ -10,6 +10,9 @@ namespace {
 const QString kDiffs = QStringLiteral(
     "TNo2 - TNo1, TNo3 - TNo2, TNo4 - TNo3, TNo5 - TNo4, TNo6 - TNo5");
 
+// The work tables hold the period's draws newest first, as the period lists them.
+const QString kNewestFirst = QStringLiteral(" ORDER BY Time_No DESC");
+
 // Drops `table`, creates it with `columns` and fills it with `insert`, all inside the
 // caller's transaction. `params` are bound to the insert.
 bool Recreate(DbConnection& cn, const QString& table, const QString& columns, const QString& insert,
@@ -74,7 +77,8 @@ bool Susa1_Data_Build()
         if (!Recreate(cn, QStringLiteral("Susa1_Data"),
                       QStringLiteral("wSyu TEXT, ") + IntColumns(QStringLiteral("sa"), 1, 6) +
                           QStringLiteral(", Time_No INTEGER"),
-                      QStringLiteral("SELECT '', ") + kDiffs + QStringLiteral(", TNo6 - TNo1, Time_No FROM Q_past_data")))
+                      QStringLiteral("SELECT '', ") + kDiffs + QStringLiteral(", TNo6 - TNo1, Time_No FROM Q_past_data") +
+                          kNewestFirst))
             return false;
         // Every draw whose first three differences another draw shares.
         return DB_SQL_Exec(cn,
@@ -113,7 +117,8 @@ bool Susa2_Data_Build()
     return InTransaction([](DbConnection& cn) {
         return Recreate(cn, QStringLiteral("Susa2_Data"),
                         IntColumns(QStringLiteral("sa"), 1, 6) + QStringLiteral(", Time_No INTEGER"),
-                        QStringLiteral("SELECT ") + kDiffs + QStringLiteral(", TNo6 - TNo1, Time_No FROM Q_past_data")) &&
+                        QStringLiteral("SELECT ") + kDiffs + QStringLiteral(", TNo6 - TNo1, Time_No FROM Q_past_data") +
+                            kNewestFirst) &&
                PositionViews(cn, QStringLiteral("Q_Susa2_Data"), QStringLiteral("Susa2_Data"), QStringLiteral("sa"), 6);
     });
 }
@@ -123,7 +128,8 @@ bool Susa3_Data_Build(int lowest, int highest)
     return InTransaction([&](DbConnection& cn) {
         return Recreate(cn, QStringLiteral("Susa3_Data"), IntColumns(QStringLiteral("TNo"), 1, 6),
                         QStringLiteral("SELECT TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 FROM Q_past_data "
-                                       "WHERE TNo6 - TNo1 >= ? AND TNo6 - TNo1 <= ?"),
+                                       "WHERE TNo6 - TNo1 >= ? AND TNo6 - TNo1 <= ?") +
+                            kNewestFirst,
                         {lowest, highest}) &&
                PositionViews(cn, QStringLiteral("Q_Susa3_Data"), QStringLiteral("Susa3_Data"), QStringLiteral("TNo"),
                              6);
@@ -156,7 +162,8 @@ bool Susa6_Data_Build(int lowest, int highest)
         return Recreate(cn, QStringLiteral("Susa6_Data"),
                         IntColumns(QStringLiteral("sa"), 1, 5) + QStringLiteral(", Time_No INTEGER"),
                         QStringLiteral("SELECT ") + kDiffs +
-                            QStringLiteral(", Time_No FROM Q_past_data WHERE TNo6 - TNo1 >= ? AND TNo6 - TNo1 <= ?"),
+                            QStringLiteral(", Time_No FROM Q_past_data WHERE TNo6 - TNo1 >= ? AND TNo6 - TNo1 <= ?") +
+                            kNewestFirst,
                         {lowest, highest}) &&
                PositionViews(cn, QStringLiteral("Q_Susa6_Data"), QStringLiteral("Susa6_Data"), QStringLiteral("sa"), 5);
     });

@@ -28,6 +28,7 @@ class MainFocusHelp;
 class MainPanel;
 class PeriodFrame;
 class ResultPanel;
+enum class StartStep;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -136,7 +137,12 @@ private:
     QWidget* buildTopRow();
     QWidget* buildStatistics();
     void createPanels();
-    bool failLoad();
+    // A start that stopped at `step` (its own message shown): the shut-down runs as at any
+    // exit without compaction, and the box of the failed start says what would help.
+    bool failLoad(StartStep step);
+    // Opens (and brings up to date) the database files, telling the user what the repair
+    // of the files did; false after a failure, which has been reported.
+    bool openDatabaseFiles();
     void Busy(bool on);
     enum class SaveOutcome { Stored, Failed, KeepOpen };
     SaveOutcome savePredictions(bool mayStayOpen);
@@ -146,6 +152,10 @@ private:
     bool loadStarted_ = false;  // Form_Load ran: only then is there anything to shut down
     bool loaded_ = false;
     bool unloaded_ = false;
+    // The start could not protect a file that the exit's compaction would delete or
+    // overwrite (a keep-aside or the backup's separation failed): the session keeps its
+    // hands off the backup and compacts nothing.
+    bool rotateAtExit_ = true;
     RebuildFills rebuildFills_;
     std::vector<MainPanel*> panels_;
     std::vector<std::unique_ptr<CMouseWheel>> clsMouseWheel_;

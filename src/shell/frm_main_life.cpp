@@ -15,6 +15,7 @@
 #include "selection/selection_keys.h"
 #include "shell/group_restore.h"
 #include "shell/shell_keys.h"
+#include "shell/start_notices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,14 +32,13 @@ QString Caption()
 }
 
 // A failed start: the database it could not read is not compacted into the backup, so
-// the last good backup stays as it was, for the user to put back.
-void ReportBackupKept()
+// the last good backup stays as it was, for the user to put back. `fault` is the file's
+// fault that the failing step met, if any.
+void ReportFailedStart(StartStep step, DbFileFault fault)
 {
-    if (!QFileInfo(dbBakPath()).isFile())
-        return;
-    MsgBox(QStringLiteral("データベースを開けませんでした！！バックアップファイルは前回のまま残しています！\n") +
-               QDir::toNativeSeparators(dbBakPath()),
-           vbExclamation, QStringLiteral("起動エラー"));
+    const bool exists = QFileInfo(dbBakPath()).isFile();
+    if (auto notice = failedStartNotice(step, fault, exists, exists && dbBackupUsable()))
+        showStartNotice(*notice);
 }
 
 }  // namespace
@@ -59,14 +59,8 @@ bool frmMain::Form_Load()
     // 1. Busy while loading. The database files come first: a file left by an exit that
     // was cut off is put back, a missing one is created, an older one brought up to date.
     Busy(true);
-    recoverDatabaseFiles();
-    if (!DB_Ensure_Created() || !upgradeDbSchema()) {
-        // Nothing is loaded yet: no setting to write back, no database to compact.
-        Busy(false);
-        unloaded_ = true;
-        ReportBackupKept();
+    if (!openDatabaseFiles())
         return false;
-    }
     // 2-5.
     Data_Change = true;
     Mouse_Wheel_Set();
@@ -88,13 +82,13 @@ bool frmMain::Form_Load()
     Grid_Title_Set(Disp_Area, true);
     // 12. Next draw number and saved predictions.
     if (!Result_Disp())
-        return failLoad();
+        return failLoad(StartStep::Predictions);
     // 13-14. Number groups made for the coming draw, and the mode they show.
     restoreNumberGroups(Now_Time);
     emit numberGroupsRestored();
     // 15. Statistics of the period.
     if (!Past_Data_Syukei())
-        return failLoad();
+        return failLoad(StartStep::Statistics);
     // 16-19.
     Busy(true);
     if (drawList->selNoColor)
@@ -108,15 +102,45 @@ bool frmMain::Form_Load()
     return true;
 }
 
-bool frmMain::failLoad()
+bool frmMain::openDatabaseFiles()
+{
+    DbResetLastFileFault();
+    DbRecoveryReport report;
+    recoverDatabaseFiles(&report);
+    const bool made = DB_Ensure_Created();
+    rotateAtExit_ = !report.backupAtRisk();
+    for (const StartNotice& n : recoveryNotices(report, made && report.databaseMissing))
+        showStartNotice(n);
+    StartStep failed = StartStep::Create;
+    bool ok = made;
+    if (ok) {
+        DbConnection cn;
+        ok = connectOrReport(cn);
+        failed = StartStep::Open;
+    }
+    if (ok) {
+        ok = upgradeDbSchema();
+        failed = StartStep::Schema;
+    }
+    if (ok)
+        return true;
+    // Nothing is loaded yet: no setting to write back, no database to compact.
+    Busy(false);
+    unloaded_ = true;
+    ReportFailedStart(failed, DbLastFileFault());
+    return false;
+}
+
+bool frmMain::failLoad(StartStep step)
 {
     // The failing step has shown its message. The shut-down runs as at any exit, but
     // compacts nothing (loaded_ is false); the prediction list holds at most what is
     // stored, so nothing keeps the window open.
+    const DbFileFault fault = DbLastFileFault();
     Busy(false);
     Form_Unload();
     unloaded_ = true;
-    ReportBackupKept();
+    ReportFailedStart(step, fault);
     return false;
 }
 
@@ -186,7 +210,7 @@ bool frmMain::Form_Unload()
     }
     // 9. Compaction with the one-generation backup, only after a start that loaded
     // everything: a database the start could not read never replaces the backup.
-    if (saved == SaveOutcome::Stored && loaded_ && !compactAndRotate())
+    if (saved == SaveOutcome::Stored && loaded_ && rotateAtExit_ && !compactAndRotate())
         MsgBox(QStringLiteral("最適化に失敗しました！"), vbExclamation, QStringLiteral("最適化エラー"));
     Busy(false);
     unloaded_ = true;

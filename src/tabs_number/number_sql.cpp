@@ -30,12 +30,13 @@ QString Tno(int i) { return QStringLiteral("TNo%1").arg(i); }
 QString Two(const QString& col) { return QStringLiteral("printf('%02d', %1)").arg(col); }
 QString NoCol(int n) { return QStringLiteral("no%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-// Sosu_Kumi_TBL: one row per draw of the period with at least one prime.
+// Sosu_Kumi_TBL: one row per draw of the period with at least one prime, newest first.
 bool BuildPrimeTable(DbConnection& cn)
 {
     Recordset rs;
     if (!DB_SQL_Open(cn, rs,
-                     QStringLiteral("SELECT Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 FROM Q_past_data"),
+                     QStringLiteral("SELECT Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 FROM Q_past_data "
+                                    "ORDER BY Time_No DESC"),
                      false))
         return false;
     DB_Table_Drop(cn, QStringLiteral("Sosu_Kumi_TBL"));

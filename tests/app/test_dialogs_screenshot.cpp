@@ -5,6 +5,7 @@
 #include "../conditions/no_sel_test.h"
 #include "../data_export/data_export_test.h"
 #include "platform/ui_service.h"
+#include "shell/start_notices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,6 +65,50 @@ TEST_F(DialogsScreenshot, AMessageBoxAndTheSaveDialogBehindEnterOnDecision)
     PressEnter(f->cmdOK);
     ui_ = std::make_unique<ScopedScriptedUi>();
     EXPECT_EQ(taken.size(), 3) << taken.join(QLatin1Char(' ')).toStdString();
+}
+
+// The boxes by which a start tells what it did with the database files, with the paths
+// of a user's program folder.
+class StartNoticesScreenshot : public RuziTest {};
+
+TEST_F(StartNoticesScreenshot, TheBoxesOfARepairedOrFailedStart)
+{
+    const QString out = ScreenshotDir();
+    if (out.isEmpty())
+        GTEST_SKIP() << "RUZI_SCREENSHOT_DIR is not set";
+    QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+    const QString testFolder = App_Path;
+    App_Path = QDir::homePath() + QStringLiteral("/.local/share/Ruzi_Tessen/");
+    const QString stamp = QStringLiteral(".unused-20261215-093012");
+    DbRecoveryReport fromCopy;
+    fromCopy.databaseMissing = true;
+    fromCopy.restoredFrom = dbNewPath();
+    DbRecoveryReport fromBackup;
+    fromBackup.databaseMissing = true;
+    fromBackup.restoredFrom = dbBakPath();
+    fromBackup.keptAside = {{dbNewPath(), dbNewPath() + stamp}};
+    fromBackup.notKeptAside = {DB_Path() + "-journal"};
+    DbRecoveryReport empty;
+    empty.databaseMissing = true;
+    empty.keptAside = {{dbNewPath(), dbNewPath() + stamp}, {dbBakPath(), dbBakPath() + stamp}};
+    std::vector<std::pair<QString, StartNotice>> boxes;
+    int i = 0;
+    for (const auto* r : {&fromCopy, &fromBackup, &empty})
+        for (const StartNotice& n : recoveryNotices(*r, true))
+            boxes.push_back({QStringLiteral("/start_notice_%1.png").arg(++i), n});
+    boxes.push_back({QStringLiteral("/start_failed_open.png"),
+                     *failedStartNotice(StartStep::Open, DbFileFault::None, true, true)});
+    boxes.push_back({QStringLiteral("/start_failed_read_only.png"),
+                     *failedStartNotice(StartStep::Statistics, DbFileFault::ReadOnly, true, true)});
+    App_Path = testFolder;
+    ui_.reset();  // the program's own boxes
+    QStringList taken;
+    for (const auto& [file, n] : boxes) {
+        PhotographNextModal(out + file, taken);
+        showStartNotice(n);
+    }
+    ui_ = std::make_unique<ScopedScriptedUi>();
+    EXPECT_EQ(taken.size(), static_cast<qsizetype>(boxes.size())) << taken.join(QLatin1Char(' ')).toStdString();
 }
 
 class ConditionWindowScreenshot : public NoSelTest {};

@@ -1,7 +1,9 @@
 // The difference tables, kinds 3 to 8: golden files of a small period, marks of recurring
 // differences, the gap-free rows with their zero rows, the ranges, the average 3, and the
 // work tables and saved queries left after a cancelled save.
+#include "core/db/db_handle.h"
 #include "data_export/susa_data.h"
+#include "data_export/susa_data_sql.h"
 #include "data_export_test.h"
 #include "export_golden.h"
 
@@ -51,6 +53,31 @@ protected:
         return sum;
     }
 };
+
+TEST_F(SusaDataTest, TheWorkTablesHoldThePeriodNewestFirstWhateverOrderTheEngineReadsIn)
+{
+    // Asked to, the engine gives every read without an ORDER BY in reverse: a fill that
+    // leans on an order it does not name shows.
+    SetDbSharedOpenHookForTest(
+        [](sqlite3* db) { sqlite3_exec(db, "PRAGMA reverse_unordered_selects = ON", nullptr, nullptr, nullptr); });
+    DB_Close_All();
+    const bool built = Susa1_Data_Build() && Susa2_Data_Build() && Susa3_Data_Build(0, 42) && Susa6_Data_Build(0, 42);
+    auto order = [](const QString& sql) {
+        QList<int> out;
+        for (const QVariantList& r : rows(sql))
+            out << r[0].toInt();
+        return out;
+    };
+    const QList<int> newestFirst{307, 306, 305, 304, 303, 302, 301};
+    EXPECT_TRUE(built);
+    EXPECT_EQ(order(QStringLiteral("SELECT Time_No FROM Susa1_Data ORDER BY rowid")), newestFirst);
+    EXPECT_EQ(order(QStringLiteral("SELECT Time_No FROM Susa2_Data ORDER BY rowid")), newestFirst);
+    EXPECT_EQ(order(QStringLiteral("SELECT Time_No FROM Susa6_Data ORDER BY rowid")), newestFirst);
+    // No draw number in this one: the first numbers of each draw, newest first.
+    EXPECT_EQ(order(QStringLiteral("SELECT TNo1 FROM Susa3_Data ORDER BY rowid")), QList<int>({1, 35, 2, 10, 5, 1, 1}));
+    SetDbSharedOpenHookForTest({});
+    DB_Close_All();
+}
 
 TEST_F(SusaDataTest, Kind3SortsByTheDifferencesAndMarksRecurringFirstThree)
 {

@@ -113,7 +113,6 @@ TEST_P(ExitKill, WithTheDatabaseThenLostTheStartTakesOnlyACompleteFile)
     ASSERT_TRUE(QFile::remove(DB_Path()));
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
-    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
     // A complete compacted copy, or the backup once the exit had placed it, holds the
     // second prediction. A copy cut off part-way is kept aside, and the backup of the
@@ -122,6 +121,13 @@ TEST_P(ExitKill, WithTheDatabaseThenLostTheStartTakesOnlyACompleteFile)
     EXPECT_EQ(w.results->items().size(), cutOff ? 1 : 2);
     const QStringList aside = QDir(App_Path).entryList({"Ruzi_Tessen_New.mdb.unused-*"}, QDir::Files);
     EXPECT_EQ(aside.isEmpty(), !cutOff);
+    // The start says which file it took, once.
+    const bool copyGone = cutOff || QByteArray(GetParam()) == "renamed";
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+    EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("復元元：") + (copyGone ? dbBakPath() : dbNewPath()) +
+                                               QLatin1Char('\n')))
+        << ui().messages[0].text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ExitKill,

@@ -23,6 +23,7 @@ protected:
     }
     const QString kSaveFailed = QStringLiteral("予想数字の保存に失敗しました！");
     const QString kCompactFailed = QStringLiteral("最適化に失敗しました！");
+    const QByteArray kFullDiskReason = "SELECT sqlcipher_export('ruzi_compact') -- disk I/O error\r\n";
 };
 
 TEST_F(MainWindowClose, AnItemWithTooFewPartsRollsBackAndKeepsTheWindowOpen)
@@ -149,6 +150,8 @@ TEST_F(MainWindowClose, ADiskFillingDuringTheCompactionKeepsTheDatabaseWithTheSt
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text, kCompactFailed);
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
+    // Why, as for any failed statement: the statement and the engine's reason.
+    EXPECT_EQ(readFile(App_Path + "Err_SQL.txt"), kFullDiskReason);
     EXPECT_FALSE(QFile::exists(dbNewPath()));
     EXPECT_FALSE(QFile::exists(dbBakPath()));
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"}));
@@ -229,7 +232,8 @@ TEST_F(MainWindowClose, AStartAfterAnExitCutOffBetweenTheRenamesFindsEverything)
 
     open();
     ASSERT_TRUE(loadedOk_);
-    EXPECT_TRUE(ui().messages.empty());
+    ASSERT_EQ(ui().messages.size(), 1u);  // the start says what it did
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
     EXPECT_EQ(window_->results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
     EXPECT_FALSE(QFile::exists(dbNewPath()));  // the compacted copy was taken

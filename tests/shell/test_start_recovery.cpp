@@ -8,9 +8,13 @@
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +28,12 @@ protected:
         ShellTest::SetUp();
         load(SmallHistory());
         storePredictions(106, {"01-02-03-04-05-06", "10-11-12-13-14-15"});
+    }
+    void TearDown() override
+    {
+        SetRenameFaultForTest({});
+        SetDbSharedOpenHookForTest({});
+        ShellTest::TearDown();
     }
     // One whole life of the program: start, exit with the backup rotated.
     void liveOnce()
@@ -48,6 +58,8 @@ protected:
         return QDir(App_Path).entryList({prefix + "*"}, QDir::Files, QDir::Name);
     }
     const QStringList kBoth{"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"};
+    const QString kPutBackHint = QStringLiteral(
+        "\n元に戻すには、プログラムを終了してから、このファイルを Ruzi_Tessen.mdb という名前でコピーして下さい！");
 };
 
 TEST_F(StartRecovery, AFailedStartKeepsTheGoodBackupAndSaysSo)
@@ -60,9 +72,10 @@ TEST_F(StartRecovery, AFailedStartKeepsTheGoodBackupAndSaysSo)
     EXPECT_FALSE(loadedOk_);
     ASSERT_FALSE(ui().messages.empty());
     EXPECT_EQ(ui().messages[0].text, QStringLiteral("SQLの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"));
+    // The database opened: the box names the step that failed, and how to put the backup back.
     const ShownMessage& last = ui().messages.back();
-    EXPECT_EQ(last.text, QStringLiteral("データベースを開けませんでした！！バックアップファイルは前回のまま残しています！\n") +
-                             dbBakPath());
+    EXPECT_EQ(last.text, QStringLiteral("保存した予想数字を読み込めませんでした！！バックアップファイルは前回のまま残しています！\n") +
+                             dbBakPath() + kPutBackHint);
     EXPECT_EQ(last.title, QStringLiteral("起動エラー"));
     EXPECT_EQ(last.style, 48);
     EXPECT_EQ(readFile(dbBakPath()), goodBackup);
@@ -80,6 +93,74 @@ TEST_F(StartRecovery, AFailedStartKeepsTheGoodBackupAndSaysSo)
     ASSERT_TRUE(loadedOk_);
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
+}
+
+TEST_F(StartRecovery, AFailedStartNamesTheFailedStepAndWhatWouldHelp)
+{
+    liveOnce();
+    const QByteArray good = readFile(DB_Path());
+    const QByteArray goodBackup = readFile(dbBakPath());
+    const QString kept = QStringLiteral("バックアップファイルは前回のまま残しています！\n") + dbBakPath();
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        QString text;       // the last box
+        bool putBackHelps;  // copying the backup over the database gives a start
+    };
+    const std::vector<Case> cases = {
+        {"a damaged file", [this] { writeFile(DB_Path(), QByteArray(8192, 'x')); },
+         QStringLiteral("データベースを開けませんでした！！") + kept + kPutBackHint, true},
+        {"a schema step refused",
+         [] {
+             // A file of the step before, with a table where the step's index goes.
+             exec("PRAGMA user_version = 2");
+             exec("DROP INDEX past_data_newest");
+             exec("CREATE TABLE past_data_newest (x)");
+         },
+         QStringLiteral("データベースの更新に失敗しました！！") + kept + kPutBackHint, true},
+        {"stored predictions unreadable", [] { exec("DROP TABLE result_data"); },
+         QStringLiteral("保存した予想数字を読み込めませんでした！！") + kept + kPutBackHint, true},
+        {"statistics", [this] { window_->rebuildFills().set(FillStep::AVR_Disp, [] { return false; }); },
+         QStringLiteral("集計に失敗しました！！") + kept + kPutBackHint, true},
+        {"a read-only database",
+         [] { SetDbSharedOpenHookForTest([](sqlite3* db) { sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr); }); },
+         QStringLiteral("集計に失敗しました！！データベースが読み取り専用です！読み取り専用を解除してから起動して下さい！\n") +
+             DB_Path(),
+         false},
+        {"a damaged backup too",
+         [this] {
+             writeFile(DB_Path(), QByteArray(8192, 'x'));
+             writeFile(dbBakPath(), QByteArray(8192, 'y'));
+         },
+         QStringLiteral("データベースを開けませんでした！！") + kept, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DB_Close_All();
+        writeFile(DB_Path(), good);
+        writeFile(dbBakPath(), goodBackup);
+        ui().messages.clear();
+        window_ = std::make_unique<frmMain>();
+        c.damage();
+        loadedOk_ = window_->Form_Load();
+        SetDbSharedOpenHookForTest({});
+        EXPECT_FALSE(loadedOk_);
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages.back().text, c.text) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー"));
+        EXPECT_EQ(ui().messages.back().style, 48);
+        if (!c.putBackHelps)
+            continue;
+        // As the box says: with the program closed, the backup copied to the database.
+        window_.reset();
+        DB_Close_All();
+        ASSERT_TRUE(QFile::remove(DB_Path()));
+        ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+        frmMain& w = open();
+        EXPECT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
+        window_.reset();
+    }
 }
 
 TEST_F(StartRecovery, AFailedRebuildAtStartUpCompactsNothing)
@@ -116,7 +197,6 @@ TEST_F(StartRecovery, ACutOffCopyWithTheDatabaseGoneGivesWayToTheBackup)
 
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
-    EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
     EXPECT_TRUE(QFile::exists(dbBakPath()));  // restored as a copy: still a backup
@@ -126,6 +206,38 @@ TEST_F(StartRecovery, ACutOffCopyWithTheDatabaseGoneGivesWayToTheBackup)
     const QStringList aside = filesStartingWith("Ruzi_Tessen_New.mdb.unused-");
     ASSERT_EQ(aside.size(), 2) << aside.join(' ').toStdString();
     EXPECT_TRUE(aside[1].endsWith("-journal"));
+    // The start says which file it used and which it kept aside, once.
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：") +
+                  dbBakPath() + QStringLiteral("\n復元先：") + DB_Path() +
+                  QStringLiteral("\n使えなかったファイルは別名で残しています：\n") + App_Path + aside[0]);
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+    EXPECT_EQ(ui().messages[0].style, 64);
+}
+
+TEST_F(StartRecovery, ACompleteCompactedCopyIsPutBackAndTheStartSaysSo)
+{
+    liveOnce();
+    ASSERT_TRUE(DB_Compact_Database(DB_Path(), dbNewPath()));
+    DB_Close_All();
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("データベースが使えなかったため、前回の終了時に最適化したファイルから復元しました！\n復元元：") +
+                  dbNewPath() + QStringLiteral("\n復元先：") + DB_Path());
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+    EXPECT_EQ(ui().messages[0].style, 64);
+    // Nothing more to say at the exit, nor at the next start.
+    ui().messages.clear();
+    ASSERT_TRUE(closeWindow());
+    open();
+    ASSERT_TRUE(loadedOk_);
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
 }
 
 TEST_F(StartRecovery, WithNoCompleteFileLeftTheStartBeginsAfreshAndKeepsThemAside)
@@ -137,20 +249,122 @@ TEST_F(StartRecovery, WithNoCompleteFileLeftTheStartBeginsAfreshAndKeepsThemAsid
     open();
     ASSERT_TRUE(loadedOk_);
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 0);
-    ASSERT_TRUE(closeWindow());
-    // The exit's backup is the new database; the old files are kept under their own names.
-    EXPECT_EQ(filesStartingWith("Ruzi_Tessen_New.mdb.unused-").size(), 1);
+    // The old files are kept under their own names, and the start says where the history
+    // is and how to put it back.
+    const QStringList oldCopy = filesStartingWith("Ruzi_Tessen_New.mdb.unused-");
+    ASSERT_EQ(oldCopy.size(), 1);
     const QStringList oldBackup = filesStartingWith("Ruzi_Tessen.bak.unused-");
     ASSERT_EQ(oldBackup.size(), 1);
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！\n"
+                             "これまでの履歴は次のファイルに別名で残しています：\n") +
+                  App_Path + oldBackup[0] +
+                  QStringLiteral("\n元に戻すには、プログラムを終了してから、このファイルの名前を Ruzi_Tessen.mdb "
+                                 "に変えて下さい！\nほかに別名で残したファイル：\n") +
+                  App_Path + oldCopy[0]);
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+    EXPECT_EQ(ui().messages[0].style, 48);
+    ASSERT_TRUE(closeWindow());
+    // The exit's backup is the new database; the kept-aside files stay.
+    EXPECT_TRUE(QFile::exists(dbBakPath()));
+    EXPECT_TRUE(QFile::exists(App_Path + oldBackup[0]));
+    // As the box says (with the key that opens it back in the settings): the file takes
+    // the database's name while the program is closed, and the next start has it all.
     INI_Write(Ini_File, "DB_PassWord", "");
     DB_Close_All();
-    ASSERT_TRUE(QFile::remove(DB_Path()));
-    ASSERT_TRUE(QFile::remove(dbBakPath()));
-    ASSERT_TRUE(QFile::rename(App_Path + oldBackup[0], dbBakPath()));
+    ASSERT_EQ(std::rename(QFile::encodeName(App_Path + oldBackup[0]).constData(),
+                          QFile::encodeName(DB_Path()).constData()),
+              0);
+    ui().messages.clear();
     open();
     ASSERT_TRUE(loadedOk_);
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
     EXPECT_EQ(stored(106), kBoth);
+}
+
+TEST_F(StartRecovery, AFileThatCannotBeKeptAsideIsLeftAloneByTheExit)
+{
+    liveOnce();
+    const QByteArray goodBackup = readFile(dbBakPath());
+    // A compaction copy cut off, the database gone, and the copy's keep-aside refused.
+    const QByteArray cut(4096, 'x');
+    writeFile(dbNewPath(), cut);
+    DB_Close_All();
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    SetRenameFaultForTest([](const QString& from, const QString&) { return from == dbNewPath() ? EPERM : 0; });
+
+    open();
+    SetRenameFaultForTest({});
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
+    ASSERT_EQ(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：") +
+                  dbBakPath() + QStringLiteral("\n復元先：") + DB_Path());
+    EXPECT_EQ(ui().messages[1].text, QStringLiteral("使えないファイルを別名にできませんでした！！\n") + dbNewPath() +
+                                         QStringLiteral("\nこのファイルを守るため、今回の終了時は最適化とバックアップを"
+                                                        "行いません！"));
+    EXPECT_EQ(ui().messages[1].title, QStringLiteral("バックアップ保護"));
+    EXPECT_EQ(ui().messages[1].style, 48);
+
+    // The exit would delete the leftover copy and replace the backup: it does neither,
+    // and says nothing more.
+    ui().messages.clear();
+    ASSERT_TRUE(closeWindow());
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(readFile(dbNewPath()), cut);
+    EXPECT_EQ(readFile(dbBakPath()), goodBackup);
+}
+
+TEST_F(StartRecovery, ABackupThatCannotBeSeparatedIsNotRotated)
+{
+    liveOnce();
+    DB_Close_All();
+    ASSERT_TRUE(QFile::remove(dbBakPath()));
+    ASSERT_EQ(::link(QFile::encodeName(DB_Path()).constData(), QFile::encodeName(dbBakPath()).constData()), 0);
+    SetRenameFaultForTest([](const QString&, const QString& to) { return to == dbBakPath() ? EPERM : 0; });
+
+    open();
+    SetRenameFaultForTest({});
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("バックアップファイルをデータベースから切り離せませんでした！！\n") + dbBakPath() +
+                  QStringLiteral("\nこのファイルを守るため、今回の終了時は最適化とバックアップを行いません！"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
+
+    // No compaction: the database keeps its file, the backup is not rotated over.
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(DB_Path()).constData(), &before), 0);
+    ui().messages.clear();
+    ASSERT_TRUE(closeWindow());
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(DB_Path()).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(dbSameFile(DB_Path(), dbBakPath()));
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    // The next start separates them as usual, and its exit rotates again.
+    open();
+    ASSERT_TRUE(loadedOk_);
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_FALSE(dbSameFile(DB_Path(), dbBakPath()));
+    ASSERT_TRUE(closeWindow());
+    ASSERT_EQ(::stat(QFile::encodeName(DB_Path()).constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+}
+
+TEST_F(StartRecovery, AnIndexDroppedInADatabaseBrowserIsMadeAgainAtTheNextStart)
+{
+    liveOnce();
+    exec("DROP INDEX past_data_newest");
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'past_data_newest'"), 1);
+    EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
 }
 
 TEST_F(StartRecovery, ACompleteDatabaseWithoutItsVersionIsTakenAsItIs)

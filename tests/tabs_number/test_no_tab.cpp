@@ -2,6 +2,7 @@
 // columns per kind, the total, and the position statements that count them.
 #include "number_tabs_test.h"
 #include "support/grid_click.h"
+#include "core/db/db_handle.h"
 #include "tabs_number/number_sql.h"
 
 #include <QLabel>
@@ -81,6 +82,26 @@ TEST_F(NumberTabsTest, PartExamplesOfRunsAndPrimeSets)
     EXPECT_EQ(g.colWidth(0), 820);
     EXPECT_EQ(g.width(), 1920 / 15);
     EXPECT_EQ(g.textMatrix(0, 2), QString());
+}
+
+TEST_F(NumberTabsTest, ThePrimeTableHoldsThePeriodNewestFirstWhateverOrderTheEngineReadsIn)
+{
+    load(KindHistory());
+    // Asked to, the engine gives every read without an ORDER BY in reverse: a read that
+    // leans on an order it does not name shows.
+    SetDbSharedOpenHookForTest(
+        [](sqlite3* db) { sqlite3_exec(db, "PRAGMA reverse_unordered_selects = ON", nullptr, nullptr, nullptr); });
+    DB_Close_All();
+    ASSERT_TRUE(rebuild());
+    no->optNo[8]->setChecked(true);
+    const auto read = rows(QStringLiteral("SELECT Time_No FROM Sosu_Kumi_TBL ORDER BY rowid"));
+    SetDbSharedOpenHookForTest({});
+    DB_Close_All();
+    QList<int> timeNos;
+    for (const QVariantList& r : read)
+        timeNos << r[0].toInt();
+    EXPECT_EQ(timeNos, QList<int>({7, 6, 5, 3, 2, 1}));  // draw 4 holds no prime
+    EXPECT_EQ(counts(*no->msgNo).value(QStringLiteral("2,13,29")), QStringLiteral("2回"));
 }
 
 TEST_F(NumberTabsTest, SingleNumbersShowTheirBonusCount)

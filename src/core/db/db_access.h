@@ -232,6 +232,17 @@ void DB_Close_All();
 // Shows nothing; false when the copy could not be made (no target is left then). The
 // renames that put the copy in place are the caller's.
 bool DB_Compact_Database(const QString& source, const QString& target);
+// Why the last DB_Compact_Database failed: the statement with the engine's reason
+// ("SELECT sqlcipher_export('ruzi_compact') -- database or disk is full"), or the file
+// operation with the system's; never a key.
+QString DB_Compact_Failure();
+// What was wrong with the file when the layer last reported a failure: nothing (the
+// statement was refused), another program's lock, a read-only file, a full disk, or a
+// file that cannot be read or written. Kept until DbResetLastFileFault, so that a caller
+// that stops after a failure can say what would help.
+enum class DbFileFault { None, Busy, ReadOnly, Full, Io };
+DbFileFault DbLastFileFault();
+void DbResetLastFileFault();
 // Writes `sql` as the one CR LF line of Err_SQL.txt in App_Path (CP932), whole or not at
 // all, private to the user. A statement that carries a key is replaced by a note saying
 // so. A write that fails keeps the previous file and shows a message.

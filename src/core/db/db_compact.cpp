@@ -1,6 +1,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_rotation.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -10,6 +11,29 @@ namespace ruzi {
 namespace {
 
 Q_LOGGING_CATEGORY(lcCompact, "ruzi.db.compact")
+
+QString& Reason()
+{
+    static QString text;
+    return text;
+}
+
+std::function<void(sqlite3*, const char*)>& Hook()
+{
+    static std::function<void(sqlite3*, const char*)> hook;
+    return hook;
+}
+
+// Runs `sql` on `db`; a failure keeps the statement (or `shown` in its place) with the
+// engine's reason.
+bool Run(sqlite3* db, const QByteArray& sql, const QString& shown = QString())
+{
+    if (DbExecAll(db, sql))
+        return true;
+    Reason() = (shown.isEmpty() ? QString::fromUtf8(sql) : shown) + QStringLiteral(" -- ") +
+               DbLastError(db).message;
+    return false;
+}
 
 qint64 Count(sqlite3* db, const QByteArray& sql)
 {
@@ -35,28 +59,52 @@ bool CopyHoldsEveryRow(sqlite3* db)
         const qint64 had = Count(db, "SELECT count(*) FROM main." + quoted);
         const qint64 copied = Count(db, "SELECT count(*) FROM ruzi_compact." + quoted);
         if (had < 0 || had != copied) {
-            qCWarning(lcCompact) << "the compacted copy of" << t << "holds" << copied << "rows of" << had;
+            Reason() = QStringLiteral("-- the compacted copy of %1 holds %2 rows of %3")
+                           .arg(QString::fromUtf8(t))
+                           .arg(copied)
+                           .arg(had);
+            qCWarning(lcCompact).noquote() << Reason();
             return false;
         }
     }
     return true;
 }
 
+bool Synced(const QString& path)
+{
+    if (dbSyncPath(path))
+        return true;
+    Reason() = QStringLiteral("-- ") + dbLastFileError();
+    return false;
+}
+
 }  // namespace
+
+void SetCompactHookForTest(std::function<void(sqlite3* db, const char* step)> hook) { Hook() = std::move(hook); }
+
+QString DB_Compact_Failure() { return Reason(); }
 
 bool DB_Compact_Database(const QString& source, const QString& target)
 {
+    Reason().clear();
     QFile::remove(target);
     std::shared_ptr<DbHandle> h = DbAcquire(source);
     sqlite3* db = h ? h->db() : nullptr;
-    if (!db)
+    if (!db) {
+        Reason() = QStringLiteral("-- cannot open ") + source;
         return false;
+    }
     // sqlcipher_export writes every table, index, view and row into the attached file,
     // which is keyed with the same key (an empty key gives a plain file).
     bool ok = DbExecBound(db, "ATTACH DATABASE ? AS ruzi_compact KEY ?",
                           {target, QString::fromUtf8(h->key())});
-    if (!ok)
+    if (!ok) {
+        // The statement names the key's place, never the key.
+        Reason() = QStringLiteral("ATTACH DATABASE '%1' AS ruzi_compact -- ").arg(target) + DbLastError(db).message;
         return false;
+    }
+    if (Hook())
+        Hook()(db, "attached");
     int version = 0;
     {
         DbStmt st;
@@ -69,13 +117,17 @@ bool DB_Compact_Database(const QString& source, const QString& target)
     // time). The copy is complete once it holds every row and, written last, the schema
     // version; the rows are on disk before the version is written, so a copy cut off at
     // any point has version 0, and the start never takes it.
-    ok = DbExecAll(db, "PRAGMA ruzi_compact.journal_mode = OFF") &&
-         DbExecAll(db, "PRAGMA ruzi_compact.synchronous = OFF") &&
-         DbExecAll(db, "SELECT sqlcipher_export('ruzi_compact')") && CopyHoldsEveryRow(db) &&
-         dbSyncPath(target) &&
-         DbExecAll(db, "PRAGMA ruzi_compact.user_version = " + QByteArray::number(version));
-    ok = DbExecAll(db, "DETACH DATABASE ruzi_compact") && ok;
-    ok = ok && dbSyncPath(target);
+    ok = Run(db, "PRAGMA ruzi_compact.journal_mode = OFF") && Run(db, "PRAGMA ruzi_compact.synchronous = OFF") &&
+         Run(db, "SELECT sqlcipher_export('ruzi_compact')") && CopyHoldsEveryRow(db) && Synced(target);
+    if (ok && Hook())
+        Hook()(db, "exported");
+    ok = ok && Run(db, "PRAGMA ruzi_compact.user_version = " + QByteArray::number(version));
+    const QString first = Reason();  // the first failure is the one to tell
+    const bool detached = Run(db, "DETACH DATABASE ruzi_compact");
+    if (!ok)
+        Reason() = first;
+    ok = detached && ok;
+    ok = ok && Synced(target);
     if (!ok)
         QFile::remove(target);
     return ok;

@@ -24,6 +24,24 @@ Q_LOGGING_CATEGORY(lcDbFiles, "ruzi.db.files")
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
+std::function<int(const QString&, const QString&)>& RenameFault()
+{
+    static std::function<int(const QString&, const QString&)> fault;
+    return fault;
+}
+
+QString& LastError()
+{
+    static QString text;
+    return text;
+}
+
+// Keeps the failure of a file operation for dbLastFileError(), with the system's reason.
+void Fail(const QString& what, int err)
+{
+    LastError() = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+}
+
 // The tables and saved queries a new file gets, as the schema steps make them.
 const QSet<QString>& FixedObjects()
 {
@@ -57,12 +75,23 @@ QStringList Column(sqlite3* db, const QByteArray& sql)
 
 }  // namespace
 
+QString dbLastFileError() { return LastError(); }
+
+void SetRenameFaultForTest(std::function<int(const QString& from, const QString& to)> fault)
+{
+    RenameFault() = std::move(fault);
+}
+
 bool dbSyncPath(const QString& path)
 {
     const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        Fail(QStringLiteral("open ") + path, errno);
         return false;
+    }
     const bool ok = ::fsync(fd) == 0;
+    if (!ok)
+        Fail(QStringLiteral("fsync ") + path, errno);
     ::close(fd);
     return ok;
 }
@@ -75,23 +104,30 @@ bool dbRemoveIfPresent(const QString& path)
         return true;
     if (std::remove(Native(path).constData()) == 0)
         return true;
-    qCWarning(lcDbFiles) << "cannot delete" << path << std::strerror(errno);
+    const int err = errno;
+    Fail(QStringLiteral("delete ") + path, err);
+    qCWarning(lcDbFiles) << "cannot delete" << path << std::strerror(err);
     return false;
 }
 
 bool dbRenameOver(const QString& from, const QString& to)
 {
-    if (std::rename(Native(from).constData(), Native(to).constData()) == 0)
+    const int injected = RenameFault() ? RenameFault()(from, to) : 0;
+    if (injected == 0 && std::rename(Native(from).constData(), Native(to).constData()) == 0)
         return true;
-    qCWarning(lcDbFiles) << "cannot rename" << from << "to" << to << std::strerror(errno);
+    const int err = injected ? injected : errno;
+    Fail(QStringLiteral("rename ") + from + QStringLiteral(" -> ") + to, err);
+    qCWarning(lcDbFiles) << "cannot rename" << from << "to" << to << std::strerror(err);
     return false;
 }
 
 bool dbCopySynced(const QString& from, const QString& to)
 {
+    const QString what = QStringLiteral("copy ") + from + QStringLiteral(" -> ") + to;
     QFile in(from);
     QFile out(to);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        LastError() = what + QStringLiteral(": ") + (in.isOpen() ? out.errorString() : in.errorString());
         qCWarning(lcDbFiles) << "cannot copy" << from << "to" << to;
         return false;
     }
@@ -99,12 +135,20 @@ bool dbCopySynced(const QString& from, const QString& to)
     char buf[1 << 16];
     qint64 n;
     while ((n = in.read(buf, sizeof buf)) > 0)
-        if (out.write(buf, n) != n)
+        if (out.write(buf, n) != n) {
+            LastError() = what + QStringLiteral(": ") + out.errorString();
             return false;
-    if (n < 0 || !out.flush())
+        }
+    if (n < 0 || !out.flush()) {
+        LastError() = what + QStringLiteral(": ") + (n < 0 ? in.errorString() : out.errorString());
         return false;
+    }
     const bool synced = ::fsync(out.handle()) == 0;
+    if (!synced)
+        Fail(what, errno);
     out.close();
+    if (synced && out.error() != QFileDevice::NoError)
+        LastError() = what + QStringLiteral(": ") + out.errorString();
     return synced && out.error() == QFileDevice::NoError;
 }
 
@@ -119,11 +163,15 @@ bool dbSameFile(const QString& a, const QString& b)
 bool dbCopyMode(const QString& from, const QString& to)
 {
     struct stat st {};
-    if (::stat(Native(from).constData(), &st) != 0)
+    if (::stat(Native(from).constData(), &st) != 0) {
+        Fail(QStringLiteral("stat ") + from, errno);
         return false;
+    }
     if (::chmod(Native(to).constData(), st.st_mode & 07777) == 0)
         return true;
-    qCWarning(lcDbFiles) << "cannot set the mode of" << to << std::strerror(errno);
+    const int err = errno;
+    Fail(QStringLiteral("chmod ") + to, err);
+    qCWarning(lcDbFiles) << "cannot set the mode of" << to << std::strerror(err);
     return false;
 }
 

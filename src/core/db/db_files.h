@@ -4,8 +4,17 @@
 // synced after them, and the test that tells a complete database from a partial one.
 // Internal to src/core/db; each gives false on failure (with the reason in the log).
 #include <QString>
+#include <functional>
 
 namespace ruzi {
+
+// The last failure of these operations: what was done and the system's reason
+// ("rename a -> b: No space left on device").
+QString dbLastFileError();
+
+// Tests: asked before each dbRenameOver; a non-zero answer fails the rename with that
+// system error (EPERM, ...) without trying it. An empty function: none fail.
+void SetRenameFaultForTest(std::function<int(const QString& from, const QString& to)> fault);
 
 bool dbSyncPath(const QString& path);
 // Syncs the folder that holds the database, so that its renames are on disk.

@@ -69,9 +69,11 @@ std::optional<QByteArray> DbKeyFromSettings()
 
 namespace {
 int gBusyTimeoutMs = 0;
+std::function<void(sqlite3*)> gSharedOpenHook;
 }
 
 void SetDbBusyTimeoutForTest(int ms) { gBusyTimeoutMs = ms; }
+void SetDbSharedOpenHookForTest(std::function<void(sqlite3*)> hook) { gSharedOpenHook = std::move(hook); }
 
 bool DbStatementCarriesKey(const QString& sql)
 {
@@ -146,6 +148,8 @@ std::shared_ptr<DbHandle> DbAcquire(const QString& path)
         qCWarning(lcDbOpen).noquote() << "cannot open" << path << ":" << reason;
         return nullptr;
     }
+    if (gSharedOpenHook)
+        gSharedOpenHook(db);
     auto h = std::make_shared<DbHandle>(db, path, key, dev, ino);
     reg.byPath[path] = h;
     // Forget connections whose files are gone (test folders, renamed databases).

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -47,6 +48,9 @@ std::optional<QByteArray> DbKeyFromSettings();
 constexpr int kDbBusyTimeoutMs = 5000;
 // Tests: the wait of connections opened from now on (0 or less: kDbBusyTimeoutMs).
 void SetDbBusyTimeoutForTest(int ms);
+// Tests: called with every shared connection as it is opened (for example to make it
+// read-only with PRAGMA query_only); an empty function: nothing.
+void SetDbSharedOpenHookForTest(std::function<void(sqlite3*)> hook);
 
 // Whether a statement text carries a database key (a PRAGMA key or rekey, an ATTACH with
 // KEY, or the current key itself): such a text is never written to a file or the log.

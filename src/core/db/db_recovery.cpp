@@ -28,24 +28,43 @@ bool PlaceCopy(const QString& from, const QString& to)
 }
 
 // The backup and the database as two names of one file: whatever the program writes to
-// the database would change the backup too. The backup becomes a copy of its own.
-void SeparateBackup(const QString& mdb, const QString& bak)
+// the database would change the backup too. The backup becomes a copy of its own; when
+// it cannot, the report says so.
+void SeparateBackup(const QString& mdb, const QString& bak, DbRecoveryReport& report)
 {
     if (!Present(mdb) || !Present(bak) || !dbSameFile(mdb, bak))
         return;
-    if (PlaceCopy(mdb, bak))
+    if (PlaceCopy(mdb, bak)) {
         qCWarning(lcRecovery) << bak << "was another name of" << mdb << "and is a file of its own now";
+        return;
+    }
+    qCWarning(lcRecovery) << bak << "is still another name of" << mdb << ":" << dbLastFileError();
+    report.notSeparated = bak;
+}
+
+void KeepAside(const QString& path, DbRecoveryReport& report)
+{
+    const QString aside = dbKeepAside(path);
+    if (aside.isEmpty())
+        report.notKeptAside << path;
+    else
+        report.keptAside.push_back({path, aside});
 }
 
 }  // namespace
 
-bool recoverDatabaseFiles()
+bool dbBackupUsable() { return dbIsComplete(dbBakPath()); }
+
+bool recoverDatabaseFiles(DbRecoveryReport* out)
 {
+    DbRecoveryReport local;
+    DbRecoveryReport& report = out ? *out : local;
+    report = DbRecoveryReport();
     const QString mdb = DB_Path();
     const QString fresh = dbNewPath();
     const QString bak = dbBakPath();
     DB_Close_All();
-    SeparateBackup(mdb, bak);
+    SeparateBackup(mdb, bak, report);
     // Temporary names of the layer's own writes, left by a cut-off copy or exit: the
     // backup's link or copy before its rename, a new or restored database before its.
     dbRemoveIfPresent(bak + QStringLiteral(".tmp"));
@@ -54,29 +73,32 @@ bool recoverDatabaseFiles()
     const QFileInfo fi(mdb);
     if (fi.exists() && fi.size() > 0)
         return false;
+    report.databaseMissing = true;
     // A journal of the missing database would be played into whatever file takes its
     // name next: it is kept aside first.
     if (Present(mdb + QStringLiteral("-journal")))
-        dbKeepAside(mdb + QStringLiteral("-journal"));
+        KeepAside(mdb + QStringLiteral("-journal"), report);
 
     // The compacted copy of a cut-off exit is newer than the backup: it comes first.
     if (Present(fresh)) {
         if (dbIsComplete(fresh) && dbRemoveIfPresent(mdb) && dbRenameOver(fresh, mdb)) {
             dbSyncFolder();
             qCWarning(lcRecovery) << "database restored from" << fresh;
+            report.restoredFrom = fresh;
             return true;
         }
         if (Present(fresh))
-            dbKeepAside(fresh);
+            KeepAside(fresh, report);
     }
     if (Present(bak)) {
         if (dbIsComplete(bak) && dbRemoveIfPresent(mdb) && PlaceCopy(bak, mdb)) {
             qCWarning(lcRecovery) << "database restored from" << bak;
+            report.restoredFrom = bak;
             return true;
         }
         // Left under its name, the next exit would replace it with whatever database
         // the start makes now.
-        dbKeepAside(bak);
+        KeepAside(bak, report);
     }
     return false;
 }

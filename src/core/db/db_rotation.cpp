@@ -55,6 +55,21 @@ void SetRotationStepHookForTest(std::function<void(const char* step)> hook) { St
 QString dbNewPath() { return App_Path + QStringLiteral("Ruzi_Tessen_New.mdb"); }
 QString dbBakPath() { return App_Path + QStringLiteral("Ruzi_Tessen.bak"); }
 
+namespace {
+
+// A failed step of the exit's compaction, with its reason, in the log and in Err_SQL.txt
+// as a failed statement of the database layer is.
+bool Failed(const QString& reason)
+{
+    qCWarning(lcRotation).noquote() << "compaction failed:" << reason;
+    Write_Err_SQL(reason);
+    return false;
+}
+
+QString FileReason() { return QStringLiteral("-- ") + dbLastFileError(); }
+
+}  // namespace
+
 bool compactAndRotate(const CompactFn& compact)
 {
     const QString mdb = DB_Path();
@@ -64,26 +79,27 @@ bool compactAndRotate(const CompactFn& compact)
     // A journal of a cut-off copy goes with it: the new copy must not be rolled back
     // with its pages.
     if (!dbRemoveIfPresent(fresh) || !dbRemoveIfPresent(fresh + QStringLiteral("-journal")))
-        return false;
+        return Failed(FileReason());
     const CompactFn& use = compact ? compact : TestCompact();
     const bool compacted = use ? use(mdb, fresh) : DB_Compact_Database(mdb, fresh);
     DB_Close_All();
     if (!compacted) {
         QFile::remove(fresh);  // an incomplete copy never stays
-        return false;
+        const QString reason = DB_Compact_Failure();
+        return Failed(reason.isEmpty() ? QStringLiteral("-- the compaction of %1 failed").arg(mdb) : reason);
     }
     // The compacted file takes the database's place with the database's mode (a
     // read-only database stays read-only).
     if (!dbCopyMode(mdb, fresh))
-        return false;
+        return Failed(FileReason());
     if (step)
         step("compacted");
     if (!PlaceBackup(mdb, dbBakPath(), step) || !dbSyncFolder())
-        return false;
+        return Failed(FileReason());
     if (step)
         step("backup placed");
     if (!dbRenameOver(fresh, mdb))
-        return false;
+        return Failed(FileReason());
     dbSyncFolder();
     if (step)
         step("renamed");

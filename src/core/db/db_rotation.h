@@ -6,7 +6,11 @@
 // Ruzi_Tessen.mdb, a backup that is the database itself under a second name, and the
 // temporary files of the database layer.
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
+
+struct sqlite3;
 
 namespace ruzi {
 
@@ -20,9 +24,10 @@ using CompactFn = std::function<bool(const QString& source, const QString& targe
 // (synced to disk) and given the database's mode; 3. Ruzi_Tessen.bak is replaced by the
 // database as it is now (a hard link, or a synced copy where the file system has none);
 // 4. the compacted file replaces Ruzi_Tessen.mdb in one rename. Closes the shared
-// connections first. False when a step failed (nothing shown); the steps after it are
-// skipped and Ruzi_Tessen.mdb is still the database as it was, or the compacted copy
-// once step 4 is done.
+// connections first. False when a step failed; the steps after it are skipped and
+// Ruzi_Tessen.mdb is still the database as it was, or the compacted copy once step 4 is
+// done. A failure shows nothing: its reason (the engine's message or the system error,
+// with the step) goes to the log (category "ruzi.db.rotation") and to Err_SQL.txt.
 bool compactAndRotate(const CompactFn& compact = {});
 
 // Tests: the compaction compactAndRotate uses when it is given none (an empty function
@@ -32,6 +37,31 @@ void SetCompactForTest(CompactFn compact);
 // ("compacted", "backup linked", "backup placed", "renamed"), so that a test can end
 // the process there as a kill would.
 void SetRotationStepHookForTest(std::function<void(const char* step)> hook);
+// Tests: called by DB_Compact_Database on its connection with "attached" (the copy is
+// attached, nothing written yet) and "exported" (every table, view, index and row is in
+// the copy, its version not yet), so that a test can limit the copy or take it as a kill
+// at that moment would leave it.
+void SetCompactHookForTest(std::function<void(sqlite3* db, const char* step)> hook);
+
+// Ruzi_Tessen.bak is a complete database that the key of the settings opens: copied to
+// Ruzi_Tessen.mdb by hand, it would start.
+bool dbBackupUsable();
+
+// What the start's repair of the database files did, so that the user can be told.
+struct DbRecoveryReport {
+    struct Moved {
+        QString from;  // the file's name before (full path)
+        QString to;    // the name it was kept aside under
+    };
+    bool databaseMissing = false;  // Ruzi_Tessen.mdb was missing or empty
+    QString restoredFrom;          // the file the database was put back from; empty: none
+    std::vector<Moved> keptAside;  // files kept aside under names of their own, in order
+    QStringList notKeptAside;      // files to keep aside whose rename failed: still under their names
+    QString notSeparated;          // a backup that stayed a second name of the database
+    // A file the next exit's compaction would delete or overwrite could not be protected:
+    // the session must not compact or rotate the backup.
+    bool backupAtRisk() const { return !notKeptAside.isEmpty() || !notSeparated.isEmpty(); }
+};
 
 // Puts the database files in order before the database is opened, and gives true when a
 // database was put back:
@@ -43,6 +73,7 @@ void SetRotationStepHookForTest(std::function<void(const char* step)> hook);
 //   that it stays a backup). A candidate that is not complete (a copy cut off part-way,
 //   a damaged file, a file the key does not open) is never used and never deleted: it
 //   is kept aside under a name of its own (see dbKeepAside).
-bool recoverDatabaseFiles();
+// What it did goes to `report` when one is given.
+bool recoverDatabaseFiles(DbRecoveryReport* report = nullptr);
 
 }  // namespace ruzi

@@ -141,6 +141,18 @@ QStringList BaseFileStatements()
 
 }  // namespace
 
+namespace {
+
+// The newest-first index of the draws with every column of a draw.
+QString NewestIndexBody()
+{
+    return QStringLiteral("past_data_newest ON past_data (Time_No DESC, YMD, Total, Avr, ") +
+           ColumnNames(QStringLiteral("TNo"), 1, 6, false) + QStringLiteral(", TNoB, ") +
+           ColumnNames(QStringLiteral("No"), 1, 43, true) + QStringLiteral(", SetBall)");
+}
+
+}  // namespace
+
 const std::vector<SchemaStep>& dbSchemaSteps()
 {
     static const std::vector<SchemaStep> steps{
@@ -151,10 +163,7 @@ const std::vector<SchemaStep>& dbSchemaSteps()
         // Step 3: that index holds every column of a draw, so the period's reads and
         // counts find all they need in it instead of looking up each draw in the table.
         {3,
-         {QStringLiteral("DROP INDEX IF EXISTS past_data_newest"),
-          QStringLiteral("CREATE INDEX past_data_newest ON past_data (Time_No DESC, YMD, Total, Avr, ") +
-              ColumnNames(QStringLiteral("TNo"), 1, 6, false) + QStringLiteral(", TNoB, ") +
-              ColumnNames(QStringLiteral("No"), 1, 43, true) + QStringLiteral(", SetBall)")}},
+         {QStringLiteral("DROP INDEX IF EXISTS past_data_newest"), QStringLiteral("CREATE INDEX ") + NewestIndexBody()}},
     };
     return steps;
 }
@@ -191,12 +200,43 @@ bool runSchemaSteps(DbConnection& cn, const std::vector<SchemaStep>& steps)
     return true;
 }
 
+std::vector<std::pair<QString, QString>> dbRequiredIndexes()
+{
+    return {{QStringLiteral("past_data_newest"), QStringLiteral("CREATE INDEX IF NOT EXISTS ") + NewestIndexBody()}};
+}
+
+bool restoreRequiredIndexes(DbConnection& cn)
+{
+    for (const auto& [name, sql] : dbRequiredIndexes()) {
+        // Looked up first: a file that has the index is only read, so a read-only file
+        // that has it starts as before.
+        Recordset rs;
+        if (!DB_SQL_Open(cn, rs, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                         {name}, false))
+            return false;
+        if (!rs.eof() && rs.value(0).toInt() > 0)
+            continue;
+        DbTransaction tx(cn);
+        if (!tx.ok() || !DB_SQL_Exec(cn, sql, QStringLiteral("データベース更新")) || !tx.commit())
+            return false;
+    }
+    return true;
+}
+
 bool upgradeDbSchema()
 {
     DbConnection cn;
     if (!connectOrReport(cn))
         return false;
-    return runSchemaSteps(cn, dbSchemaSteps());
+    if (!runSchemaSteps(cn, dbSchemaSteps()))
+        return false;
+    // A file newer than the program keeps what its own program made of it.
+    Recordset rs;
+    if (!DB_SQL_Open(cn, rs, QStringLiteral("PRAGMA user_version"), false))
+        return false;
+    if (!rs.eof() && rs.value(0).toInt() > kDbSchemaVersion)
+        return true;
+    return restoreRequiredIndexes(cn);
 }
 
 bool DB_Ensure_Created()

@@ -4,6 +4,7 @@
 // empty, working history.
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace ruzi {
@@ -31,9 +32,14 @@ bool DB_Ensure_Created();
 
 // Brings the existing file DB_Path() up to kDbSchemaVersion: each missing step runs in
 // one transaction that also raises user_version, so a failed step leaves the file at the
-// version before it. A file newer than the program is left as it is. Shows the database
-// layer's message and gives false on failure.
+// version before it. Then every index the program's reads rely on (dbRequiredIndexes)
+// that the file lacks (dropped in a database browser) is made again. A file newer than
+// the program is left as it is. Shows the database layer's message and gives false on
+// failure.
 bool upgradeDbSchema();
+// The indexes the saved queries name (INDEXED BY) and so cannot do without: name and the
+// statement that makes it when missing.
+std::vector<std::pair<QString, QString>> dbRequiredIndexes();
 // The same with a given list of steps on an open connection (tests).
 bool runSchemaSteps(DbConnection& cn, const std::vector<SchemaStep>& steps);
 

@@ -34,8 +34,7 @@ QByteArray Cp932Lossy(const QString& text)
     return out;
 }
 
-// What went wrong with the file, when it was not the statement.
-enum class FileFault { None, Busy, ReadOnly, Full, Io };
+using FileFault = DbFileFault;
 
 FileFault FaultOf(int code)
 {
@@ -59,6 +58,12 @@ FileFault FaultOf(int code)
     }
 }
 
+DbFileFault& LastFault()
+{
+    static DbFileFault fault = DbFileFault::None;
+    return fault;
+}
+
 }  // namespace
 
 DbError DbLastError(sqlite3* db)
@@ -77,7 +82,8 @@ void DbReportFailure(const DbError& e, const QString& what, const QString& sqlTe
         qCWarning(lcDb).noquote() << what << "failed:" << e.message << "| statement:" << sql;
     QString cause;
     QString title;
-    switch (FaultOf(e.code)) {
+    LastFault() = FaultOf(e.code);
+    switch (LastFault()) {
     case FileFault::None:
         MsgBox(sqlText, vbExclamation, sqlTitle);
         Write_Err_SQL(sql);
@@ -101,6 +107,9 @@ void DbReportFailure(const DbError& e, const QString& what, const QString& sqlTe
     }
     MsgBox(what + QStringLiteral("に失敗しました！！") + cause, vbExclamation, title);
 }
+
+DbFileFault DbLastFileFault() { return LastFault(); }
+void DbResetLastFileFault() { LastFault() = DbFileFault::None; }
 
 void Write_Err_SQL(const QString& sql)
 {

@@ -8,12 +8,37 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QStringList>
 
 namespace ruzi::test {
 namespace {
 
+// The warnings logged while it lives, as "category: message".
+class LogCapture {
+public:
+    LogCapture() { previous_ = qInstallMessageHandler(&LogCapture::handle); lines().clear(); }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    static QStringList& lines()
+    {
+        static QStringList all;
+        return all;
+    }
+private:
+    static void handle(QtMsgType, const QMessageLogContext& ctx, const QString& msg)
+    {
+        lines() << QString::fromLatin1(ctx.category ? ctx.category : "") + QStringLiteral(": ") + msg;
+    }
+    QtMessageHandler previous_;
+};
+
 class DbRotation : public DbTest {
 protected:
+    void TearDown() override
+    {
+        SetCompactHookForTest({});
+        DbTest::TearDown();
+    }
     // A database file holding `draws` rows in past_data, under DB_Path().
     void makeDatabase(int draws)
     {
@@ -70,6 +95,98 @@ TEST_F(DbRotation, AFailedCompactionLeavesNoPartialCopy)
     EXPECT_FALSE(QFile::exists(dbNewPath()));
     EXPECT_FALSE(QFile::exists(dbBakPath()));
     EXPECT_EQ(readFile(DB_Path()), before);
+}
+
+TEST_F(DbRotation, ACopyCutAfterItsViewsAndBeforeItsVersionIsRefused)
+{
+    // The backup holds two draws; the database, compacted, six.
+    makeDatabase(2);
+    ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
+    makeDatabase(6);
+    // A kill at the last moment before the version: the copy as it lies on disk then.
+    const QString cut = App_Path + "cut.mdb";
+    SetCompactHookForTest([&](sqlite3*, const char* step) {
+        if (QByteArrayView(step) == "exported") {
+            ASSERT_TRUE(QFile::copy(dbNewPath(), cut));
+        }
+    });
+    ASSERT_TRUE(DB_Compact_Database(DB_Path(), dbNewPath()));
+    SetCompactHookForTest({});
+    DB_Close_All();
+    // It holds every table, view and row of the database already.
+    {
+        sqlite3* db = DbOpenKeyed(cut, QByteArray(), false);
+        ASSERT_NE(db, nullptr);
+        int counts[3] = {-1, -1, -1};
+        {
+            const char* sql[3] = {"SELECT count(*) FROM past_data",
+                                  "SELECT count(*) FROM sqlite_master WHERE type = 'view' AND name = 'Q_AVR_Bunseki_Graph'",
+                                  "PRAGMA user_version"};
+            for (int i = 0; i < 3; ++i) {
+                DbStmt st;
+                ASSERT_TRUE(st.prepare(db, sql[i])) << sql[i];
+                ASSERT_EQ(sqlite3_step(st.get()), SQLITE_ROW);
+                counts[i] = sqlite3_column_int(st.get(), 0);
+            }
+        }
+        sqlite3_close(db);
+        EXPECT_EQ(counts[0], 6);
+        EXPECT_EQ(counts[1], 1);
+        EXPECT_EQ(counts[2], 0);
+    }
+    // With the database gone, the start does not take it: the backup comes back.
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    ASSERT_TRUE(QFile::remove(dbNewPath()));
+    ASSERT_TRUE(QFile::rename(cut, dbNewPath()));
+    EXPECT_TRUE(recoverDatabaseFiles());
+    EXPECT_EQ(draws(), 2);
+    EXPECT_EQ(namesStartingWith("Ruzi_Tessen_New.mdb.unused-").size(), 1);
+}
+
+TEST_F(DbRotation, AFailedCompactionLeavesItsReasonInTheLogAndErrSql)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* reason;  // in the log line and in Err_SQL.txt
+    };
+    const std::vector<Case> cases = {
+        {"the disk full under the copy",
+         [] {
+             SetCompactHookForTest([](sqlite3* db, const char* step) {
+                 if (QByteArrayView(step) == "attached")
+                     sqlite3_exec(db, "PRAGMA ruzi_compact.max_page_count = 2", nullptr, nullptr, nullptr);
+             });
+         },
+         "SELECT sqlcipher_export('ruzi_compact') -- database or disk is full"},
+        {"a leftover copy that cannot be deleted",
+         [] {
+             QDir().mkpath(dbNewPath());
+             writeFile(dbNewPath() + "/x", "x");
+         },
+         "Directory not empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DB_Close_All();
+        QDir(App_Path).removeRecursively();
+        QDir().mkpath(App_Path);
+        makeDatabase(3);
+        const QByteArray before = readFile(DB_Path());
+        c.arrange();
+        LogCapture log;
+        EXPECT_FALSE(compactAndRotate());
+        SetCompactHookForTest({});
+        const QString reason = QString::fromUtf8(c.reason);
+        const QStringList logged = log.lines().filter(QStringLiteral("ruzi.db.rotation: compaction failed:"));
+        ASSERT_EQ(logged.size(), 1) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(logged[0].contains(reason)) << logged[0].toStdString();
+        const QString err = QString::fromUtf8(errSql());
+        EXPECT_TRUE(err.contains(reason)) << err.toStdString();
+        EXPECT_TRUE(err.endsWith("\r\n"));
+        EXPECT_EQ(readFile(DB_Path()), before);
+        EXPECT_TRUE(ui().messages.empty());  // the box is the caller's
+    }
 }
 
 TEST_F(DbRotation, AStartWithTheDatabaseMissingTakesTheCompactedCopyFirst)
