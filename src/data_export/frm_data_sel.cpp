@@ -11,6 +11,7 @@
 #include "platform/form_fit.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
+#include "platform/window_fit.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -280,6 +281,7 @@ void frmData_Sel::buildControls()
     buttons->addWidget(cmdCan);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    DropMaximizeButton(this);
     layout->addWidget(fraSyu);
     layout->addWidget(Label5);
     layout->addWidget(paramArea);

@@ -1,5 +1,7 @@
 #include "platform/form_fit.h"
 
+#include "platform/window_fit.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -392,12 +394,17 @@ QSize neededSize(const QWidget* w)
 
 void fitForm(QWidget* form, const FitOptions& options)
 {
-    const QSize need = fitContainer(form, options, true);
+    QSize need = fitContainer(form, options, true);
+    if (form->isWindow())
+        need.setWidth(std::max(need.width(), TitleBarNeed(form->windowTitle())));
     const bool fixed = form->minimumSize() == form->maximumSize();
-    if (fixed)
+    if (fixed) {
         form->setFixedSize(need);
-    else
+        if (form->isWindow())
+            DropMaximizeButton(form);
+    } else {
         form->resize(need);
+    }
 }
 
 void setFitSamples(QWidget* w, const QStringList& samples) { w->setProperty(kSamples, samples); }

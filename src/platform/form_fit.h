@@ -31,9 +31,10 @@ struct FitOptions {
     int margin = 8;    // the most room kept right of and under the last control of a container
 };
 
-// Fits the children of `form` (recursively) and grows `form` around them. A fixed-size
-// window keeps a fixed size, the new one. Call once after the controls are built and
-// their lists filled.
+// Fits the children of `form` (recursively) and grows `form` around them; a window is at
+// least as wide as its title needs (window_fit.h). A fixed-size window keeps a fixed size,
+// the new one, and has no maximise button. Call once after the controls are built, their
+// lists filled and the window's title set.
 void fitForm(QWidget* form, const FitOptions& options = {});
 
 // What a control needs to show its text whole with its own font and style, never less

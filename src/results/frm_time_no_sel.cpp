@@ -7,6 +7,7 @@
 #include "platform/ui_service.h"
 #include "results/result_state.h"
 #include "results/result_store.h"
+#include "platform/window_fit.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -71,6 +72,7 @@ frmTime_No_Sel::frmTime_No_Sel(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmTime_No_Sel::cmdOK_Click);
     connect(cmdCan, &QPushButton::clicked, this, &frmTime_No_Sel::cmdCan_Click);
     Form_Load();
+    KeepFittedToContents(this);
     txtTime_No->setFocus();
 }
 

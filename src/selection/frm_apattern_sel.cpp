@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/input/enter_key_mover.h"
 #include "platform/ui_service.h"
+#include "platform/window_fit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -162,6 +163,7 @@ frmAPattern_Sel::frmAPattern_Sel(QWidget* parent) : QDialog(parent)
     connect(cmdCan, &QPushButton::clicked, this, &frmAPattern_Sel::cmdCan_Click);
 
     Form_Load();
+    KeepFittedToContents(this);
 }
 
 void frmAPattern_Sel::Form_Load()

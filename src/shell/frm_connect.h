@@ -29,6 +29,12 @@ public slots:
     void Form_Load();
     void cmdOK_Click();
     void cmdCan_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Fit_Message();
 };
 
 }  // namespace ruzi

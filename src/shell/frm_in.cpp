@@ -4,12 +4,13 @@
 #include "core/globals.h"
 #include "core/input/control_action.h"
 #include "core/input/enter_key_mover.h"
+#include "platform/date_picker.h"
 #include "platform/ui_service.h"
+#include "platform/window_fit.h"
 #include "platform/vb_color.h"
 #include "shell/draw_entry.h"
 
 #include <QDate>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,13 +30,27 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
-// The bordered box around a caption label.
-QLabel* CaptionBox(QWidget* parent, const char* name)
+// A caption in its bordered box, with room between the text and the border.
+QFrame* CaptionBox(QWidget* parent, const char* boxName, const char* name, const QString& text, QLabel*& caption)
 {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setFrameShape(QFrame::Box);
-    return l;
+    auto* box = new QFrame(parent);
+    box->setObjectName(QLatin1String(boxName));
+    box->setFrameShape(QFrame::Box);
+    caption = Caption(box, name, text);
+    auto* inside = new QHBoxLayout(box);
+    inside->setContentsMargins(6, 3, 6, 3);
+    inside->addWidget(caption, 0, Qt::AlignCenter);
+    return box;
+}
+
+// Fields that stand at their own width at the start of their row.
+QHBoxLayout* FieldRow(std::initializer_list<QWidget*> fields)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* f : fields)
+        row->addWidget(f);
+    row->addStretch(1);
+    return row;
 }
 
 QLineEdit* Box(QWidget* parent, const QString& name, int maxLength = 0)
@@ -70,50 +85,49 @@ frmIn::frmIn(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmIn"));
     setModal(true);
     auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
 
     Label8 = Caption(this, "Label8", QStringLiteral("回数"));
     txtTime_No = Box(this, QStringLiteral("txtTime_No"));
     txtTime_No->setToolTip(QStringLiteral("更新対象の回数を入力してください。"));
     grid->addWidget(Label8, 0, 0);
-    grid->addWidget(txtTime_No, 0, 1);
+    grid->addLayout(FieldRow({txtTime_No}), 0, 1);
     lblMSG = Caption(this, "lblMSG", QStringLiteral("更新対象の回数を入力後、Enterキーを押してください"));
-    grid->addWidget(lblMSG, 1, 0, 1, 8);
+    grid->addWidget(lblMSG, 1, 0, 1, 2);
 
-    lblYMDw = CaptionBox(this, "lblYMDw");
-    lblYMD = Caption(this, "lblYMD", QStringLiteral("年月日"));
-    dtpYMD = new QDateEdit(this);
+    lblYMDw = CaptionBox(this, "lblYMDw", "lblYMD", QStringLiteral("年月日"), lblYMD);
+    dtpYMD = new DatePicker(this);
     dtpYMD->setObjectName(QStringLiteral("dtpYMD"));
-    dtpYMD->setCalendarPopup(true);
-    dtpYMD->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     dtpYMD->setToolTip(QStringLiteral("実施年月日を入力してください。"));
     grid->addWidget(lblYMDw, 2, 0);
-    grid->addWidget(lblYMD, 2, 0, Qt::AlignCenter);
-    grid->addWidget(dtpYMD, 2, 1, 1, 2);
+    grid->addLayout(FieldRow({dtpYMD}), 2, 1);
 
-    lblTNow = CaptionBox(this, "lblTNow");
-    lblTNo = Caption(this, "lblTNo", QStringLiteral("当選番号"));
+    lblTNow = CaptionBox(this, "lblTNow", "lblTNo", QStringLiteral("当選番号"), lblTNo);
     grid->addWidget(lblTNow, 3, 0);
-    grid->addWidget(lblTNo, 3, 0, Qt::AlignCenter);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
         txtTNo[static_cast<size_t>(i)] = Box(this, QStringLiteral("txtTNo%1").arg(i + 1));
-        grid->addWidget(txtTNo[static_cast<size_t>(i)], 3, 1 + i);
-    }
+    grid->addLayout(FieldRow({txtTNo[0], txtTNo[1], txtTNo[2], txtTNo[3], txtTNo[4], txtTNo[5]}), 3, 1);
 
-    lblTNoBw = CaptionBox(this, "lblTNoBw");
-    lblTNoB = Caption(this, "lblTNoB", QStringLiteral("ボーナス数字"));
+    lblTNoBw = CaptionBox(this, "lblTNoBw", "lblTNoB", QStringLiteral("ボーナス数字"), lblTNoB);
     txtTNoB = Box(this, QStringLiteral("txtTNoB"));
     txtTNoB->setToolTip(QStringLiteral("ボーナス数字を入力してください。"));
     grid->addWidget(lblTNoBw, 4, 0);
-    grid->addWidget(lblTNoB, 4, 0, Qt::AlignCenter);
-    grid->addWidget(txtTNoB, 4, 1);
+    grid->addLayout(FieldRow({txtTNoB}), 4, 1);
 
-    lblSetBallw = CaptionBox(this, "lblSetBallw");
-    lblSetBall = Caption(this, "lblSetBall", QStringLiteral("セット球"));
+    lblSetBallw = CaptionBox(this, "lblSetBallw", "lblSetBall", QStringLiteral("セット球"), lblSetBall);
     txtSetBall = Box(this, QStringLiteral("txtSetBall"), 1);
     txtSetBall->setToolTip(QStringLiteral("セット球を入力してください。"));
     grid->addWidget(lblSetBallw, 5, 0);
-    grid->addWidget(lblSetBall, 5, 0, Qt::AlignCenter);
-    grid->addWidget(txtSetBall, 5, 1);
+    grid->addLayout(FieldRow({txtSetBall}), 5, 1);
+
+    // The six numbers, the bonus and the set ball are boxes of one width, room for two
+    // digits; the draw number has room for five.
+    const int numberWidth = txtTNoB->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 12;
+    for (QLineEdit* e : txtTNo)
+        e->setFixedWidth(numberWidth);
+    txtTNoB->setFixedWidth(numberWidth);
+    txtSetBall->setFixedWidth(numberWidth);
+    txtTime_No->setFixedWidth(txtTime_No->fontMetrics().horizontalAdvance(QStringLiteral("888888")) + 12);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -135,8 +149,7 @@ frmIn::frmIn(QWidget* parent) : QDialog(parent)
         setTabOrder(previous, w);
         previous = w;
     }
-    editWidgets_ = {lblYMD, lblYMDw, dtpYMD, lblTNo, lblTNow, lblTNoB, lblTNoBw, txtTNoB,
-                    lblSetBall, lblSetBallw, txtSetBall, cmdOK};
+    editWidgets_ = {lblYMDw, dtpYMD, lblTNow, lblTNoBw, txtTNoB, lblSetBallw, txtSetBall, cmdOK};
     for (QLineEdit* e : txtTNo)
         editWidgets_ << e;
 
@@ -152,6 +165,7 @@ frmIn::frmIn(QWidget* parent) : QDialog(parent)
     connect(cmdDel, &QPushButton::clicked, this, &frmIn::cmdDel_Click);
     connect(cmdEnd, &QPushButton::clicked, this, &frmIn::cmdEnd_Click);
     Form_Load();
+    KeepFittedToContents(this);
 }
 
 void frmIn::Form_Load()
@@ -178,6 +192,7 @@ void frmIn::Edit_State(bool editing)
     txtTime_No->setFocusPolicy(editing ? Qt::NoFocus : Qt::StrongFocus);
     SetBack(txtTime_No, editing ? ToQColor(0xFFFFC0) : QColor(Qt::white));
     cmdEnd->setText(editing ? QStringLiteral("中止") : QStringLiteral("終了"));
+    FitToContentsNow(this);
     if (editing) {
         dtpYMD->setFocus(Qt::OtherFocusReason);
     } else {

@@ -7,13 +7,14 @@
 
 #include <array>
 
-class QDateEdit;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace ruzi {
 
+class DatePicker;
 class EnterKeyMover;
 class FocusTextSelector;
 enum class EntryField;
@@ -34,16 +35,16 @@ public:
     QLineEdit* txtTime_No = nullptr;
     QLabel* lblMSG = nullptr;
     QLabel* lblYMD = nullptr;
-    QLabel* lblYMDw = nullptr;
-    QDateEdit* dtpYMD = nullptr;
+    QFrame* lblYMDw = nullptr;  // the bordered box around its caption
+    DatePicker* dtpYMD = nullptr;
     QLabel* lblTNo = nullptr;
-    QLabel* lblTNow = nullptr;
+    QFrame* lblTNow = nullptr;  // the bordered box around its caption
     std::array<QLineEdit*, 6> txtTNo{};  // txtTNo(1) .. txtTNo(6)
     QLabel* lblTNoB = nullptr;
-    QLabel* lblTNoBw = nullptr;
+    QFrame* lblTNoBw = nullptr;  // the bordered box around its caption
     QLineEdit* txtTNoB = nullptr;
     QLabel* lblSetBall = nullptr;
-    QLabel* lblSetBallw = nullptr;
+    QFrame* lblSetBallw = nullptr;  // the bordered box around its caption
     QLineEdit* txtSetBall = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdDel = nullptr;

@@ -62,7 +62,10 @@ frmKurai_Sel::frmKurai_Sel(QWidget* parent) : QDialog(parent)
     Form_Load();
     // The sentence stands around the three lists: each part of it beside its list.
     splitCaptionAtInsets(Label1, {cmbKurai1, cmbKurai2, cmbKurai3});
-    fitForm(this);
+    // The button comes up under the sentence: the old form left room for nothing between.
+    FitOptions options;
+    options.maxGapY = 16;
+    fitForm(this, options);
 }
 
 frmKurai_Sel::~frmKurai_Sel() { unhookWheels(); }

@@ -7,6 +7,7 @@
 #include "platform/fit_marks.h"
 #include "platform/flex_grid.h"
 #include "platform/ui_service.h"
+#include "platform/window_fit.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -35,6 +36,7 @@ FrmAVRBunseki::FrmAVRBunseki(const AvrBunsekiChoice& choice, QWidget* parent) : 
     setObjectName(QStringLiteral("frmAVR_Bunseki"));
     setWindowTitle(QStringLiteral("分析"));
     setFixedSize(13815 / 15, 2085 / 15);
+    DropMaximizeButton(this);
     sstGraph = new QTabWidget(this);
     sstGraph->setObjectName(QStringLiteral("sstGraph"));
     sstGraph->setGeometry(twips(0, 0, 13815, 1425));

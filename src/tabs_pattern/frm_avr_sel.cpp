@@ -64,7 +64,10 @@ FrmAVRSel::FrmAVRSel(std::optional<QString> chosenAvr, QWidget* parent) : QDialo
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCan, &QPushButton::clicked, this, [this] { cmdCan_Click(); });
     Form_Load(chosenAvr);
-    fitForm(this);
+    // The buttons come up under the lists: the old form left room for nothing between.
+    FitOptions options;
+    options.maxGapY = 16;
+    fitForm(this, options);
 }
 
 FrmAVRSel::~FrmAVRSel() { Form_Unload(); }

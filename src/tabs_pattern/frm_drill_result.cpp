@@ -9,6 +9,7 @@
 #include "tabs_pattern/drill_rows.h"
 #include "tabs_pattern/frm_avr_sel.h"
 #include "core/globals.h"
+#include "platform/window_fit.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -60,6 +61,8 @@ FrmAPatternBunseki::FrmAPatternBunseki(DrillKind kind, const QString& value, QWi
 bool FrmAPatternBunseki::Form_Load()
 {
     setWindowTitle(drillCaption(kind_, value_, AVR_S, AVR_E));
+    // The title names the kind and the chosen value: the window is wide enough to show it.
+    setMinimumWidth(TitleBarNeed(windowTitle()));
     std::vector<DrillRow> rows;
     if (!readDrillResult(QString(), rows))
         return false;

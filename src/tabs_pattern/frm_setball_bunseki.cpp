@@ -6,6 +6,7 @@
 #include "platform/flex_grid.h"
 #include "platform/ui_service.h"
 #include "core/globals.h"
+#include "platform/window_fit.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -28,6 +29,7 @@ FrmSetBallBunseki::FrmSetBallBunseki(const QString& chosenSetBall, QWidget* pare
     setObjectName(QStringLiteral("frmSetBall_Bunseki"));
     setWindowTitle(QStringLiteral("分析"));
     setFixedSize(8295 / 15, 3975 / 15);
+    DropMaximizeButton(this);
     sstGraph = new QTabWidget(this);
     sstGraph->setGeometry(twips(0, 0, 8295, 3105));
     sstGraph->setFocusPolicy(Qt::NoFocus);

@@ -1,6 +1,7 @@
 // Pictures of the standard dialogs in Japanese and of Enter on the buttons, for a look
 // under a real X server: run with RUZI_SCREENSHOT_DIR set (for example under xvfb-run
 // with QT_QPA_PLATFORM=xcb); skipped otherwise.
+#include "support/framed_grab.h"
 #include "support/key_press.h"
 #include "../conditions/no_sel_test.h"
 #include "../data_export/data_export_test.h"
@@ -32,7 +33,7 @@ void PhotographNextModal(const QString& file, QStringList& taken)
 {
     QTimer::singleShot(300, [file, &taken] {
         if (QWidget* m = QApplication::activeModalWidget()) {
-            if (m->grab().save(file))
+            if (GrabWithFrame(m).save(file))
                 taken << file;
             m->close();
         }
@@ -55,6 +56,8 @@ TEST_F(DialogsScreenshot, AMessageBoxAndTheSaveDialogBehindEnterOnDecision)
            QStringLiteral("データ削除確認"));
     PhotographNextModal(out + QStringLiteral("/msgbox_ok_cancel.png"), taken);
     MsgBox(QStringLiteral("最新データを取り込みます。"), vbOKCancel | vbQuestion, QStringLiteral("データ取込確認"));
+    PhotographNextModal(out + QStringLiteral("/msgbox_title_wider_than_text.png"), taken);
+    MsgBox(QStringLiteral("FTP接続に失敗しました！"), vbExclamation, QStringLiteral("メッセージ文の取込失敗"));
 
     frmData_Sel* f = open();
     f->optSyu[3]->setChecked(true);
@@ -64,7 +67,7 @@ TEST_F(DialogsScreenshot, AMessageBoxAndTheSaveDialogBehindEnterOnDecision)
     PhotographNextModal(out + QStringLiteral("/save_dialog_after_enter.png"), taken);
     PressEnter(f->cmdOK);
     ui_ = std::make_unique<ScopedScriptedUi>();
-    EXPECT_EQ(taken.size(), 3) << taken.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(taken.size(), 4) << taken.join(QLatin1Char(' ')).toStdString();
 }
 
 // The boxes by which a start tells what it did with the database files, with the paths

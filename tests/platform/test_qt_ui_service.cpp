@@ -1,10 +1,17 @@
 #include "platform/qt_ui_service.h"
 
 #include "platform/qt_japanese.h"
+#include "platform/window_fit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QStyle>
+#include <QTreeView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -37,6 +44,13 @@ QStringList Captions(QMessageBox* box)
     out.sort();
     return out;
 }
+
+// The program's font for one test.
+struct ProgramFont {
+    ProgramFont() { QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9)); }
+    ~ProgramFont() { QApplication::setFont(saved); }
+    QFont saved = QApplication::font();
+};
 
 // Captions of the standard boxes, with Qt's translation and, as on a machine without it,
 // without.
@@ -123,6 +137,80 @@ TEST(QtUiService, TheSaveDialogIsQtsOwnAndSpeaksJapanese)
     EXPECT_EQ(labels, (QStringList{QStringLiteral("アドレス:"), QStringLiteral("ファイルの種類:"),
                                    QStringLiteral("ファイル名(&N):")}));
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("キャンセル"), QStringLiteral("保存(&S)")}));
+}
+
+TEST(QtUiService, ABoxIsAsWideAsItsTitleNeeds)
+{
+    const ProgramFont font;
+    QtUiService ui;
+    for (const char* text : {"FTP接続に失敗しました！", "x"}) {
+        int width = 0;
+        AnswerNextBox([&](QMessageBox* box) { width = box->width(); }, QMessageBox::Ok);
+        ui.msgBox(QString::fromUtf8(text), vbExclamation, QStringLiteral("メッセージ文の取込失敗"));
+        EXPECT_GE(width, TitleBarNeed(QStringLiteral("メッセージ文の取込失敗"))) << text;
+    }
+}
+
+TEST(QtUiService, TheSaveDialogShowsItsFiltersAsWrittenAndWholeColumns)
+{
+    const ProgramFont font;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkdir(QStringLiteral("過去のデータ"));
+    for (const char* name : {"予想数字.csv", "平均値出現回数.csv"}) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(123456, 'x'));
+    }
+    QtUiService ui;
+    QStringList shownFilters;
+    QStringList problems;
+    QSize frame;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->count(); ++i)
+            shownFilters << combo->itemText(i);
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        // The list is read in the background: wait (a bounded number of passes) for its rows.
+        const QModelIndex root = tree->rootIndex();
+        for (int pass = 0; pass < 2000 && tree->model()->rowCount(root) < 3; ++pass)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(tree->model()->rowCount(root), 3);
+        const QHeaderView* header = tree->header();
+        if (header->length() > tree->viewport()->width())
+            problems << QStringLiteral("columns %1 px in a list %2 px wide")
+                            .arg(header->length())
+                            .arg(tree->viewport()->width());
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const QString head = tree->model()->headerData(c, Qt::Horizontal).toString();
+            int need = header->fontMetrics().horizontalAdvance(head) +
+                       2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int r = 0; r < tree->model()->rowCount(root); ++r) {
+                const QModelIndex i = tree->model()->index(r, c, root);
+                // The name column shows an icon before its text.
+                need = std::max(need, tree->fontMetrics().horizontalAdvance(i.data().toString()) + 8 +
+                                          (c == 0 ? tree->iconSize().width() + 4 : 0));
+            }
+            if (need > header->sectionSize(c))
+                problems << QStringLiteral("%1 needs %2 px, has %3").arg(head).arg(need).arg(header->sectionSize(c));
+        }
+        frame = dialog->frameGeometry().size();
+        dialog->reject();
+    });
+    EXPECT_EQ(ui.saveFileName(QStringLiteral("予想数字ファイル指定"),
+                              QStringLiteral("csvﾌｧｲﾙ(*.csv)|*.csv|全てのﾌｧｲﾙ|*.*"),
+                              dir.filePath(QStringLiteral("予想数字.csv"))),
+              QString());
+    EXPECT_EQ(shownFilters, (QStringList{QStringLiteral("csvﾌｧｲﾙ(*.csv)"), QStringLiteral("全てのﾌｧｲﾙ")}));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(frame.width(), 1366);
+    EXPECT_LE(frame.height() + 30, 728);
 }
 
 TEST(QtUiService, ExclamationBoxShowsTextTitleAndIcon)

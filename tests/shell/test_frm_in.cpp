@@ -2,6 +2,7 @@
 
 #include "core/db/db_access.h"
 #include "core/globals.h"
+#include "platform/date_picker.h"
 #include "selection/selection_keys.h"
 #include "shell/draw_data_actions.h"
 #include "shell/shell_data_keys.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -166,6 +168,129 @@ TEST_F(FrmInTest, RepeatedNumbersPutTheFocusOnTheRepeat)
     EXPECT_EQ(QApplication::focusWidget(), f->txtTNoB);
     EXPECT_EQ(row(3), QString());
     EXPECT_FALSE(Data_Change);
+}
+
+TEST_F(FrmInTest, TheWindowTakesTheSizeOfWhatItShowsInEachState)
+{
+    const QSize entry = f->size();
+    EXPECT_EQ(f->minimumSize(), f->maximumSize());
+    for (const char* timeNo : {"2", "3"}) {
+        SCOPED_TRACE(timeNo);
+        lookUp(QString::fromLatin1(timeNo));
+        ASSERT_TRUE(f->editing());
+        QApplication::processEvents();
+        EXPECT_GT(f->height(), entry.height());
+        EXPECT_EQ(f->minimumSize(), f->maximumSize());
+        EXPECT_EQ(f->size(), f->minimumSize());
+        EXPECT_TRUE(f->windowFlags() & Qt::CustomizeWindowHint);
+        EXPECT_FALSE(f->windowFlags() & Qt::WindowMaximizeButtonHint);
+        // The six numbers, the bonus and the set ball are boxes of one width.
+        for (QLineEdit* e : {f->txtTNo[1], f->txtTNo[2], f->txtTNo[3], f->txtTNo[4], f->txtTNo[5], f->txtTNoB,
+                             f->txtSetBall})
+            EXPECT_EQ(e->width(), f->txtTNo[0]->width()) << e->objectName().toStdString();
+        // Each caption stands inside its bordered box, clear of the border.
+        for (QLabel* caption : {f->lblYMD, f->lblTNo, f->lblTNoB, f->lblSetBall}) {
+            auto* box = qobject_cast<QFrame*>(caption->parentWidget());
+            ASSERT_NE(box, nullptr) << caption->objectName().toStdString();
+            EXPECT_TRUE(box->contentsRect().adjusted(2, 1, -2, -1).contains(caption->geometry()))
+                << caption->objectName().toStdString();
+            EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->objectName().toStdString();
+        }
+        f->cmdEnd->click();  // 中止
+        QApplication::processEvents();
+        EXPECT_EQ(f->size(), entry);
+    }
+}
+
+// Clicks the date field's text at character `index` (yyyy/MM/dd: 0-3 year, 5-6 month, 8-9 day).
+void ClickDateAt(DatePicker* d, int index)
+{
+    auto* edit = d->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    int x = 0;
+    while (x < edit->width() && edit->cursorPositionAt(QPoint(x, edit->height() / 2)) < index)
+        ++x;
+    const QPointF at(x, edit->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(edit, &release);
+    QApplication::processEvents();
+}
+
+// Keys typed into the date field as a user would, from where the look-up leaves it (the
+// field has the focus, its year selected): characters are typed as they stand; <Y>, <M>
+// and <D> click the year, month or day; <L> and <R> are the arrow keys.
+void TypeIntoDate(frmIn& f, const QString& keys)
+{
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys[i] == QLatin1Char('<') && i + 2 < keys.size() && keys[i + 2] == QLatin1Char('>')) {
+            const QChar c = keys[i + 1];
+            if (c == QLatin1Char('Y') || c == QLatin1Char('M') || c == QLatin1Char('D'))
+                ClickDateAt(f.dtpYMD, c == QLatin1Char('Y') ? 2 : c == QLatin1Char('M') ? 6 : 9);
+            else
+                PressKey(QApplication::focusWidget(), c == QLatin1Char('L') ? Qt::Key_Left : Qt::Key_Right);
+            i += 2;
+            continue;
+        }
+        TypeText(QApplication::focusWidget(), QString(keys[i]));
+    }
+}
+
+TEST_F(FrmInTest, ADateTypedAsTheFieldShowsItBecomesThatDate)
+{
+    struct Case {
+        const char* timeNo;  // "2" a stored draw of 2000/10/09, "3" a new one (today)
+        const char* keys;
+        QDate date;
+    };
+    const Case cases[] = {
+        {"3", "2026/04/30", QDate(2026, 4, 30)},
+        {"3", "20260430", QDate(2026, 4, 30)},
+        {"3", "2026/4/30", QDate(2026, 4, 30)},
+        {"2", "2026/05/07", QDate(2026, 5, 7)},
+        {"2", "2026-5-7", QDate(2026, 5, 7)},
+        {"3", "2025/12/01", QDate(2025, 12, 1)},
+        {"3", "2024/02/29", QDate(2024, 2, 29)},
+        // A day the month does not have is refused at its second digit: the field shows 2 February.
+        {"3", "2026/02/29", QDate(2026, 2, 2)},
+        // Section by section: a clicked section, or one reached with the arrows.
+        {"2", "<D>23", QDate(2000, 10, 23)},
+        {"2", "<M>5", QDate(2000, 5, 9)},
+        {"2", "<M>05", QDate(2000, 5, 9)},
+        {"2", "<Y>1999", QDate(1999, 10, 9)},
+        {"2", "<R>12", QDate(2000, 12, 9)},
+        {"2", "<R><R>1", QDate(2000, 10, 1)},
+        {"3", "2026/04/30<L>05", QDate(2026, 5, 30)},
+        {"2", "<D>3<M>1<D>16", QDate(2000, 1, 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.timeNo) + " " + c.keys);
+        lookUp(QString::fromLatin1(c.timeNo));
+        ASSERT_TRUE(f->editing());
+        ASSERT_EQ(QApplication::focusWidget(), f->dtpYMD);
+        TypeIntoDate(*f, QString::fromLatin1(c.keys));
+        EXPECT_EQ(f->dtpYMD->date(), c.date);
+        EXPECT_EQ(f->dtpYMD->text(), c.date.toString(QStringLiteral("yyyy/MM/dd")));
+        f->cmdEnd->click();
+    }
+}
+
+TEST_F(FrmInTest, ATypedDateIsTheDateStored)
+{
+    lookUp(QStringLiteral("3"));
+    TypeIntoDate(*f, QStringLiteral("2026/04/30"));  // a Thursday
+    PressEnter(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget(), f->txtTNo[0]);
+    for (size_t i = 0; i < 6; ++i)
+        f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
+    f->txtTNoB->setText(QStringLiteral("9"));
+    f->txtSetBall->setText(QStringLiteral("A"));
+    f->cmdOK->click();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(row(3).startsWith(QStringLiteral("2026-04-30 3-10-17-24-31-38 9 "))) << row(3).toStdString();
 }
 
 class HandEntryFlowTest : public FrmInTest {

@@ -3,6 +3,7 @@
 #include "platform/fit_marks.h"
 #include "platform/flex_grid.h"
 #include "platform/flex_grid_view.h"
+#include "platform/window_fit.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -10,13 +11,16 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,13 +30,22 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
+#include <QtMath>
 
 #include <algorithm>
 
 namespace ruzi::test {
 
 namespace {
+
+// The most room a dialog may leave empty across its whole width or height: more than a
+// layout's margins and spacing.
+constexpr int kEmptyBand = 24;
 
 QString Shown(const QString& text)
 {
@@ -107,6 +120,10 @@ public:
                     .arg(frame.height())
                     .arg(kFitScreenArea.width())
                     .arg(kFitScreenArea.height()));
+        checkTitle();
+        checkMaximise();
+        if (qobject_cast<QDialog*>(window_))
+            checkEmptyBands();
         visit(window_);
         return problems_;
     }
@@ -118,9 +135,87 @@ private:
             problems_ << p;
     }
 
+    // The title bar shows the whole title.
+    void checkTitle()
+    {
+        const QString title = window_->windowTitle();
+        if (title.isEmpty())
+            return;
+        const int need = TitleBarNeed(title);
+        // The frame is known once the window manager has framed the window.
+        const int have = std::max(EstimatedFrameSize(window_).width(), window_->width());
+        if (need > have)
+            add(QStringLiteral("cut title: %1 title \"%2\" needs %3 px with the title bar's icon and buttons, "
+                               "the window is %4 px wide")
+                    .arg(Describe(window_), title)
+                    .arg(need)
+                    .arg(have));
+    }
+
+    // A window of fixed size offers no maximise button.
+    void checkMaximise()
+    {
+        if (window_->minimumSize() != window_->maximumSize())
+            return;
+        const Qt::WindowFlags f = window_->windowFlags();
+        if (!(f & Qt::CustomizeWindowHint) || (f & Qt::WindowMaximizeButtonHint))
+            add(QStringLiteral("maximisable: %1 has a fixed size and a maximise button").arg(Describe(window_)));
+    }
+
+    // A band across the whole dialog, from side to side, or a strip at its left or right
+    // edge from top to bottom, that holds no control and is wider than a layout's margins
+    // and spacing: room the dialog does not use. A strip at the right is the title's room
+    // when the window is no wider than its title needs.
+    void checkEmptyBands()
+    {
+        // In a window placed by coordinates a hidden control keeps its room (it shows when
+        // its condition is chosen); under a layout it takes none.
+        const bool placed = window_->layout() == nullptr;
+        std::vector<QRect> rects;
+        for (QObject* o : window_->children())
+            if (auto* k = qobject_cast<QWidget*>(o);
+                k && !k->isWindow() && (k->isVisible() || placed) && k->width() > 0 && k->height() > 0)
+                rects.push_back(k->geometry());
+        if (rects.empty())
+            return;
+        const QRect all = window_->rect();
+        const auto bands = [&](bool across) {
+            std::vector<std::pair<int, int>> spans;
+            for (const QRect& r : rects)
+                spans.emplace_back(across ? r.top() : r.left(), across ? r.bottom() + 1 : r.right() + 1);
+            std::sort(spans.begin(), spans.end());
+            const int end = across ? all.height() : all.width();
+            std::vector<std::pair<int, int>> free;
+            int at = 0;
+            for (const auto& [a, b] : spans) {
+                if (a - at > kEmptyBand)
+                    free.emplace_back(at, a);
+                at = std::max(at, b);
+            }
+            if (end - at > kEmptyBand)
+                free.emplace_back(at, end);
+            return free;
+        };
+        for (const auto& [a, b] : bands(true))
+            add(QStringLiteral("empty area: %1 holds no control from y %2 to %3 across its width")
+                    .arg(Describe(window_))
+                    .arg(a)
+                    .arg(b));
+        // Down the height only the strips at the sides count: a row of boxes spaced out by
+        // its layout leaves room between them by design.
+        const bool titleWide = window_->width() <= TitleBarNeed(window_->windowTitle());
+        for (const auto& [a, b] : bands(false))
+            if ((a == 0 || b == all.width()) && !(titleWide && b == all.width()))
+                add(QStringLiteral("empty area: %1 holds no control from x %2 to %3 down its height")
+                        .arg(Describe(window_))
+                        .arg(a)
+                        .arg(b));
+    }
+
     void visit(QWidget* w)
     {
         checkSelf(w);
+        checkEqualFields(w);
         if (IsComposite(w))
             return;
         QWidget* scrollContent = nullptr;
@@ -185,8 +280,60 @@ private:
             checkTabBar(tb);
         else if (auto* grid = qobject_cast<FlexGrid*>(w))
             checkGrid(grid);
-        else if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        else if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
             checkScrollArea(area);
+            checkReadOnlyText(area);
+        }
+    }
+
+    // Boxes of one array (txtTNo1 to txtTNo6 under one parent) have one width.
+    void checkEqualFields(QWidget* parent)
+    {
+        static const QRegularExpression member(QStringLiteral("^(.*\\D)\\d+$"));
+        QHash<QString, QList<QLineEdit*>> arrays;
+        for (QObject* o : parent->children()) {
+            auto* e = qobject_cast<QLineEdit*>(o);
+            if (!e || !e->isVisible())
+                continue;
+            const auto m = member.match(e->objectName());
+            if (m.hasMatch())
+                arrays[m.captured(1)] << e;
+        }
+        for (auto it = arrays.begin(); it != arrays.end(); ++it) {
+            if (it.value().size() < 2)
+                continue;
+            QStringList widths;
+            bool equal = true;
+            for (QLineEdit* e : it.value()) {
+                widths << QString::number(e->width());
+                equal = equal && e->width() == it.value().front()->width();
+            }
+            if (!equal)
+                add(QStringLiteral("unequal fields: %1 in %2 have widths %3")
+                        .arg(it.key() + QStringLiteral("…"), Describe(parent), widths.join(QStringLiteral(", "))));
+        }
+    }
+
+    // A read-only text box is as high as its text, as the box lays it out: no scroll bar
+    // over it, no empty lines under it.
+    void checkReadOnlyText(QAbstractScrollArea* area)
+    {
+        QTextDocument* doc = nullptr;
+        if (auto* p = qobject_cast<QPlainTextEdit*>(area); p && p->isReadOnly())
+            doc = p->document();
+        else if (auto* t = qobject_cast<QTextEdit*>(area); t && t->isReadOnly())
+            doc = t->document();
+        if (!doc || doc->isEmpty())
+            return;
+        qreal height = doc->documentMargin();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            height += doc->documentLayout()->blockBoundingRect(b).height();
+        const int need = qCeil(height);
+        const int have = area->viewport()->height();
+        if (area->verticalScrollBar()->isVisible() || need > have)
+            add(Cut(area, QStringLiteral("its text (%1 wide)").arg(area->viewport()->width()), need, have, "high"));
+        else if (have - need > kEmptyBand)
+            add(QStringLiteral("empty area: %1 shows %2 px of text in %3 px").arg(Describe(area)).arg(need).arg(have));
     }
 
     void checkLabel(QLabel* l)

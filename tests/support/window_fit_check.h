@@ -11,7 +11,13 @@
 //   - a scroll bar over a grid's data: on a grid marked with MarkShowsAllData, or one
 //     whose scroll range is no more than the bar's own thickness;
 //   - a window whose frame (title bar included; estimated where the platform draws none)
-//     is larger than the 1366×768 screen less a 40-pixel desktop panel.
+//     is larger than the 1366×768 screen less a 40-pixel desktop panel;
+//   - a window narrower than its title needs in a usual title bar (TitleBarNeed), and a
+//     window of fixed size that offers a maximise button;
+//   - boxes of one array (line edits txtTNo1, txtTNo2, … under one parent) of unequal widths;
+//   - room a dialog does not use: a band across its whole width or height that holds no
+//     control, wider than a layout's margins; a read-only text box higher than its text
+//     (or lower: its text cut behind a scroll bar).
 // The internals of composite controls (a combo box's field, a spin box's line edit, a
 // grid's panes) are the control's own business and are not visited.
 #include <QSize>

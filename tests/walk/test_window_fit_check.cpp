@@ -2,14 +2,18 @@
 // out by Qt's layouts passes.
 #include "platform/fit_marks.h"
 #include "platform/flex_grid.h"
+#include "platform/window_fit.h"
 #include "support/window_fit_check.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -138,6 +142,62 @@ TEST_F(WindowFitCheck, ReportsGridCellsWiderThanTheirColumnAndBarsOverData)
     QApplication::processEvents();
     p = WindowFitProblems(&w);
     EXPECT_TRUE(Reports(p, QStringLiteral("scroll bar over data"), QStringLiteral("msgCut"))) << Joined(p);
+}
+
+
+TEST_F(WindowFitCheck, ReportsACutTitleAMaximisableFixedWindowAndUnequalFields)
+{
+    QDialog w;
+    w.setWindowTitle(QStringLiteral("過去記録削除対象回数指定"));
+    auto* l = new QHBoxLayout(&w);
+    for (int i = 1; i <= 3; ++i) {
+        auto* e = new QLineEdit(&w);
+        e->setObjectName(QStringLiteral("txtTNo%1").arg(i));
+        e->setFixedWidth(i == 2 ? 27 : 40);
+        l->addWidget(e);
+    }
+    l->addStretch(1);
+    w.setFixedSize(TitleBarNeed(w.windowTitle()) - 10, 40);
+    w.show();
+    QApplication::processEvents();
+    QStringList p = WindowFitProblems(&w);
+    EXPECT_TRUE(Reports(p, QStringLiteral("cut title"), QStringLiteral("過去記録削除対象回数指定"))) << Joined(p);
+    EXPECT_TRUE(Reports(p, QStringLiteral("maximisable"), QString())) << Joined(p);
+    EXPECT_TRUE(Reports(p, QStringLiteral("unequal fields"), QStringLiteral("txtTNo…"))) << Joined(p);
+
+    w.findChild<QLineEdit*>(QStringLiteral("txtTNo2"))->setFixedWidth(40);
+    KeepFittedToContents(&w);
+    w.show();
+    QApplication::processEvents();
+    p = WindowFitProblems(&w);
+    EXPECT_TRUE(p.isEmpty()) << Joined(p);
+}
+
+TEST_F(WindowFitCheck, ReportsRoomADialogDoesNotUse)
+{
+    QDialog w;
+    w.setWindowTitle(QStringLiteral("平均値範囲指定"));
+    w.resize(400, 210);
+    auto* top = new QLabel(QStringLiteral("選択平均値"), &w);
+    top->setGeometry(10, 10, 100, 20);
+    auto* bottom = new QPushButton(QStringLiteral("決定"), &w);
+    bottom->setGeometry(10, 150, 100, 26);
+    auto* text = new QPlainTextEdit(QStringLiteral("作者のサイトへ接続します．．．"), &w);
+    text->setReadOnly(true);
+    text->setGeometry(120, 10, 270, 185);
+    w.show();
+    QApplication::processEvents();
+    QStringList p = WindowFitProblems(&w);
+    EXPECT_FALSE(Reports(p, QStringLiteral("empty area"), QStringLiteral("from y"))) << Joined(p);
+    EXPECT_TRUE(Reports(p, QStringLiteral("empty area"), QStringLiteral("QPlainTextEdit"))) << Joined(p);
+
+    // Without the text box, the rows between the label and the button hold nothing.
+    delete text;
+    QApplication::processEvents();
+    p = WindowFitProblems(&w);
+    EXPECT_TRUE(Reports(p, QStringLiteral("empty area"), QStringLiteral("from y 30 to 150"))) << Joined(p);
+    EXPECT_TRUE(Reports(p, QStringLiteral("empty area"), QStringLiteral("from y 176 to 210"))) << Joined(p);
+    EXPECT_TRUE(Reports(p, QStringLiteral("empty area"), QStringLiteral("from x 110 to 400"))) << Joined(p);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // RUZI_SCREENSHOT_DIR set (for example under xvfb-run with QT_QPA_PLATFORM=xcb); skipped
 // otherwise. A window with tab controls is photographed once per page: picture k shows
 // page k of every tab control that has one.
+#include "support/framed_grab.h"
 #include "walk/walk_fixture.h"
 
 #include <QDir>
@@ -37,6 +38,12 @@ TEST_P(WindowScreenshot, EveryPage)
                                  .arg(out, QString::fromLatin1(entry().name),
                                       pages > 1 ? QStringLiteral("_%1").arg(k + 1) : QString());
         EXPECT_TRUE(window->grab().save(name)) << name.toStdString();
+        // With the window manager's title bar, where there is one.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QString framed = name;
+            framed.replace(QStringLiteral(".png"), QStringLiteral("_framed.png"));
+            EXPECT_TRUE(GrabWithFrame(window).save(framed)) << framed.toStdString();
+        }
     }
 }
 

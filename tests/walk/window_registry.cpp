@@ -2,6 +2,7 @@
 
 #include "conditions/frm_no_sel.h"
 #include "core/db/db_access.h"
+#include "core/draw_data_state.h"
 #include "core/frm_about.h"
 #include "core/frm_pass_in.h"
 #include "core/globals.h"
@@ -28,6 +29,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace ruzi::test {
@@ -106,6 +109,31 @@ QWidget* ExportKindShown(frmMain& m, int kind)
     w->optSyu[static_cast<size_t>(kind)]->setChecked(true);
     QApplication::processEvents();
     return w;
+}
+
+// The hand-entry window after a look-up of draw `timeNo` (a new or a stored draw), and
+// after 中止 when `cancel` is set.
+QWidget* HandEntryAfterLookUp(frmMain& m, qint64 timeNo, bool cancel)
+{
+    auto* w = Shown(new frmIn(&m));
+    w->txtTime_No->setText(QString::number(timeNo));
+    w->txtTime_No_KeyDown();
+    if (!w->editing())
+        return nullptr;
+    if (cancel)
+        w->cmdEnd->click();
+    QApplication::processEvents();
+    return w;
+}
+
+// The odd/even pattern of the newest draw ("■" odd, "□" even).
+QString NewestPattern()
+{
+    QString out;
+    if (const auto no = NewestDraw())
+        for (int n : *no)
+            out += n % 2 ? QStringLiteral("■") : QStringLiteral("□");
+    return out;
 }
 
 }  // namespace
@@ -196,6 +224,33 @@ const std::vector<WalkWindow>& WalkWindows()
         {"frmData_Sel_Kind6", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 6); }},
         {"frmData_Sel_Kind10", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 10); }},
         {"frmData_Sel_Kind15", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 15); }},
+        // 当選データ更新 in each of its states.
+        {"frmIn_EditNew", WalkHistory::PublicOrLarge,
+         [](frmMain& m) { return HandEntryAfterLookUp(m, Now_Time, false); }},
+        {"frmIn_EditStored", WalkHistory::PublicOrLarge,
+         [](frmMain& m) { return HandEntryAfterLookUp(m, Now_Time - 1, false); }},
+        {"frmIn_AfterCancel", WalkHistory::PublicOrLarge,
+         [](frmMain& m) { return HandEntryAfterLookUp(m, Now_Time - 1, true); }},
+        {"frmConnect_Web", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             Connect_Mode = QStringLiteral("Connect");
+             auto* w = new frmConnect(&m);
+             Connect_Mode.clear();
+             return Shown(w);
+         }},
+        // The odd/even → area drill-down, whose title holds a long kind and the pattern.
+        {"FrmAPatternBunseki_PatternAPattern", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             const QString pattern = NewestPattern();
+             if (!buildDrillViews(DrillKind::Pattern_APattern, pattern, 0, 0))
+                 return nullptr;
+             auto* w = new FrmAPatternBunseki(DrillKind::Pattern_APattern, pattern, &m);
+             if (!w->Form_Load()) {
+                 delete w;
+                 return nullptr;
+             }
+             return Shown(w);
+         }},
     };
     return windows;
 }
