@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "history/draw_list_panel.h"
+#include "platform/date_picker.h"
 #include "platform/flex_grid.h"
 #include "shell/data_csv_lines.h"
 #include "shell/data_server.h"
