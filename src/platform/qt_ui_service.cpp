@@ -137,6 +137,7 @@ int QtUiService::msgBox(const QString& text, int style, const QString& title)
     if (defaultIndex < choices.size())
         box.setDefaultButton(choices[defaultIndex].button);
     WidenForTitle(box);
+    DropMaximizeButton(&box);
     // The hourglass must not hide the pointer over a message box.
     bool overridden = QApplication::overrideCursor() != nullptr;
     if (overridden)
