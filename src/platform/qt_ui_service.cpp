@@ -8,6 +8,38 @@
 
 namespace ruzi {
 
+struct QtUiService::Waiting {
+    explicit Waiting(QtUiService& ui) : ui_(ui)
+    {
+        ++ui_.waiting_;
+        ui_.showPointer();
+    }
+    ~Waiting()
+    {
+        --ui_.waiting_;
+        ui_.showPointer();
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+    QtUiService& ui_;
+};
+
+void QtUiService::showPointer()
+{
+    int want = -1;
+    if (pointer_ == vbHourglass)
+        want = waiting_ > 0 ? Qt::ArrowCursor : Qt::WaitCursor;
+    if (want == shownShape_)
+        return;
+    if (shownShape_ < 0)
+        QApplication::setOverrideCursor(static_cast<Qt::CursorShape>(want));
+    else if (want < 0)
+        QApplication::restoreOverrideCursor();
+    else
+        QApplication::changeOverrideCursor(static_cast<Qt::CursorShape>(want));
+    shownShape_ = want;
+}
+
 int QtUiService::msgBox(const QString& text, int style, const QString& title)
 {
     QMessageBox box(QApplication::activeWindow());
@@ -43,13 +75,10 @@ int QtUiService::msgBox(const QString& text, int style, const QString& title)
     int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     if (defaultIndex < choices.size())
         box.setDefaultButton(choices[defaultIndex].button);
-    // The hourglass must not hide the pointer over a message box.
-    bool overridden = QApplication::overrideCursor() != nullptr;
-    if (overridden)
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-    if (overridden)
-        QApplication::restoreOverrideCursor();
+    const auto clicked = [&] {
+        const Waiting waiting(*this);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    }();
     for (const auto& c : choices)
         if (c.button == clicked)
             return c.result;
@@ -71,6 +100,7 @@ QString QtUiService::qtFilter(const QString& vbFilter)
 QString QtUiService::saveFileName(const QString& title, const QString& filter,
                                   const QString& initialName)
 {
+    const Waiting waiting(*this);
     // Qt's own dialog rather than the desktop's: it speaks Japanese with Qt's translation
     // on any desktop.
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, initialName,
@@ -79,11 +109,8 @@ QString QtUiService::saveFileName(const QString& title, const QString& filter,
 
 void QtUiService::setMousePointer(int pointer)
 {
-    if (pointer == vbHourglass && pointer_ != vbHourglass)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (pointer != vbHourglass && pointer_ == vbHourglass)
-        QApplication::restoreOverrideCursor();
     pointer_ = pointer;
+    showPointer();
 }
 
 void QtUiService::processEvents() { QApplication::processEvents(); }
