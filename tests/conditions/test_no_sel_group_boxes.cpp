@@ -4,10 +4,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -85,6 +88,38 @@ TEST_F(NoSelGroupBoxes, ALongListWrapsOnlyAfterAComma)
     box->selectAll();
     box->copy();
     EXPECT_EQ(QApplication::clipboard()->text(), TwoDigitList(1, 30));
+    frm->close();
+}
+
+// A picture of the window with the longest lists and every condition ticked, for a look
+// on a real display (RUZI_SCREENSHOT_DIR).
+TEST_F(NoSelGroupBoxes, ScreenshotOfLongListsWithEveryConditionTicked)
+{
+    const QString out = qEnvironmentVariable("RUZI_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        GTEST_SKIP() << "RUZI_SCREENSHOT_DIR is not set";
+    QDir().mkpath(out);
+    std::vector<std::int16_t> other, linked, excluded;
+    for (std::int16_t n = 4; n <= 30; ++n)
+        other.push_back(n);
+    for (std::int16_t n = 10; n <= 19; ++n)
+        linked.push_back(n);
+    for (std::int16_t n = 31; n <= 43; ++n)
+        excluded.push_back(n);
+    setGroups({1, 2, 3}, linked, other, excluded);
+    QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+    auto frm = open();
+    for (QCheckBox* box : frm->findChildren<QCheckBox*>())
+        if (box->isVisible())
+            box->setChecked(true);
+    for (QCheckBox* box : frm->findChildren<QCheckBox*>())  // what the first pass opened
+        if (box->isVisible())
+            box->setChecked(true);
+    frm->activateWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(frm->grab().save(out + QStringLiteral("/no_sel_long_lists_all_ticked.png")));
+    if (QScreen* screen = QApplication::primaryScreen())
+        screen->grabWindow(0).save(out + QStringLiteral("/no_sel_long_lists_all_ticked_screen.png"));
     frm->close();
 }
 
