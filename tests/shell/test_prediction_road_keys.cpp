@@ -64,8 +64,6 @@ TEST_F(PredictionRoadKeys, EveryWindowKeepsTheFocusAndAnswersTabEnterAndEscape)
     driver.setInterval(10);
     QObject::connect(&driver, &QTimer::timeout, [&] {
         QWidget* top = QApplication::activeModalWidget();
-        if (qEnvironmentVariableIsSet("ROAD_DEBUG"))
-            qDebug() << "tick" << step << top << QApplication::activeWindow() << QApplication::focusWidget();
         if (auto* frm = qobject_cast<frmNo_Sel*>(top); frm && frm->isReady() && !frm->isRunning()) {
             // The offscreen platform does not give the activation back when the result
             // window closes, as a window manager does.
