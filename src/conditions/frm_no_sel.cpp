@@ -13,12 +13,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +34,24 @@ QRect Twips(int left, int top, int width, int height)
 {
     return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel};
 }
+
+// A zero-width break opportunity: the group boxes show one after every comma, so that a
+// long list wraps between two numbers and never inside one ("…,10,1" / "1,12,…").
+constexpr char16_t kBreakAfterComma = 0x200B;
+
+// A group box: what is copied from it is the list as it reads, without the breaks.
+class GroupTextBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        auto* data = new QMimeData;
+        data->setText(textCursor().selection().toPlainText().remove(QChar(kBreakAfterComma)));
+        return data;
+    }
+};
 
 QFont WindowFont(bool fixedPitch, bool bold = false)
 {
@@ -76,7 +96,7 @@ void frmNo_Sel::buildControls()
         fra->setGeometry(Twips(100 + (i - 1) * 1900, 50, 1850, 2050));
         auto* layout = new QVBoxLayout(fra);
         layout->setContentsMargins(4, 4, 4, 4);
-        txtGroup[static_cast<size_t>(i)] = new QPlainTextEdit(fra);
+        txtGroup[static_cast<size_t>(i)] = new GroupTextBox(fra);
         txtGroup[static_cast<size_t>(i)]->setObjectName(QStringLiteral("txtGroup_%1").arg(i));
         txtGroup[static_cast<size_t>(i)]->setFont(WindowFont(true, true));
         txtGroup[static_cast<size_t>(i)]->setReadOnly(true);
@@ -203,6 +223,18 @@ void frmNo_Sel::buildTableControl(const CtlDef& d, int member)
     widgets_[static_cast<size_t>(c)].push_back(w);
 }
 
+void frmNo_Sel::setGroupText(int i, const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char(','), QStringLiteral(",") + QChar(kBreakAfterComma));
+    txtGroup[static_cast<size_t>(i)]->setPlainText(shown);
+}
+
+QString frmNo_Sel::groupText(int i) const
+{
+    return txtGroup[static_cast<size_t>(i)]->toPlainText().remove(QChar(kBreakAfterComma));
+}
+
 QWidget* frmNo_Sel::widget(Ctl c, int member) const
 {
     const CtlDef& d = Def(c);
@@ -304,8 +336,12 @@ void frmNo_Sel::showEvent(QShowEvent* event)
 
 void frmNo_Sel::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Escape is 閉じる, with its writing of the settings; while the window prepares or
+        // runs (閉じる is not there) it does nothing.
         event->accept();
+        if (ready_ && !running_ && cmdEnd->isVisible() && cmdEnd->isEnabled())
+            cmdEnd->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -75,6 +75,10 @@ public:
     QLabel* lblKumi_Cnt = nullptr;
     QTimer* Timer1 = nullptr;
     std::array<QPlainTextEdit*, 5> txtGroup{};  // 1 candidates, 2 axis, 3 linked, 4 excluded
+    // The list of group box i (1 to 4) as it reads ("05,12,13"); the box shows it with a
+    // line break allowed after every comma only.
+    QString groupText(int i) const;
+    void setGroupText(int i, const QString& text);
     QPushButton* cmdGO = nullptr;               // 予想スタート (the prediction run)
     QPushButton* cmdEnd = nullptr;              // 閉じる
     QPushButton* cmdCan = nullptr;              // キャンセル, in the place of 閉じる during a run
@@ -163,7 +167,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // The window closes by 閉じる or its title bar, not by Escape, and not while it prepares.
+    // Escape closes the window as 閉じる does; nothing closes it while it prepares.
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

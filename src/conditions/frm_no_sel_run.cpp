@@ -74,7 +74,7 @@ void frmNo_Sel::frmNo_Sel_cmdGO_Click()
     runConditions = set;
     runGroups = groups;
     for (size_t i = 1; i <= 4; ++i)
-        runGroupTexts[i] = txtGroup[i]->toPlainText();
+        runGroupTexts[i] = groupText(static_cast<int>(i));
     DoEventsNow();
 
     std::array<int, 6> zenkai{};
@@ -137,6 +137,9 @@ void frmNo_Sel::runFreeze()
     lblKumi_Cnt->setText(QStringLiteral("組合せ計算中..."));
     lblKumi_Cnt->show();
     cmdCan->show();
+    // キャンセル stands in the place of 閉じる and is the one control that works during the
+    // run: it takes the focus, so that the keyboard can stop the run.
+    cmdCan->setFocus(Qt::OtherFocusReason);
     cmdEnd->hide();
     cmdGO->hide();
     cmdReDisp->hide();
@@ -151,8 +154,11 @@ void frmNo_Sel::runUnfreeze()
     lblKumi_Cnt->hide();
     setRunControlsEnabled(true);
     cmdEnd->show();
-    cmdCan->hide();
     cmdGO->show();
+    // The focus goes back to 予想スタート, which started the run.
+    if (focusWidget() == cmdCan || !focusWidget())
+        cmdGO->setFocus(Qt::OtherFocusReason);
+    cmdCan->hide();
     cmdReDisp->setVisible(Yoso_Kumi_Cnt != 0);
     running_ = false;
     if (closeAfterRun_) {

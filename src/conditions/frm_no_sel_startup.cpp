@@ -4,6 +4,7 @@
 #include "conditions/frm_no_sel.h"
 #include "conditions/kuraia_adapter.h"
 #include "core/globals.h"
+#include "core/window_focus.h"
 #include "platform/ini_file.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
@@ -54,6 +55,8 @@ bool frmNo_Sel::Form_Resize()
     Timer1->stop();
     lblKumi_Cnt->hide();
     setEnabled(true);
+    // The window opens with its first control focused, ready for the keyboard.
+    Focus_Rest(this, nullptr);
     Restore_Flg = false;
     ready_ = true;
     return true;
@@ -118,7 +121,7 @@ void frmNo_Sel::Start_Candidates()
 {
     work_ = Candidate_Work_Make(Sosu_No, newest_);
     for (int i = 1; i <= 4; ++i)
-        txtGroup[static_cast<size_t>(i)]->setPlainText(work_.txtGroup[static_cast<size_t>(i)]);
+        setGroupText(i, work_.txtGroup[static_cast<size_t>(i)]);
     DoEvents();
 }
 

@@ -2,7 +2,9 @@
 // The busy state of a handler: the hourglass shown and the window of `w` disabled, with
 // pending events run once; both undone when the object goes, on every path out. As on
 // the old platform, the focus comes back to the control that had it before the window
-// was disabled (disabling a window takes the focus from it).
+// was disabled (disabling a window takes the focus from it), else to the first control of
+// the tab order.
+#include "core/window_focus.h"
 #include "platform/ui_service.h"
 
 #include <QPointer>
@@ -24,8 +26,7 @@ public:
         if (!window_)
             return;
         window_->setEnabled(true);
-        if (focus_ && !window_->focusWidget() && focus_->isVisible() && focus_->isEnabled())
-            focus_->setFocus(Qt::OtherFocusReason);
+        Focus_Rest(window_, focus_);
     }
     BusyWindow(const BusyWindow&) = delete;
     BusyWindow& operator=(const BusyWindow&) = delete;

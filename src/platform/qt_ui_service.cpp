@@ -101,6 +101,38 @@ void OpenWithWholeColumns(QFileDialog& dialog)
 
 }  // namespace
 
+struct QtUiService::Waiting {
+    explicit Waiting(QtUiService& ui) : ui_(ui)
+    {
+        ++ui_.waiting_;
+        ui_.showPointer();
+    }
+    ~Waiting()
+    {
+        --ui_.waiting_;
+        ui_.showPointer();
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+    QtUiService& ui_;
+};
+
+void QtUiService::showPointer()
+{
+    int want = -1;
+    if (pointer_ == vbHourglass)
+        want = waiting_ > 0 ? Qt::ArrowCursor : Qt::WaitCursor;
+    if (want == shownShape_)
+        return;
+    if (shownShape_ < 0)
+        QApplication::setOverrideCursor(static_cast<Qt::CursorShape>(want));
+    else if (want < 0)
+        QApplication::restoreOverrideCursor();
+    else
+        QApplication::changeOverrideCursor(static_cast<Qt::CursorShape>(want));
+    shownShape_ = want;
+}
+
 int QtUiService::msgBox(const QString& text, int style, const QString& title)
 {
     QMessageBox box(QApplication::activeWindow());
@@ -138,13 +170,10 @@ int QtUiService::msgBox(const QString& text, int style, const QString& title)
         box.setDefaultButton(choices[defaultIndex].button);
     WidenForTitle(box);
     DropMaximizeButton(&box);
-    // The hourglass must not hide the pointer over a message box.
-    bool overridden = QApplication::overrideCursor() != nullptr;
-    if (overridden)
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
-    if (overridden)
-        QApplication::restoreOverrideCursor();
+    const auto clicked = [&] {
+        const Waiting waiting(*this);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    }();
     for (const auto& c : choices)
         if (c.button == clicked)
             return c.result;
@@ -166,6 +195,7 @@ QString QtUiService::qtFilter(const QString& vbFilter)
 QString QtUiService::saveFileName(const QString& title, const QString& filter,
                                   const QString& initialName)
 {
+    const Waiting waiting(*this);
     // Qt's own dialog rather than the desktop's: it speaks Japanese with Qt's translation
     // on any desktop. It shows each filter's name as the program writes it; the patterns
     // in brackets that Qt adds are for its own reading.
@@ -181,11 +211,8 @@ QString QtUiService::saveFileName(const QString& title, const QString& filter,
 
 void QtUiService::setMousePointer(int pointer)
 {
-    if (pointer == vbHourglass && pointer_ != vbHourglass)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (pointer != vbHourglass && pointer_ == vbHourglass)
-        QApplication::restoreOverrideCursor();
     pointer_ = pointer;
+    showPointer();
 }
 
 void QtUiService::processEvents() { QApplication::processEvents(); }

@@ -1,6 +1,7 @@
 #include "selection/selection_panel.h"
 
 #include "core/globals.h"
+#include "core/window_focus.h"
 #include "history/draw_list_panel.h"
 #include "platform/flex_grid.h"
 #include "platform/ui_service.h"
@@ -162,14 +163,28 @@ void SelectionPanel::saveSettings() { Groups_Write(QString::fromLatin1(kCurrentG
 void SelectionPanel::Busy_Begin()
 {
     SetMousePointer(vbHourglass);
-    window()->setEnabled(false);
+    Window_Off();
     DoEventsNow();
 }
 
 void SelectionPanel::Busy_End()
 {
     SetMousePointer(vbDefault);
+    Window_On();
+}
+
+void SelectionPanel::Window_Off()
+{
+    QWidget* main = window();
+    if (main->isEnabled())
+        offFocus_ = main->focusWidget();
+    main->setEnabled(false);
+}
+
+void SelectionPanel::Window_On()
+{
     window()->setEnabled(true);
+    Focus_Rest(window(), offFocus_);
 }
 
 void SelectionPanel::Display_Set(bool six)
@@ -333,7 +348,7 @@ void SelectionPanel::frmMain_optSel_Click(int index)
 
 void SelectionPanel::Six_Display_Switch()
 {
-    window()->setEnabled(false);
+    Window_Off();
     Groups_Write(QString::fromLatin1(kSavedGroupsPrefix));
     Sel_Clear(QStringLiteral("All"));
     if (!No_Graph_Draw()) {
@@ -341,13 +356,13 @@ void SelectionPanel::Six_Display_Switch()
         return;
     }
     Display_Set(true);
-    window()->setEnabled(true);
+    Window_On();
     groups_.setMode(4);
 }
 
 void SelectionPanel::Condition_Display_Switch(int index)
 {
-    window()->setEnabled(false);
+    Window_Off();
     Sel_Clear(QStringLiteral("All"));
     if (!No_Graph_Draw()) {
         Busy_End();
@@ -355,7 +370,7 @@ void SelectionPanel::Condition_Display_Switch(int index)
     }
     Display_Set(false);
     emit avrBandRedraw(-1);
-    window()->setEnabled(true);
+    Window_On();
     groups_.setMode(index);
 }
 

@@ -120,11 +120,17 @@ private:
     void Auto_Candidate_Set();
     void Busy_Begin();
     void Busy_End();
+    // The main window disabled for a change and enabled again; the focus comes back to
+    // the control that had it (the button or option pressed), else to the first of the
+    // tab order.
+    void Window_Off();
+    void Window_On();
     void Graph_Place();
 
     NumberGroups& groups_;
     QPointer<CoGraphPanel> coGraph_;
     QPointer<DrawListPanel> drawList_;
+    QPointer<QWidget> offFocus_;
 };
 
 }  // namespace ruzi

@@ -3,6 +3,7 @@
 #include "core/db/db_access.h"
 #include "core/draw_data_state.h"
 #include "core/globals.h"
+#include "core/window_focus.h"
 #include "platform/ini_keys.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
@@ -38,8 +39,13 @@ DrawDataActions::DrawDataActions(QWidget* mainWindow) : QObject(mainWindow), mai
 void DrawDataActions::Busy(bool busy)
 {
     SetMousePointer(busy ? vbHourglass : vbDefault);
-    if (main_)
+    if (main_) {
+        if (busy && main_->isEnabled())
+            busyFocus_ = main_->focusWidget();
         main_->setEnabled(!busy);
+        if (!busy)
+            Focus_Rest(main_, busyFocus_);
+    }
     if (busy)
         DoEventsNow();
 }

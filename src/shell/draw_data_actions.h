@@ -58,6 +58,7 @@ private:
     void Busy(bool busy);
 
     QPointer<QWidget> main_;
+    QPointer<QWidget> busyFocus_;  // the control that had the focus when the work began
 };
 
 }  // namespace ruzi

@@ -53,10 +53,10 @@ TEST_F(FrmNoSelStartup, PreparesTheListsOfThePeriod)
     EXPECT_EQ(Items(frm->combo(Ctl::cmb18Slide_Kurai, 1)), QStringList({""}));
 
     // Candidate groups, sorted.
-    EXPECT_EQ(frm->txtGroup[1]->toPlainText(), "05,12,13,20,33");
-    EXPECT_EQ(frm->txtGroup[2]->toPlainText(), "05");
-    EXPECT_EQ(frm->txtGroup[3]->toPlainText(), "12,13");
-    EXPECT_EQ(frm->txtGroup[4]->toPlainText(), "07,15,30");
+    EXPECT_EQ(frm->groupText(1), "05,12,13,20,33");
+    EXPECT_EQ(frm->groupText(2), "05");
+    EXPECT_EQ(frm->groupText(3), "12,13");
+    EXPECT_EQ(frm->groupText(4), "07,15,30");
     EXPECT_EQ(frm->candidateWork().Zenkai_No, (std::array<std::int16_t, 7>{0, 3, 8, 15, 22, 31, 40}));
     EXPECT_EQ(Sel_No_TBL2, (NumberGroup{0, 12, 13}));
 
@@ -330,7 +330,7 @@ TEST_F(FrmNoSelStartup, OpensFromTheMainWindowWithItsDrawCount)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* frm = qobject_cast<frmNo_Sel*>(w); frm && frm->isReady() && frm->isVisible()) {
                 shownCount = frm->label(Ctl::lbl17KankakuDE)->text();
-                groups = frm->txtGroup[1]->toPlainText();
+                groups = frm->groupText(1);
                 frm->cmdEnd->click();
             }
     });

@@ -145,7 +145,7 @@ TEST_F(NoSelRun, AxisPairAndOtherNumbersGiveSevenThenSixWithCondition4)
 
     // What the run read is kept for the result window's export.
     EXPECT_EQ(frm->runGroups.axis, (std::vector<int>{3, 17}));
-    EXPECT_EQ(frm->runGroupTexts[1], frm->txtGroup[1]->toPlainText());
+    EXPECT_EQ(frm->runGroupTexts[1], frm->groupText(1));
     EXPECT_EQ(frm->runGroupTexts[3], "22,23");
     EXPECT_FALSE(frm->runConditions.checked(Ctl::chk4Ren));
 
