@@ -114,6 +114,21 @@ TEST_F(IniFileCacheTest, AFileChangedOnDiskIsReadAgain)
     EXPECT_EQ(readFile(Ini_File), QByteArray("[Setting]\r\nA=6\r\nB=hand\r\n"));
 }
 
+TEST_F(IniFileCacheTest, AFileChangedWithinItsSettleTimeIsReadAgainEvenWithTheSameStamp)
+{
+    // File times can be coarse: a file changed twice within a moment may keep one size
+    // and one time. Until its time lies two seconds behind the last read, a read compares
+    // the bytes.
+    const QByteArray first = "[Setting]\r\nA=1\r\nB=x\r\n";
+    writeFile(Ini_File, first);
+    const QDateTime now = QDateTime::currentDateTime();
+    setOld(Ini_File, now);
+    EXPECT_EQ(INI_Read(Ini_File, "A", ""), "1");
+    rewriteKeepingItsStamp(Ini_File, "[Setting]\r\nA=2\r\nB=y\r\n", now);
+    EXPECT_EQ(INI_Read(Ini_File, "A", ""), "2");
+    EXPECT_EQ(INI_Read(Ini_File, "B", ""), "y");
+}
+
 TEST_F(IniFileCacheTest, EachSettingsFolderKeepsItsOwnSettings)
 {
     // As when the settings folder changes: each path reads and writes its own file.
