@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace ruzi::test {
 
@@ -45,6 +46,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_EQ(f.size(), data.size());
         ASSERT_EQ(f.write(data), data.size());
+        ASSERT_TRUE(f.flush());  // before the time is set: a later flush would change it
         ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
     }
 };
@@ -123,8 +125,11 @@ TEST_F(IniFileCacheTest, AFileChangedWithinItsSettleTimeIsReadAgainEvenWithTheSa
     writeFile(Ini_File, first);
     const QDateTime now = QDateTime::currentDateTime();
     setOld(Ini_File, now);
+    const QDateTime stamp = QFileInfo(Ini_File).lastModified();
     EXPECT_EQ(INI_Read(Ini_File, "A", ""), "1");
     rewriteKeepingItsStamp(Ini_File, "[Setting]\r\nA=2\r\nB=y\r\n", now);
+    ASSERT_EQ(QFileInfo(Ini_File).lastModified(), stamp);
+    ASSERT_EQ(QFileInfo(Ini_File).size(), first.size());
     EXPECT_EQ(INI_Read(Ini_File, "A", ""), "2");
     EXPECT_EQ(INI_Read(Ini_File, "B", ""), "y");
 }
