@@ -1,17 +1,36 @@
 # The floors of src/: every folder stands on a floor (the table in README.md, section
 # "Source layout"), and a file may include headers of its own folder and of folders on
-# lower floors only. Then no two folders, nor a longer ring of folders, include each other.
-# The table must name every folder of src/ and no other.
+# lower floors only, written "folder/..." or <folder/...>. Then no two folders, nor a
+# longer ring of folders, include each other. The table must name every folder of src/
+# and no other. Logic files (*_sql, *_rows, *_defs, *_store, *_csv) include no header of
+# QtWidgets.
 #
-#     cmake -DROOT=<checkout> -P tests/check_floors.cmake
+#     cmake -DROOT=<checkout> [-DQT_WIDGETS_DIR=<Qt's include folder QtWidgets>] -P tests/check_floors.cmake
 #
-# Fails (with one line per fault) when the table and the folders differ or when an include
-# runs up or sideways.
+# Fails (with one line per fault) when the table and the folders differ, when an include
+# runs up or sideways, or when a logic file includes QtWidgets.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT)
   get_filename_component(ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 endif()
+
+# The headers of QtWidgets, by the names they are included by.
+if(NOT QT_WIDGETS_DIR)
+  file(GLOB QT_WIDGETS_DIR LIST_DIRECTORIES true /usr/include/*/qt6/QtWidgets /usr/include/qt6/QtWidgets)
+  list(GET QT_WIDGETS_DIR 0 QT_WIDGETS_DIR)
+endif()
+if(NOT IS_DIRECTORY "${QT_WIDGETS_DIR}")
+  message(FATAL_ERROR "Qt's include folder QtWidgets not found; give it as -DQT_WIDGETS_DIR=<folder>")
+endif()
+file(GLOB widget_headers RELATIVE "${QT_WIDGETS_DIR}" "${QT_WIDGETS_DIR}/*")
+if(NOT widget_headers)
+  message(FATAL_ERROR "${QT_WIDGETS_DIR} holds no headers")
+endif()
+foreach(h IN LISTS widget_headers)
+  set(widgets_header_${h} TRUE)
+endforeach()
+set(widgets_header_QtWidgets TRUE)
 
 # The floors table: rows "| 3 | `selection/` | ... |" of the section "## Source layout".
 file(STRINGS "${ROOT}/README.md" readme_lines)
@@ -58,7 +77,9 @@ foreach(folder IN LISTS folders)
   endif()
 endforeach()
 
-# Every #include "folder/..." of every file in a folder of src/.
+# Every #include of every file in a folder of src/: "folder/..." and <folder/...> name a
+# folder of the table on the file's own floor or below ("folder/..." always names one,
+# <...> may name a system header); no logic file includes a header of QtWidgets.
 file(GLOB_RECURSE files RELATIVE "${ROOT}/src" "${ROOT}/src/*/*")
 list(SORT files)
 foreach(file IN LISTS files)
@@ -69,19 +90,43 @@ foreach(file IN LISTS files)
   if(NOT DEFINED floor_${own})
     continue()  # reported above
   endif()
-  file(STRINGS "${ROOT}/src/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/")
+  get_filename_component(stem "${file}" NAME_WE)
+  set(logic FALSE)
+  if(stem MATCHES "_(sql|rows|defs|store|csv)$")
+    set(logic TRUE)
+  endif()
+  file(STRINGS "${ROOT}/src/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(inc IN LISTS includes)
-    string(REGEX MATCH "\"([^\"]*)\"" quoted "${inc}")
-    set(path "${CMAKE_MATCH_1}")
+    if(NOT inc MATCHES "include[ \t]*([\"<])([^\">]*)[\">]")
+      continue()
+    endif()
+    set(quote "${CMAKE_MATCH_1}")
+    set(path "${CMAKE_MATCH_2}")
+    if(quote STREQUAL "<")
+      set(shown "<${path}>")
+    else()
+      set(shown "\"${path}\"")
+    endif()
+    string(REGEX REPLACE "^QtWidgets/" "" widget_name "${path}")
+    if(logic AND widgets_header_${widget_name})
+      message("src/${file}: includes ${shown}: a logic file (*_sql, *_rows, *_defs, *_store, *_csv) "
+              "includes no QtWidgets")
+      math(EXPR faults "${faults} + 1")
+    endif()
+    if(NOT path MATCHES "/")
+      continue()
+    endif()
     string(REGEX MATCH "^[^/]+" target "${path}")
     if(target STREQUAL own)
       continue()
     endif()
     if(NOT DEFINED floor_${target})
-      message("src/${file}: includes \"${path}\", outside the folders of the floors table")
-      math(EXPR faults "${faults} + 1")
+      if(quote STREQUAL "\"")
+        message("src/${file}: includes ${shown}, outside the folders of the floors table")
+        math(EXPR faults "${faults} + 1")
+      endif()
     elseif(NOT floor_${target} LESS floor_${own})
-      message("src/${file}: includes \"${path}\": ${own}/ is on floor ${floor_${own}}, "
+      message("src/${file}: includes ${shown}: ${own}/ is on floor ${floor_${own}}, "
               "${target}/ on floor ${floor_${target}}; a file includes its own folder and lower floors only")
       math(EXPR faults "${faults} + 1")
     endif()

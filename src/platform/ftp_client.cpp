@@ -161,9 +161,7 @@ FtpResult Ftp_Download(const FtpRequest& request, const std::function<void()>& p
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, to.connectMs);
     curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(to.responseMs));
     // No speed limit: a slow transfer goes on while bytes arrive; the loop below gives up
-    // on a server that sends nothing.
-    if (to.totalMs > 0)
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, to.totalMs);
+    // on a server that sends nothing, and on a download longer than the caller's bound.
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kFtpMaxFileBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -179,6 +177,7 @@ FtpResult Ftp_Download(const FtpRequest& request, const std::function<void()>& p
     CURLcode code = CURLE_OK;
     bool finished = false;
     QString ownReason;
+    FtpLimit limit = FtpLimit::None;
     for (;;) {
         int running = 0;
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
@@ -195,18 +194,19 @@ FtpResult Ftp_Download(const FtpRequest& request, const std::function<void()>& p
         if (finished || running == 0)
             break;
         // Our own bounds beside libcurl's: the connection with the greeting and the login,
-        // then the silence of a server that has stopped answering or sending.
+        // then the silence of a server that has stopped answering or sending, and the
+        // caller's bound on the whole download (a server that trickles).
         if (t.stage == Stage::Connecting && clock.elapsed() > to.connectMs) {
-            code = CURLE_OPERATION_TIMEDOUT;
+            limit = FtpLimit::Connect;
             ownReason = QStringLiteral("no connection, greeting or login within %1 ms").arg(to.connectMs);
-            break;
-        }
-        if (t.stage != Stage::Connecting && t.quiet.elapsed() > to.stallMs) {
-            code = CURLE_OPERATION_TIMEDOUT;
+        } else if (t.stage != Stage::Connecting && t.quiet.elapsed() > to.stallMs) {
+            limit = FtpLimit::Stall;
             ownReason = QStringLiteral("nothing from the server for %1 ms").arg(to.stallMs);
-            break;
+        } else if (request.totalMs > 0 && clock.elapsed() > request.totalMs) {
+            limit = FtpLimit::Total;
+            ownReason = QStringLiteral("the download took more than %1 ms in all").arg(request.totalMs);
         }
-        if (to.totalMs > 0 && clock.elapsed() > to.totalMs + 2000) {
+        if (limit != FtpLimit::None) {
             code = CURLE_OPERATION_TIMEDOUT;
             break;
         }
@@ -227,6 +227,9 @@ FtpResult Ftp_Download(const FtpRequest& request, const std::function<void()>& p
         result.reason = QStringLiteral("file larger than the limit");
     else if (!ownReason.isEmpty())
         result.reason = ownReason;
+    if (limit == FtpLimit::None && code == CURLE_OPERATION_TIMEDOUT)
+        limit = t.stage == Stage::Connecting ? FtpLimit::Connect : FtpLimit::Answer;
+    result.limit = limit;
     switch (t.stage) {
     case Stage::Connecting: result.status = FtpStatus::ConnectFailed; break;
     case Stage::ChangingFolder: result.status = FtpStatus::FolderFailed; break;

@@ -20,6 +20,8 @@ struct FtpRequest {
     QString password;
     QString remoteFolder;  // absolute, such as "/homepage/data"
     QString fileName;      // a plain name inside that folder
+    long totalMs = 0;      // the whole download, in milliseconds; 0: no bound while the
+                           // server keeps sending (the time-outs below still apply)
 };
 
 // Where a download stopped.
@@ -30,20 +32,30 @@ enum class FtpStatus {
     TransferFailed,  // the file could not be fetched (missing, cut off, stalled, too big)
 };
 
+// The time limit that ended a download, if one did.
+enum class FtpLimit {
+    None,
+    Connect,  // no connection, greeting or login within FtpTimeouts::connectMs
+    Answer,   // an answer of the server did not come within FtpTimeouts::responseMs
+    Stall,    // nothing from the server for FtpTimeouts::stallMs after the login
+    Total,    // the whole download took longer than FtpRequest::totalMs
+};
+
 struct FtpResult {
     FtpStatus status = FtpStatus::Ok;
     QByteArray data;   // the file's bytes when status is Ok
     QString reason;    // libcurl's own reason, for the log
+    FtpLimit limit = FtpLimit::None;
     bool ok() const { return status == FtpStatus::Ok; }
 };
 
 // Time-outs of every download, in milliseconds. A silent server is given up quickly; a
-// slow transfer is never cut while bytes keep arriving.
+// slow transfer is never cut while bytes keep arriving. A bound on the whole download is
+// the caller's (FtpRequest::totalMs).
 struct FtpTimeouts {
     long connectMs = 5000;    // TCP connection, the server's greeting and the login
     long responseMs = 10000;  // each later answer of the server (folder, transfer, ...)
     long stallMs = 10000;     // after the login: this long without a byte from the server
-    long totalMs = 0;         // the whole download; 0: no bound while the server keeps sending
 };
 
 FtpTimeouts Ftp_Timeouts();

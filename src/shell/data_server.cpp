@@ -41,11 +41,21 @@ std::function<FtpResult(const FtpRequest&)>& TestServer()
     return server;
 }
 
+DataServerLimits& CurrentLimits()
+{
+    static DataServerLimits limits;
+    return limits;
+}
+
 }  // namespace
 
 QString Data_Folder() { return App_Path + QStringLiteral("data/"); }
 
-bool FTP_File_Get(const QString& fileName)
+DataServerLimits Data_Server_Limits() { return CurrentLimits(); }
+
+void Set_Data_Server_Limits(const DataServerLimits& limits) { CurrentLimits() = limits; }
+
+bool FTP_File_Get(const QString& fileName, long totalMs)
 {
     KeepSettingsPrivate();
     FtpRequest req;
@@ -54,6 +64,7 @@ bool FTP_File_Get(const QString& fileName)
     req.password = Setting(FTP_PassWord_Key);
     req.remoteFolder = kDataServerFolder;
     req.fileName = fileName;
+    req.totalMs = totalMs;
     const FtpResult got = TestServer() ? TestServer()(req) : Ftp_Download(req, [] { DoEvents(); });
 
     const QString local = Data_Folder() + fileName;

@@ -18,12 +18,23 @@ inline const QString kFtpErrorTitle = QStringLiteral("メッセージ文の取�
 // App_Path + "data/": where downloaded files are kept under their remote names.
 QString Data_Folder();
 
+// Bounds of the downloads beside the FTP client's time-outs. The start-up's download of
+// the message file gives up after `messageTotalMs` in all, so that a server that sends a
+// byte now and then cannot hold the start; the user's import has no such bound.
+struct DataServerLimits {
+    long messageTotalMs = 30000;
+};
+DataServerLimits Data_Server_Limits();
+// Tests shorten the bounds; the shipped ones come back with DataServerLimits{}.
+void Set_Data_Server_Limits(const DataServerLimits& limits);
+
 // Downloads `fileName` from the data server (server, account and password from the
 // settings) into Data_Folder(). True when the file now lies there; false after one
 // message box saying where the download stopped. A failure before the transfer leaves
 // an older local copy in place; a failed transfer leaves no local file of that name.
-// The window keeps painting while it waits; every wait is bounded.
-bool FTP_File_Get(const QString& fileName);
+// The window keeps painting while it waits; every wait is bounded, and the whole
+// download by `totalMs` when it is not 0 (the message of the stage it had reached).
+bool FTP_File_Get(const QString& fileName, long totalMs = 0);
 
 // Tests: downloads go to `server` instead of the network (nullptr: the real data server).
 // Whatever the stand-in answers takes the same way as a real answer.

@@ -18,9 +18,10 @@ class MessageBand : public QFrame {
 public:
     explicit MessageBand(QWidget* parent = nullptr);
 
-    // The start-up's last steps: downloads msg.txt and fills the band from the local copy
-    // (an older copy when the download failed). False when the download failed; the
-    // main window then disables the buttons that need the data server or the web.
+    // The start-up's last steps: downloads msg.txt (giving up after the bound of
+    // Data_Server_Limits() in all) and fills the band from the local copy (an older copy
+    // when the download failed). False when the download failed; the main window then
+    // disables the buttons that need the data server or the web.
     bool Message_Load();
     // Fills the band with `text`, or with "Internetに接続してください！" when there is
     // no message file, and puts the message at the right end of the strip.

@@ -1,3 +1,4 @@
+#include "support/folder_rights.h"
 #include "support/test_env.h"
 
 #include "platform/atomic_file.h"
@@ -56,9 +57,11 @@ TEST_F(AtomicFileTest, AnUnwritableFolderIsReportedAsLocked)
     const QString dir = tmpPath() + "/ro";
     QDir().mkpath(dir);
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFile(dir + "/probe").open(QIODevice::WriteOnly))
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    FolderPermissionsApply rights;  // also under root
+    ASSERT_TRUE(rights.ok());
+    ASSERT_FALSE(QFile(dir + "/probe").open(QIODevice::WriteOnly));
     EXPECT_EQ(Write_File_Atomic(dir + "/x.csv", QByteArray("x")).status, FileWriteStatus::Locked);
+    EXPECT_TRUE(QDir(dir).isEmpty());
 }
 
 TEST_F(AtomicFileTest, AFillThatIgnoresItsFailedWritesStillFails)

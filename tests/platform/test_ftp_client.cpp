@@ -2,9 +2,12 @@
 
 #include "support/data_server_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace ruzi::test {
 namespace {
@@ -82,15 +85,61 @@ TEST_F(FtpClientTest, EachFailureNamesTheStageWhereItStopped)
     EXPECT_TRUE(r.data.isEmpty());
 }
 
-TEST_F(FtpClientTest, AServerThatNeverAnswersTimesOutWhileThePumpRuns)
+TEST(FtpLimits, TheShippedLimits)
 {
-    startSilentServer();
-    FtpRequest r = request(QStringLiteral("msg.txt"));
-    r.server = silent.address();
-    int pumped = 0;
-    const FtpResult got = Ftp_Download(r, [&] { ++pumped; });
-    EXPECT_EQ(got.status, FtpStatus::ConnectFailed);
-    EXPECT_GT(pumped, 0);
+    const FtpTimeouts shipped;
+    EXPECT_EQ(shipped.connectMs, 5000);    // connection, greeting and login
+    EXPECT_EQ(shipped.responseMs, 10000);  // each later answer
+    EXPECT_EQ(shipped.stallMs, 10000);     // silence after the login
+    // No bound on a whole download unless its caller gives one: the user's import has
+    // none, the start-up's message download 30 s.
+    EXPECT_EQ(FtpRequest{}.totalMs, 0);
+    EXPECT_EQ(DataServerLimits{}.messageTotalMs, 30000);
+}
+
+// Each limit gives up the server it guards against, with the stage's status, while the
+// pump runs; none of them is left to the watchdog.
+TEST_F(FtpClientTest, EachLimitGivesUpTheServerItGuardsAgainst)
+{
+    struct Case {
+        const char* name;
+        TestFtpServer* server;
+        std::function<bool()> start;  // starts the server, false when it did not start
+        long totalMs;
+        FtpStatus status;
+        FtpLimit limit;
+    };
+    const Case cases[] = {
+        {"accepts and never greets", &silent, [&] { return silent.startSilent(tmpPath()); }, 0, FtpStatus::ConnectFailed,
+         FtpLimit::Connect},
+        // Greets, logs in, opens the transfer, sends a few bytes and falls silent.
+        {"stalls after a few bytes", &server,
+         [&] { return server.startDrip(tmpPath(), QByteArray("1,2,3\r\n4,5,6\r\n"), 4, 0, 4); }, 0,
+         FtpStatus::TransferFailed, FtpLimit::Stall},
+        // A byte every 300 ms: never silent for the stall limit, five minutes in all.
+        {"trickles past the caller's bound", &server, [&] { return server.startDrip(tmpPath(), QByteArray(1024, 'x'), 1, 300); },
+         2000, FtpStatus::TransferFailed, FtpLimit::Total},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.start());
+        FtpRequest r = request(QStringLiteral("msg.txt"));
+        r.server = c.server->address();
+        r.totalMs = c.totalMs;
+        armWatchdog();
+        int pumped = 0;
+        const FtpResult got = Ftp_Download(r, [&] {
+            ++pumped;
+            QCoreApplication::processEvents();
+        });
+        EXPECT_FALSE(watchdogFired) << got.reason.toStdString();
+        EXPECT_EQ(got.status, c.status) << got.reason.toStdString();
+        EXPECT_EQ(got.limit, c.limit) << got.reason.toStdString();
+        EXPECT_TRUE(got.data.isEmpty());
+        EXPECT_GT(pumped, 0);
+        server.stop();
+        silent.stop();
+    }
 }
 
 TEST_F(FtpClientTest, ATransferThatStopsSendingIsAbandonedWithTheTransferMessage)
@@ -101,7 +150,9 @@ TEST_F(FtpClientTest, ATransferThatStopsSendingIsAbandonedWithTheTransferMessage
     QDir().mkpath(App_Path + QStringLiteral("data"));
     writeFile(localFile(QStringLiteral("data.csv")), "older copy\r\n");
 
+    armWatchdog();
     EXPECT_FALSE(FTP_File_Get(QStringLiteral("data.csv")));
+    EXPECT_FALSE(watchdogFired);
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, QStringLiteral("FTPファイル転送に失敗しました！原因を調べて再実行してください！"));
     EXPECT_EQ(ui().messages[0].title, kFtpErrorTitle);

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace ruzi::test {
 
@@ -45,6 +46,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_EQ(f.size(), data.size());
         ASSERT_EQ(f.write(data), data.size());
+        ASSERT_TRUE(f.flush());  // before the time is set: a later flush would change it
         ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
     }
 };
@@ -112,6 +114,24 @@ TEST_F(IniFileCacheTest, AFileChangedOnDiskIsReadAgain)
     writeFile(Ini_File, "[Setting]\r\nA=5\r\nB=hand\r\n");
     ASSERT_TRUE(INI_Write(Ini_File, "A", "6"));
     EXPECT_EQ(readFile(Ini_File), QByteArray("[Setting]\r\nA=6\r\nB=hand\r\n"));
+}
+
+TEST_F(IniFileCacheTest, AFileChangedWithinItsSettleTimeIsReadAgainEvenWithTheSameStamp)
+{
+    // File times can be coarse: a file changed twice within a moment may keep one size
+    // and one time. Until its time lies two seconds behind the last read, a read compares
+    // the bytes.
+    const QByteArray first = "[Setting]\r\nA=1\r\nB=x\r\n";
+    writeFile(Ini_File, first);
+    const QDateTime now = QDateTime::currentDateTime();
+    setOld(Ini_File, now);
+    const QDateTime stamp = QFileInfo(Ini_File).lastModified();
+    EXPECT_EQ(INI_Read(Ini_File, "A", ""), "1");
+    rewriteKeepingItsStamp(Ini_File, "[Setting]\r\nA=2\r\nB=y\r\n", now);
+    ASSERT_EQ(QFileInfo(Ini_File).lastModified(), stamp);
+    ASSERT_EQ(QFileInfo(Ini_File).size(), first.size());
+    EXPECT_EQ(INI_Read(Ini_File, "A", ""), "2");
+    EXPECT_EQ(INI_Read(Ini_File, "B", ""), "y");
 }
 
 TEST_F(IniFileCacheTest, EachSettingsFolderKeepsItsOwnSettings)

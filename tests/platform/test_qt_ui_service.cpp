@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -108,8 +109,11 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutQtJapanese, QtUiServiceCaptions, ::testin
 
 TEST(QtUiService, TheSaveDialogIsQtsOwnAndSpeaksJapanese)
 {
-    if (!qtJapaneseLoaded())
+    const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
+    if (!QFile::exists(qm))
         GTEST_SKIP() << "Qt's Japanese translation (qt6-translations-l10n) is not installed";
+    // Installed on the machine: the program's start-up has loaded it.
+    ASSERT_TRUE(qtJapaneseLoaded()) << qm.toStdString() << " is there but was not loaded";
     QtUiService ui;
     QStringList labels, buttons;
     QString title, filters;

@@ -1,6 +1,8 @@
 #pragma once
 // Tests that talk to a real FTP server on 127.0.0.1: the server's folder homepage/data,
-// the settings naming the server and its account, and short time-outs.
+// the settings naming the server and its account, and short time-outs (no bound on a
+// whole download: a test that needs one gives it). A download that no limit of the client
+// ends is ended by the watchdog, which stops the servers; such a test then fails.
 #include "core/globals.h"
 #include "platform/ftp_client.h"
 #include "platform/ini_keys.h"
@@ -9,7 +11,12 @@
 #include "support/ftp_server.h"
 #include "support/test_env.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace ruzi::test {
 
@@ -22,15 +29,37 @@ protected:
             GTEST_SKIP() << "/usr/bin/python3 with pyftpdlib is needed for the FTP tests";
         serverRoot = tmpPath() + QStringLiteral("/ftp");
         QDir().mkpath(serverRoot + QStringLiteral("/homepage/data"));
-        Set_Ftp_Timeouts({3000, 1500, 1500, 8000});
+        Set_Ftp_Timeouts({3000, 1500, 1500});
         Set_Data_Server_For_Test(nullptr);  // the real server below
     }
     void TearDown() override
     {
+        watchdog_.reset();
         server.stop();
         silent.stop();
         Set_Ftp_Timeouts(FtpTimeouts{});
+        Set_Data_Server_Limits(DataServerLimits{});
         RuziTest::TearDown();
+    }
+
+    // After `ms`, while events run, stops the servers and sets watchdogFired: a bound for
+    // a download that the client itself ought to have given up much earlier.
+    void armWatchdog(int ms = 20000)
+    {
+        watchdogFired = false;
+        watchdog_ = std::make_unique<QTimer>();
+        watchdog_->setSingleShot(true);
+        QObject::connect(watchdog_.get(), &QTimer::timeout, [this] {
+            watchdogFired = true;
+            server.stop();
+            silent.stop();
+        });
+        watchdog_->start(ms);
+    }
+    // A pump for Ftp_Download that lets the watchdog run.
+    static std::function<void()> eventPump()
+    {
+        return [] { QCoreApplication::processEvents(); };
     }
 
     // Puts a file into the served folder /homepage/data.
@@ -57,6 +86,10 @@ protected:
     QString serverRoot;
     TestFtpServer server;
     TestFtpServer silent;
+    bool watchdogFired = false;
+
+private:
+    std::unique_ptr<QTimer> watchdog_;
 };
 
 }  // namespace ruzi::test

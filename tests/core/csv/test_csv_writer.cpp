@@ -1,5 +1,6 @@
 // The CSV records as bytes (quoting, numbers, empty and NULL fields, CP932, CR LF) and the
 // export frame (dialog, hourglass, disabled window, messages, no partial file).
+#include "support/folder_rights.h"
 #include "support/test_env.h"
 
 #include "core/csv/csv_out_frame.h"
@@ -162,8 +163,9 @@ TEST_F(CsvOutFrameTest, AFolderThatCannotBeWrittenGivesTheLockedMessage)
     const QString dir = tmpPath() + "/ro";
     QDir().mkpath(dir);
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFile(dir + "/probe").open(QIODevice::WriteOnly))
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    FolderPermissionsApply rights;  // also under root
+    ASSERT_TRUE(rights.ok());
+    ASSERT_FALSE(QFile(dir + "/probe").open(QIODevice::WriteOnly));
     ui().savePaths.push_back(dir + "/out.csv");
     EXPECT_EQ(Csv_Out_Frame(&window, QStringLiteral("x"), twoLines()), CsvOutResult::Failed);
     ASSERT_EQ(ui().messages.size(), 1u);
