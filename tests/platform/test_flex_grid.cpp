@@ -332,6 +332,29 @@ TEST_F(FlexGridTest, WholeRowSelectionHighlightsEveryScrollableCell)
     EXPECT_NE(m->data(m->index(2, 1), Qt::BackgroundRole).value<QBrush>().color(), highlight);
 }
 
+// The grid's minimum size leaves room for both scroll bars whether they show or not, so a
+// window around it keeps one minimum whatever the data.
+TEST_F(FlexGridTest, TheMinimumSizeDoesNotFollowTheScrollBars)
+{
+    fillColumn({"1", "2"});
+    grid->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(grid->findChildren<QScrollBar*>().isEmpty());
+    auto barsShown = [&] {
+        int shown = 0;
+        for (QScrollBar* b : grid->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+            shown += b->isVisible() ? 1 : 0;
+        return shown;
+    };
+    ASSERT_EQ(barsShown(), 0);
+    const QSize few = grid->minimumSizeHint();
+    fillColumn(QStringList(200, QStringLiteral("9")), 30);
+    grid->refresh();
+    QApplication::processEvents();
+    ASSERT_EQ(barsShown(), 2);
+    EXPECT_EQ(grid->minimumSizeHint(), few);
+}
+
 // A grid whose text colours carry meaning keeps them on a highlighted row, on a light
 // tint of the selection colour that lets red, blue and black text read.
 TEST_F(FlexGridTest, ALightHighlightKeepsEachCellsTextColour)
