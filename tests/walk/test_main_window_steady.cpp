@@ -73,6 +73,22 @@ protected:
         QApplication::setFont(savedFont_);
     }
     ControlPlaces places() { return ControlPlacesOnEveryTab(main, MainWindowRule); }
+    static void emptyPastRecords()
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("DELETE FROM result_data"), QStringLiteral("fixture")));
+    }
+    // A new main window on the same database, at the size it opens with.
+    void reopen()
+    {
+        frmMain& w = open();
+        ASSERT_TRUE(loadedOk_);
+        QApplication::processEvents();
+        main = &w;
+        no = nullptr;
+        avr = nullptr;
+    }
     static void settle() { QApplication::processEvents(); }
 
     frmMain* main = nullptr;
@@ -108,14 +124,17 @@ TEST_F(MainWindowSteady, NoControlMovesWhateverThePeriodTheKindTheHelpOrThePastR
              main->results->sstResult->setCurrentIndex(1);
              Grid_Row_Select(*main->results->msgResult, 2);
          }},
-        {"past records empty",
+        {"past records emptied",
          [&] {
-             DbConnection cn;
-             ASSERT_TRUE(DB_Connect(cn, DB_Path()));
-             ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("DELETE FROM result_data"), QStringLiteral("fixture")));
-             cn.close();
+             emptyPastRecords();
              ASSERT_TRUE(main->Result_Disp());
-             ASSERT_FALSE(main->results->msgResult->isVisible());
+             ASSERT_TRUE(main->results->msgResult->isHidden());
+         }},
+        {"started with no past records",
+         [&] {
+             ASSERT_TRUE(closeWindow());
+             reopen();
+             ASSERT_TRUE(main->results->msgResult->isHidden());
          }},
     };
     for (const State& s : states) {
