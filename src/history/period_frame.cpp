@@ -1,11 +1,13 @@
 #include "history/period_frame.h"
 
 #include "core/db/db_access.h"
+#include "platform/fit_marks.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -50,17 +52,20 @@ PeriodFrame::PeriodFrame(QWidget* parent) : QGroupBox(parent)
     cmbAVR = new QComboBox(this);
     cmbAVR->setObjectName(QStringLiteral("cmbAVR"));
 
-    grid->addWidget(optTime[0], 0, 0);
-    grid->addWidget(optTime[1], 0, 1);
-    grid->addWidget(cmbTime, 0, 2);
-    grid->addWidget(lblTime, 0, 3);
-    grid->addWidget(optTime[2], 1, 0);
-    grid->addWidget(cmbMM, 1, 1);
-    grid->addWidget(lblMM, 1, 2);
-    grid->addWidget(cmbWeek, 1, 3);
-    grid->addWidget(lblWeek, 1, 4);
-    grid->addWidget(optTime[3], 2, 0);
-    grid->addWidget(cmbAVR, 2, 1);
+    // The kinds stand in one column; each row's lists follow their kind on its own line,
+    // so no row is widened by the lists of another.
+    const std::initializer_list<QWidget*> rows[3] = {
+        {optTime[1], cmbTime, lblTime}, {cmbMM, lblMM, cmbWeek, lblWeek}, {cmbAVR}};
+    const int kinds[3] = {0, 2, 3};
+    for (int r = 0; r < 3; ++r) {
+        grid->addWidget(optTime[static_cast<size_t>(kinds[r])], r, 0);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(4);
+        for (QWidget* w : rows[r])
+            line->addWidget(w);
+        line->addStretch(1);
+        grid->addLayout(line, r, 1);
+    }
 
     // Filling the lists is not a choice of the user: no handler runs.
     {
@@ -77,8 +82,12 @@ PeriodFrame::PeriodFrame(QWidget* parent) : QGroupBox(parent)
         const QSignalBlocker b5(optTime[0]);
         optTime[0]->setChecked(true);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{cmbTime, lblTime, cmbMM, lblMM, cmbWeek, lblWeek, cmbAVR})
+    // Each kind shows its own lists; hidden ones keep their room, so the frame keeps its
+    // size and the options their places whatever the kind.
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbTime, lblTime, cmbMM, lblMM, cmbWeek, lblWeek, cmbAVR}) {
+        RetainRoomWhenHidden(w);
         w->setVisible(false);
+    }
 
     for (int i = 0; i < 4; ++i)
         connect(optTime[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {

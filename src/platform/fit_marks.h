@@ -21,6 +21,11 @@ inline bool IsIntendedOverlay(const QWidget* w) { return w->property(kIntendedOv
 inline void MarkShowsAllData(QWidget* w) { w->setProperty(kShowsAllDataProperty, true); }
 inline bool ShowsAllData(const QWidget* w) { return w->property(kShowsAllDataProperty).toBool(); }
 
+// A grid whose rows may scroll but whose columns all stay in sight (no horizontal bar).
+inline constexpr const char* kShowsAllColumnsProperty = "ruziShowsAllColumns";
+inline void MarkShowsAllColumns(QWidget* w) { w->setProperty(kShowsAllColumnsProperty, true); }
+inline bool ShowsAllColumns(const QWidget* w) { return w->property(kShowsAllColumnsProperty).toBool(); }
+
 // A control that is hidden now and then keeps its room in its layout, so that its
 // neighbours do not move.
 inline void RetainRoomWhenHidden(QWidget* w)

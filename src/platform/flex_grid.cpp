@@ -182,6 +182,14 @@ void FlexGrid::setSelectionMode(int mode)
     model_->touchAll();
 }
 
+bool FlexGrid::lightHighlight() const { return model_->lightHighlight; }
+
+void FlexGrid::setLightHighlight(bool on)
+{
+    model_->lightHighlight = on;
+    model_->touchAll();
+}
+
 void FlexGrid::setFocusRect(int v)
 {
     model_->focusRect = v;
@@ -303,6 +311,25 @@ void FlexGrid::setForeColor(VbColor c) { model_->foreColor = c; model_->touchAll
 // ---- Sizes ----------------------------------------------------------------------------
 
 int FlexGrid::colWidth(int c) const { return validCol(c) ? model_->colWidthTwips(c) : 0; }
+
+QSize FlexGrid::minimumSizeHint() const
+{
+    QSize least = QWidget::minimumSizeHint();
+    if (hbar_->isHidden())
+        least.rheight() += hbar_->sizeHint().height();
+    if (vbar_->isHidden())
+        least.rwidth() += vbar_->sizeHint().width();
+    return least;
+}
+
+int FlexGrid::widthShowingAllColumns() const
+{
+    int width = 0;
+    for (int c = 0; c < model_->cols(); ++c)
+        width += TwipsToPixels(model_->colWidthTwips(c));
+    const QMargins m = layout()->contentsMargins();
+    return width + m.left() + m.right() + vbar_->sizeHint().width();
+}
 
 void FlexGrid::setColWidth(int c, int twips)
 {

@@ -80,6 +80,12 @@ public:
     void setSelectionMode(int mode);
     int focusRect() const;
     void setFocusRect(int v);
+    // The look of highlighted cells: false (the default) the style's selection colours
+    // over everything, as the old control drew them; true each cell keeps its own text
+    // colour on a light tint of the selection colour, for grids whose text colours carry
+    // meaning.
+    bool lightHighlight() const;
+    void setLightHighlight(bool on);
     // First scrollable row shown at the top.
     int topRow() const;
     void setTopRow(int r);
@@ -126,6 +132,8 @@ public:
     void setColWidth(int c, int twips);
     int rowHeight(int r) const;
     void setRowHeight(int r, int twips);
+    // The width, in pixels, at which every column shows beside a vertical scroll bar.
+    int widthShowingAllColumns() const;
 
     // Adds a row at `index` (-1: at the end); tabs in `text` split it over the columns.
     void addItem(const QString& text, int index = -1);
@@ -160,6 +168,10 @@ public:
     // Sends pending cell changes to the screen now (normally done on the next event-loop
     // turn, or when the grid is shown or redraw is switched back on).
     void refresh();
+
+    // The least size at which the grid works, with room for both scroll bars whether they
+    // show now or not: the grid's minimum does not change with its data.
+    QSize minimumSizeHint() const override;
 
 signals:
     // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in pixels.

@@ -51,6 +51,14 @@ Qt::Alignment ToQtAlignment(int align, const QString& text)
     return h | v;
 }
 
+// One part of `color` on four parts of white: light enough that red, blue and black
+// text stays as readable as on the grids' light grey rows.
+QColor LightTint(const QColor& color)
+{
+    auto mix = [](int c) { return (c + 4 * 255) / 5; };
+    return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
+}
+
 }  // namespace
 
 QVariant FlexGridModel::data(const QModelIndex& index, int role) const
@@ -65,10 +73,10 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
         return cl.text;
     case Qt::BackgroundRole:
         if (isHighlighted(r, c))
-            return QBrush(ToQColor(0x8000000D));
+            return QBrush(lightHighlight ? LightTint(ToQColor(0x8000000D)) : ToQColor(0x8000000D));
         return QBrush(ToQColor(effectiveBack(r, c)));
     case Qt::ForegroundRole:
-        if (isHighlighted(r, c))
+        if (isHighlighted(r, c) && !lightHighlight)
             return QBrush(ToQColor(0x8000000E));
         return QBrush(ToQColor(effectiveFore(r, c)));
     case Qt::FontRole:

@@ -95,6 +95,7 @@ public:
     int curRow = 0, curCol = 0, rowSel = 0, colSel = 0;
     int selectionMode = 0;
     int focusRect = 1;
+    bool lightHighlight = false;  // highlighted cells keep their text colour on a light tint
     bool isHighlighted(int r, int c) const;
     void selectionChanging();  // marks the old highlight for repaint; call before and after
     void setBoldFont(const QFont& f) { boldFont_ = f; boldFont_.setBold(true); }

@@ -2,6 +2,7 @@
 
 #include "core/db/db_access.h"
 #include "core/globals.h"
+#include "platform/fit_marks.h"
 #include "platform/flex_grid.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,6 +35,8 @@ constexpr VbColor kGroupGrey = 0xE0E0E0;
 constexpr VbColor kGroupWhite = 0xFFFFFF;
 constexpr VbColor kHitRed = 0x0000FF;
 constexpr VbColor kHitBlue = 0xFF0000;
+// A row of the list and of the grid: 300 twips.
+constexpr int kRowPixels = 20;
 
 QPushButton* Button(const char* name, const QString& caption, const QString& tip, QWidget* parent)
 {
@@ -83,9 +87,10 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent)
     lblResult_CNT = new QLabel(now);
     lblResult_CNT->setObjectName(QStringLiteral("lblResult_CNT"));
     lblResult_CNT->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    head->addWidget(lblResult_Title);
-    head->addStretch(1);
-    head->addWidget(lblResult_CNT);
+    // Each label takes half the row, so neither moves when the draw number or the count
+    // gets another digit.
+    head->addWidget(lblResult_Title, 1);
+    head->addWidget(lblResult_CNT, 1);
     nowLayout->addLayout(head);
     lstResult = new QListWidget(now);
     lstResult->setObjectName(QStringLiteral("lstResult"));
@@ -96,6 +101,8 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent)
     lstResult->setFont(QFont(QStringLiteral("IPAGothic"), 9));
     lstResult->setToolTip(QStringLiteral("左クリックで当選データに詳細表示、右クリックで全データ\n"
                                          "チェックを入れるか外すか選択"));
+    // Three items at least: the statistics row beside the panel keeps its height.
+    lstResult->setMinimumHeight(3 * kRowPixels + 2 * lstResult->frameWidth());
     lstResult->installEventFilter(this);
     lstResult->viewport()->installEventFilter(this);
     nowLayout->addWidget(lstResult, 1);
@@ -117,6 +124,13 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent)
     msgResult = new FlexGrid(past);
     msgResult->setObjectName(QStringLiteral("msgResult"));
     msgResult->setVisible(false);
+    // The hit colours stay readable on the selected record.
+    msgResult->setLightHighlight(true);
+    // Empty or full, the grid keeps its room: the buttons under it stay where they are.
+    RetainRoomWhenHidden(msgResult);
+    MarkShowsAllColumns(msgResult);
+    // The header and two records at least, with the frame and a horizontal scroll bar's room.
+    msgResult->setMinimumHeight(3 * kRowPixels + 2 + msgResult->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     pastLayout->addWidget(msgResult, 1);
     auto* pastButtons = new QHBoxLayout;
     cmdResult_Out2 = Button("cmdResult_Out2", QStringLiteral("CSV"), QStringLiteral("過去記録をCSV出力します"), past);
@@ -202,6 +216,8 @@ bool ResultPanel::loadResults(bool keepList)
 
     FlexGrid& g = *msgResult;
     Grid_Init(g, Result_Col_Def, 0, Result_Row_Cnt);
+    // The draw number and the six numbers stay in sight at any width of the window.
+    g.setMinimumWidth(g.widthShowingAllColumns());
     g.setMergeRow(0, true);
     g.setRedraw(false);
     std::int32_t rowPos = 1;

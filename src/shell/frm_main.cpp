@@ -35,6 +35,7 @@
 #include "tabs_pattern/pattern_tab.h"
 #include "tabs_pattern/set_ball_tab.h"
 #include "shell/stat_tab_host.h"
+#include "shell/status_panel.h"
 
 #include <algorithm>
 
@@ -181,7 +182,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    statusPanel = new QLabel(StatusBar1);
+    statusPanel = new StatusPanel(StatusBar1);
     statusPanel->setObjectName(QStringLiteral("statusPanel"));
     StatusBar1->addWidget(statusPanel, 1);
     setStatusBar(StatusBar1);
@@ -193,6 +194,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
     createPanels();
     LetButtonsShrinkToCaption(statistics);
+    // Grids hide while they fill and stay hidden while they have no rows; each keeps its
+    // room meanwhile, so nothing around it moves under the mouse.
+    for (FlexGrid* g : findChildren<FlexGrid*>())
+        RetainRoomWhenHidden(g);
+    RetainRoomWhenHidden(sstData);
     // Every tab text stays in sight: a tab control is at least as wide as its tabs.
     for (QTabWidget* t : findChildren<QTabWidget*>())
         t->setUsesScrollButtons(false);

@@ -5,6 +5,7 @@
 // wheel-guarded combo boxes and its settings through MainPanel, and the window only
 // creates the panels and loops over them.
 #include "history/stats_rebuild.h"
+#include "shell/status_panel.h"
 
 #include <QMainWindow>
 
@@ -102,7 +103,7 @@ public:
     // Prediction list lstResult and past records msgResult.
     ResultPanel* results = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    QLabel* statusPanel = nullptr;      // the first panel: the focus help
+    StatusPanel* statusPanel = nullptr; // the first panel: the focus help, one line high
 
     // What other parts of the program supply. `connectConfirm` shows the confirmation
     // window for opening the author's web page (cmdURL while "Connect" is "0");

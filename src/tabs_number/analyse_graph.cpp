@@ -27,6 +27,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ruzi {
 
 namespace {
@@ -148,6 +150,17 @@ AnalyseGraphPanel::AnalyseGraphPanel(AnalyseGraphHost host, QWidget* parent)
     } else {
         lblTitle = host_.lblTitle;
         lblAnalyse = host_.lblAnalyse;
+    }
+    // The title takes the room of its longest text, so that the busy label beside it
+    // stands in one place whatever the kind.
+    {
+        int widest = lblTitle->fontMetrics().horizontalAdvance(graphTitle(GraphKind::AVR, {}));
+        const KuraiChoice widestPosition{QStringLiteral("6"), QStringLiteral("43"), QStringLiteral("6")};
+        for (GraphKind k : {GraphKind::Current, GraphKind::Next, GraphKind::AvgGap, GraphKind::LastGap,
+                            GraphKind::LongGap, GraphKind::Runs, GraphKind::Position})
+            widest = std::max(widest, lblTitle->fontMetrics().horizontalAdvance(graphTitle(k, widestPosition)));
+        const QMargins m = lblTitle->contentsMargins();
+        lblTitle->setMinimumWidth(widest + m.left() + m.right() + 2 * lblTitle->margin());
     }
     Timer1 = host_.Timer1;
     if (!Timer1) {

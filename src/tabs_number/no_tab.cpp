@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ruzi {
 
 NoTab::NoTab(StatTabContext ctx, QWidget* parent) : NumberTabBase(std::move(ctx), parent)
@@ -54,11 +56,17 @@ NoTab::NoTab(StatTabContext ctx, QWidget* parent) : NumberTabBase(std::move(ctx)
     right->addLayout(total);
     right->addStretch(1);
     right->addWidget(cmdNo_Out, 0, Qt::AlignLeft);
-    auto* row = new QHBoxLayout(this);
+    // The grid's width follows the kind; its column is as wide as the widest kind's grid,
+    // so the controls right of it keep their place whatever the kind.
+    int widest = 0;
+    for (int i = 0; i < kNoKindCount; ++i)
+        widest = std::max(widest, noKindDef(i).gridWidth / 15);
+    auto* row = new QGridLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
-    row->addWidget(msgNo);
-    row->addLayout(right);
-    row->addStretch(1);
+    row->addWidget(msgNo, 0, 0, Qt::AlignLeft);
+    row->setColumnMinimumWidth(0, std::max(widest, msgNo->minimumWidth()));
+    row->addLayout(right, 0, 1);
+    row->setColumnStretch(2, 1);
 
     connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)

@@ -2,6 +2,7 @@
 // the mouse, on real (offscreen) windows.
 #include "platform/flex_grid.h"
 #include "platform/flex_grid_view.h"
+#include "support/contrast.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -329,6 +330,63 @@ TEST_F(FlexGridTest, WholeRowSelectionHighlightsEveryScrollableCell)
     EXPECT_EQ(grid->rowSel(), 3);
     EXPECT_EQ(m->data(m->index(3, 1), Qt::BackgroundRole).value<QBrush>().color(), highlight);
     EXPECT_NE(m->data(m->index(2, 1), Qt::BackgroundRole).value<QBrush>().color(), highlight);
+}
+
+// The grid's minimum size leaves room for both scroll bars whether they show or not, so a
+// window around it keeps one minimum whatever the data.
+TEST_F(FlexGridTest, TheMinimumSizeDoesNotFollowTheScrollBars)
+{
+    fillColumn({"1", "2"});
+    grid->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(grid->findChildren<QScrollBar*>().isEmpty());
+    auto barsShown = [&] {
+        int shown = 0;
+        for (QScrollBar* b : grid->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+            shown += b->isVisible() ? 1 : 0;
+        return shown;
+    };
+    ASSERT_EQ(barsShown(), 0);
+    const QSize few = grid->minimumSizeHint();
+    fillColumn(QStringList(200, QStringLiteral("9")), 30);
+    grid->refresh();
+    QApplication::processEvents();
+    ASSERT_EQ(barsShown(), 2);
+    EXPECT_EQ(grid->minimumSizeHint(), few);
+}
+
+// A grid whose text colours carry meaning keeps them on a highlighted row, on a light
+// tint of the selection colour that lets red, blue and black text read.
+TEST_F(FlexGridTest, ALightHighlightKeepsEachCellsTextColour)
+{
+    grid->setRows(4);
+    grid->setCols(3);
+    grid->setFixedCols(0);
+    grid->setSelectionMode(flexSelectionByRow);
+    const VbColor fores[3] = {0x0000FF, 0xFF0000, vbWindowText};
+    for (int c = 0; c < 3; ++c) {
+        grid->setCellForeColorAt(2, c, fores[c]);
+        grid->setCellBackColorAt(2, c, 0xE0E0E0);
+    }
+    grid->setLightHighlight(true);
+    grid->setRow(2);
+    grid->setRowSel(2);
+    grid->refresh();
+    const QAbstractItemModel* m = grid->view()->model();
+    const QColor normal = ToQColor(0xE0E0E0);
+    for (int c = 0; c < 3; ++c) {
+        const QColor fore = m->data(m->index(2, c), Qt::ForegroundRole).value<QBrush>().color();
+        const QColor back = m->data(m->index(2, c), Qt::BackgroundRole).value<QBrush>().color();
+        EXPECT_EQ(fore, ToQColor(fores[c])) << "column " << c;
+        EXPECT_NE(back, normal) << "column " << c << ": the selection does not show";
+        EXPECT_NE(back, ToQColor(0xFFFFFF)) << "column " << c << ": the selection does not show";
+        EXPECT_GE(ContrastRatio(fore, back), 3.0) << "column " << c;
+    }
+    // The default look stays the old control's: the style's selection colours.
+    grid->setLightHighlight(false);
+    grid->refresh();
+    EXPECT_EQ(m->data(m->index(2, 0), Qt::ForegroundRole).value<QBrush>().color(), ToQColor(0x8000000E));
+    EXPECT_EQ(m->data(m->index(2, 0), Qt::BackgroundRole).value<QBrush>().color(), ToQColor(0x8000000D));
 }
 
 // Fixed rows and columns stay in view while the rest scrolls.

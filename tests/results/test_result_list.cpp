@@ -10,6 +10,7 @@
 #include "selection/number_groups.h"
 #include "selection/selection_panel.h"
 #include "shell/shell_test.h"
+#include "support/contrast.h"
 #include "support/grid_click.h"
 
 #include <QAction>
@@ -217,6 +218,30 @@ TEST_F(PredictionList, ADataRowOfThePastRecordsIsHighlightedTheHeaderNeverSorts)
     EXPECT_EQ(g.col(), 0);
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(ui().pointer, vbDefault);
+}
+
+TEST_F(PredictionList, ASelectedPastRecordKeepsItsHitColoursReadable)
+{
+    // Draw 104: 3 4 12 22 31 41, bonus 43.
+    storePredictions(104, {"03-04-05-06-07-43", "01-02-09-10-11-13"});
+    frmMain& w = openWith({});
+    FlexGrid& g = *w.results->msgResult;
+    w.results->sstResult->setCurrentIndex(1);
+    ASSERT_EQ(g.rows(), 3);
+    ClickCell(g, 1, 3);
+    ASSERT_EQ(g.row(), 1);
+    const QAbstractItemModel* m = g.view()->model();
+    const QColor red = ToQColor(0x0000FF), blue = ToQColor(0xFF0000), plain = ToQColor(vbWindowText);
+    const QColor expected[7] = {plain, red, red, plain, plain, plain, blue};
+    for (int c = 1; c <= 6; ++c) {
+        const QColor fore = m->data(m->index(1, c), Qt::ForegroundRole).value<QBrush>().color();
+        const QColor back = m->data(m->index(1, c), Qt::BackgroundRole).value<QBrush>().color();
+        EXPECT_EQ(fore, expected[c]) << "column " << c;
+        EXPECT_NE(back, ToQColor(0xE0E0E0)) << "column " << c << ": the selection does not show";
+        EXPECT_GE(ContrastRatio(fore, back), 3.0) << "column " << c;
+    }
+    // The record not selected keeps its group's background.
+    EXPECT_EQ(m->data(m->index(2, 1), Qt::BackgroundRole).value<QBrush>().color(), ToQColor(0xE0E0E0));
 }
 
 // --- deletion of old records ---

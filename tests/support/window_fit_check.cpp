@@ -95,7 +95,8 @@ QString Cut(const QWidget* w, const QString& what, int need, int have, const cha
         .arg(QString::fromLatin1(axis));
 }
 
-// Controls whose children are their own parts.
+}  // namespace
+
 bool IsComposite(const QWidget* w)
 {
     if (qobject_cast<const QScrollArea*>(w))
@@ -105,6 +106,8 @@ bool IsComposite(const QWidget* w)
            qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QLineEdit*>(w) ||
            qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QScrollBar*>(w);
 }
+
+namespace {
 
 class Checker {
 public:
@@ -540,6 +543,9 @@ private:
             auto* bar = qobject_cast<QScrollBar*>(o);
             if (!bar || !bar->isVisible())
                 continue;
+            if (bar->orientation() == Qt::Horizontal && ShowsAllColumns(grid))
+                add(QStringLiteral("scroll bar over data: %1 hides columns behind a horizontal scroll bar")
+                        .arg(Describe(grid)));
             checkBar(grid, bar, ShowsAllData(grid), true);
         }
     }

@@ -8,7 +8,8 @@
 //   - two sibling controls that overlap (by more than a rounding pixel), and a control
 //     that lies past its parent's edge
 //     (a scroll area's content, and a control marked with MarkIntendedOverlay, may);
-//   - a scroll bar over a grid's data: on a grid marked with MarkShowsAllData, or one
+//   - a scroll bar over a grid's data: on a grid marked with MarkShowsAllData (a horizontal
+//     one on a grid marked with MarkShowsAllColumns), or one
 //     whose scroll range is no more than the bar's own thickness;
 //   - a window whose frame (title bar included; estimated where the platform draws none)
 //     is larger than the 1366×768 screen less a 40-pixel desktop panel;
@@ -38,6 +39,10 @@ QStringList WindowFitProblems(QWidget* window);
 // The problems of `window` with each page of each of its tab controls shown in turn
 // (nested ones too); every tab control gets its first page back. Duplicates are merged.
 QStringList WindowFitProblemsOnEveryTab(QWidget* window);
+
+// Controls whose children are their own parts (a combo box's field, a grid's panes): the
+// checks look at the control, not inside it.
+bool IsComposite(const QWidget* w);
 
 // The frame size of a top-level window (title bar estimated on the offscreen platform).
 QSize EstimatedFrameSize(const QWidget* window);

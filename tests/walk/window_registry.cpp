@@ -8,7 +8,11 @@
 #include "core/globals.h"
 #include "data_export/frm_data_sel.h"
 #include "generator/prediction_run.h"
+#include "core/grid/grid_helpers.h"
 #include "history/draw_list_panel.h"
+#include "history/main_panel.h"
+#include "history/period_frame.h"
+#include "platform/flex_grid.h"
 #include "results/frm_no_disp.h"
 #include "results/frm_time_no_sel.h"
 #include "results/result_panel.h"
@@ -18,12 +22,14 @@
 #include "shell/frm_in.h"
 #include "shell/frm_main.h"
 #include "tabs_number/frm_kurai_sel.h"
+#include "tabs_number/no_tab.h"
 #include "tabs_pattern/drill_rows.h"
 #include "tabs_pattern/drill_sql.h"
 #include "tabs_pattern/frm_avr_bunseki.h"
 #include "tabs_pattern/frm_avr_sel.h"
 #include "tabs_pattern/frm_drill_result.h"
 #include "tabs_pattern/frm_setball_bunseki.h"
+#include "tabs_pattern/avr_tab.h"
 #include "tabs_pattern/setball_bunseki_rows.h"
 
 #include <QApplication>
@@ -32,6 +38,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace ruzi::test {
 
@@ -136,6 +143,60 @@ QString NewestPattern()
     return out;
 }
 
+// Past records for the two draws before the coming one: the newest draw's numbers (every
+// one a hit) and a few others.
+bool StorePastRecords()
+{
+    const auto newest = NewestDraw();
+    if (!newest)
+        return false;
+    DbConnection cn;
+    if (!DB_Connect(cn, DB_Path()))
+        return false;
+    const std::array<int, 6>& n = *newest;
+    const std::vector<std::array<int, 6>> records{n, {1, 2, 3, 4, 5, 6}, {n[0], n[1], 20, 30, 40, 43}};
+    int seq = 0;
+    for (int draw : {Now_Time - 1, Now_Time - 2})
+        for (const auto& r : records)
+            if (!DB_SQL_Exec(cn,
+                             QStringLiteral("INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                                            "VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+                                 .arg(draw)
+                                 .arg(++seq)
+                                 .arg(r[0])
+                                 .arg(r[1])
+                                 .arg(r[2])
+                                 .arg(r[3])
+                                 .arg(r[4])
+                                 .arg(r[5]),
+                             QStringLiteral("fixture")))
+                return false;
+    return true;
+}
+
+// The main window at its smallest with past records, one of them selected, on their tab.
+QWidget* PastRecordSelectedAtMinimum(frmMain& m)
+{
+    if (!StorePastRecords() || !m.Result_Disp())
+        return nullptr;
+    m.resize(m.minimumSizeHint());
+    m.results->sstResult->setCurrentIndex(1);
+    QApplication::processEvents();
+    Grid_Row_Select(*m.results->msgResult, 2);
+    QApplication::processEvents();
+    return &m;
+}
+
+// A panel of the main window, by its class.
+template <class Panel>
+Panel* FindPanel(frmMain& m)
+{
+    for (MainPanel* p : m.panels())
+        if (auto* t = dynamic_cast<Panel*>(p))
+            return t;
+    return nullptr;
+}
+
 }  // namespace
 
 const std::vector<WalkWindow>& WalkWindows()
@@ -147,6 +208,34 @@ const std::vector<WalkWindow>& WalkWindows()
         {"frmMain_Minimum", WalkHistory::PublicOrLarge,
          [](frmMain& m) -> QWidget* {
              m.resize(m.minimumSizeHint());
+             QApplication::processEvents();
+             return &m;
+         }},
+        // The main window in the states that change what it shows.
+        {"frmMain_PastRecordSelected_Minimum", WalkHistory::PublicOrLarge, PastRecordSelectedAtMinimum},
+        {"frmMain_Recent10", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             m.fraTime->optTime[1]->click();
+             QApplication::processEvents();
+             return &m;
+         }},
+        {"frmMain_NoKindPair", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             NoTab* no = FindPanel<NoTab>(m);
+             if (!no)
+                 return nullptr;
+             m.sstNo->setCurrentWidget(no);
+             no->optNo[1]->click();
+             QApplication::processEvents();
+             return &m;
+         }},
+        {"frmMain_FocusAvr", WalkHistory::PublicOrLarge,
+         [](frmMain& m) -> QWidget* {
+             AvrTab* avr = FindPanel<AvrTab>(m);
+             if (!avr)
+                 return nullptr;
+             m.patternTabs->setCurrentWidget(avr);
+             avr->msgAVR->setFocus(Qt::OtherFocusReason);
              QApplication::processEvents();
              return &m;
          }},
