@@ -56,7 +56,7 @@ bool frmNo_Sel::Form_Resize()
     lblKumi_Cnt->hide();
     setEnabled(true);
     // The window opens with its first control focused, ready for the keyboard.
-    Focus_Rest(this, nullptr);
+    focusRest(this, nullptr);
     Restore_Flg = false;
     ready_ = true;
     return true;

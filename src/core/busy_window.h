@@ -1,9 +1,8 @@
 #pragma once
-// The busy state of a handler: the hourglass shown and the window of `w` disabled, with
-// pending events run once; both undone when the object goes, on every path out. As on
-// the old platform, the focus comes back to the control that had it before the window
-// was disabled (disabling a window takes the focus from it), else to the first control of
-// the tab order.
+// The busy state of a handler: the hourglass shown and the window of a widget disabled,
+// with pending events run once. As on the old platform, when the window takes input again
+// the focus comes back to the control that had it before the window was disabled
+// (disabling a window takes the focus from it), else to the first control of the tab order.
 #include "core/window_focus.h"
 #include "platform/ui_service.h"
 
@@ -12,28 +11,41 @@
 
 namespace ruzi {
 
+// The busy state switched on and off by separate calls, for a handler that ends it on
+// several paths or across calls. Switching it on while the window is already disabled
+// keeps the control saved when it was still enabled.
+class BusySwitch {
+public:
+    explicit BusySwitch(QWidget* w) : widget_(w) {}
+    void set(bool busy)
+    {
+        SetMousePointer(busy ? vbHourglass : vbDefault);
+        if (QWidget* window = widget_ ? widget_->window() : nullptr) {
+            if (busy && window->isEnabled())
+                focus_ = window->focusWidget();
+            window->setEnabled(!busy);
+            if (!busy)
+                focusRest(window, focus_);
+        }
+        if (busy)
+            DoEventsNow();
+    }
+
+private:
+    QPointer<QWidget> widget_;
+    QPointer<QWidget> focus_;
+};
+
+// The busy state for the life of the object: undone on every path out.
 class BusyWindow {
 public:
-    explicit BusyWindow(QWidget* w) : window_(w->window()), focus_(window_->focusWidget())
-    {
-        SetMousePointer(vbHourglass);
-        window_->setEnabled(false);
-        DoEventsNow();
-    }
-    ~BusyWindow()
-    {
-        SetMousePointer(vbDefault);
-        if (!window_)
-            return;
-        window_->setEnabled(true);
-        Focus_Rest(window_, focus_);
-    }
+    explicit BusyWindow(QWidget* w) : switch_(w) { switch_.set(true); }
+    ~BusyWindow() { switch_.set(false); }
     BusyWindow(const BusyWindow&) = delete;
     BusyWindow& operator=(const BusyWindow&) = delete;
 
 private:
-    QPointer<QWidget> window_;
-    QPointer<QWidget> focus_;
+    BusySwitch switch_;
 };
 
 }  // namespace ruzi

@@ -7,7 +7,7 @@ namespace ruzi {
 namespace {
 
 // Whether `w`, a control of `window`, can take the focus now (or once the window shows).
-bool Can_Take_Focus(const QWidget* window, const QWidget* w, Qt::FocusPolicy needed)
+bool canTakeFocus(const QWidget* window, const QWidget* w, Qt::FocusPolicy needed)
 {
     return w && w != window && w->window() == window && w->isEnabled() && w->isVisibleTo(window) &&
            (w->focusPolicy() & needed) == needed && !w->focusProxy();
@@ -15,24 +15,24 @@ bool Can_Take_Focus(const QWidget* window, const QWidget* w, Qt::FocusPolicy nee
 
 }  // namespace
 
-QWidget* First_Tab_Control(QWidget* window)
+QWidget* firstTabControl(QWidget* window)
 {
     if (!window)
         return nullptr;
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
-        if (Can_Take_Focus(window, w, Qt::TabFocus))
+        if (canTakeFocus(window, w, Qt::TabFocus))
             return w;
     return nullptr;
 }
 
-void Focus_Rest(QWidget* window, QWidget* wanted)
+void focusRest(QWidget* window, QWidget* wanted)
 {
     if (!window)
         return;
     window = window->window();
-    if (QWidget* current = window->focusWidget(); current && Can_Take_Focus(window, current, Qt::NoFocus))
+    if (QWidget* current = window->focusWidget(); current && canTakeFocus(window, current, Qt::NoFocus))
         return;
-    QWidget* target = Can_Take_Focus(window, wanted, Qt::ClickFocus) ? wanted : First_Tab_Control(window);
+    QWidget* target = canTakeFocus(window, wanted, Qt::ClickFocus) ? wanted : firstTabControl(window);
     if (target)
         target->setFocus(Qt::OtherFocusReason);
 }

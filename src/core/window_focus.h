@@ -7,10 +7,10 @@ class QWidget;
 namespace ruzi {
 
 // The first control of `window`'s tab order that can take the focus; nullptr when none can.
-QWidget* First_Tab_Control(QWidget* window);
+QWidget* firstTabControl(QWidget* window);
 
 // Gives the focus of `window` to `wanted` when it can take it, else to the first control of
 // the tab order. A control of the window that already holds the focus keeps it.
-void Focus_Rest(QWidget* window, QWidget* wanted);
+void focusRest(QWidget* window, QWidget* wanted);
 
 }  // namespace ruzi

@@ -1,5 +1,6 @@
 #include "history/draw_list_panel.h"
 
+#include "core/busy_window.h"
 #include "core/db/db_access.h"
 #include "core/globals.h"
 #include "core/grid/grid_helpers.h"
@@ -203,13 +204,8 @@ bool DrawListPanel::Fill(bool paint)
 
 void DrawListPanel::Busy(const std::function<void()>& work)
 {
-    QWidget* main = window();
-    SetMousePointer(vbHourglass);
-    main->setEnabled(false);
-    DoEventsNow();
+    BusyWindow busy(this);
     work();
-    SetMousePointer(vbDefault);
-    main->setEnabled(true);
 }
 
 void DrawListPanel::optDisp_Area_Click(int index)

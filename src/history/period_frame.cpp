@@ -1,5 +1,6 @@
 #include "history/period_frame.h"
 
+#include "core/busy_window.h"
 #include "core/db/db_access.h"
 #include "platform/fit_marks.h"
 #include "platform/ui_service.h"
@@ -123,17 +124,15 @@ PeriodChoice PeriodFrame::period() const
 
 bool PeriodFrame::Busy_Rebuild()
 {
-    QWidget* main = window();
-    SetMousePointer(vbHourglass);
-    main->setEnabled(false);
-    DoEventsNow();
-    const bool ok = rebuild ? rebuild() : true;
-    if (ok && selNoColor)
-        selNoColor();
-    SetMousePointer(vbDefault);
-    main->setEnabled(true);
+    bool ok = true;
+    {
+        BusyWindow busy(this);
+        ok = rebuild ? rebuild() : true;
+        if (ok && selNoColor)
+            selNoColor();
+    }
     if (!ok)
-        main->close();
+        window()->close();
     return ok;
 }
 

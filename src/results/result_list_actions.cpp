@@ -20,15 +20,12 @@ namespace ruzi {
 
 void ResultPanel::busyBegin()
 {
-    SetMousePointer(vbHourglass);
-    window()->setEnabled(false);
-    DoEventsNow();
+    busy_.set(true);
 }
 
 void ResultPanel::busyEnd()
 {
-    SetMousePointer(vbDefault);
-    window()->setEnabled(true);
+    busy_.set(false);
 }
 
 void ResultPanel::frmMain_sstResult_Click(int /*previousTab*/)

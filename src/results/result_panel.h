@@ -7,6 +7,7 @@
 //
 // The list holds each Kumi_Key once, in ascending text order, each with a check box. A
 // check mark only marks an item for 削除 and the check-all menu.
+#include "core/busy_window.h"
 #include "core/grid/grid_col_def.h"
 #include "history/main_panel.h"
 #include "platform/vb_color.h"
@@ -116,6 +117,7 @@ private:
     void busyBegin();
     void busyEnd();
 
+    BusySwitch busy_{this};
     bool resultLoaded_ = false;
     int shownTab_ = 0;  // the tab of sstResult in front before the last change
 };

@@ -184,7 +184,7 @@ void SelectionPanel::Window_Off()
 void SelectionPanel::Window_On()
 {
     window()->setEnabled(true);
-    Focus_Rest(window(), offFocus_);
+    focusRest(window(), offFocus_);
 }
 
 void SelectionPanel::Display_Set(bool six)

@@ -3,7 +3,6 @@
 #include "core/db/db_access.h"
 #include "core/draw_data_state.h"
 #include "core/globals.h"
-#include "core/window_focus.h"
 #include "platform/ini_keys.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
@@ -34,20 +33,11 @@ void ImportFailed(const QString& badLine)
 
 }  // namespace
 
-DrawDataActions::DrawDataActions(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {}
+DrawDataActions::DrawDataActions(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow), busy_(mainWindow) {}
 
 void DrawDataActions::Busy(bool busy)
 {
-    SetMousePointer(busy ? vbHourglass : vbDefault);
-    if (main_) {
-        if (busy && main_->isEnabled())
-            busyFocus_ = main_->focusWidget();
-        main_->setEnabled(!busy);
-        if (!busy)
-            Focus_Rest(main_, busyFocus_);
-    }
-    if (busy)
-        DoEventsNow();
+    busy_.set(busy);
 }
 
 bool DrawDataActions::Check_New_Draw()

@@ -7,6 +7,8 @@
 //
 // The main window owns one of these and fills in the hooks; each hook stands for a
 // procedure of the main window or of another subsystem.
+#include "core/busy_window.h"
+
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
@@ -58,7 +60,7 @@ private:
     void Busy(bool busy);
 
     QPointer<QWidget> main_;
-    QPointer<QWidget> busyFocus_;  // the control that had the focus when the work began
+    BusySwitch busy_;
 };
 
 }  // namespace ruzi

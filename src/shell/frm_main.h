@@ -4,6 +4,7 @@
 // its own subsystem (listed once in frm_main.cpp) that registers its rebuild fills, its
 // wheel-guarded combo boxes and its settings through MainPanel, and the window only
 // creates the panels and loops over them.
+#include "core/busy_window.h"
 #include "history/stats_rebuild.h"
 #include "shell/status_panel.h"
 
@@ -150,6 +151,7 @@ private:
     void saveMainSettings();
     std::vector<QComboBox*> Wheel_Combos() const;
 
+    BusySwitch busy_{this};
     bool loadStarted_ = false;  // Form_Load ran: only then is there anything to shut down
     bool loaded_ = false;
     bool unloaded_ = false;

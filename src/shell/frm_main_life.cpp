@@ -45,10 +45,7 @@ void ReportFailedStart(StartStep step, DbFileFault fault)
 
 void frmMain::Busy(bool on)
 {
-    SetMousePointer(on ? vbHourglass : vbDefault);
-    setEnabled(!on);
-    if (on)
-        DoEventsNow();
+    busy_.set(on);
 }
 
 bool frmMain::Form_Load()

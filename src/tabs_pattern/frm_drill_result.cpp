@@ -87,10 +87,9 @@ bool FrmAPatternBunseki::Form_Load()
 
 void FrmAPatternBunseki::msgAPattern_MouseUp(int button, int, int, int)
 {
-    SetMousePointer(vbHourglass);
-    setEnabled(false);
-    DoEvents();
     FlexGrid& g = *msgAPattern;
+    BusySwitch busy(this);
+    busy.set(true);
     const int mouseRow = g.mouseRow();
     if (mouseRow != 0) {
         if (mouseRow > 0 && mouseRow < g.rows())
@@ -116,8 +115,7 @@ void FrmAPatternBunseki::msgAPattern_MouseUp(int button, int, int, int)
         if (g.rows() > 1)
             Grid_Row_Select(g, 1);
     }
-    SetMousePointer(vbDefault);
-    setEnabled(true);
+    busy.set(false);
     g.setFocus();
 }
 
@@ -190,16 +188,13 @@ void runDrillDown(DrillKind kind, const DrillHost& host)
         if (row > 0 && row < grid.rows())
             value = grid.textMatrix(row, 0);
     }
-    SetMousePointer(vbHourglass);
-    if (host.mainWindow)
-        host.mainWindow->setEnabled(false);
-    DoEvents();
-    if (host.dataRedisp)
-        host.dataRedisp();
-    const bool built = buildDrillViews(kind, value, AVR_S, AVR_E);
-    SetMousePointer(vbDefault);
-    if (host.mainWindow)
-        host.mainWindow->setEnabled(true);
+    bool built = false;
+    {
+        BusyWindow busy(host.mainWindow);
+        if (host.dataRedisp)
+            host.dataRedisp();
+        built = buildDrillViews(kind, value, AVR_S, AVR_E);
+    }
     if (built) {
         Bunseki_Syu = drillKindName(kind);
         showDrillResult(kind, value, host.mainWindow);

@@ -1,5 +1,6 @@
 #include "tabs_pattern/frm_setball_bunseki.h"
 
+#include "core/busy_window.h"
 #include "core/grid/grid_col_def.h"
 #include "core/grid/grid_helpers.h"
 #include "platform/fit_marks.h"
@@ -137,24 +138,21 @@ void runSetBallAnalyse(const SetBallHost& host)
         return;
     }
     const QString chosen = SetBall_Row > 0 && SetBall_Row < grid.rows() ? grid.textMatrix(SetBall_Row, 0) : QString();
-    SetMousePointer(vbHourglass);
-    if (host.mainWindow)
-        host.mainWindow->setEnabled(false);
-    DoEvents();
-    if (host.dataRedisp)
-        host.dataRedisp();
-    const FlexGrid& list = *host.msgData;
-    std::vector<QString> balls;
-    for (int r = 1; r < list.rows(); ++r)
-        balls.push_back(list.textMatrix(r, 46));
-    QString newest = list.rows() > 1 ? list.textMatrix(1, 0) : QString();
-    newest.chop(1);  // "1234回"
-    bool ok = false;
-    const long long newestNo = newest.toLongLong(&ok);
-    const bool built = ok && buildSetBallNext(setBallNextTally(balls, chosen), newestNo);
-    SetMousePointer(vbDefault);
-    if (host.mainWindow)
-        host.mainWindow->setEnabled(true);
+    bool built = false;
+    {
+        BusyWindow busy(host.mainWindow);
+        if (host.dataRedisp)
+            host.dataRedisp();
+        const FlexGrid& list = *host.msgData;
+        std::vector<QString> balls;
+        for (int r = 1; r < list.rows(); ++r)
+            balls.push_back(list.textMatrix(r, 46));
+        QString newest = list.rows() > 1 ? list.textMatrix(1, 0) : QString();
+        newest.chop(1);  // "1234回"
+        bool ok = false;
+        const long long newestNo = newest.toLongLong(&ok);
+        built = ok && buildSetBallNext(setBallNextTally(balls, chosen), newestNo);
+    }
     if (built)
         showSetBallBunseki(chosen, host.mainWindow);
     grid.setFocus();

@@ -73,8 +73,8 @@ TEST_F(SelectionFocus, WithNothingFocusedTheFirstControlOfTheTabOrderTakesIt)
         f->clearFocus();
     ASSERT_EQ(w.focusWidget(), nullptr);
     sel->frmMain_cmdClear_Click();
-    ASSERT_NE(First_Tab_Control(&w), nullptr);
-    EXPECT_EQ(w.focusWidget(), First_Tab_Control(&w));
+    ASSERT_NE(firstTabControl(&w), nullptr);
+    EXPECT_EQ(w.focusWidget(), firstTabControl(&w));
     ASSERT_TRUE(closeWindow());
 }
 
