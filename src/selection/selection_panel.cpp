@@ -163,17 +163,17 @@ void SelectionPanel::saveSettings() { Groups_Write(QString::fromLatin1(kCurrentG
 void SelectionPanel::Busy_Begin()
 {
     SetMousePointer(vbHourglass);
-    Window_Off();
+    windowOff();
     DoEventsNow();
 }
 
 void SelectionPanel::Busy_End()
 {
     SetMousePointer(vbDefault);
-    Window_On();
+    windowOn();
 }
 
-void SelectionPanel::Window_Off()
+void SelectionPanel::windowOff()
 {
     QWidget* main = window();
     if (main->isEnabled())
@@ -181,7 +181,7 @@ void SelectionPanel::Window_Off()
     main->setEnabled(false);
 }
 
-void SelectionPanel::Window_On()
+void SelectionPanel::windowOn()
 {
     window()->setEnabled(true);
     focusRest(window(), offFocus_);
@@ -348,7 +348,7 @@ void SelectionPanel::frmMain_optSel_Click(int index)
 
 void SelectionPanel::Six_Display_Switch()
 {
-    Window_Off();
+    windowOff();
     Groups_Write(QString::fromLatin1(kSavedGroupsPrefix));
     Sel_Clear(QStringLiteral("All"));
     if (!No_Graph_Draw()) {
@@ -356,13 +356,13 @@ void SelectionPanel::Six_Display_Switch()
         return;
     }
     Display_Set(true);
-    Window_On();
+    windowOn();
     groups_.setMode(4);
 }
 
 void SelectionPanel::Condition_Display_Switch(int index)
 {
-    Window_Off();
+    windowOff();
     Sel_Clear(QStringLiteral("All"));
     if (!No_Graph_Draw()) {
         Busy_End();
@@ -370,7 +370,7 @@ void SelectionPanel::Condition_Display_Switch(int index)
     }
     Display_Set(false);
     emit avrBandRedraw(-1);
-    Window_On();
+    windowOn();
     groups_.setMode(index);
 }
 

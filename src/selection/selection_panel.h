@@ -123,8 +123,8 @@ private:
     // The main window disabled for a change and enabled again; the focus comes back to
     // the control that had it (the button or option pressed), else to the first of the
     // tab order.
-    void Window_Off();
-    void Window_On();
+    void windowOff();
+    void windowOn();
     void Graph_Place();
 
     NumberGroups& groups_;

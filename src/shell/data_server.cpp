@@ -51,9 +51,9 @@ DataServerLimits& CurrentLimits()
 
 QString Data_Folder() { return App_Path + QStringLiteral("data/"); }
 
-DataServerLimits Data_Server_Limits() { return CurrentLimits(); }
+DataServerLimits dataServerLimits() { return CurrentLimits(); }
 
-void Set_Data_Server_Limits(const DataServerLimits& limits) { CurrentLimits() = limits; }
+void setDataServerLimits(const DataServerLimits& limits) { CurrentLimits() = limits; }
 
 bool FTP_File_Get(const QString& fileName, long totalMs)
 {

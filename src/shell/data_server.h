@@ -24,9 +24,9 @@ QString Data_Folder();
 struct DataServerLimits {
     long messageTotalMs = 30000;
 };
-DataServerLimits Data_Server_Limits();
+DataServerLimits dataServerLimits();
 // Tests shorten the bounds; the shipped ones come back with DataServerLimits{}.
-void Set_Data_Server_Limits(const DataServerLimits& limits);
+void setDataServerLimits(const DataServerLimits& limits);
 
 // Downloads `fileName` from the data server (server, account and password from the
 // settings) into Data_Folder(). True when the file now lies there; false after one

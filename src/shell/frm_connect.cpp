@@ -31,7 +31,7 @@ frmConnect::frmConnect(QWidget* parent) : QDialog(parent)
     QPalette p = txtMSG->palette();
     p.setColor(QPalette::Base, palette().color(QPalette::Button));  // the button face
     txtMSG->setPalette(p);
-    // The box is as large as its text (Fit_Message): it never scrolls.
+    // The box is as large as its text (fitMessage): it never scrolls.
     txtMSG->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtMSG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(txtMSG);
@@ -56,11 +56,11 @@ frmConnect::frmConnect(QWidget* parent) : QDialog(parent)
 
 void frmConnect::showEvent(QShowEvent* e)
 {
-    Fit_Message();  // in the font the box shows, once it is polished
+    fitMessage();  // in the font the box shows, once it is polished
     QDialog::showEvent(e);
 }
 
-void frmConnect::Fit_Message()
+void frmConnect::fitMessage()
 {
     // The box is as large as its text: one line as long as the longest paragraph, wrapped
     // at kMessageWidth, and as many lines high as the text then takes, laid out as the
@@ -112,7 +112,7 @@ void frmConnect::Form_Load()
                            "更新」ポタンでご利用者自ら最新データを登録してください。") +
             QStringLiteral("\n\n") + QStringLiteral("当籤データは抽せん実施元の公式サイトにてご確認ください。"));
     }
-    Fit_Message();
+    fitMessage();
 }
 
 void frmConnect::cmdOK_Click()

@@ -34,7 +34,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void Fit_Message();
+    void fitMessage();
 };
 
 }  // namespace ruzi

@@ -78,7 +78,7 @@ MessageBand::MessageBand(QWidget* parent) : QFrame(parent)
 
 bool MessageBand::Message_Load()
 {
-    const bool ok = FTP_File_Get(QStringLiteral("msg.txt"), Data_Server_Limits().messageTotalMs);
+    const bool ok = FTP_File_Get(QStringLiteral("msg.txt"), dataServerLimits().messageTotalMs);
     Message_Set(Message_File_Text(Data_Folder() + QStringLiteral("msg.txt")));
     return ok;
 }

@@ -19,7 +19,7 @@ public:
     explicit MessageBand(QWidget* parent = nullptr);
 
     // The start-up's last steps: downloads msg.txt (giving up after the bound of
-    // Data_Server_Limits() in all) and fills the band from the local copy (an older copy
+    // dataServerLimits() in all) and fills the band from the local copy (an older copy
     // when the download failed). False when the download failed; the main window then
     // disables the buttons that need the data server or the web.
     bool Message_Load();

@@ -28,7 +28,7 @@ protected:
         if (!TestFtpServer::available())
             GTEST_SKIP() << "/usr/bin/python3 with pyftpdlib is needed for the FTP tests";
         Set_Ftp_Timeouts({3000, 1500, 1500});
-        Set_Data_Server_Limits({2000});
+        setDataServerLimits({2000});
         load(SmallHistory());
     }
     void TearDown() override
@@ -36,7 +36,7 @@ protected:
         watchdog_.reset();
         server_.stop();
         Set_Ftp_Timeouts(FtpTimeouts{});
-        Set_Data_Server_Limits(DataServerLimits{});
+        setDataServerLimits(DataServerLimits{});
         ShellTest::TearDown();
     }
 

@@ -38,7 +38,7 @@ protected:
         server.stop();
         silent.stop();
         Set_Ftp_Timeouts(FtpTimeouts{});
-        Set_Data_Server_Limits(DataServerLimits{});
+        setDataServerLimits(DataServerLimits{});
         RuziTest::TearDown();
     }
 
