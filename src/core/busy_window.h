@@ -20,20 +20,17 @@ public:
     void set(bool busy)
     {
         SetMousePointer(busy ? vbHourglass : vbDefault);
-        if (QWidget* window = widget_ ? widget_->window() : nullptr) {
-            if (busy && window->isEnabled())
-                focus_ = window->focusWidget();
-            window->setEnabled(!busy);
-            if (!busy)
-                focusRest(window, focus_);
-        }
+        if (busy)
+            keeper_.disable(widget_);
+        else
+            keeper_.enable(widget_);
         if (busy)
             DoEventsNow();
     }
 
 private:
     QPointer<QWidget> widget_;
-    QPointer<QWidget> focus_;
+    FocusKeeper keeper_;
 };
 
 // The busy state for the life of the object: undone on every path out.

@@ -1,7 +1,6 @@
 #include "selection/selection_panel.h"
 
 #include "core/globals.h"
-#include "core/window_focus.h"
 #include "history/draw_list_panel.h"
 #include "platform/flex_grid.h"
 #include "platform/ui_service.h"
@@ -173,19 +172,9 @@ void SelectionPanel::Busy_End()
     windowOn();
 }
 
-void SelectionPanel::windowOff()
-{
-    QWidget* main = window();
-    if (main->isEnabled())
-        offFocus_ = main->focusWidget();
-    main->setEnabled(false);
-}
+void SelectionPanel::windowOff() { focusKeeper_.disable(this); }
 
-void SelectionPanel::windowOn()
-{
-    window()->setEnabled(true);
-    focusRest(window(), offFocus_);
-}
+void SelectionPanel::windowOn() { focusKeeper_.enable(this); }
 
 void SelectionPanel::Display_Set(bool six)
 {

@@ -8,6 +8,7 @@
 //
 // The groups themselves live in NumberGroups; the header colours and labels follow its
 // changed() signal.
+#include "core/window_focus.h"
 #include "history/main_panel.h"
 #include "selection/number_groups.h"
 
@@ -130,7 +131,7 @@ private:
     NumberGroups& groups_;
     QPointer<CoGraphPanel> coGraph_;
     QPointer<DrawListPanel> drawList_;
-    QPointer<QWidget> offFocus_;
+    FocusKeeper focusKeeper_;  // the focus while the main window is disabled
 };
 
 }  // namespace ruzi
