@@ -21,7 +21,7 @@ protected:
         ShellTest::SetUp();
         numberGroups().reset();
         load(SmallHistory());  // the next draw is 106
-        storePredictions(106, {"01-02-03-04-05-06"});
+        insertStoredPredictions(106, {"01-02-03-04-05-06"});
     }
     void TearDown() override
     {

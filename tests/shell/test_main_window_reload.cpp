@@ -39,7 +39,7 @@ protected:
     {
         load(SmallHistory());
         exec(QStringLiteral("DELETE FROM result_data"));
-        storePredictions(106, {"01-02-03-04-05-06"});
+        insertStoredPredictions(106, {"01-02-03-04-05-06"});
         QFile::remove(dbBakPath());
         ui().messages.clear();
     }

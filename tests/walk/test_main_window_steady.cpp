@@ -51,8 +51,8 @@ protected:
         QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));  // as the program sets it
         load(GenerateHistory(2000));
         // Past records of the two latest draws, with hits.
-        storePredictions(2000, {"01-02-03-04-05-06", "10-20-30-40-41-42", "07-08-09-11-12-13"});
-        storePredictions(1999, {"01-12-23-34-38-43", "05-15-25-35-36-37"});
+        insertStoredPredictions(2000, {"01-02-03-04-05-06", "10-20-30-40-41-42", "07-08-09-11-12-13"});
+        insertStoredPredictions(1999, {"01-12-23-34-38-43", "05-15-25-35-36-37"});
         frmMain& w = open();
         ASSERT_TRUE(loadedOk_);
         QApplication::processEvents();
