@@ -202,9 +202,13 @@ bool ResultPanel::eventFilter(QObject* watched, QEvent* event)
 
 bool ResultPanel::Result_Disp() { return loadResults(false); }
 
+bool ResultPanel::Result_Reload() { return loadResults(true); }
+
 bool ResultPanel::loadResults(bool keepList)
 {
-    resultLoaded_ = false;
+    // A kept list still holds the predictions of Now_Time, whatever fails below.
+    if (!keepList)
+        resultLoaded_ = false;
     DbConnection cn;
     if (!connectOrReport(cn))
         return false;
@@ -243,7 +247,8 @@ bool ResultPanel::loadResults(bool keepList)
         lstResult->setCurrentRow(-1);
     }
     showCount();
-    resultLoaded_ = true;
+    if (!keepList)
+        resultLoaded_ = true;
     return true;
 }
 

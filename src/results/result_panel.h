@@ -40,6 +40,10 @@ public:
     // each draw on one background) and lstResult with those for Now_Time. False after a
     // database failure (shown); the list and labels then keep their contents.
     bool Result_Disp();
+    // Result_Disp for a change that leaves the next draw number where it is (old records
+    // deleted, a draw before the newest changed): the prediction list keeps its items,
+    // those not yet stored too, and stays loaded whether the rest loads or not.
+    bool Result_Reload();
     // Whether the last Result_Disp succeeded: only then does the list hold the
     // predictions of Now_Time, and only then does the exit store it.
     bool resultLoaded() const { return resultLoaded_; }

@@ -107,7 +107,10 @@ SelectionPanel::SelectionPanel(QWidget* parent) : QWidget(parent), groups_(numbe
     layout->addStretch(1);
 
     coGraph_ = new CoGraphPanel;
-    optSel[4]->setChecked(true);  // as designed; the restore selects the mode in force
+    // As designed; the restore selects the mode in force. Set by code, the option runs no
+    // handler: the mode the program start read may be a condition mode, and leaving it
+    // would save the still-empty groups over those saved for 呼.
+    Mode_Option_Select(4);
     Display_Set(true);
 
     connect(&groups_, &NumberGroups::changed, this, [this] { Sel_No_Color(); });

@@ -16,6 +16,10 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace ruzi {
 
 namespace {
@@ -51,14 +55,29 @@ bool DrawDataActions::Check_New_Draw()
     return true;
 }
 
+bool DrawDataActions::storeListBefore(bool movesNextDraw, QWidget* busyOver)
+{
+    if (!movesNextDraw || nextDrawMoved_)
+        return true;
+    if (storePredictions) {
+        std::optional<BusyWindow> busy;
+        if (busyOver)
+            busy.emplace(busyOver);
+        if (!storePredictions())
+            return false;
+    }
+    nextDrawMoved_ = true;
+    return true;
+}
+
 DrawDataActions::Reload DrawDataActions::Reload_After_Change()
 {
-    // The prediction list is stored under the draw it was made for before Result_Disp
-    // moves Now_Time on and reads the list again: once that draw is in the history, the
-    // predictions show among the past records with their hits.
-    if (storePredictions && !storePredictions())
-        return Reload::NotStored;
-    if (resultDisp && !resultDisp())
+    // A list stored before the history moved on is read again for the new next draw: once
+    // its own draw is in the history, its predictions show among the past records with
+    // their hits. Any other change left the next draw number where it was, and the list
+    // keeps what was added since the last store.
+    const std::function<bool()>& reload = nextDrawMoved_ ? resultDisp : resultReload;
+    if (reload && !reload())
         return Reload::Failed;
     Check_New_Draw();
     if (pastDataSyukei && !pastDataSyukei())
@@ -92,12 +111,26 @@ void DrawDataActions::frmMain_cmdInport_Click()
     QFile file(Data_Folder() + QStringLiteral("data.csv"));
     ImportFailure failure;
     ImportCounts counts;
+    std::vector<DrawValues> draws;
     bool ok = file.open(QIODevice::ReadOnly);
     if (!ok)
         failure.reason = file.errorString();
-    else
-        ok = Inport_Data_Csv(cn, file.readAll(), &counts, &failure, [] { DoEvents(); });
+    else if (!Read_Data_Csv(file.readAll(), &draws, &failure.badLine)) {
+        ok = false;
+        failure.reason = failure.badLine;
+    }
     file.close();
+    nextDrawMoved_ = false;
+    const qint64 now = nowTime ? nowTime() : 0;
+    const bool moves = std::any_of(draws.begin(), draws.end(), [now](const DrawValues& d) { return d.timeNo >= now; });
+    if (ok && !storeListBefore(moves)) {
+        // The save has said why; the history stays as it was.
+        cn.close();
+        Busy(false);
+        return;
+    }
+    if (ok)
+        ok = Inport_Draws(cn, draws, &counts, &failure, [] { DoEvents(); });
     cn.close();
     if (!ok) {
         qCWarning(lcImport) << "data.csv not imported:" << failure.reason;
@@ -109,8 +142,6 @@ void DrawDataActions::frmMain_cmdInport_Click()
                      << "rewritten";
     const Reload reload = Reload_After_Change();
     Busy(false);
-    // A list that could not be stored stays, with the window open on it (the save has
-    // said so); the new draws are stored and show at the next reload.
     if (reload == Reload::Failed && closeMain)
         closeMain();
 }
@@ -118,8 +149,15 @@ void DrawDataActions::frmMain_cmdInport_Click()
 void DrawDataActions::frmMain_cmdIN_Click()
 {
     Data_Change = false;
+    nextDrawMoved_ = false;
     {
         frmIn dlg(main_);
+        // A draw at or past the coming one, or the deletion of the newest, moves the next
+        // draw number.
+        dlg.beforeDrawWrite = [this, &dlg](qint64 timeNo, bool deleting) {
+            const qint64 now = nowTime ? nowTime() : 0;
+            return storeListBefore(deleting ? timeNo >= now - 1 : timeNo >= now, &dlg);
+        };
         showModal(dlg);
     }
     if (!Data_Change) {

@@ -1,9 +1,10 @@
 #pragma once
 // The main window's two ways of taking new draws: frmMain_cmdInport_Click (download
 // data.csv from the data server and import it) and frmMain_cmdIN_Click (hand entry in
-// frmIn). After a change both store the prediction list under the draw it was made for,
-// reload the next draw number and the saved predictions, announce a new draw when the
-// next draw number moved, and rebuild the statistics.
+// frmIn). Before a write that moves the next draw number, both store the prediction list
+// under the draw it was made for, so the history never runs ahead of an unsaved list;
+// after a change they reload the next draw number and the saved predictions, announce a
+// new draw when the next draw number moved, and rebuild the statistics.
 //
 // The main window owns one of these and fills in the hooks; each hook stands for a
 // procedure of the main window or of another subsystem.
@@ -23,11 +24,14 @@ class DrawDataActions : public QObject {
 public:
     explicit DrawDataActions(QWidget* mainWindow);
 
-    // The exit's save of the prediction list under Now_Time, before the reload; false
-    // after its messages: the reload does not run and the list stays.
+    // The exit's save of the prediction list under Now_Time, before a draw is written that
+    // moves Now_Time; false after its messages: nothing is written and the list stays.
     std::function<bool()> storePredictions;
     // Result_Disp: the next draw number and the saved predictions; false after its message.
     std::function<bool()> resultDisp;
+    // Result_Disp with the prediction list kept as it is, for a change that left the next
+    // draw number where it was; false after its message.
+    std::function<bool()> resultReload;
     // Now_Time as Result_Disp left it.
     std::function<qint64()> nowTime;
     // Past_Data_Syukei: the statistics rebuild; false after its message.
@@ -54,13 +58,20 @@ signals:
     void newDrawArrived();
 
 private:
-    enum class Reload { Done, NotStored, Failed };
+    enum class Reload { Done, Failed };
     // Failed: Result_Disp or the rebuild failed, and the main window is to close.
     Reload Reload_After_Change();
     void Busy(bool busy);
+    // Stores the prediction list before a write that moves the next draw number, once per
+    // import or opening of frmIn (the list cannot change meanwhile), with `busyOver` busy
+    // while it is stored. False after the save's messages: nothing is to be written.
+    bool storeListBefore(bool movesNextDraw, QWidget* busyOver = nullptr);
 
     QPointer<QWidget> main_;
     BusySwitch busy_;
+    // A write of the import or the opening of frmIn under way moves the next draw number;
+    // the list was stored before it.
+    bool nextDrawMoved_ = false;
 };
 
 }  // namespace ruzi

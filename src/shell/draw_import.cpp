@@ -163,18 +163,26 @@ int Inport_Line(PastDataWriter& writer, const DataCsvLine& line)
 bool Inport_Data_Csv(DbConnection& cn, const QByteArray& bytes, ImportCounts* counts,
                      ImportFailure* failure, const std::function<void()>& pump)
 {
+    std::vector<DrawValues> draws;
+    QString badLine;
+    if (!Read_Data_Csv(bytes, &draws, &badLine)) {
+        if (failure) {
+            failure->badLine = badLine;
+            failure->reason = badLine;
+        }
+        return false;
+    }
+    return Inport_Draws(cn, draws, counts, failure, pump);
+}
+
+bool Inport_Draws(DbConnection& cn, const std::vector<DrawValues>& draws, ImportCounts* counts,
+                  ImportFailure* failure, const std::function<void()>& pump)
+{
     auto fail = [failure](const QString& reason) {
         if (failure)
             failure->reason = reason;
         return false;
     };
-    std::vector<DrawValues> draws;
-    QString badLine;
-    if (!Read_Data_Csv(bytes, &draws, &badLine)) {
-        if (failure)
-            failure->badLine = badLine;
-        return fail(badLine);
-    }
     DbTransaction tx(cn);
     if (!tx.ok())
         return fail(QStringLiteral("no transaction"));

@@ -279,6 +279,8 @@ void frmIn::cmdOK_Click()
     if (!editing_ || !Input_Check())
         return;
     const EntryCheck c = Check_Draw_Entry(entryInput(), timeNo_);
+    if (beforeDrawWrite && !beforeDrawWrite(timeNo_, false))
+        return;
     DbConnection cn;
     if (!DB_Connect(cn, DB_Path())) {
         DB_Connect_Error();
@@ -297,6 +299,8 @@ void frmIn::cmdDel_Click()
         return;
     if (MsgBox(QStringLiteral("この当選データを削除します。よろしいですか？"),
                vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("データ削除確認")) != vbYes)
+        return;
+    if (beforeDrawWrite && !beforeDrawWrite(timeNo_, true))
         return;
     DbConnection cn;
     if (!DB_Connect(cn, DB_Path())) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -49,6 +50,11 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdDel = nullptr;
     QPushButton* cmdEnd = nullptr;
+
+    // Runs before 登録 or 更新 (`deleting` false) or 削除 (true) writes draw `timeNo`.
+    // False leaves the history as it is and the window in its edit state; the hook has
+    // said why.
+    std::function<bool(qint64 timeNo, bool deleting)> beforeDrawWrite;
 
 public slots:
     void Form_Load();

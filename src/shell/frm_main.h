@@ -62,8 +62,8 @@ public:
     // compaction with its backup. False when the window must stay open (storing the
     // predictions failed; they are still in the list).
     bool Form_Unload();
-    // The exit's save of the prediction list under Now_Time, for the reload after new
-    // draws: false after its messages (the list stays as it is). Nothing is stored, and
+    // The exit's save of the prediction list under Now_Time, before new draws are written:
+    // false after its messages (the list stays as it is). Nothing is stored, and
     // the result is true, when the last Result_Disp failed. After a success the window is
     // enabled as before and the hourglass shows; after a failure the pointer is normal.
     bool storePredictions();

@@ -42,7 +42,7 @@ protected:
     }
     frmMain& openWith(const QStringList& now)
     {
-        storePredictions(106, now);
+        insertStoredPredictions(106, now);
         frmMain& w = open();
         EXPECT_TRUE(loadedOk_);
         return w;
@@ -203,8 +203,8 @@ TEST_F(PredictionList, DeleteInSixNumberModeClearsTheDirectPicks)
 
 TEST_F(PredictionList, ADataRowOfThePastRecordsIsHighlightedTheHeaderNeverSorts)
 {
-    storePredictions(105, {"20-30-40-41-42-43"});
-    storePredictions(104, {"01-02-03-04-05-06", "07-08-09-10-11-12"});
+    insertStoredPredictions(105, {"20-30-40-41-42-43"});
+    insertStoredPredictions(104, {"01-02-03-04-05-06", "07-08-09-10-11-12"});
     frmMain& w = openWith({});
     FlexGrid& g = *w.results->msgResult;
     w.results->sstResult->setCurrentIndex(1);
@@ -223,7 +223,7 @@ TEST_F(PredictionList, ADataRowOfThePastRecordsIsHighlightedTheHeaderNeverSorts)
 TEST_F(PredictionList, ASelectedPastRecordKeepsItsHitColoursReadable)
 {
     // Draw 104: 3 4 12 22 31 41, bonus 43.
-    storePredictions(104, {"03-04-05-06-07-43", "01-02-09-10-11-13"});
+    insertStoredPredictions(104, {"03-04-05-06-07-43", "01-02-09-10-11-13"});
     frmMain& w = openWith({});
     FlexGrid& g = *w.results->msgResult;
     w.results->sstResult->setCurrentIndex(1);
@@ -251,10 +251,10 @@ protected:
     void SetUp() override
     {
         PredictionList::SetUp();
-        storePredictions(103, {"01-02-03-04-05-06"});
-        storePredictions(104, {"03-05-12-20-43-41", "01-02-09-10-11-13"});
-        storePredictions(105, {"01-06-07-20-30-40"});
-        storePredictions(107, {"21-22-23-24-25-26"});  // beyond the coming draw
+        insertStoredPredictions(103, {"01-02-03-04-05-06"});
+        insertStoredPredictions(104, {"03-05-12-20-43-41", "01-02-09-10-11-13"});
+        insertStoredPredictions(105, {"01-06-07-20-30-40"});
+        insertStoredPredictions(107, {"21-22-23-24-25-26"});  // beyond the coming draw
     }
     // The stored draw numbers, one per record.
     static QStringList storedDraws()

@@ -27,7 +27,7 @@ using ResultRoundTrip = ShellTest;
 TEST_F(ResultRoundTrip, SetPredictionsAreStoredAtExitAndBecomePastRecordsWithTheirHits)
 {
     load(SmallHistory());  // the next draw is 106
-    storePredictions(106, {"10-20-30-40-41-42"});
+    insertStoredPredictions(106, {"10-20-30-40-41-42"});
     {
         frmMain& w = open();
         ASSERT_TRUE(loadedOk_);

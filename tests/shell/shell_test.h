@@ -28,8 +28,8 @@ protected:
         HistoryTest::TearDown();
     }
 
-    // Stores predictions for `timeNo` (SEQ from 1), as Kumi_Key texts.
-    static void storePredictions(int timeNo, const QStringList& keys)
+    // Inserts rows of result_data for `timeNo` (SEQ from 1), one per Kumi_Key text.
+    static void insertStoredPredictions(int timeNo, const QStringList& keys)
     {
         DbConnection cn;
         ASSERT_TRUE(DB_Connect(cn, DB_Path()));

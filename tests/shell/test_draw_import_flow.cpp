@@ -36,6 +36,7 @@ protected:
             return true;
         };
         actions->nowTime = [this] { return nowTime; };
+        actions->resultReload = actions->resultDisp;
         actions->pastDataSyukei = [this] {
             ++rebuilds;
             return true;

@@ -48,7 +48,7 @@ protected:
     {
         ShellTest::SetUp();
         load(SmallHistory());
-        storePredictions(106, {"01-02-03-04-05-06"});
+        insertStoredPredictions(106, {"01-02-03-04-05-06"});
         // One whole exit first, so that a backup of the draws and that one prediction exists.
         open();
         ASSERT_TRUE(loadedOk_);
@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(DB_Connect(cn, DB_Path()));
         ASSERT_TRUE(DB_SQL_Exec(cn, "DELETE FROM result_data", "x"));
         cn.close();
-        storePredictions(106, {"01-02-03-04-05-06", "10-11-12-13-14-15"});
+        insertStoredPredictions(106, {"01-02-03-04-05-06", "10-11-12-13-14-15"});
         DB_Close_All();
         ui().messages.clear();
     }

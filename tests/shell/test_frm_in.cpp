@@ -310,6 +310,7 @@ protected:
             return true;
         };
         actions->nowTime = [this] { return now; };
+        actions->resultReload = actions->resultDisp;
         actions->pastDataSyukei = [this] { return ++rebuilds > 0; };
         QObject::connect(actions, &DrawDataActions::newDrawArrived, [this] { ++newDraws; });
         INI_Write(Ini_File, Now_Time_Key, QStringLiteral("3"));

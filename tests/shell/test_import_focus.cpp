@@ -31,6 +31,7 @@ protected:
         layout->addWidget(cmdInport);
         actions = new DrawDataActions(window.get());
         actions->resultDisp = [] { return true; };
+        actions->resultReload = actions->resultDisp;
         actions->nowTime = [] { return qint64(501); };
         actions->pastDataSyukei = [] { return true; };
         actions->showModal = [](QDialog& d) {

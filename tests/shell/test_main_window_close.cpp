@@ -19,7 +19,7 @@ protected:
     {
         ShellTest::SetUp();
         load(SmallHistory());
-        storePredictions(106, {"01-02-03-04-05-06"});
+        insertStoredPredictions(106, {"01-02-03-04-05-06"});
     }
     const QString kSaveFailed = QStringLiteral("予想数字の保存に失敗しました！");
     const QString kCompactFailed = QStringLiteral("最適化に失敗しました！");

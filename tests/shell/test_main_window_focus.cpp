@@ -30,7 +30,7 @@ protected:
         ShellTest::SetUp();
         numberGroups().reset();
         load(SmallHistory());  // the next draw is 106
-        storePredictions(106, {QStringLiteral("03-11-17-25-38-42"), QStringLiteral("05-06-07-08-09-10")});
+        insertStoredPredictions(106, {QStringLiteral("03-11-17-25-38-42"), QStringLiteral("05-06-07-08-09-10")});
     }
     void TearDown() override
     {

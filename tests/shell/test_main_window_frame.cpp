@@ -133,7 +133,7 @@ TEST_F(MainWindowFrame, EnterInTheDrawListMovesTheFocusOn)
 
 TEST_F(MainWindowFrame, LostFocusLeavesNoPredictionCurrent)
 {
-    storePredictions(106, {"01-02-03-04-05-06", "07-08-09-10-11-12"});
+    insertStoredPredictions(106, {"01-02-03-04-05-06", "07-08-09-10-11-12"});
     frmMain& w = openActive();
     QListWidget* list = w.results->lstResult;
     focus(list);

@@ -24,9 +24,9 @@ protected:
         ShellTest::SetUp();
         load(SmallHistory());  // draws 101 to 105: the next draw is 106
         // Draw 104: 3 4 12 22 31 41, bonus 43. Draw 105: 6 7 8 24 35 36, bonus 1.
-        storePredictions(104, {"03-05-12-20-43-41", "01-02-09-10-11-13"});
-        storePredictions(105, {"01-06-07-20-30-40"});
-        storePredictions(106, {"10-20-30-40-41-42", "01-02-03-04-05-06"});
+        insertStoredPredictions(104, {"03-05-12-20-43-41", "01-02-09-10-11-13"});
+        insertStoredPredictions(105, {"01-06-07-20-30-40"});
+        insertStoredPredictions(106, {"10-20-30-40-41-42", "01-02-03-04-05-06"});
     }
 };
 
@@ -137,7 +137,7 @@ TEST_F(MainWindowLife, ItemsAreSplitAsTheOldSaveDid)
 
 TEST_F(MainWindowLife, APredictionForADeletedDrawIsShownWithoutHits)
 {
-    storePredictions(90, {"01-02-03-04-05-06"});
+    insertStoredPredictions(90, {"01-02-03-04-05-06"});
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_);
     EXPECT_TRUE(ui().messages.empty());
@@ -164,7 +164,7 @@ TEST_F(MainWindowLife, LargeListsCountWithSeparators)
     ASSERT_TRUE(DB_Connect(cn, DB_Path()));
     ASSERT_TRUE(DB_SQL_Exec(cn, "DELETE FROM result_data", "x"));
     cn.close();
-    storePredictions(106, keys);
+    insertStoredPredictions(106, keys);
     frmMain& w = open();
     EXPECT_EQ(w.results->lblResult_CNT->text(), QStringLiteral("1,234組"));
     EXPECT_TRUE(w.results->msgResult->isHidden());  // no past records

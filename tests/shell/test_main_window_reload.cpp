@@ -1,13 +1,15 @@
 // The main window's reload after new draws, through its own buttons: 最新データ取込 with
 // data.csv from a stand-in data server, and 当籤データ更新 with frmIn driven as a user
-// would. The prediction list is stored under its draw before the reload, so once that
-// draw is in the history the predictions are past records with their hits.
+// would. The prediction list is stored under its draw before a write moves the next draw
+// number, so once that draw is in the history the predictions are past records with
+// their hits, and the history never runs ahead of an unsaved list.
 #include "shell_test.h"
 
 #include "core/globals.h"
 #include "history/draw_list_panel.h"
 #include "platform/date_picker.h"
 #include "platform/flex_grid.h"
+#include "results/result_state.h"
 #include "shell/data_csv_lines.h"
 #include "shell/data_server.h"
 #include "shell/draw_data_actions.h"
@@ -19,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <vector>
 
 namespace ruzi::test {
 namespace {
@@ -39,7 +43,7 @@ protected:
     {
         load(SmallHistory());
         exec(QStringLiteral("DELETE FROM result_data"));
-        storePredictions(106, {"01-02-03-04-05-06"});
+        insertStoredPredictions(106, {"01-02-03-04-05-06"});
         QFile::remove(dbBakPath());
         ui().messages.clear();
     }
@@ -193,7 +197,7 @@ TEST_F(MainWindowReload, DeletingTheNewestDrawStoresTheListFirst)
     ASSERT_TRUE(closeWindow());
 }
 
-TEST_F(MainWindowReload, AFailedSaveKeepsTheListAndSkipsTheReloadAndTheExitStoresIt)
+TEST_F(MainWindowReload, AFailedSaveWritesNoDrawAndTheListStaysUnderItsDraw)
 {
     for (Way way : {Way::Import, Way::HandEntry}) {
         SCOPED_TRACE(Name(way));
@@ -206,7 +210,7 @@ TEST_F(MainWindowReload, AFailedSaveKeepsTheListAndSkipsTheReloadAndTheExitStore
                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 
         drawArrives(w, way);
-        // The exit's messages: the failed statement, the save, the insert built last.
+        // The save's messages: the failed statement, the save, the insert built last.
         ASSERT_EQ(ui().messages.size(), 3u) << shownTexts().join('|').toStdString();
         EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＳＱＬ実行エラー"));
         EXPECT_EQ(ui().messages[1].text, QStringLiteral("予想数字の保存に失敗しました！"));
@@ -214,8 +218,9 @@ TEST_F(MainWindowReload, AFailedSaveKeepsTheListAndSkipsTheReloadAndTheExitStore
         EXPECT_EQ(ui().messages[1].style, 48);
         EXPECT_EQ(ui().messages[2].text, QStringLiteral("INSERT INTO result_data ( Time_No, SEQ, TNo1, TNo2, TNo3, "
                                                         "TNo4, TNo5, TNo6 ) SELECT 106, 3,7,11,20,30,40,43"));
-        // The draw is stored; the list, the next draw number and the statistics stay.
-        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM past_data WHERE Time_No = 106")), 1);
+        // Nothing is written: the history, the list, the next draw number and the draw
+        // list agree as before.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM past_data WHERE Time_No = 106")), 0);
         EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));  // rolled back
         EXPECT_EQ(w.results->items(), listed);
         EXPECT_EQ(Now_Time, 106);
@@ -226,16 +231,155 @@ TEST_F(MainWindowReload, AFailedSaveKeepsTheListAndSkipsTheReloadAndTheExitStore
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(ui().pointer, 0);
 
-        // Mended, the exit stores the list under the draw it was made for.
-        exec(QStringLiteral("DROP TRIGGER refuse"));
+        // A later reload of the past records leaves the list under its draw.
         ui().messages.clear();
-        ASSERT_TRUE(closeWindow());
-        EXPECT_TRUE(ui().messages.empty());
+        w.results->oldRecordsDialog = [] {
+            Dlg_OK = true;
+            Del_Time_No = 104;
+        };
+        w.results->cmdResult_Del->click();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(Now_Time, 106);
+        EXPECT_EQ(w.results->items(), listed);
+
+        // Mended, the same draw comes in with the list stored under the draw it was made for.
+        exec(QStringLiteral("DROP TRIGGER refuse"));
+        drawArrives(w, way);
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(Now_Time, 107);
         EXPECT_EQ(stored(106), storedAfter);
+        EXPECT_EQ(pastRecords(w), pastAfter);
+        ASSERT_TRUE(closeWindow());
         frmMain& again = open();
         ASSERT_TRUE(loadedOk_);
         EXPECT_EQ(Now_Time, 107);
         EXPECT_EQ(pastRecords(again), pastAfter);
+        EXPECT_TRUE(stored(107).isEmpty());
+        ASSERT_TRUE(closeWindow());
+    }
+}
+
+// frmIn's writes, one opening of the window each: the list goes under its draw before the
+// first write that moves the next draw number, so a program killed right after that
+// write loses nothing; a write that leaves the next draw number alone stores nothing and
+// the list keeps what was added.
+TEST_F(MainWindowReload, TheHandEntryStoresTheListBeforeTheNextDrawMovesAndOnlyThen)
+{
+    enum Write { New106, New107, Again105, Correct104, Delete105 };
+    const QStringList before{"1:01-02-03-04-05-06"};
+    struct Case {
+        const char* name;
+        std::vector<Write> writes;
+        std::vector<QStringList> storedAtWrite;  // stored(106) right after each write
+        int nowTime;                             // after the window is closed and the reload
+        QStringList storedAtReload;              // stored(106) then
+        QStringList listAtReload;
+    };
+    const Case cases[] = {
+        {"a new draw", {New106}, {storedAfter}, 107, storedAfter, {}},
+        {"two new draws", {New106, New107}, {storedAfter, storedAfter}, 108, storedAfter, {}},
+        {"an older draw corrected", {Correct104}, {before}, 106, before, listed},
+        {"an older draw corrected, then a new draw", {Correct104, New106}, {before, storedAfter}, 107, storedAfter, {}},
+        {"the newest draw deleted and entered again", {Delete105, Again105}, {storedAfter, storedAfter}, 106,
+         storedAfter, listed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        frmMain& w = open();
+        ASSERT_TRUE(loadedOk_);
+        w.results->addPredictions({"07-11-20-30-40-43", "03-11-19-27-35-42"});
+        std::vector<QStringList> atWrite;
+        std::vector<int> newestAtWrite;
+        actions(w, [&](frmIn& f) {
+            for (Write write : c.writes) {
+                switch (write) {
+                case New106: enterDraw(f, 106, QDate(2020, 2, 10), {42, 3, 35, 11, 27, 19}, 7, "d"); break;
+                case New107: enterDraw(f, 107, QDate(2020, 2, 13), {1, 2, 3, 4, 5, 6}, 7, "a"); break;
+                case Again105: enterDraw(f, 105, QDate(2020, 2, 6), {6, 7, 8, 24, 35, 36}, 1, "b"); break;
+                case Correct104: enterDraw(f, 104, QDate(2020, 2, 3), {1, 2, 3, 4, 5, 6}, 7, "a"); break;
+                case Delete105:
+                    f.txtTime_No->setFocus(Qt::OtherFocusReason);
+                    f.txtTime_No->setText(QStringLiteral("105"));
+                    PressEnter(f.txtTime_No);
+                    ui().answers.push_back(vbYes);
+                    f.cmdDel->click();
+                    ASSERT_EQ(shownTexts(), QStringList{QStringLiteral("この当選データを削除します。よろしいですか？")});
+                    ui().messages.clear();
+                    break;
+                }
+                ASSERT_FALSE(f.editing()) << "the write was refused";
+                EXPECT_TRUE(f.isEnabled());
+                EXPECT_EQ(ui().pointer, 0);
+                // What a restart would find if the program were killed now.
+                atWrite.push_back(stored(106));
+            }
+        });
+        w.cmdIN->click();
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(atWrite, c.storedAtWrite);
+        EXPECT_EQ(Now_Time, c.nowTime);
+        EXPECT_EQ(stored(106), c.storedAtReload);
+        EXPECT_EQ(w.results->items(), c.listAtReload);
+        // The exit stores the list under the draw it then belongs to.
+        ASSERT_TRUE(closeWindow());
+        EXPECT_EQ(stored(106), storedAfter);
+        for (int later = 107; later <= 108; ++later)
+            EXPECT_TRUE(stored(later).isEmpty()) << later;
+    }
+}
+
+// An import that brings no new draw stores nothing; the list keeps what was added.
+TEST_F(MainWindowReload, AnImportOfKnownDrawsOnlyKeepsTheList)
+{
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_);
+    w.results->addPredictions({"07-11-20-30-40-43", "03-11-19-27-35-42"});
+    serveDataCsv(CsvLine(105, "2020/02/06", {6, 7, 8, 24, 35, 36}, 1, "B") + "\r\n");
+    actions(w);
+    w.cmdInport->click();
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(Now_Time, 106);
+    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
+    EXPECT_EQ(w.results->items(), listed);
+    ASSERT_TRUE(closeWindow());
+    EXPECT_EQ(stored(106), storedAfter);
+}
+
+// A failed reload after the deletion of old records keeps the list loaded: the exit and
+// the next import still store what was added since the start.
+TEST_F(MainWindowReload, AFailedReloadOfThePastRecordsKeepsTheListForTheNextStore)
+{
+    for (bool exitNext : {true, false}) {
+        SCOPED_TRACE(exitNext ? "exit next" : "import next");
+        fresh();
+        frmMain& w = open();
+        ASSERT_TRUE(loadedOk_);
+        w.results->addPredictions({"07-11-20-30-40-43", "03-11-19-27-35-42"});
+        // The next draw number can no longer be read.
+        exec(QStringLiteral("DROP VIEW IF EXISTS Q_Max_Time"));
+        exec(QStringLiteral("CREATE TABLE Q_Max_Time (x INTEGER)"));
+        w.results->oldRecordsDialog = [] {
+            Dlg_OK = true;
+            Del_Time_No = 104;
+        };
+        w.results->cmdResult_Del->click();
+        EXPECT_FALSE(ui().messages.empty());
+        EXPECT_EQ(w.results->items(), listed);
+        EXPECT_TRUE(w.isEnabled());
+
+        exec(QStringLiteral("DROP TABLE Q_Max_Time"));
+        ui().messages.clear();
+        if (exitNext) {
+            ASSERT_TRUE(closeWindow());
+            EXPECT_EQ(stored(106), storedAfter);
+            continue;
+        }
+        drawArrives(w, Way::Import);
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(Now_Time, 107);
+        EXPECT_EQ(stored(106), storedAfter);
+        EXPECT_EQ(pastRecords(w), pastAfter);
         ASSERT_TRUE(closeWindow());
     }
 }

@@ -77,7 +77,7 @@ TEST_F(MainWindowStart, TheRealHistoryStartsWithItsNextDrawAndClosesCleanly)
     ASSERT_FALSE(draws.empty());
     load(draws);
     const int last = static_cast<int>(draws.back().timeNo);
-    storePredictions(last, {"01-02-03-04-05-06"});
+    insertStoredPredictions(last, {"01-02-03-04-05-06"});
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_);
     EXPECT_EQ(Now_Time, last + 1);

@@ -27,7 +27,7 @@ protected:
     {
         ShellTest::SetUp();
         load(SmallHistory());
-        storePredictions(106, {"01-02-03-04-05-06", "10-11-12-13-14-15"});
+        insertStoredPredictions(106, {"01-02-03-04-05-06", "10-11-12-13-14-15"});
     }
     void TearDown() override
     {

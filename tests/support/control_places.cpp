@@ -116,6 +116,16 @@ ControlPlaces ControlPlacesOnEveryTab(QWidget* window, const PlaceRules& rules)
     return out;
 }
 
+ControlPlaces ControlPlacesNow(QWidget* window, const PlaceRules& rules)
+{
+    ControlPlaces out;
+    out.minimumSize = window->minimumSizeHint().expandedTo(window->minimumSize());
+    out.size = window->size();
+    Collector collect(window, rules, out);
+    collect.visit(window);
+    return out;
+}
+
 QStringList MovedControls(const ControlPlaces& before, const ControlPlaces& after)
 {
     QStringList out;

@@ -47,4 +47,8 @@ QStringList MovedControls(const ControlPlaces& before, const ControlPlaces& afte
 // or compares by place only.
 ControlPlaces ControlPlacesOnEveryTab(QWidget* window, const PlaceRules& rules);
 
+// The places of the controls visible right now, the tab pages left as they are and no
+// events run: a sample taken in the middle of a handler's work.
+ControlPlaces ControlPlacesNow(QWidget* window, const PlaceRules& rules);
+
 }  // namespace ruzi::test

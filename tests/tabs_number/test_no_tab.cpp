@@ -54,7 +54,7 @@ TEST_F(NumberTabsTest, EveryKindCountsWhatTheDrawsHold)
     EXPECT_TRUE(ui().messages.empty());
 }
 
-TEST_F(NumberTabsTest, PartExamplesOfRunsAndPrimeSets)
+TEST_F(NumberTabsTest, NeighbourRunsAndPrimeSetsWithTheirColumnWidths)
 {
     load(KindHistory());
     ASSERT_TRUE(rebuild());

@@ -1,8 +1,8 @@
 // The main window holds still: whatever the data (empty or full past records), the period
 // (全回数 against 直近 10), the kind of the number tab or the focus help, every visible
-// control keeps its place and size in the window, on every tab page, and the window keeps
-// one minimum size and its size. The status bar stays one line high; a help text too long
-// for it is cut there and shown whole in its tool tip.
+// control keeps its place and size in the window, on every tab page and while the draw
+// list fills, and the window keeps one minimum size and its size. The status bar stays
+// one line high; a help text too long for it is cut there and shown whole in its tool tip.
 #include "walk/walk_fixture.h"
 
 #include "core/db/db_access.h"
@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <functional>
 
@@ -51,8 +52,8 @@ protected:
         QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));  // as the program sets it
         load(GenerateHistory(2000));
         // Past records of the two latest draws, with hits.
-        storePredictions(2000, {"01-02-03-04-05-06", "10-20-30-40-41-42", "07-08-09-11-12-13"});
-        storePredictions(1999, {"01-12-23-34-38-43", "05-15-25-35-36-37"});
+        insertStoredPredictions(2000, {"01-02-03-04-05-06", "10-20-30-40-41-42", "07-08-09-11-12-13"});
+        insertStoredPredictions(1999, {"01-12-23-34-38-43", "05-15-25-35-36-37"});
         frmMain& w = open();
         ASSERT_TRUE(loadedOk_);
         QApplication::processEvents();
@@ -144,6 +145,33 @@ TEST_F(MainWindowSteady, NoControlMovesWhateverThePeriodTheKindTheHelpOrThePastR
         EXPECT_TRUE(moved.isEmpty()) << s.name << ": " << moved.size() << " change(s)\n  "
                                      << moved.join(QStringLiteral("\n  ")).toStdString();
     }
+}
+
+// The grids keep their room while they fill: sampled from the message pump the fill runs,
+// with the draw list hidden mid-fill, no control stands elsewhere or takes another size.
+TEST_F(MainWindowSteady, NoControlMovesWhileTheDrawListFills)
+{
+    const ControlPlaces full = places();
+    QStringList moved;
+    bool sampledMidFill = false;
+    QTimer sampler;
+    sampler.setInterval(0);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (!main->drawList->msgData->isHidden())
+            return;
+        sampledMidFill = true;
+        for (const QString& m : MovedControls(full, ControlPlacesNow(main, MainWindowRule)))
+            if (!moved.contains(m))
+                moved << m;
+    });
+    sampler.start();
+    main->fraTime->optTime[1]->click();  // 直近 10
+    main->fraTime->optTime[0]->click();  // 全回数: 2000 rows
+    main->drawList->cmdDisp->click();    // 全表示: written and painted again
+    sampler.stop();
+    ASSERT_TRUE(sampledMidFill);
+    EXPECT_TRUE(moved.isEmpty()) << moved.size() << " change(s)\n  "
+                                 << moved.join(QStringLiteral("\n  ")).toStdString();
 }
 
 TEST_F(MainWindowSteady, TheStatusBarStaysOneLineAndALongHelpShowsWholeInItsToolTip)
