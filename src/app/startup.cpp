@@ -2,6 +2,7 @@
 
 #include "core/startup.h"
 
+#include "core/busy_window.h"
 #include "core/frm_about.h"
 #include "core/globals.h"
 #include "platform/ini_file.h"
@@ -64,7 +65,6 @@ void Show_Main_Window()
         // The failing step has reported itself; never leave a half-built window open.
         SingleForm<frmMain>::unload();
         SingleForm<frmAbout>::unload();
-        SetMousePointer(vbDefault);
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
         return;
     }
@@ -119,9 +119,9 @@ bool Main()
         Show_Password_Window(&Show_Main_Window);
         return true;
     }
-    // 8. Hourglass, splash, main window.
-    SetMousePointer(vbHourglass);
-    DoEventsNow();
+    // 8. Hourglass, splash, main window. The hourglass stays until the main window is up
+    // (or its load has failed).
+    const BusyWindow hourglass(nullptr);
     SingleForm<frmAbout>::get()->show();
     Show_Main_Window();
     return true;

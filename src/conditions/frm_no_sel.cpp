@@ -295,7 +295,7 @@ ConditionSet frmNo_Sel::conditionSet() const
 
 void frmNo_Sel::Form_Load()
 {
-    setEnabled(false);
+    preparing_.set(true);
     lblKumi_Cnt->setText(QStringLiteral("予想条件設定中..."));
     lblKumi_Cnt->show();
     Timer1->start();

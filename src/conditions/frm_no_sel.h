@@ -12,6 +12,7 @@
 #include "condition_model/condition_rows.h"
 #include "condition_model/condition_set.h"
 #include "conditions/no_sel_run_rows.h"
+#include "core/busy_window.h"
 #include "generator/prediction_run.h"
 
 #include <QDialog>
@@ -228,6 +229,8 @@ private:
     bool started_ = false;   // the start-up has begun
     bool restored_ = false;  // the conditions were restored: the close writes them
     bool ready_ = false;
+    // The window held while it prepares; the start-up leaves the pointer as it is.
+    BusySwitch preparing_{this, BusyPointer::Unchanged};
     bool unloaded_ = false;
     bool writeFailed_ = false;
     bool running_ = false;        // a prediction run is between its freeze and its unfreeze

@@ -4,7 +4,6 @@
 #include "conditions/frm_no_sel.h"
 #include "conditions/kuraia_adapter.h"
 #include "core/globals.h"
-#include "core/window_focus.h"
 #include "platform/ini_file.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
@@ -54,9 +53,8 @@ bool frmNo_Sel::Form_Resize()
     Closing_Visibility_Pass();
     Timer1->stop();
     lblKumi_Cnt->hide();
-    setEnabled(true);
     // The window opens with its first control focused, ready for the keyboard.
-    focusRest(this, nullptr);
+    preparing_.set(false);
     Restore_Flg = false;
     ready_ = true;
     return true;

@@ -1,42 +1,55 @@
 #pragma once
-// The busy state of a handler: the hourglass shown and the window of a widget disabled,
-// with pending events run once. As on the old platform, when the window takes input again
-// the focus comes back to the control that had it before the window was disabled
-// (disabling a window takes the focus from it), else to the first control of the tab order.
-#include "core/window_focus.h"
-#include "platform/ui_service.h"
-
+// The busy state of a window: the hourglass shown, the window disabled, pending events run
+// once. Each top-level window has one busy state, nested by count, and every handler that
+// holds a window goes through it:
+// - the first level taken disables the window and remembers the control with the focus;
+// - a level taken or given back inside it changes only the count, so no inner step can
+//   enable a window that an outer step still holds;
+// - the last level given back enables the window and gives the focus back once, to the
+//   control remembered at the first level (disabling a window takes the focus from it), or
+//   to the first control of the tab order when that one is gone or cannot take it.
+// The hourglass is a stack as Qt's override cursor is: each level that shows it pushes it
+// and its end pops it, so the normal pointer comes back with the last of them, whichever
+// window they hold. A level of no window (nullptr) shows the hourglass alone.
 #include <QPointer>
-#include <QWidget>
+
+class QObject;
+class QWidget;
 
 namespace ruzi {
 
-// The busy state switched on and off by separate calls, for a handler that ends it on
-// several paths or across calls. Switching it on while the window is already disabled
-// keeps the control saved when it was still enabled.
+// Whether a level shows the hourglass and lets pending events run once as it begins, or
+// only holds the window with the pointer left as it is.
+enum class BusyPointer { Hourglass, Unchanged };
+
+// One level of a window's busy state, taken and given back by separate calls, for a
+// handler that ends it on several paths or across calls. set(true) on a switch that holds
+// its level, or set(false) on one that does not, changes nothing. A switch destroyed while
+// it holds its level gives the count and the hourglass back without touching the window,
+// which may be going away with it.
 class BusySwitch {
 public:
-    explicit BusySwitch(QWidget* w) : widget_(w) {}
-    void set(bool busy)
-    {
-        SetMousePointer(busy ? vbHourglass : vbDefault);
-        if (busy)
-            keeper_.disable(widget_);
-        else
-            keeper_.enable(widget_);
-        if (busy)
-            DoEventsNow();
-    }
+    explicit BusySwitch(QWidget* w, BusyPointer pointer = BusyPointer::Hourglass);
+    ~BusySwitch();
+    BusySwitch(const BusySwitch&) = delete;
+    BusySwitch& operator=(const BusySwitch&) = delete;
+    void set(bool busy);
+    bool isOn() const { return on_; }
 
 private:
     QPointer<QWidget> widget_;
-    FocusKeeper keeper_;
+    QPointer<QObject> state_;  // the window's state this switch holds a level of
+    BusyPointer pointer_;
+    bool on_ = false;
 };
 
-// The busy state for the life of the object: undone on every path out.
+// One level of a window's busy state for the life of the object: given back on every path out.
 class BusyWindow {
 public:
-    explicit BusyWindow(QWidget* w) : switch_(w) { switch_.set(true); }
+    explicit BusyWindow(QWidget* w, BusyPointer pointer = BusyPointer::Hourglass) : switch_(w, pointer)
+    {
+        switch_.set(true);
+    }
     ~BusyWindow() { switch_.set(false); }
     BusyWindow(const BusyWindow&) = delete;
     BusyWindow& operator=(const BusyWindow&) = delete;
@@ -44,5 +57,8 @@ public:
 private:
     BusySwitch switch_;
 };
+
+// How many levels hold the window of `w` now; 0 when it is at rest.
+int busyDepth(const QWidget* w);
 
 }  // namespace ruzi

@@ -1,5 +1,6 @@
 #include "core/frm_pass_in.h"
 
+#include "core/busy_window.h"
 #include "core/globals.h"
 #include "core/input/enter_key_mover.h"
 #include "platform/ini_file.h"
@@ -38,8 +39,7 @@ bool SameSecret(const QString& typed, const QString& stored)
 
 frmPassIN::frmPassIN(QWidget* parent) : QWidget(parent)
 {
-    SetMousePointer(vbHourglass);
-    DoEventsNow();
+    const BusyWindow hourglass(nullptr);  // while the window is built
 
     lblPassWord = new QLabel(QStringLiteral("パスワード"), this);
     lblPassWord->setObjectName(QStringLiteral("lblPassWord"));
@@ -89,7 +89,6 @@ frmPassIN::frmPassIN(QWidget* parent) : QWidget(parent)
 
     setWindowTitle(kAppTitle + QStringLiteral("  使用者認識"));
     resize(380, 170);
-    SetMousePointer(vbDefault);
 }
 
 void frmPassIN::OKButton_Click()

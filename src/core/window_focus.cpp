@@ -37,23 +37,4 @@ void focusRest(QWidget* window, QWidget* wanted)
         target->setFocus(Qt::OtherFocusReason);
 }
 
-void FocusKeeper::disable(QWidget* w)
-{
-    if (!w)
-        return;
-    QWidget* window = w->window();
-    if (window->isEnabled())
-        focus_ = window->focusWidget();
-    window->setEnabled(false);
-}
-
-void FocusKeeper::enable(QWidget* w)
-{
-    if (!w)
-        return;
-    QWidget* window = w->window();
-    window->setEnabled(true);
-    focusRest(window, focus_);
-}
-
 }  // namespace ruzi

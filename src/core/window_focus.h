@@ -2,8 +2,6 @@
 // Where the keyboard focus rests once a window takes input again. Disabling a window for
 // a piece of work, or hiding the control that has the focus, leaves the window without a
 // focused control; a keyboard user would have to start over with Tab.
-#include <QPointer>
-
 class QWidget;
 
 namespace ruzi {
@@ -14,17 +12,5 @@ QWidget* firstTabControl(QWidget* window);
 // Gives the focus of `window` to `wanted` when it can take it, else to the first control of
 // the tab order. A control of the window that already holds the focus keeps it.
 void focusRest(QWidget* window, QWidget* wanted);
-
-// Disables and enables again the window of a widget, keeping its place for the keyboard:
-// disable() remembers the focused control (only while the window is still enabled, so a
-// second disable() keeps the first one), enable() gives it the focus back (focusRest).
-class FocusKeeper {
-public:
-    void disable(QWidget* w);
-    void enable(QWidget* w);
-
-private:
-    QPointer<QWidget> focus_;
-};
 
 }  // namespace ruzi

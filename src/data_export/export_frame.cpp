@@ -10,30 +10,23 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcExport, "ruzi.export")
 
-int busyDepth = 0;
+int exportDepth = 0;
+
+// Counts a guard in before its level of the busy state runs pending events, so that a
+// builder started from those events finds the running one.
+QWidget* countedIn(QWidget* window)
+{
+    ++exportDepth;
+    return window;
+}
 
 }  // namespace
 
-ExportBusy::ExportBusy(QWidget* window) : window_(window)
-{
-    ++busyDepth;
-    SetMousePointer(vbHourglass);
-    if (window_) {
-        wasEnabled_ = window_->isEnabled();
-        window_->setEnabled(false);
-    }
-    DoEventsNow();
-}
+ExportBusy::ExportBusy(QWidget* window) : level_(countedIn(window)) {}
 
-ExportBusy::~ExportBusy()
-{
-    if (window_)
-        window_->setEnabled(wasEnabled_);
-    SetMousePointer(vbDefault);
-    --busyDepth;
-}
+ExportBusy::~ExportBusy() { --exportDepth; }
 
-bool ExportBusy::active() { return busyDepth > 0; }
+bool ExportBusy::active() { return exportDepth > 0; }
 
 CsvOutResult Run_Export(const ExportSteps& steps, const ExportTarget& target)
 {

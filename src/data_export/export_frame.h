@@ -9,6 +9,7 @@
 // events run; the pointer and the dialog come back on every path, failures included.
 // A step that fails has shown its own message (a database failure, a failed connection
 // with "mdbファイルに接続できません。"); the frame then ends without a file.
+#include "core/busy_window.h"
 #include "core/csv/csv_out_frame.h"
 
 #include <QPointer>
@@ -36,8 +37,7 @@ struct ExportSteps {
 
 CsvOutResult Run_Export(const ExportSteps& steps, const ExportTarget& target);
 
-// Keeps a window from taking input for the life of the object: hourglass, events run once,
-// the window disabled; on destruction the window enabled again and the normal pointer.
+// A level of the window's busy state for the life of the object (core/busy_window.h).
 // True from construction to destruction of the outermost guard: a builder started while
 // another runs (from the events it lets run) is refused.
 class ExportBusy {
@@ -49,8 +49,7 @@ public:
     static bool active();
 
 private:
-    QPointer<QWidget> window_;
-    bool wasEnabled_ = true;
+    BusyWindow level_;
 };
 
 }  // namespace ruzi

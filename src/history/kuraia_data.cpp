@@ -1,5 +1,6 @@
 #include "history/kuraia_data.h"
 
+#include "core/busy_window.h"
 #include "core/db/db_access.h"
 #include "core/db/jet_sql.h"
 #include "platform/ui_service.h"
@@ -349,15 +350,10 @@ bool KuraiA_Data_Make(const std::array<std::int16_t, 15>& Sosu_No)
     }
     Building = true;
     struct Done {
-        ~Done()
-        {
-            SetMousePointer(vbDefault);
-            Building = false;
-        }
+        ~Done() { Building = false; }
     } done;
-
-    SetMousePointer(vbHourglass);
-    DoEventsNow();
+    // The hourglass alone: the caller holds its window, if any.
+    const BusyWindow hourglass(nullptr);
     DbConnection cn;
     if (!connectOrReport(cn))
         return false;

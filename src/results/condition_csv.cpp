@@ -2,6 +2,7 @@
 
 #include "condition_model/condition_summary.h"
 #include "core/attributes/attribute_texts.h"
+#include "core/busy_window.h"
 #include "core/csv/csv_out_frame.h"
 #include "core/globals.h"
 #include "generator/prediction_run.h"
@@ -58,12 +59,13 @@ bool exportConditionCsv(const ConditionSet& snapshot, const QStringList& groupTe
 
     // The draws are read before the file is made: a database failure (already shown)
     // leaves no file and needs no message of the export's own.
-    SetMousePointer(vbHourglass);
     KumiAttrContext ctx;
     PeriodHistory history;
     bool newestFound = false;
-    const bool read = readKumiAttrContext(Now_Time, std::nullopt, ctx, history, newestFound);
-    SetMousePointer(vbDefault);
+    const bool read = [&] {
+        const BusyWindow busy(parent);
+        return readKumiAttrContext(Now_Time, std::nullopt, ctx, history, newestFound);
+    }();
     if (!read)
         return false;
     return writeCsvFile(path, parent, [&](CsvWriter& w) {

@@ -1,5 +1,6 @@
 #include "results/result_exports.h"
 
+#include "core/busy_window.h"
 #include "core/csv/csv_out_frame.h"
 #include "core/db/db_access.h"
 #include "core/globals.h"
@@ -65,12 +66,13 @@ void cmdResult_OUT_Click(ResultPanel& panel, const DrawListDrawFn& drawListDraw)
         return;
     }
     const QStringList items = panel.items();
-    SetMousePointer(vbHourglass);
     KumiAttrContext ctx;
     PeriodHistory history;
     bool newestFound = false;
-    const bool read = readKumiAttrContext(Now_Time, drawListOf(panel, drawListDraw), ctx, history, newestFound);
-    SetMousePointer(vbDefault);
+    const bool read = [&] {
+        const BusyWindow busy(panel.window());
+        return readKumiAttrContext(Now_Time, drawListOf(panel, drawListDraw), ctx, history, newestFound);
+    }();
     if (!read && !items.isEmpty()) {
         // The rows could not be worked out (the database has shown why).
         showCsvFailedError();

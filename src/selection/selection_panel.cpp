@@ -164,20 +164,25 @@ void SelectionPanel::saveSettings() { Groups_Write(QString::fromLatin1(kCurrentG
 
 void SelectionPanel::Busy_Begin()
 {
-    SetMousePointer(vbHourglass);
-    windowOff();
-    DoEventsNow();
+    busyLevels_.push_back(std::make_unique<BusySwitch>(this));
+    busyLevels_.back()->set(true);
 }
 
 void SelectionPanel::Busy_End()
 {
-    SetMousePointer(vbDefault);
-    windowOn();
+    if (busyLevels_.empty())
+        return;
+    busyLevels_.back()->set(false);
+    busyLevels_.pop_back();
 }
 
-void SelectionPanel::windowOff() { focusKeeper_.disable(this); }
+void SelectionPanel::windowOff()
+{
+    busyLevels_.push_back(std::make_unique<BusySwitch>(this, BusyPointer::Unchanged));
+    busyLevels_.back()->set(true);
+}
 
-void SelectionPanel::windowOn() { focusKeeper_.enable(this); }
+void SelectionPanel::windowOn() { Busy_End(); }
 
 void SelectionPanel::Display_Set(bool six)
 {

@@ -8,7 +8,7 @@
 //
 // The groups themselves live in NumberGroups; the header colours and labels follow its
 // changed() signal.
-#include "core/window_focus.h"
+#include "core/busy_window.h"
 #include "history/main_panel.h"
 #include "selection/number_groups.h"
 
@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -119,11 +121,12 @@ private:
     void Condition_Display_Switch(int index);
     // 自: frmAPattern_Sel and its rules, working on this panel's groups and display.
     void Auto_Candidate_Set();
+    // A level of the main window's busy state, with the hourglass (Busy_Begin) or without
+    // (windowOff, a change of display); Busy_End and windowOn give back the last one taken.
+    // The last level given back returns the focus to the control that had it (the button
+    // or option pressed), else to the first of the tab order.
     void Busy_Begin();
     void Busy_End();
-    // The main window disabled for a change and enabled again; the focus comes back to
-    // the control that had it (the button or option pressed), else to the first of the
-    // tab order.
     void windowOff();
     void windowOn();
     void Graph_Place();
@@ -131,7 +134,7 @@ private:
     NumberGroups& groups_;
     QPointer<CoGraphPanel> coGraph_;
     QPointer<DrawListPanel> drawList_;
-    FocusKeeper focusKeeper_;  // the focus while the main window is disabled
+    std::vector<std::unique_ptr<BusySwitch>> busyLevels_;  // the levels taken, innermost last
 };
 
 }  // namespace ruzi

@@ -164,9 +164,9 @@ void DrawDataActions::frmMain_cmdIN_Click()
         Data_Change = true;
         return;
     }
-    SetMousePointer(vbHourglass);  // the main window stays enabled
+    Busy(true);
     const Reload reload = Reload_After_Change();
-    SetMousePointer(vbDefault);
+    Busy(false);
     if (reload == Reload::Failed && closeMain)
         closeMain();
 }

@@ -181,10 +181,12 @@ bool frmMain::storePredictions()
     // Now_Time.
     if (!results->resultLoaded())
         return true;
-    const bool enabled = isEnabled();
+    const bool held = busy_.isOn();
     if (savePredictions(true) != SaveOutcome::Stored)
         return false;
-    setEnabled(enabled);  // the save's busy state ends; the caller's hourglass stays
+    // The save's level of the busy state ends; a caller's own level holds the window on.
+    if (!held)
+        Busy(false);
     return true;
 }
 

@@ -1,17 +1,23 @@
-// The keyboard keeps its place in the main window: the period, the draw list and the
-// prediction list disable the window while they work, which takes the focus from it, and
-// the focus comes back to the control pressed (or where the handler puts it).
+// The keyboard keeps its place in the main window: the period, the draw list, the
+// prediction list and the reload after a hand entry disable the window while they work,
+// which takes the focus from it, and the focus comes back to the control pressed (or where
+// the handler puts it).
 #include "core/window_focus.h"
 #include "history/draw_list_panel.h"
 #include "history/period_frame.h"
+#include "platform/date_picker.h"
 #include "platform/flex_grid.h"
 #include "selection/number_groups.h"
+#include "shell/draw_data_actions.h"
+#include "shell/frm_in.h"
 #include "shell/shell_test.h"
 #include "support/grid_click.h"
+#include "support/key_press.h"
 #include "tabs_pattern/pattern_tab.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -58,6 +64,32 @@ void ClickItem(QListWidget* list, int row)
     QApplication::sendEvent(list->viewport(), &press);
     QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &release);
+}
+
+// 当籤データ更新 as a user goes through it: the window opens, draw 106 is typed and stored
+// with 登録, and the window is closed, which reloads the main window.
+void EnterDraw106(frmMain& w)
+{
+    auto* actions = w.findChild<DrawDataActions*>();
+    ASSERT_NE(actions, nullptr);
+    actions->showModal = [](QDialog& d) {
+        auto& f = static_cast<frmIn&>(d);
+        f.show();
+        f.txtTime_No->setFocus(Qt::OtherFocusReason);
+        f.txtTime_No->setText(QStringLiteral("106"));
+        PressEnter(f.txtTime_No);
+        ASSERT_TRUE(f.editing());
+        f.dtpYMD->setDate(QDate(2020, 2, 10));
+        const int numbers[] = {3, 11, 19, 27, 35, 42};
+        for (size_t i = 0; i < 6; ++i)
+            f.txtTNo[i]->setText(QString::number(numbers[i]));
+        f.txtTNoB->setText(QStringLiteral("7"));
+        f.txtSetBall->setText(QStringLiteral("D"));
+        f.cmdOK->click();
+        ASSERT_FALSE(f.editing());  // stored
+        f.close();
+    };
+    w.cmdIN->click();
 }
 
 TEST_F(MainWindowFocus, AfterTheStartAControlHasTheFocus)
@@ -110,6 +142,9 @@ TEST_F(MainWindowFocus, TheFocusComesBackAfterTheWork)
              results.cmdDel->click();
          },
          results.lstResult},
+        // 当籤データ更新 stores a new draw: the list is stored under its draw, the next draw
+        // read and the statistics rebuilt.
+        {"当籤データ更新", w.cmdIN, [&] { EnterDraw106(w); }, w.cmdIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +162,9 @@ TEST_F(MainWindowFocus, TheFocusComesBackAfterTheWork)
             << (f ? f->metaObject()->className() : "nothing") << " has the focus";
     }
     EXPECT_TRUE(ui().messages.empty());
-    EXPECT_EQ(results.items(), QStringList{QStringLiteral("03-11-17-25-38-42")});
+    // The list as 削除 left it, stored under its draw before the reload moved on.
+    EXPECT_EQ(stored(106), QStringList{QStringLiteral("1:03-11-17-25-38-42")});
+    EXPECT_EQ(Now_Time, 107);
     ASSERT_TRUE(closeWindow());
 }
 

@@ -1,5 +1,6 @@
 #include "core/csv/csv_out_frame.h"
 
+#include "core/busy_window.h"
 #include "platform/atomic_file.h"
 #include "platform/ui_service.h"
 
@@ -35,10 +36,8 @@ QString askCsvFile(const QString& caption)
 
 bool writeCsvFile(const QString& path, QWidget* window, const CsvFill& fill)
 {
-    SetMousePointer(vbHourglass);
-    DoEventsNow();
-    if (window)
-        window->setEnabled(false);
+    // The window is held until the file is written and any failure has been told.
+    const BusyWindow busy(window);
 
     CsvWriter::Failure writerFailure = CsvWriter::Failure::None;
     QString unencodable;
@@ -66,9 +65,6 @@ bool writeCsvFile(const QString& path, QWidget* window, const CsvFill& fill)
         showCsvFailedError();
     }
 
-    if (window)
-        window->setEnabled(true);
-    SetMousePointer(vbDefault);
     return r.ok();
 }
 

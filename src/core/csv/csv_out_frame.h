@@ -32,9 +32,9 @@ using CsvFill = std::function<bool(CsvWriter& w)>;
 // empty text when the user cancelled.
 QString askCsvFile(const QString& caption);
 
-// Writes the file at `path`: hourglass, pending events run once, `window` disabled (may be
-// nullptr), the records built and the file put in place; then, on failure, the message;
-// finally `window` enabled and the normal pointer. True when the file was written.
+// Writes the file at `path` inside a level of the busy state of `window` (may be nullptr:
+// the hourglass alone): the records built and the file put in place; then, on failure, the
+// message; finally the level given back. True when the file was written.
 bool writeCsvFile(const QString& path, QWidget* window, const CsvFill& fill);
 
 // Both steps: asks for the file and writes it. Cancelled (nothing else happens) when the
