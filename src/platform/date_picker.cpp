@@ -22,9 +22,8 @@ QDateTimeEdit::Section ToQt(DateSection s)
     return QDateTimeEdit::YearSection;
 }
 
-// A typed text that makes no date: dark red on pale pink.
+// A typed text that makes no date is written in dark red.
 const QColor kUndatedText(0xB0, 0x00, 0x00);
-const QColor kUndatedBack(0xFF, 0xE4, 0xE4);
 
 }  // namespace
 
@@ -127,7 +126,6 @@ void DatePicker::showTyped()
             under_ = date();
             QPalette p = palette();
             p.setColor(QPalette::Text, kUndatedText);
-            p.setColor(QPalette::Base, kUndatedBack);
             setPalette(p);
         }
         refreshText();

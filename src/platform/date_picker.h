@@ -5,7 +5,7 @@
 // section being typed into stays selected; a click on a section, the arrow keys, Home and
 // End choose the section; Up and Down step it as before.
 //
-// What was typed and makes no date (2026/02/29) stays shown as typed, in red on pink,
+// What was typed and makes no date (2026/02/29) stays shown as typed, in red,
 // and the field then holds no date (enteredDate() is invalid) until a date is typed,
 // stepped to, picked from the calendar or set by code.
 #include "platform/date_typing.h"
