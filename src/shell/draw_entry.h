@@ -39,9 +39,10 @@ struct EntryCheck {
     DrawValues draw;       // when ok: the numbers ascending, set ball in upper case
 };
 
-// Input_Check in its order: a date that exists; a Monday or Thursday; each number box 1 to 43; the bonus 1 to
-// 43; no number repeated (the later box is refused); a bonus apart from the six; a set
-// ball that is empty (unknown) or one letter A to J.
+// Input_Check in its order: a date (the field's typed text made one); a Monday or
+// Thursday; each number box 1 to 43; the bonus 1 to 43; no number repeated (the later box
+// is refused); a bonus apart from the six; a set ball that is empty (unknown) or one
+// letter A to J.
 EntryCheck Check_Draw_Entry(const DrawEntryInput& in, qint64 timeNo);
 
 // 登録 (replace false) or 更新 (replace true): the old draw is deleted ("当選データ削除")
