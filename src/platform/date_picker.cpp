@@ -1,7 +1,10 @@
 #include "platform/date_picker.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -19,6 +22,9 @@ QDateTimeEdit::Section ToQt(DateSection s)
     return QDateTimeEdit::YearSection;
 }
 
+// A typed text that makes no date is written in dark red.
+const QColor kUndatedText(0xB0, 0x00, 0x00);
+
 }  // namespace
 
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
@@ -27,6 +33,48 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     setCalendarPopup(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     typing_ = startDateTyping(date(), DateSection::Year);
+    // A date stepped to with Up and Down or the wheel, or picked from the calendar (even
+    // the one under a typed text), takes the place of a typed text that made no date.
+    connect(this, &QDateEdit::dateChanged, this, [this](QDate d) {
+        if (undated_ && d != under_)
+            leaveUndated();
+    });
+    connect(calendarWidget(), &QCalendarWidget::clicked, this, &DatePicker::leaveUndated);
+    connect(calendarWidget(), &QCalendarWidget::activated, this, &DatePicker::leaveUndated);
+    lineEdit()->installEventFilter(this);
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress)
+        clicked_ = true;  // typing starts anew in the section clicked, even the one it was in
+    return QDateEdit::eventFilter(watched, e);
+}
+
+QDate DatePicker::enteredDate() const { return undated_ ? QDate() : date(); }
+
+void DatePicker::setDate(QDate d)
+{
+    leaveUndated();
+    QDateEdit::setDate(d);
+}
+
+QString DatePicker::textFromDateTime(const QDateTime& dateTime) const
+{
+    return undated_ ? typedText(typing_) : QDateEdit::textFromDateTime(dateTime);
+}
+
+// The edit's own check would "fix" 2026/02/29 into a date of its choosing as soon as the
+// text is set; a typed text that makes no date stays as it is, never taken as a date.
+QValidator::State DatePicker::validate(QString& input, int& pos) const
+{
+    return undated_ ? QValidator::Intermediate : QDateEdit::validate(input, pos);
+}
+
+void DatePicker::fixup(QString& input) const
+{
+    if (!undated_)
+        QDateEdit::fixup(input);
 }
 
 DateSection DatePicker::shownSection() const
@@ -44,10 +92,51 @@ void DatePicker::showSection(DateSection s)
     setSelectedSection(ToQt(s));
 }
 
+DateTyping DatePicker::shownTyping(DateSection s) const
+{
+    return undated_ ? startDateTyping(typing_, s) : startDateTyping(date(), s);
+}
+
+void DatePicker::refreshText()
+{
+    const QSignalBlocker blocker(lineEdit());
+    lineEdit()->setText(textFromDateTime(dateTime()));
+}
+
+void DatePicker::leaveUndated()
+{
+    if (!undated_)
+        return;
+    undated_ = false;
+    setPalette(QPalette());
+    refreshText();
+}
+
+// Shows what typing_ holds: its date, or its text marked as no date.
+void DatePicker::showTyped()
+{
+    const QDate d = typedDate(typing_, minimumDate(), maximumDate());
+    if (d.isValid()) {
+        leaveUndated();
+        if (d != date())
+            QDateEdit::setDate(d);
+    } else {
+        if (!undated_) {
+            undated_ = true;
+            under_ = date();
+            QPalette p = palette();
+            p.setColor(QPalette::Text, kUndatedText);
+            setPalette(p);
+        }
+        refreshText();
+    }
+    showSection(typing_.section);
+}
+
 void DatePicker::focusInEvent(QFocusEvent* e)
 {
     QDateEdit::focusInEvent(e);
-    typing_ = startDateTyping(date(), shownSection());
+    typing_ = shownTyping(shownSection());
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* e)
@@ -58,8 +147,10 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
     }
     // A click, a step or a date set from code since the last key starts the typing anew
     // in the section that is shown current.
-    if (typing_.date != date() || typing_.section != shownSection())
-        typing_ = startDateTyping(date(), shownSection());
+    if (clicked_ || typing_.section != shownSection() ||
+        (!undated_ && QDate(typing_.year, typing_.month, typing_.day) != date()))
+        typing_ = shownTyping(shownSection());
+    clicked_ = false;
     switch (e->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -72,13 +163,13 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
             s = std::min(s + 1, 2);
         else
             s = e->key() == Qt::Key_Home ? 0 : 2;
-        typing_ = startDateTyping(date(), static_cast<DateSection>(s));
+        typing_ = shownTyping(static_cast<DateSection>(s));
         showSection(typing_.section);
         return;
     }
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        typing_ = startDateTyping(date(), typing_.section);
+        typing_ = shownTyping(typing_.section);
         showSection(typing_.section);
         return;
     default:
@@ -87,14 +178,12 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
     const QString text = e->text();
     if (text.size() != 1 || !text[0].isPrint()) {
         QDateEdit::keyPressEvent(e);  // Up, Down, Tab, the calendar keys
-        typing_ = startDateTyping(date(), shownSection());
+        typing_ = shownTyping(shownSection());
         return;
     }
     if (!typeDateChar(typing_, text[0], minimumDate(), maximumDate()))
         QApplication::beep();
-    if (typing_.date != date())
-        setDate(typing_.date);
-    showSection(typing_.section);
+    showTyped();
 }
 
 }  // namespace ruzi

@@ -1,7 +1,5 @@
 #include "platform/date_typing.h"
 
-#include <algorithm>
-
 namespace ruzi {
 
 namespace {
@@ -11,24 +9,68 @@ bool isSeparator(QChar c)
     return c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QChar(0xFF0F);
 }
 
-// The date of year `y`, month `m` and day `d`, the day cut to the month's last.
-QDate dateOf(int y, int m, int d)
+DateSection after(DateSection s) { return s == DateSection::Year ? DateSection::Month : DateSection::Day; }
+
+// The days of the shown month, or 31 while the shown year and month make no month.
+int daysOf(int year, int month)
 {
-    const QDate first(y, m, 1);
-    if (!first.isValid())
-        return {};
-    return QDate(y, m, std::min(d, first.daysInMonth()));
+    const QDate first(year, month, 1);
+    return first.isValid() ? first.daysInMonth() : 31;
 }
 
-DateSection after(DateSection s) { return s == DateSection::Year ? DateSection::Month : DateSection::Day; }
+int& valueOf(DateTyping& s, DateSection section)
+{
+    switch (section) {
+    case DateSection::Year: return s.year;
+    case DateSection::Month: return s.month;
+    case DateSection::Day: return s.day;
+    }
+    return s.year;
+}
+
+// Puts `value` into the current section; `full` moves on to the next one. False when a
+// single section is typed and the value would make a date outside [minimum, maximum].
+bool put(DateTyping& s, int value, bool full, const QString& typed, const QDate& minimum, const QDate& maximum)
+{
+    DateTyping next = s;
+    valueOf(next, s.section) = value;
+    if (!s.whole) {
+        const QDate d(next.year, next.month, next.day);
+        if (next.year < minimum.year() || next.year > maximum.year() ||
+            (d.isValid() && (d < minimum || d > maximum)))
+            return false;
+    }
+    if (full) {
+        next.pending.clear();
+        next.advanced = s.section != DateSection::Day;
+        next.section = after(s.section);
+    } else {
+        next.pending = typed;
+        next.advanced = false;
+    }
+    s = next;
+    return true;
+}
 
 }  // namespace
 
 DateTyping startDateTyping(const QDate& date, DateSection section)
 {
     DateTyping s;
-    s.date = date;
+    s.year = date.year();
+    s.month = date.month();
+    s.day = date.day();
+    return startDateTyping(s, section);
+}
+
+DateTyping startDateTyping(const DateTyping& shown, DateSection section)
+{
+    DateTyping s;
+    s.year = shown.year;
+    s.month = shown.month;
+    s.day = shown.day;
     s.section = section;
+    s.whole = section == DateSection::Year;
     return s;
 }
 
@@ -39,7 +81,13 @@ bool typeDateChar(DateTyping& s, QChar c, const QDate& minimum, const QDate& max
             s.advanced = false;  // the separator after a section that filled itself
             return true;
         }
-        // A year takes four digits; a lone 0 is no month or day.
+        if (s.section == DateSection::Year && s.pending.size() == 2) {
+            if (!put(s, 2000 + s.pending.toInt(), true, QString(), minimum, maximum))
+                return false;
+            s.advanced = false;  // this separator closed the year
+            return true;
+        }
+        // A year takes four digits (or two); a lone 0 is no month or day.
         if (s.section == DateSection::Year ? !s.pending.isEmpty() : s.pending == QLatin1String("0"))
             return false;
         s.pending.clear();
@@ -52,51 +100,38 @@ bool typeDateChar(DateTyping& s, QChar c, const QDate& minimum, const QDate& max
         return false;
     const QString typed = s.pending + QChar(QLatin1Char('0').unicode() + digit);
     const int v = typed.toInt();
-    int y = s.date.year();
-    int m = s.date.month();
-    int d = s.date.day();
-    int most = 0;  // the section's largest value; 0 for the year
-    switch (s.section) {
-    case DateSection::Year:
+    if (s.section == DateSection::Year) {
         if (typed.size() < 4) {
             s.pending = typed;
             s.advanced = false;
             return true;
         }
-        y = v;
-        break;
-    case DateSection::Month:
-        most = 12;
-        m = v;
-        break;
-    case DateSection::Day:
-        most = QDate(y, m, 1).daysInMonth();
-        d = v;
-        break;
+        return put(s, v, true, typed, minimum, maximum);
     }
-    if (most > 0) {
-        if (v > most || (v == 0 && typed.size() > 1))
-            return false;
-        if (v == 0) {  // the first digit of 01 to 09
-            s.pending = typed;
-            s.advanced = false;
-            return true;
-        }
-    }
-    const QDate shown = dateOf(y, m, d);
-    if (!shown.isValid() || shown < minimum || shown > maximum)
+    // The most a month or day can be. A whole date is taken as typed and checked as a
+    // whole, so any day of a month counts there; a single section typed over a shown date
+    // keeps to the shown month.
+    const int most = s.section == DateSection::Month ? 12 : s.whole ? 31 : daysOf(s.year, s.month);
+    if (!s.whole && (v > most || (v == 0 && typed.size() > 1)))
         return false;
-    s.date = shown;
-    const bool full = most == 0 || typed.size() >= 2 || v * 10 > most;
-    if (!full) {
-        s.pending = typed;
-        s.advanced = false;
-        return true;
-    }
-    s.pending.clear();
-    s.advanced = s.section != DateSection::Day;
-    s.section = after(s.section);
-    return true;
+    const bool full = typed.size() >= 2 || v * 10 > most;
+    return put(s, v, full, typed, minimum, maximum);
+}
+
+QDate typedDate(const DateTyping& s, const QDate& minimum, const QDate& maximum)
+{
+    const QDate d(s.year, s.month, s.day);
+    if (!d.isValid() || d < minimum || d > maximum)
+        return {};
+    return d;
+}
+
+QString typedText(const DateTyping& s)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(s.year, 4, 10, QLatin1Char('0'))
+        .arg(s.month, 2, 10, QLatin1Char('0'))
+        .arg(s.day, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace ruzi

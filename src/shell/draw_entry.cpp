@@ -53,8 +53,10 @@ std::optional<QString> Check_Time_No(const QString& text)
 
 EntryCheck Check_Draw_Entry(const DrawEntryInput& in, qint64 timeNo)
 {
+    if (!in.ymd.isValid())
+        return Refuse(QStringLiteral("日付が正しくありません！"), EntryField::YMD);
     const int day = in.ymd.dayOfWeek();
-    if (!in.ymd.isValid() || (day != Qt::Monday && day != Qt::Thursday))
+    if (day != Qt::Monday && day != Qt::Thursday)
         return Refuse(QStringLiteral("日付が月・木曜日ではありません！"), EntryField::YMD);
     for (int i = 0; i < 6; ++i)
         if (auto m = Check_Number_Text(in.no[static_cast<size_t>(i)], true, QStringLiteral("当選番号"), 1, 43))

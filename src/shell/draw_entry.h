@@ -23,7 +23,7 @@ std::optional<QString> Check_Time_No(const QString& text);
 
 // The fields of the edit state.
 struct DrawEntryInput {
-    QDate ymd;
+    QDate ymd;                  // invalid when what was typed makes no date
     std::array<QString, 6> no;  // txtTNo(1) .. txtTNo(6)
     QString bonus;              // txtTNoB
     QString setBall;            // txtSetBall
@@ -39,9 +39,10 @@ struct EntryCheck {
     DrawValues draw;       // when ok: the numbers ascending, set ball in upper case
 };
 
-// Input_Check in its order: a Monday or Thursday; each number box 1 to 43; the bonus 1 to
-// 43; no number repeated (the later box is refused); a bonus apart from the six; a set
-// ball that is empty (unknown) or one letter A to J.
+// Input_Check in its order: a date (the field's typed text made one); a Monday or
+// Thursday; each number box 1 to 43; the bonus 1 to 43; no number repeated (the later box
+// is refused); a bonus apart from the six; a set ball that is empty (unknown) or one
+// letter A to J.
 EntryCheck Check_Draw_Entry(const DrawEntryInput& in, qint64 timeNo);
 
 // 登録 (replace false) or 更新 (replace true): the old draw is deleted ("当選データ削除")

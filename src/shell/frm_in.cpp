@@ -256,7 +256,7 @@ void frmIn::txtTime_No_KeyDown()
 DrawEntryInput frmIn::entryInput() const
 {
     DrawEntryInput in;
-    in.ymd = dtpYMD->date();
+    in.ymd = dtpYMD->enteredDate();
     for (size_t i = 0; i < 6; ++i)
         in.no[i] = txtTNo[i]->text();
     in.bonus = txtTNoB->text();

@@ -55,6 +55,9 @@ TEST(DrawEntryCheck, RefusalsCarryTheirMessageAndField)
     } cases[] = {
         {Input(kTuesday, {"1", "2", "3", "4", "5", "6"}, "7"), QStringLiteral("日付が月・木曜日ではありません！"),
          EntryField::YMD},
+        // A field whose typed text makes no date, before the weekday is asked.
+        {Input(QDate(), {"1", "2", "3", "4", "5", "6"}, "7"), QStringLiteral("日付が正しくありません！"),
+         EntryField::YMD},
         {Input(kThursday, {"5", "12", "5", "30", "41", "43"}, "7"), repeat, EntryField::TNo3},
         {Input(kThursday, {"12", "40", "12", "1", "2", "3"}, "7"), repeat, EntryField::TNo3},
         {Input(kThursday, {"1", "2", "3", "4", "5", "6"}, "4"), repeat, EntryField::TNoB},

@@ -244,18 +244,32 @@ TEST_F(FrmInTest, ADateTypedAsTheFieldShowsItBecomesThatDate)
     struct Case {
         const char* timeNo;  // "2" a stored draw of 2000/10/09, "3" a new one (today)
         const char* keys;
-        QDate date;
+        QDate date;           // invalid: the field holds no date and shows `shows`
+        const char* shows = nullptr;
     };
     const Case cases[] = {
         {"3", "2026/04/30", QDate(2026, 4, 30)},
         {"3", "20260430", QDate(2026, 4, 30)},
         {"3", "2026/4/30", QDate(2026, 4, 30)},
+        {"3", "20260115", QDate(2026, 1, 15)},
+        {"3", "26/04/30", QDate(2026, 4, 30)},
+        {"3", "26/4/3", QDate(2026, 4, 3)},
         {"2", "2026/05/07", QDate(2026, 5, 7)},
         {"2", "2026-5-7", QDate(2026, 5, 7)},
         {"3", "2025/12/01", QDate(2025, 12, 1)},
         {"3", "2024/02/29", QDate(2024, 2, 29)},
-        // A day the month does not have is refused at its second digit: the field shows 2 February.
-        {"3", "2026/02/29", QDate(2026, 2, 2)},
+        // A whole date that does not exist is shown as typed and makes no date.
+        {"3", "2026/02/29", QDate(), "2026/02/29"},
+        {"3", "2026/13/01", QDate(), "2026/13/01"},
+        {"3", "2025/02/30", QDate(), "2025/02/30"},
+        {"3", "20250230", QDate(), "2025/02/30"},
+        {"3", "2026/04/31", QDate(), "2026/04/31"},
+        {"3", "2026/00/10", QDate(), "2026/00/10"},
+        {"2", "2026/4/0", QDate(), "2026/04/00"},
+        // ... until a date is typed over it, whole or a section at a time.
+        {"3", "2026/02/29<Y>2026/02/26", QDate(2026, 2, 26)},
+        {"3", "2026/02/29<D>26", QDate(2026, 2, 26)},
+        {"3", "2026/13/01<M>12", QDate(2026, 12, 1)},
         // Section by section: a clicked section, or one reached with the arrows.
         {"2", "<D>23", QDate(2000, 10, 23)},
         {"2", "<M>5", QDate(2000, 5, 9)},
@@ -265,15 +279,23 @@ TEST_F(FrmInTest, ADateTypedAsTheFieldShowsItBecomesThatDate)
         {"2", "<R><R>1", QDate(2000, 10, 1)},
         {"3", "2026/04/30<L>05", QDate(2026, 5, 30)},
         {"2", "<D>3<M>1<D>16", QDate(2000, 1, 16)},
+        // A digit that makes no month, or no day of the shown month, is refused there.
+        {"2", "<M>13", QDate(2000, 1, 9)},
+        {"2", "<D>32", QDate(2000, 10, 3)},
+        {"3", "2026/02/28<D>29", QDate(2026, 2, 2)},
     };
+    const QColor normalText = f->dtpYMD->palette().color(QPalette::Text);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.timeNo) + " " + c.keys);
         lookUp(QString::fromLatin1(c.timeNo));
         ASSERT_TRUE(f->editing());
         ASSERT_EQ(QApplication::focusWidget(), f->dtpYMD);
         TypeIntoDate(*f, QString::fromLatin1(c.keys));
-        EXPECT_EQ(f->dtpYMD->date(), c.date);
-        EXPECT_EQ(f->dtpYMD->text(), c.date.toString(QStringLiteral("yyyy/MM/dd")));
+        EXPECT_EQ(f->dtpYMD->enteredDate(), c.date);
+        EXPECT_EQ(f->dtpYMD->text(),
+                  c.shows ? QString::fromLatin1(c.shows) : c.date.toString(QStringLiteral("yyyy/MM/dd")));
+        // A text that makes no date is marked so.
+        EXPECT_EQ(f->dtpYMD->palette().color(QPalette::Text) != normalText, c.shows != nullptr);
         f->cmdEnd->click();
     }
 }
@@ -291,6 +313,38 @@ TEST_F(FrmInTest, ATypedDateIsTheDateStored)
     f->cmdOK->click();
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_TRUE(row(3).startsWith(QStringLiteral("2026-04-30 3-10-17-24-31-38 9 "))) << row(3).toStdString();
+}
+
+TEST_F(FrmInTest, ADateThatDoesNotExistIsRefusedUntilARealOneIsTyped)
+{
+    lookUp(QStringLiteral("3"));
+    for (size_t i = 0; i < 6; ++i)
+        f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
+    f->txtTNoB->setText(QStringLiteral("9"));
+    f->txtSetBall->setText(QStringLiteral("A"));
+    for (const char* typed : {"2026/02/29", "2026/13/01", "2025/02/30"}) {
+        SCOPED_TRACE(typed);
+        ui().messages.clear();
+        TypeIntoDate(*f, QStringLiteral("<Y>") + QString::fromLatin1(typed));
+        f->cmdOK->click();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, QStringLiteral("日付が正しくありません！"));
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("入力データエラー"));
+        EXPECT_EQ(ui().messages[0].style, 48);
+        EXPECT_EQ(QApplication::focusWidget(), f->dtpYMD);
+        EXPECT_EQ(f->dtpYMD->text(), QString::fromLatin1(typed));  // still what was typed
+        EXPECT_TRUE(f->editing());
+        EXPECT_EQ(row(3), QString());
+        EXPECT_FALSE(Data_Change);
+    }
+    // A real date typed over it, its year in two digits, is the date stored.
+    ui().messages.clear();
+    TypeIntoDate(*f, QStringLiteral("<Y>26/04/30"));
+    f->cmdOK->click();
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
+    EXPECT_TRUE(row(3).startsWith(QStringLiteral("2026-04-30 3-10-17-24-31-38 9 "))) << row(3).toStdString();
+    EXPECT_TRUE(Data_Change);
+    EXPECT_FALSE(f->editing());
 }
 
 class HandEntryFlowTest : public FrmInTest {

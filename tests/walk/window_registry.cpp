@@ -12,6 +12,7 @@
 #include "history/draw_list_panel.h"
 #include "history/main_panel.h"
 #include "history/period_frame.h"
+#include "platform/date_picker.h"
 #include "platform/flex_grid.h"
 #include "results/frm_no_disp.h"
 #include "results/frm_time_no_sel.h"
@@ -31,6 +32,7 @@
 #include "tabs_pattern/frm_setball_bunseki.h"
 #include "tabs_pattern/avr_tab.h"
 #include "tabs_pattern/setball_bunseki_rows.h"
+#include "support/key_press.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,6 +133,19 @@ QWidget* HandEntryAfterLookUp(frmMain& m, qint64 timeNo, bool cancel)
         w->cmdEnd->click();
     QApplication::processEvents();
     return w;
+}
+
+// The hand-entry window after 登録 refused a typed date that does not exist.
+QWidget* HandEntryRefusedDate(frmMain& m)
+{
+    auto* w = static_cast<frmIn*>(HandEntryAfterLookUp(m, Now_Time, false));
+    if (!w)
+        return nullptr;
+    w->dtpYMD->setFocus(Qt::OtherFocusReason);
+    TypeText(w->dtpYMD, QStringLiteral("2026/02/29"));
+    w->cmdOK->click();
+    QApplication::processEvents();
+    return w->dtpYMD->enteredDate().isValid() ? nullptr : w;
 }
 
 // The odd/even pattern of the newest draw ("■" odd, "□" even).
@@ -320,6 +335,7 @@ const std::vector<WalkWindow>& WalkWindows()
          [](frmMain& m) { return HandEntryAfterLookUp(m, Now_Time - 1, false); }},
         {"frmIn_AfterCancel", WalkHistory::PublicOrLarge,
          [](frmMain& m) { return HandEntryAfterLookUp(m, Now_Time - 1, true); }},
+        {"frmIn_RefusedDate", WalkHistory::PublicOrLarge, [](frmMain& m) { return HandEntryRefusedDate(m); }},
         {"frmConnect_Web", WalkHistory::PublicOrLarge,
          [](frmMain& m) -> QWidget* {
              Connect_Mode = QStringLiteral("Connect");
