@@ -29,7 +29,7 @@ void fitToLayout(QWidget* dialog, bool recompute)
         layout->invalidate();
     layout->activate();
     QSize size = layout->totalSizeHint();
-    size.setWidth(std::max(size.width(), TitleBarNeed(dialog->windowTitle())));
+    size.setWidth(std::max(size.width(), titleBarNeed(dialog->windowTitle())));
     if (layout->hasHeightForWidth())
         size.setHeight(layout->totalHeightForWidth(size.width()));
     if (dialog->minimumSize() != size || dialog->maximumSize() != size)
@@ -65,14 +65,14 @@ protected:
 
 }  // namespace
 
-int TitleBarNeed(const QString& title)
+int titleBarNeed(const QString& title)
 {
     QFont font = QApplication::font();
     font.setBold(true);
     return QFontMetrics(font).horizontalAdvance(title) + kTitleBarButtonsRoom;
 }
 
-void DropMaximizeButton(QWidget* window)
+void dropMaximizeButton(QWidget* window)
 {
     const bool shown = window->isVisible();
     Qt::WindowFlags flags = window->windowFlags() & Qt::WindowType_Mask;
@@ -82,13 +82,13 @@ void DropMaximizeButton(QWidget* window)
         window->show();  // new flags hide a shown window
 }
 
-void FitToContentsNow(QWidget* dialog) { fitToLayout(dialog, true); }
+void fitToContentsNow(QWidget* dialog) { fitToLayout(dialog, true); }
 
-void KeepFittedToContents(QWidget* dialog)
+void keepFittedToContents(QWidget* dialog)
 {
-    DropMaximizeButton(dialog);
+    dropMaximizeButton(dialog);
     dialog->installEventFilter(new ContentsFit(dialog));
-    FitToContentsNow(dialog);
+    fitToContentsNow(dialog);
 }
 
 }  // namespace ruzi

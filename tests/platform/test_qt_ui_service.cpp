@@ -151,7 +151,7 @@ TEST(QtUiService, ABoxIsAsWideAsItsTitleNeeds)
         int width = 0;
         AnswerNextBox([&](QMessageBox* box) { width = box->width(); }, QMessageBox::Ok);
         ui.msgBox(QString::fromUtf8(text), vbExclamation, QStringLiteral("メッセージ文の取込失敗"));
-        EXPECT_GE(width, TitleBarNeed(QStringLiteral("メッセージ文の取込失敗"))) << text;
+        EXPECT_GE(width, titleBarNeed(QStringLiteral("メッセージ文の取込失敗"))) << text;
     }
 }
 

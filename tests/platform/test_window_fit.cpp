@@ -46,7 +46,7 @@ struct SmallDialog {
         extra->hide();
         layout->addWidget(caption);
         layout->addWidget(extra);
-        KeepFittedToContents(&dialog);
+        keepFittedToContents(&dialog);
     }
     QDialog dialog;
     QLabel* caption;
@@ -83,7 +83,7 @@ TEST(WindowFit, AFittedDialogFollowsItsControlsAndTitle)
 
     d.dialog.setWindowTitle(QStringLiteral("過去記録削除対象回数指定の確認をお願いします"));
     StayIdle(50);
-    EXPECT_GE(d.dialog.width(), TitleBarNeed(d.dialog.windowTitle()));
+    EXPECT_GE(d.dialog.width(), titleBarNeed(d.dialog.windowTitle()));
 }
 
 // Shown or not yet shown, a fitted dialog left alone takes no layout requests; after a
@@ -101,7 +101,7 @@ TEST(WindowFit, AFittedDialogAtRestTakesNoLayoutRequests)
         EXPECT_EQ(requests.count, 0);
         d.extra->show();
         d.caption->setText(QStringLiteral("少し長い文"));
-        FitToContentsNow(&d.dialog);
+        fitToContentsNow(&d.dialog);
         StayIdle(50);
         const int afterChange = requests.count;
         EXPECT_LE(afterChange, 3);
