@@ -1,12 +1,12 @@
 #include "platform/qt_ui_service.h"
 
+#include "platform/message_box.h"
 #include "platform/save_dialog_fit.h"
 #include "platform/window_fit.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
 
@@ -63,7 +63,7 @@ void QtUiService::showPointer()
 
 int QtUiService::msgBox(const QString& text, int style, const QString& title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    ProgramMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setText(text);
     switch (style & 0x70) {
