@@ -3,12 +3,13 @@
 # lower floors only, written "folder/..." or <folder/...>. Then no two folders, nor a
 # longer ring of folders, include each other. The table must name every folder of src/
 # and no other. Logic files (*_sql, *_rows, *_defs, *_store, *_csv) include no header of
-# QtWidgets.
+# QtWidgets, neither themselves nor through the project's own headers they include.
 #
 #     cmake -DROOT=<checkout> [-DQT_WIDGETS_DIR=<Qt's include folder QtWidgets>] -P tests/check_floors.cmake
 #
 # Fails (with one line per fault) when the table and the folders differ, when an include
-# runs up or sideways, or when a logic file includes QtWidgets.
+# runs up or sideways, or when a logic file includes QtWidgets or reaches it through a
+# header of the project.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT)
@@ -108,6 +109,9 @@ foreach(file IN LISTS files)
       set(shown "\"${path}\"")
     endif()
     string(REGEX REPLACE "^QtWidgets/" "" widget_name "${path}")
+    if(widgets_header_${widget_name} AND NOT DEFINED widgets_of_${file})
+      set(widgets_of_${file} "${shown}")
+    endif()
     if(logic AND widgets_header_${widget_name})
       message("src/${file}: includes ${shown}: a logic file (*_sql, *_rows, *_defs, *_store, *_csv) "
               "includes no QtWidgets")
@@ -117,6 +121,9 @@ foreach(file IN LISTS files)
       continue()
     endif()
     string(REGEX MATCH "^[^/]+" target "${path}")
+    if(DEFINED floor_${target} AND EXISTS "${ROOT}/src/${path}")
+      list(APPEND project_includes_${file} "${path}")
+    endif()
     if(target STREQUAL own)
       continue()
     endif()
@@ -131,6 +138,36 @@ foreach(file IN LISTS files)
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()
+endforeach()
+
+# A logic file that reaches QtWidgets through the project's own headers: the headers it
+# includes, the headers they include and so on. Named with the first chain found.
+foreach(file IN LISTS files)
+  get_filename_component(stem "${file}" NAME_WE)
+  if(NOT stem MATCHES "_(sql|rows|defs|store|csv)$" OR NOT DEFINED project_includes_${file})
+    continue()
+  endif()
+  set(queue ${project_includes_${file}})
+  set(seen ${queue})
+  foreach(header IN LISTS queue)
+    set(via_${header} "\"${header}\"")
+  endforeach()
+  while(queue)
+    list(POP_FRONT queue header)
+    if(DEFINED widgets_of_${header})
+      message("src/${file}: reaches ${widgets_of_${header}} through ${via_${header}}: a logic file "
+              "(*_sql, *_rows, *_defs, *_store, *_csv) includes no QtWidgets")
+      math(EXPR faults "${faults} + 1")
+      break()
+    endif()
+    foreach(next IN LISTS project_includes_${header})
+      if(NOT next IN_LIST seen)
+        list(APPEND seen "${next}")
+        list(APPEND queue "${next}")
+        set(via_${next} "${via_${header}} → \"${next}\"")
+      endif()
+    endforeach()
+  endwhile()
 endforeach()
 
 if(faults GREATER 0)

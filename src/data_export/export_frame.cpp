@@ -3,6 +3,7 @@
 #include "platform/ui_service.h"
 
 #include <QLoggingCategory>
+#include <QWidget>
 
 namespace ruzi {
 

@@ -14,8 +14,9 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <functional>
+
+class QWidget;
 
 namespace ruzi {
 

@@ -281,7 +281,7 @@ void frmData_Sel::buildControls()
     buttons->addWidget(cmdCan);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    DropMaximizeButton(this);
+    dropMaximizeButton(this);
     layout->addWidget(fraSyu);
     layout->addWidget(Label5);
     layout->addWidget(paramArea);

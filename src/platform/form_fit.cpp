@@ -396,12 +396,12 @@ void fitForm(QWidget* form, const FitOptions& options)
 {
     QSize need = fitContainer(form, options, true);
     if (form->isWindow())
-        need.setWidth(std::max(need.width(), TitleBarNeed(form->windowTitle())));
+        need.setWidth(std::max(need.width(), titleBarNeed(form->windowTitle())));
     const bool fixed = form->minimumSize() == form->maximumSize();
     if (fixed) {
         form->setFixedSize(need);
         if (form->isWindow())
-            DropMaximizeButton(form);
+            dropMaximizeButton(form);
     } else {
         form->resize(need);
     }

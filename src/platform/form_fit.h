@@ -10,6 +10,8 @@
 //   - frames and group boxes grow around their children, the form around everything.
 // Hidden controls take part like shown ones, so showing or hiding one moves nothing.
 // Containers with a Qt layout are left to the layout (their size hint is what they need).
+// A new dialog built with Qt layouts is fitted by keepFittedToContents (window_fit.h),
+// which also follows its changes; this fit is done once.
 #include <QSize>
 #include <QString>
 #include <QStringList>

@@ -72,7 +72,7 @@ frmTime_No_Sel::frmTime_No_Sel(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmTime_No_Sel::cmdOK_Click);
     connect(cmdCan, &QPushButton::clicked, this, &frmTime_No_Sel::cmdCan_Click);
     Form_Load();
-    KeepFittedToContents(this);
+    keepFittedToContents(this);
     txtTime_No->setFocus();
 }
 

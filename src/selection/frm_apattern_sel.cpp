@@ -163,7 +163,7 @@ frmAPattern_Sel::frmAPattern_Sel(QWidget* parent) : QDialog(parent)
     connect(cmdCan, &QPushButton::clicked, this, &frmAPattern_Sel::cmdCan_Click);
 
     Form_Load();
-    KeepFittedToContents(this);
+    keepFittedToContents(this);
 }
 
 void frmAPattern_Sel::Form_Load()

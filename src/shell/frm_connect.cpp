@@ -51,7 +51,7 @@ frmConnect::frmConnect(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmConnect::cmdOK_Click);
     connect(cmdCan, &QPushButton::clicked, this, &frmConnect::cmdCan_Click);
     Form_Load();
-    KeepFittedToContents(this);
+    keepFittedToContents(this);
 }
 
 void frmConnect::showEvent(QShowEvent* e)
@@ -62,6 +62,8 @@ void frmConnect::showEvent(QShowEvent* e)
 
 void frmConnect::fitMessage()
 {
+    // A plain text box wants the same size whatever it holds, so it is sized here by hand;
+    // the dialog then fits around it (keepFittedToContents).
     // The box is as large as its text: one line as long as the longest paragraph, wrapped
     // at kMessageWidth, and as many lines high as the text then takes, laid out as the
     // box lays it out (margins, a pixel for the cursor, breaks between any two characters

@@ -165,7 +165,7 @@ frmIn::frmIn(QWidget* parent) : QDialog(parent)
     connect(cmdDel, &QPushButton::clicked, this, &frmIn::cmdDel_Click);
     connect(cmdEnd, &QPushButton::clicked, this, &frmIn::cmdEnd_Click);
     Form_Load();
-    KeepFittedToContents(this);
+    keepFittedToContents(this);
 }
 
 void frmIn::Form_Load()
@@ -192,7 +192,7 @@ void frmIn::Edit_State(bool editing)
     txtTime_No->setFocusPolicy(editing ? Qt::NoFocus : Qt::StrongFocus);
     SetBack(txtTime_No, editing ? ToQColor(0xFFFFC0) : QColor(Qt::white));
     cmdEnd->setText(editing ? QStringLiteral("中止") : QStringLiteral("終了"));
-    FitToContentsNow(this);
+    fitToContentsNow(this);
     if (editing) {
         dtpYMD->setFocus(Qt::OtherFocusReason);
     } else {

@@ -19,6 +19,7 @@
 #include "platform/button_keys.h"
 #include "platform/fit_marks.h"
 #include "platform/flex_grid.h"
+#include "platform/screen_room.h"
 #include "platform/single_form.h"
 #include "platform/ui_service.h"
 #include "results/result_panel.h"
@@ -104,9 +105,6 @@ QPushButton* TopButton(const char* name, const char* caption, QWidget* parent)
     return b;
 }
 
-// The size the window opens at: within a 1366×768 screen less its title bar and a
-// 40-pixel desktop panel.
-constexpr QSize kOpeningSize{1350, 690};
 // The statistics row: a dozen grid rows with the tabs and the period frame.
 constexpr int kStatisticsHeight = 220;
 
@@ -204,9 +202,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         t->setUsesScrollButtons(false);
     // The statistics row keeps its height; a taller window gives the draw list more rows.
     statistics->setFixedHeight(std::max(kStatisticsHeight, statistics->minimumSizeHint().height()));
-    // Opens within a 1366×768 screen with its title bar and a desktop panel; the draw list
-    // takes any height beyond, the statistics row any width.
-    resize(kOpeningSize.expandedTo(minimumSizeHint()).boundedTo(QSize(1360, 694)));
+    // Opens as large as the smallest screen allows; the draw list takes any height beyond,
+    // the statistics row any width.
+    resize(kWindowRoom);
 
     fraTime->rebuild = [this] { return Past_Data_Syukei(); };
     fraTime->selNoColor = [this] {

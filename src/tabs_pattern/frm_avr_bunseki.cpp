@@ -36,7 +36,7 @@ FrmAVRBunseki::FrmAVRBunseki(const AvrBunsekiChoice& choice, QWidget* parent) : 
     setObjectName(QStringLiteral("frmAVR_Bunseki"));
     setWindowTitle(QStringLiteral("分析"));
     setFixedSize(13815 / 15, 2085 / 15);
-    DropMaximizeButton(this);
+    dropMaximizeButton(this);
     sstGraph = new QTabWidget(this);
     sstGraph->setObjectName(QStringLiteral("sstGraph"));
     sstGraph->setGeometry(twips(0, 0, 13815, 1425));

@@ -27,6 +27,8 @@ FrmAPatternBunseki::FrmAPatternBunseki(DrillKind kind, const QString& value, QWi
 {
     setObjectName(QStringLiteral("frmAPattern_Bunseki"));
     setWindowTitle(QStringLiteral("分析"));
+    // A list the user may enlarge, so not a dialog of fixed size fitted to its layout: it
+    // opens at the old program's size, and no narrower than its title (Form_Load).
     resize(6615 / 15, 3975 / 15);
     msgAPattern = new FlexGrid(this);
     msgAPattern->setObjectName(QStringLiteral("msgAPattern"));
@@ -62,7 +64,7 @@ bool FrmAPatternBunseki::Form_Load()
 {
     setWindowTitle(drillCaption(kind_, value_, AVR_S, AVR_E));
     // The title names the kind and the chosen value: the window is wide enough to show it.
-    setMinimumWidth(TitleBarNeed(windowTitle()));
+    setMinimumWidth(titleBarNeed(windowTitle()));
     std::vector<DrillRow> rows;
     if (!readDrillResult(QString(), rows))
         return false;

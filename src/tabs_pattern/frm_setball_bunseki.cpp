@@ -30,7 +30,7 @@ FrmSetBallBunseki::FrmSetBallBunseki(const QString& chosenSetBall, QWidget* pare
     setObjectName(QStringLiteral("frmSetBall_Bunseki"));
     setWindowTitle(QStringLiteral("分析"));
     setFixedSize(8295 / 15, 3975 / 15);
-    DropMaximizeButton(this);
+    dropMaximizeButton(this);
     sstGraph = new QTabWidget(this);
     sstGraph->setGeometry(twips(0, 0, 8295, 3105));
     sstGraph->setFocusPolicy(Qt::NoFocus);

@@ -1,7 +1,8 @@
 // The floors check (tests/check_floors.cmake, the test SourceFloors) run on small trees of
 // its own: a README with a floors table of two folders and a few sources. A sound tree
 // passes; an include that runs up, written either way, and a logic file that includes
-// QtWidgets each fail it with a line naming the file and the include.
+// QtWidgets, itself or through a header of the tree, each fail it with a line naming the
+// file and the include.
 #include "support/test_env.h"
 
 #include <QDir>
@@ -42,15 +43,19 @@ protected:
     }
 
     // A sound tree: system and Qt headers either way, includes of the own folder and of
-    // the floor below, QtWidgets in a window and in a file of the ground floor.
+    // the floor below, QtWidgets in a window and in a file of the ground floor, a window
+    // that reaches QtWidgets through a header, logic files whose headers reach none.
     static Files soundTree()
     {
         return {
             {"platform/grid.h", "#pragma once\n#include <QWidget>\n#include <vector>\n#include <sys/types.h>\n"},
-            {"platform/cp932.h", "#pragma once\n#include <QString>\n#include \"platform/grid.h\"\n"},
+            {"platform/grid_frame.h", "#pragma once\n#include \"platform/grid.h\"\n"},
+            {"platform/code_page.h", "#pragma once\n#include <QByteArray>\n"},
+            {"platform/cp932.h", "#pragma once\n#include <QString>\n#include \"platform/code_page.h\"\n"},
             {"core/draw_rows.h", "#pragma once\n#include <QString>\n#include \"platform/cp932.h\"\n"},
             {"core/draw_rows.cpp", "#include \"core/draw_rows.h\"\n#include <platform/cp932.h>\n#include <QtCore/QDate>\n"},
-            {"core/frm_draw.cpp", "#include \"core/draw_rows.h\"\n#include <QDialog>\n#include <QtWidgets/QLabel>\n"},
+            {"core/frm_draw.cpp", "#include \"core/draw_rows.h\"\n#include \"platform/grid_frame.h\"\n"
+                                  "#include <QDialog>\n#include <QtWidgets/QLabel>\n"},
         };
     }
 
@@ -85,6 +90,12 @@ TEST_F(FloorsCheck, EachFaultFailsTheCheckAndIsNamed)
         {"core/pick_defs.h", "#include <qpushbutton.h>\n", "src/core/pick_defs.h: includes <qpushbutton.h>"},
         {"platform/pick_store.cpp", "#include <QApplication>\n", "src/platform/pick_store.cpp: includes <QApplication>"},
         {"core/pick_csv.h", "#include \"QComboBox\"\n", "src/core/pick_csv.h: includes \"QComboBox\""},
+        // QtWidgets reached through the project's own headers: the tree's grid.h includes
+        // <QWidget>, grid_frame.h includes grid.h.
+        {"core/pick_sql.cpp", "#include \"core/draw_rows.h\"\n#include \"platform/grid_frame.h\"\n",
+         "src/core/pick_sql.cpp: reaches <QWidget> through \"platform/grid_frame.h\" → \"platform/grid.h\""},
+        {"core/pick_rows.h", "#include <platform/grid.h>\n",
+         "src/core/pick_rows.h: reaches <QWidget> through \"platform/grid.h\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);

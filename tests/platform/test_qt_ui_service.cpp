@@ -5,6 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -19,6 +22,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include "platform/screen_room.h"
 #include <functional>
 
 namespace ruzi::test {
@@ -73,7 +78,128 @@ private:
     bool hadJapanese_ = false;
 };
 
+// The box's text label.
+QLabel* TextLabel(QMessageBox* box) { return box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
+
+// Presses Ctrl+C on `w` as the keyboard would.
+void PressCopy(QWidget* w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    QApplication::sendEvent(w, &release);
+}
+
+// Counts the layout requests a widget receives.
+struct LayoutRequestCount : QObject {
+    explicit LayoutRequestCount(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 }  // namespace
+
+// A line of a box's text that fits the smallest screen shows whole: a path is never broken
+// after a "-", a "." or a "/" of its name; only a line longer than the screen wraps. The
+// box stays within the screen and, left alone, takes no layout requests.
+TEST(QtUiService, ABoxShowsEachLineOfItsTextWhole)
+{
+    const ProgramFont font;
+    const QString folder = QDir::homePath() + QStringLiteral("/.local/share/Ruzi_Tessen/");
+    // A name that makes the whole path 150 characters long.
+    QString longName = QStringLiteral("Ruzi_Tessen.mdb-journal.unused-20260314-101500");
+    while (folder.size() + longName.size() < 150)
+        longName.prepend(QStringLiteral("x-"));
+    const QString longPath = folder + longName.right(150 - folder.size());
+    ASSERT_EQ(longPath.size(), 150);
+    const struct {
+        const char* name;
+        QString text;
+        bool wraps;  // a line longer than the screen
+    } cases[] = {
+        {"short", QStringLiteral("データベースを開けませんでした！！"), false},
+        {"paths on their own lines",
+         QStringLiteral("これまでの履歴は次のファイルに別名で残しています：\n%1\n%2\n元に戻すには、プログラムを終了してから、"
+                        "このファイルの名前を Ruzi_Tessen.mdb に変えて下さい！")
+             .arg(folder + QStringLiteral("Ruzi_Tessen.bak.unused-20260314-101500"), longPath),
+         false},
+        {"longer than the screen", QStringLiteral("履歴：") + QString(400, QLatin1Char('a')), true},
+    };
+    QtUiService ui;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int shownHeight = 0, unwrappedHeight = 0, requests = -1;
+        QSize frame;
+        AnswerNextBox(
+            [&](QMessageBox* box) {
+                QElapsedTimer clock;
+                clock.start();
+                while (clock.elapsed() < 100)  // the box settles after its first showing
+                    QApplication::processEvents(QEventLoop::AllEvents, 10);
+                QLabel* label = TextLabel(box);
+                ASSERT_NE(label, nullptr);
+                shownHeight = label->heightForWidth(label->width());
+                unwrappedHeight = label->heightForWidth(100000);
+                frame = box->frameGeometry().size();
+                const LayoutRequestCount count(box);
+                clock.restart();
+                while (clock.elapsed() < 200)
+                    QApplication::processEvents(QEventLoop::AllEvents, 10);
+                requests = count.count;
+            },
+            QMessageBox::Ok);
+        ui.msgBox(c.text, vbExclamation, QStringLiteral("起動エラー"));
+        if (c.wraps)
+            EXPECT_GT(shownHeight, unwrappedHeight);
+        else
+            EXPECT_EQ(shownHeight, unwrappedHeight) << "a line is broken";
+        EXPECT_LE(frame.width(), kWindowRoom.width() + 16);
+        EXPECT_EQ(requests, 0);
+    }
+}
+
+// The text of a box can be selected by mouse and keyboard, and Ctrl+C copies it: the
+// selection, or the whole text when nothing is selected, with the focus on the button
+// (which still answers the box) or on the text.
+TEST(QtUiService, ABoxTextCanBeSelectedAndCopied)
+{
+    const QString text = QStringLiteral("次のファイルを開けませんでした：\n/home/user/.local/share/Ruzi_Tessen/Ruzi_Tessen.mdb");
+    QtUiService ui;
+    QString wholeCopied, selectionCopied, focusedCopied;
+    Qt::TextInteractionFlags flags;
+    bool buttonHasFocus = false;
+    AnswerNextBox(
+        [&](QMessageBox* box) {
+            QLabel* label = TextLabel(box);
+            ASSERT_NE(label, nullptr);
+            flags = label->textInteractionFlags();
+            buttonHasFocus = box->focusWidget() == box->defaultButton();
+            QApplication::clipboard()->clear();
+            PressCopy(box->focusWidget() ? box->focusWidget() : box);
+            wholeCopied = QApplication::clipboard()->text();
+            label->setFocus();
+            QApplication::clipboard()->clear();
+            PressCopy(label);
+            focusedCopied = QApplication::clipboard()->text();
+            label->setSelection(17, 5);
+            QApplication::clipboard()->clear();
+            PressCopy(label);
+            selectionCopied = QApplication::clipboard()->text();
+        },
+        QMessageBox::Ok);
+    EXPECT_EQ(ui.msgBox(text, vbCritical, QStringLiteral("起動エラー")), vbOK);
+    EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByMouse));
+    EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByKeyboard));
+    EXPECT_TRUE(buttonHasFocus);
+    EXPECT_EQ(wholeCopied, text);
+    EXPECT_EQ(focusedCopied, text);
+    EXPECT_EQ(selectionCopied, QStringLiteral("/home"));
+}
 
 TEST_P(QtUiServiceCaptions, BoxesSpeakJapaneseWithOrWithoutQtsTranslation)
 {
@@ -151,7 +277,7 @@ TEST(QtUiService, ABoxIsAsWideAsItsTitleNeeds)
         int width = 0;
         AnswerNextBox([&](QMessageBox* box) { width = box->width(); }, QMessageBox::Ok);
         ui.msgBox(QString::fromUtf8(text), vbExclamation, QStringLiteral("メッセージ文の取込失敗"));
-        EXPECT_GE(width, TitleBarNeed(QStringLiteral("メッセージ文の取込失敗"))) << text;
+        EXPECT_GE(width, titleBarNeed(QStringLiteral("メッセージ文の取込失敗"))) << text;
     }
 }
 

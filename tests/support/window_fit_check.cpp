@@ -144,7 +144,7 @@ private:
         const QString title = window_->windowTitle();
         if (title.isEmpty())
             return;
-        const int need = TitleBarNeed(title);
+        const int need = titleBarNeed(title);
         // The frame is known once the window manager has framed the window.
         const int have = std::max(EstimatedFrameSize(window_).width(), window_->width());
         if (need > have)
@@ -206,7 +206,7 @@ private:
                     .arg(b));
         // Down the height only the strips at the sides count: a row of boxes spaced out by
         // its layout leaves room between them by design.
-        const bool titleWide = window_->width() <= TitleBarNeed(window_->windowTitle());
+        const bool titleWide = window_->width() <= titleBarNeed(window_->windowTitle());
         for (const auto& [a, b] : bands(false))
             if ((a == 0 || b == all.width()) && !(titleWide && b == all.width()))
                 add(QStringLiteral("empty area: %1 holds no control from x %2 to %3 down its height")

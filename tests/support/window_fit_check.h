@@ -13,7 +13,7 @@
 //     whose scroll range is no more than the bar's own thickness;
 //   - a window whose frame (title bar included; estimated where the platform draws none)
 //     is larger than the 1366×768 screen less a 40-pixel desktop panel;
-//   - a window narrower than its title needs in a usual title bar (TitleBarNeed), and a
+//   - a window narrower than its title needs in a usual title bar (titleBarNeed), and a
 //     window of fixed size that offers a maximise button;
 //   - boxes of one array (line edits txtTNo1, txtTNo2, … under one parent) of unequal widths;
 //   - room a dialog does not use: a band across its whole width or height that holds no

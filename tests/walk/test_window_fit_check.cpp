@@ -157,7 +157,7 @@ TEST_F(WindowFitCheck, ReportsACutTitleAMaximisableFixedWindowAndUnequalFields)
         l->addWidget(e);
     }
     l->addStretch(1);
-    w.setFixedSize(TitleBarNeed(w.windowTitle()) - 10, 40);
+    w.setFixedSize(titleBarNeed(w.windowTitle()) - 10, 40);
     w.show();
     QApplication::processEvents();
     QStringList p = WindowFitProblems(&w);
@@ -166,7 +166,7 @@ TEST_F(WindowFitCheck, ReportsACutTitleAMaximisableFixedWindowAndUnequalFields)
     EXPECT_TRUE(Reports(p, QStringLiteral("unequal fields"), QStringLiteral("txtTNo…"))) << Joined(p);
 
     w.findChild<QLineEdit*>(QStringLiteral("txtTNo2"))->setFixedWidth(40);
-    KeepFittedToContents(&w);
+    keepFittedToContents(&w);
     w.show();
     QApplication::processEvents();
     p = WindowFitProblems(&w);
