@@ -139,7 +139,7 @@ TEST_F(MainWindowClose, ADiskFillingDuringTheCompactionKeepsTheDatabaseWithTheSt
         rlimit small = saved;
         small.rlim_cur = 16 * 1024;
         setrlimit(RLIMIT_FSIZE, &small);
-        const bool ok = DB_Compact_Database(source, target);
+        const bool ok = DB_Compact_Database(source, target).ok;
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, old);
         return ok;
@@ -219,7 +219,7 @@ TEST_F(MainWindowClose, AStartAfterAnExitCutOffBetweenTheRenamesFindsEverything)
     // The exit stops right after the compaction: the old sequence would now have given
     // the database the backup's name and died before the last rename.
     SetCompactForTest([](const QString& s, const QString& t) {
-        const bool ok = DB_Compact_Database(s, t);
+        const bool ok = DB_Compact_Database(s, t).ok;
         DB_Close_All();
         QFile::rename(s, dbBakPath());
         return ok;
