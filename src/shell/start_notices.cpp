@@ -36,10 +36,11 @@ QString Why(const QString& path, DbFileState state)
     return {};
 }
 
-// A file and, on the next line, why it was not used.
-QString FileAndWhy(const QString& path, DbFileState state)
+// A file under the name `shown` and, on the next line, why the file found as `found`
+// was not used.
+QString FileAndWhy(const QString& shown, const QString& found, DbFileState state)
 {
-    return QLatin1Char('\n') + Shown(path) + QStringLiteral("\n（") + Why(path, state) + QStringLiteral("）");
+    return QLatin1Char('\n') + Shown(shown) + QStringLiteral("\n（") + Why(found, state) + QStringLiteral("）");
 }
 
 QString KeyHint()
@@ -57,9 +58,9 @@ QString UnusedFiles(const DbRecoveryReport& r)
     QString kept;
     for (const auto& u : r.unused) {
         if (!u.to.isEmpty())
-            aside += FileAndWhy(u.to, u.state);
+            aside += FileAndWhy(u.to, u.from, u.state);
         else
-            kept += FileAndWhy(u.from, u.state);
+            kept += FileAndWhy(u.from, u.from, u.state);
     }
     QString text;
     if (!aside.isEmpty())
@@ -206,12 +207,12 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
     std::vector<StartNotice> out;
     if (!r.backupKeptAside.isEmpty())
         out.push_back({QStringLiteral("使えないバックアップファイルを、新しいバックアップを作る前に別名で残しました！") +
-                           FileAndWhy(r.backupKeptAside, r.backupState),
+                           FileAndWhy(r.backupKeptAside, dbBakPath(), r.backupState),
                        vbInformation, kProtectTitle});
     if (!r.backupNotKeptAside.isEmpty())
         out.push_back({QStringLiteral("使えないバックアップファイルを別名にできなかったため、最適化とバックアップを"
                                       "行いませんでした！！") +
-                           FileAndWhy(r.backupNotKeptAside, r.backupState) +
+                           FileAndWhy(r.backupNotKeptAside, r.backupNotKeptAside, r.backupState) +
                            QStringLiteral("\nこのファイルを別の場所に移すか名前を変えるまで、終了のたびに最適化と"
                                           "バックアップを行いません！"),
                        vbExclamation, kProtectTitle});

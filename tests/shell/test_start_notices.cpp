@@ -103,6 +103,27 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
     }
 }
 
+TEST_F(StartNotices, ARestoreNamesEachFileItCouldNotUseAndWhyEachPathOnItsOwnLine)
+{
+    const QString stamp = QStringLiteral(".unused-20261215-093012");
+    DbRecoveryReport r;
+    r.databaseMissing = true;
+    r.restoredFrom = dbBakPath();
+    r.unused = {{DB_Path() + "-journal", DB_Path() + "-journal" + stamp, DbFileState::NotDatabase},
+                {dbNewPath(), dbNewPath() + stamp, DbFileState::CutOff}};
+    const std::vector<StartNotice> shown = recoveryNotices(r, false);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.toStdString(),
+              (QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
+               dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() +
+               QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + DB_Path() + "-journal" + stamp +
+               QStringLiteral("\n（消えたデータベースのジャーナルファイルです）\n") + dbNewPath() + stamp +
+               QStringLiteral("\n（途中で切れています）"))
+                  .toStdString());
+    EXPECT_EQ(shown[0].title, QStringLiteral("データベース復元"));
+    EXPECT_EQ(shown[0].style, 64);
+}
+
 // The box the program shows for `n`, checked while it is up: its window fits the screen,
 // no text is cut, and no file name (a path wraps only after a "/") is wider than the text's room.
 QStringList ProblemsOfTheShownBox(const StartNotice& n)
