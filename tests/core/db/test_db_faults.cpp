@@ -53,6 +53,14 @@ TEST_F(DbFaultTest, AStepGetsTheCauseOfItsOwnFailureOnly)
     EXPECT_FALSE(DB_SQL_Exec(cn, QStringLiteral("DELETE FROM past_data"), QStringLiteral("削除")));
     rawExec(cn, "PRAGMA query_only = 0");
     {
+        // A later step stops on an empty read, which the layer reports without a fault of
+        // the file: the refusal before is not its cause.
+        DbFaultWatch step;
+        Recordset rs;
+        EXPECT_FALSE(DB_SQL_Open(cn, rs, QStringLiteral("SELECT * FROM past_data WHERE 0"), true));
+        EXPECT_EQ(step.fault(), DbFileFault::None);
+    }
+    {
         // A later step fails on a statement of its own: no file fault.
         DbFaultWatch step;
         EXPECT_FALSE(DB_SQL_Exec(cn, QStringLiteral("SELECT no_such_column FROM past_data"), QStringLiteral("読込")));
