@@ -49,8 +49,6 @@ void KeepAside(const QString& path, DbFileState state, DbRecoveryReport& report)
 
 }  // namespace
 
-bool dbBackupUsable() { return dbIsComplete(dbBakPath()); }
-
 bool recoverDatabaseFiles(DbRecoveryReport* out)
 {
     DbRecoveryReport local;

@@ -74,10 +74,6 @@ void SetRotationStepHookForTest(std::function<void(const char* step)> hook);
 // at that moment would leave it.
 void SetCompactHookForTest(std::function<void(sqlite3* db, const char* step)> hook);
 
-// Ruzi_Tessen.bak is a complete database that the key of the settings opens: copied to
-// Ruzi_Tessen.mdb by hand, it would start.
-bool dbBackupUsable();
-
 // What the start's repair of the database files did, so that the user can be told.
 struct DbRecoveryReport {
     // A file the start found and could not use.
