@@ -139,9 +139,10 @@ private:
     QWidget* buildTopRow();
     QWidget* buildStatistics();
     void createPanels();
-    // A start that stopped at `step` (its own message shown): the shut-down runs as at any
-    // exit without compaction, and the box of the failed start says what would help.
-    bool failLoad(StartStep step);
+    // A start that stopped at `step` (its own message shown), having met `fault`: the
+    // shut-down runs as at any exit without the save and the compaction, and the box of
+    // the failed start says what would help.
+    bool failLoad(StartStep step, DbFileFault fault);
     // Opens (and brings up to date) the database files, telling the user what the repair
     // of the files did; false after a failure, which has been reported.
     bool openDatabaseFiles();
@@ -155,9 +156,8 @@ private:
     bool loadStarted_ = false;  // Form_Load ran: only then is there anything to shut down
     bool loaded_ = false;
     bool unloaded_ = false;
-    // The start could not protect a file that the exit's compaction would delete or
-    // overwrite (a keep-aside or the backup's separation failed): the session keeps its
-    // hands off the backup and compacts nothing.
+    // The start could not keep aside a compaction copy that the exit would delete: the
+    // session compacts nothing.
     bool rotateAtExit_ = true;
     RebuildFills rebuildFills_;
     std::vector<MainPanel*> panels_;

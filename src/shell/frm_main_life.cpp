@@ -31,14 +31,27 @@ QString Caption()
            QStringLiteral("%1").arg(kVersionMinor, 2, 10, QLatin1Char('0'));
 }
 
+// The outcome of one step of the start: a failure carries the fault of the file that
+// the step itself met, never one left from an earlier step.
+struct StepResult {
+    bool ok = false;
+    DbFileFault fault = DbFileFault::None;
+};
+
+template <class Step>
+StepResult RunStep(Step&& step)
+{
+    DbFaultWatch watch;
+    const bool ok = step();
+    return {ok, ok ? DbFileFault::None : watch.fault()};
+}
+
 // A failed start: the database it could not read is not compacted into the backup, so
-// the last good backup stays as it was, for the user to put back. `fault` is the file's
-// fault that the failing step met, if any.
+// the last good backup stays as it was. The box names the step, the cause found and what
+// would help, whether or not there is a backup.
 void ReportFailedStart(StartStep step, DbFileFault fault)
 {
-    const bool exists = QFileInfo(dbBakPath()).isFile();
-    if (auto notice = failedStartNotice(step, fault, exists, exists && dbBackupUsable()))
-        showStartNotice(*notice);
+    showStartNotice(failedStartNotice(step, examineFailedStart(fault)));
 }
 
 }  // namespace
@@ -53,46 +66,50 @@ bool frmMain::Form_Load()
     if (loaded_)
         return true;
     loadStarted_ = true;
-    // 1. Busy while loading. The database files come first: a file left by an exit that
+    // Busy while loading. The database files come first: a file left by an exit that
     // was cut off is put back, a missing one is created, an older one brought up to date.
     Busy(true);
     if (!openDatabaseFiles())
         return false;
-    // 2-5.
+    // The analysis graph answers clicks; the combo boxes take the wheel; the presets below
+    // run no click handlers; every statistics grid starts with its default sort.
     Data_Change = true;
     Mouse_Wheel_Set();
     Click_Skip = true;
     Sort_State_Reset();
-    // 6. The pattern column of the draw list; a value neither column knows gives the
+    // The pattern column of the draw list; a value neither column knows gives the
     // default, so one of the two always shows.
     Disp_Area = INI_Read(Ini_File, Disp_Area_Key);
     if (Disp_Area != QLatin1String("Pattern") && Disp_Area != QLatin1String("APattern"))
         Disp_Area = Disp_Area_Key.defaultValue();
     drawList->optDisp_Area[Disp_Area == QLatin1String("Pattern") ? 0 : 1]->setChecked(true);
-    // 7.
+    // The caption with the version.
     setWindowTitle(Caption());
-    // 8-9. The panels lay out their graphs, fill their lists and restore their settings.
+    // The panels lay out their graphs, fill their lists and restore their settings.
     for (MainPanel* p : panels_)
         p->restoreSettings();
-    // 10-11.
+    // Clicks count again; every grid gets its columns.
     Click_Skip = false;
     Grid_Title_Set(Disp_Area, true);
-    // 12. Next draw number and saved predictions.
-    if (!Result_Disp())
-        return failLoad(StartStep::Predictions);
-    // 13-14. Number groups made for the coming draw, and the mode they show.
+    // Next draw number and saved predictions.
+    const StepResult predictions = RunStep([this] { return Result_Disp(); });
+    if (!predictions.ok)
+        return failLoad(StartStep::Predictions, predictions.fault);
+    // Number groups made for the coming draw, and the mode they show.
     restoreNumberGroups(Now_Time);
     emit numberGroupsRestored();
-    // 15. Statistics of the period.
-    if (!Past_Data_Syukei())
-        return failLoad(StartStep::Statistics);
-    // 16-19.
+    // Statistics of the period.
+    const StepResult statistics = RunStep([this] { return Past_Data_Syukei(); });
+    if (!statistics.ok)
+        return failLoad(StartStep::Statistics, statistics.fault);
+    // Busy again for the draw list's header colours and the message band, which the
+    // rebuild's own busy state has ended.
     Busy(true);
     if (drawList->selNoColor)
         drawList->selNoColor();
     emit messageBandRequested();
     Busy(false);
-    // 20.
+    // The first row of the average grid is selected.
     if (fraTime->avrRowSelect)
         fraTime->avrRowSelect();
     loaded_ = true;
@@ -101,39 +118,39 @@ bool frmMain::Form_Load()
 
 bool frmMain::openDatabaseFiles()
 {
-    DbResetLastFileFault();
     DbRecoveryReport report;
     recoverDatabaseFiles(&report);
-    const bool made = DB_Ensure_Created();
-    rotateAtExit_ = !report.backupAtRisk();
-    for (const StartNotice& n : recoveryNotices(report, made && report.databaseMissing))
+    const StepResult made = RunStep([] { return DB_Ensure_Created(); });
+    rotateAtExit_ = !report.copyAtRisk();
+    for (const StartNotice& n : recoveryNotices(report, made.ok && report.databaseMissing))
         showStartNotice(n);
     StartStep failed = StartStep::Create;
-    bool ok = made;
-    if (ok) {
-        DbConnection cn;
-        ok = connectOrReport(cn);
+    StepResult step = made;
+    if (step.ok) {
         failed = StartStep::Open;
+        step = RunStep([] {
+            DbConnection cn;
+            return connectOrReport(cn);
+        });
     }
-    if (ok) {
-        ok = upgradeDbSchema();
+    if (step.ok) {
         failed = StartStep::Schema;
+        step = RunStep([] { return upgradeDbSchema(); });
     }
-    if (ok)
+    if (step.ok)
         return true;
     // Nothing is loaded yet: no setting to write back, no database to compact.
     Busy(false);
     unloaded_ = true;
-    ReportFailedStart(failed, DbLastFileFault());
+    ReportFailedStart(failed, step.fault);
     return false;
 }
 
-bool frmMain::failLoad(StartStep step)
+bool frmMain::failLoad(StartStep step, DbFileFault fault)
 {
     // The failing step has shown its message. The shut-down runs as at any exit, but
-    // compacts nothing (loaded_ is false); the prediction list holds at most what is
-    // stored, so nothing keeps the window open.
-    const DbFileFault fault = DbLastFileFault();
+    // stores no predictions (the start changed none) and compacts nothing (loaded_ is
+    // false), so nothing keeps the window open.
     Busy(false);
     Form_Unload();
     unloaded_ = true;
@@ -194,23 +211,30 @@ bool frmMain::Form_Unload()
 {
     if (unloaded_ || !loadStarted_)
         return true;
-    // 1-2.
+    // The wheel hooks are released and the view settings written.
     Mouse_Wheel_Reset();
     saveMainSettings();
-    // 3-8. The prediction list replaces the stored predictions of Now_Time, unless the
-    // last load failed and the list does not hold them. A failure keeps the window open
-    // while the list holds predictions; nothing is compacted after one.
+    // The prediction list replaces the stored predictions of Now_Time. A start that
+    // stopped part-way changed none, and after a failed Result_Disp the list does not
+    // hold them: the stored ones stay. A failure keeps the window open while the list
+    // holds predictions; nothing is compacted after one.
     SaveOutcome saved = SaveOutcome::Stored;
-    if (results->resultLoaded())
-        saved = savePredictions(loaded_);
+    if (loaded_ && results->resultLoaded())
+        saved = savePredictions(true);
     if (saved == SaveOutcome::KeepOpen) {
         Mouse_Wheel_Set();
         return false;
     }
-    // 9. Compaction with the one-generation backup, only after a start that loaded
+    // Compaction with the one-generation backup, only after a start that loaded
     // everything: a database the start could not read never replaces the backup.
-    if (saved == SaveOutcome::Stored && loaded_ && rotateAtExit_ && !compactAndRotate())
-        MsgBox(QStringLiteral("最適化に失敗しました！"), vbExclamation, QStringLiteral("最適化エラー"));
+    if (saved == SaveOutcome::Stored && loaded_ && rotateAtExit_) {
+        const RotationResult rotated = compactAndRotate();
+        for (const StartNotice& n : rotationNotices(rotated))
+            showStartNotice(n);
+        // A backup kept from the rotation has had its own box.
+        if (!rotated && rotated.backupNotKeptAside.isEmpty())
+            MsgBox(QStringLiteral("最適化に失敗しました！"), vbExclamation, QStringLiteral("最適化エラー"));
+    }
     Busy(false);
     unloaded_ = true;
     return true;

@@ -1,69 +1,124 @@
 #include "shell/start_notices.h"
 
+#include "core/globals.h"
 #include "platform/ui_service.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryFile>
 
 namespace ruzi {
 
 namespace {
 
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Folder() { return Shown(QFileInfo(DB_Path()).absolutePath()); }
 
 const QString kRecoveryTitle = QStringLiteral("データベース復元");
+const QString kProtectTitle = QStringLiteral("バックアップ保護");
 
-// The kept-aside file that holds the history: the backup first (the last complete
-// database), else the compaction copy. Empty when only a journal was kept aside.
-QString HistoryFile(const DbRecoveryReport& r)
+// Why a file could not be used, as the user reads it.
+QString Why(const QString& path, DbFileState state)
 {
-    for (const QString& from : {dbBakPath(), dbNewPath()})
-        for (const auto& m : r.keptAside)
-            if (m.from == from)
-                return m.to;
+    if (path.endsWith(QLatin1String("-journal")))
+        return QStringLiteral("消えたデータベースのジャーナルファイルです");
+    switch (state) {
+    case DbFileState::Complete: return QStringLiteral("元の場所にコピーできませんでした");
+    case DbFileState::Missing: return QStringLiteral("ありません");
+    case DbFileState::Unreadable: return QStringLiteral("読み込めません");
+    case DbFileState::CutOff: return QStringLiteral("途中で切れています");
+    case DbFileState::NotDatabase: return QStringLiteral("データベースファイルではありません");
+    case DbFileState::WrongKey: return QStringLiteral("設定ファイルの鍵（DB_PassWord）では開けません");
+    case DbFileState::Incomplete: return QStringLiteral("必要な表やクエリが欠けています");
+    case DbFileState::Damaged: return QStringLiteral("壊れています：整合性の検査で誤りが見つかりました");
+    }
     return {};
 }
 
-QStringList AsidePaths(const DbRecoveryReport& r, const QString& except = QString())
+// A file under the name `shown` and, on the next line, why the file found as `found`
+// was not used.
+QString FileAndWhy(const QString& shown, const QString& found, DbFileState state)
 {
-    QStringList out;
-    for (const auto& m : r.keptAside)
-        if (m.to != except)
-            out << Shown(m.to);
-    return out;
+    return QLatin1Char('\n') + Shown(shown) + QStringLiteral("\n（") + Why(found, state) + QStringLiteral("）");
+}
+
+QString KeyHint()
+{
+    return QStringLiteral("設定ファイルの鍵（DB_PassWord）が違っている可能性があります！設定ファイルを確かめて"
+                          "下さい！\n") +
+           Shown(Ini_File);
+}
+
+// The files the start could not use: those kept aside under their new names, then those
+// that keep their names; empty when there are none.
+QString UnusedFiles(const DbRecoveryReport& r)
+{
+    QString aside;
+    QString kept;
+    for (const auto& u : r.unused) {
+        if (!u.to.isEmpty())
+            aside += FileAndWhy(u.to, u.from, u.state);
+        else
+            kept += FileAndWhy(u.from, u.from, u.state);
+    }
+    QString text;
+    if (!aside.isEmpty())
+        text += QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：") + aside;
+    if (!kept.isEmpty())
+        text += QStringLiteral("\n次のファイルは使えず、別名にもできなかったため、元の名前のまま残っています：") + kept;
+    return text;
+}
+
+bool AnyWrongKey(const DbRecoveryReport& r)
+{
+    for (const auto& u : r.unused)
+        if (u.state == DbFileState::WrongKey)
+            return true;
+    return false;
+}
+
+bool BackupLeftUnderItsName(const DbRecoveryReport& r)
+{
+    for (const auto& u : r.unused)
+        if (u.to.isEmpty() && u.from == dbBakPath())
+            return true;
+    return false;
 }
 
 std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool databaseMade)
 {
     if (!r.restoredFrom.isEmpty()) {
         const bool fromCopy = r.restoredFrom == dbNewPath();
-        QString text = QStringLiteral("データベースが使えなかったため、") +
-                       (fromCopy ? QStringLiteral("前回の終了時に最適化したファイル")
-                                 : QStringLiteral("バックアップファイル")) +
-                       QStringLiteral("から復元しました！\n復元元：") + Shown(r.restoredFrom) +
-                       QStringLiteral("\n復元先：") + Shown(DB_Path());
-        const QStringList aside = AsidePaths(r);
-        if (!aside.isEmpty())
-            text += QStringLiteral("\n使えなかったファイルは別名で残しています：\n") + aside.join(QLatin1Char('\n'));
+        const QString text = QStringLiteral("データベースが使えなかったため、") +
+                             (fromCopy ? QStringLiteral("前回の終了時に最適化したファイル")
+                                       : QStringLiteral("バックアップファイル")) +
+                             QStringLiteral("から復元しました！\n復元元：\n") + Shown(r.restoredFrom) +
+                             QStringLiteral("\n復元先：\n") + Shown(DB_Path()) + UnusedFiles(r);
         return StartNotice{text, vbInformation, kRecoveryTitle};
     }
-    if (r.keptAside.empty())
+    if (r.unused.empty())
         return std::nullopt;
-    if (!databaseMade)
-        return StartNotice{QStringLiteral("使えないファイルを別名で残しました！\n") + AsidePaths(r).join(QLatin1Char('\n')),
-                           vbExclamation, kRecoveryTitle};
-    QString text = QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！");
-    const QString history = HistoryFile(r);
-    if (!history.isEmpty())
-        text += QStringLiteral("\nこれまでの履歴は次のファイルに別名で残しています：\n") + Shown(history) +
-                QStringLiteral("\n元に戻すには、プログラムを終了してから、このファイルの名前を Ruzi_Tessen.mdb "
-                               "に変えて下さい！");
-    const QStringList others = AsidePaths(r, history);
-    if (!others.isEmpty())
-        text += (history.isEmpty() ? QStringLiteral("\n別名で残したファイル：\n")
-                                   : QStringLiteral("\nほかに別名で残したファイル：\n")) +
-                others.join(QLatin1Char('\n'));
+    QString text = databaseMade ? QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！")
+                                : QStringLiteral("使えるデータベースがありませんでした！");
+    text += UnusedFiles(r);
+    if (AnyWrongKey(r))
+        text += QLatin1Char('\n') + KeyHint();
+    if (BackupLeftUnderItsName(r))
+        text += QStringLiteral("\n終了時にバックアップファイルをもう一度別名にします。できない間は、終了時の最適化と"
+                               "バックアップを行いません！");
     return StartNotice{text, vbExclamation, kRecoveryTitle};
+}
+
+bool Unusable(DbFileState s)
+{
+    return s != DbFileState::Complete && s != DbFileState::Missing;
+}
+
+bool FolderWritable()
+{
+    QTemporaryFile probe(QFileInfo(DB_Path()).absolutePath() + QStringLiteral("/.Ruzi_Tessen.write-test.XXXXXX"));
+    return probe.open();
 }
 
 }  // namespace
@@ -73,24 +128,34 @@ std::vector<StartNotice> recoveryNotices(const DbRecoveryReport& r, bool databas
     std::vector<StartNotice> out;
     if (auto n = RepairNotice(r, databaseMade))
         out.push_back(*n);
-    if (r.backupAtRisk()) {
-        QString text;
-        for (const QString& path : r.notKeptAside)
-            text += QStringLiteral("使えないファイルを別名にできませんでした！！\n") + Shown(path) + QLatin1Char('\n');
-        if (!r.notSeparated.isEmpty())
-            text += QStringLiteral("バックアップファイルをデータベースから切り離せませんでした！！\n") +
-                    Shown(r.notSeparated) + QLatin1Char('\n');
-        text += QStringLiteral("このファイルを守るため、今回の終了時は最適化とバックアップを行いません！");
-        out.push_back({text, vbExclamation, QStringLiteral("バックアップ保護")});
-    }
+    if (r.copyAtRisk())
+        out.push_back({QStringLiteral("使えないファイルを別名にできませんでした！！\n") + Shown(dbNewPath()) +
+                           QStringLiteral("\nこのファイルを守るため、今回の終了時は最適化とバックアップを行いません！"),
+                       vbExclamation, kProtectTitle});
+    if (!r.notSeparated.isEmpty())
+        out.push_back({QStringLiteral("バックアップファイルをデータベースから切り離せませんでした！！\n") +
+                           Shown(r.notSeparated) +
+                           QStringLiteral("\n今回の変更は、このファイルにも書き込まれます！終了時のバックアップで"
+                                          "切り離します。"),
+                       vbExclamation, QStringLiteral("バックアップ警告")});
     return out;
 }
 
-std::optional<StartNotice> failedStartNotice(StartStep step, DbFileFault fault, bool backupExists,
-                                             bool backupUsable)
+FailedStartFacts examineFailedStart(DbFileFault fault)
 {
-    if (!backupExists)
-        return std::nullopt;
+    FailedStartFacts f;
+    f.fault = fault;
+    if (fault == DbFileFault::Busy || fault == DbFileFault::Full)
+        return f;
+    f.folderWritable = FolderWritable();
+    DB_Close_All();  // the files are looked at as they are on disk
+    f.database = dbCheckFile(DB_Path());
+    f.backup = dbCheckFile(dbBakPath());
+    return f;
+}
+
+StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
+{
     QString text;
     switch (step) {
     case StartStep::Create: text = QStringLiteral("データベースを作成できませんでした！！"); break;
@@ -99,26 +164,59 @@ std::optional<StartNotice> failedStartNotice(StartStep step, DbFileFault fault, 
     case StartStep::Predictions: text = QStringLiteral("保存した予想数字を読み込めませんでした！！"); break;
     case StartStep::Statistics: text = QStringLiteral("集計に失敗しました！！"); break;
     }
-    switch (fault) {
-    case DbFileFault::ReadOnly:
+    const bool backupExists = f.backup != DbFileState::Missing;
+    if (f.fault == DbFileFault::Busy) {
+        text += QStringLiteral("データベースが他のプログラムで使用中です！そのプログラムを終了してから起動して下さい！\n") +
+                Shown(DB_Path());
+    } else if (f.fault == DbFileFault::Full) {
+        text += QStringLiteral("ディスクの空き容量が足りません！空きを作ってから起動して下さい！\n") + Folder();
+    } else if (!f.folderWritable) {
+        text += QStringLiteral("データフォルダに書き込めません！このフォルダに書き込めるようにしてから起動して下さい！\n") +
+                Folder();
+    } else if (f.fault == DbFileFault::ReadOnly) {
         text += QStringLiteral("データベースが読み取り専用です！読み取り専用を解除してから起動して下さい！\n") +
                 Shown(DB_Path());
-        break;
-    case DbFileFault::Busy:
-        text += QStringLiteral("データベースが他のプログラムで使用中です！そのプログラムを終了してから起動して下さい！");
-        break;
-    case DbFileFault::Full:
-        text += QStringLiteral("ディスクの空き容量が足りません！空きを作ってから起動して下さい！");
-        break;
-    case DbFileFault::None:
-    case DbFileFault::Io:
+    } else if (f.database == DbFileState::Unreadable) {
+        // Not damaged: the backup would only cost what came after it.
+        text += QStringLiteral("データベースを読み込めません！ファイルの権限を確かめてから起動して下さい！\n") +
+                Shown(DB_Path());
+    } else if (Unusable(f.database)) {
+        text += QStringLiteral("データベースが使えません（") + Why(DB_Path(), f.database) + QStringLiteral("）！\n") +
+                Shown(DB_Path());
+        if (f.database == DbFileState::WrongKey && f.backup != DbFileState::Complete) {
+            text += QLatin1Char('\n') + KeyHint();
+        } else if (f.backup == DbFileState::Complete) {
+            text += QStringLiteral("\nバックアップファイルは使えます：\n") + Shown(dbBakPath()) +
+                    QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                                   "１．使えない Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.damaged）\n"
+                                   "２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n"
+                                   "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と"
+                                   "予想数字は入っていません！");
+        } else if (backupExists) {
+            text += QStringLiteral("\nバックアップファイルも使えません（") + Why(dbBakPath(), f.backup) +
+                    QStringLiteral("）！\n") + Shown(dbBakPath());
+        }
+    } else if (backupExists) {
         text += QStringLiteral("バックアップファイルは前回のまま残しています！\n") + Shown(dbBakPath());
-        if (backupUsable)
-            text += QStringLiteral("\n元に戻すには、プログラムを終了してから、このファイルを Ruzi_Tessen.mdb "
-                                   "という名前でコピーして下さい！");
-        break;
     }
     return StartNotice{text, vbExclamation, QStringLiteral("起動エラー")};
+}
+
+std::vector<StartNotice> rotationNotices(const RotationResult& r)
+{
+    std::vector<StartNotice> out;
+    if (!r.backupKeptAside.isEmpty())
+        out.push_back({QStringLiteral("使えないバックアップファイルを、新しいバックアップを作る前に別名で残しました！") +
+                           FileAndWhy(r.backupKeptAside, dbBakPath(), r.backupState),
+                       vbInformation, kProtectTitle});
+    if (!r.backupNotKeptAside.isEmpty())
+        out.push_back({QStringLiteral("使えないバックアップファイルを別名にできなかったため、最適化とバックアップを"
+                                      "行いませんでした！！") +
+                           FileAndWhy(r.backupNotKeptAside, r.backupNotKeptAside, r.backupState) +
+                           QStringLiteral("\nこのファイルを別の場所に移すか名前を変えるまで、終了のたびに最適化と"
+                                          "バックアップを行いません！"),
+                       vbExclamation, kProtectTitle});
+    return out;
 }
 
 void showStartNotice(const StartNotice& notice) { MsgBox(notice.text, notice.style, notice.title); }

@@ -1,7 +1,10 @@
 #pragma once
 // The boxes by which a start tells the user what it did with the database files on its
-// own (a database put back, files kept aside, an empty history begun, a backup it could
-// not protect) and what failed when it could not start, with what would help.
+// own (a database put back, files kept aside, an empty history begun, a file it could
+// not protect), what failed when it could not start, with what would help, and what the
+// exit's backup did with a backup that was no usable database. Every path in a box
+// stands on a line of its own; a box that tells the user to rename or copy a file is
+// given only where the program has checked that the file it names opens and is complete.
 #include "core/db/db_access.h"
 #include "core/db/db_rotation.h"
 
@@ -18,11 +21,12 @@ struct StartNotice {
 };
 
 // The boxes about the start's repair, in the order to show them: the database put back
-// (and from which file), or the empty history begun with where the old one lies and how
-// to put it back, or the files kept aside; then, once, a file the session could not
-// protect, so that the exit neither compacts nor rotates the backup. `databaseMade`:
-// the start went on to make a new, empty database. Nothing when the start repaired
-// nothing (a database in place, or a first start with no file at all).
+// (and from which file), or the empty history begun, each with the files that could not
+// be used, why, and under which name they are kept; then a compaction copy that could
+// not be kept aside, which the exit of this session therefore leaves alone; then a backup
+// that stayed a second name of the database. `databaseMade`: the start went on to make a
+// new, empty database. Nothing when the start repaired nothing (a database in place, or
+// a first start with no file at all).
 std::vector<StartNotice> recoveryNotices(const DbRecoveryReport& report, bool databaseMade);
 
 // The step at which a start stopped.
@@ -34,12 +38,31 @@ enum class StartStep {
     Statistics,   // the statistics of the period could not be built
 };
 
-// The box of a start that stopped at `step`, shown when a backup exists (without one the
-// failing step's own message says all there is): what failed, then what would help: the
-// file's fault when that is to blame (read-only, in use, disk full), otherwise that the
-// backup is kept as it was and, when `backupUsable`, how to put it back.
-std::optional<StartNotice> failedStartNotice(StartStep step, DbFileFault fault, bool backupExists,
-                                             bool backupUsable);
+// What a failed start found when it looked for the cause.
+struct FailedStartFacts {
+    DbFileFault fault = DbFileFault::None;          // what the failing step itself met
+    bool folderWritable = true;                     // a new file can be made in the program folder
+    DbFileState database = DbFileState::Complete;   // Ruzi_Tessen.mdb
+    DbFileState backup = DbFileState::Missing;      // Ruzi_Tessen.bak
+};
+
+// Looks at the program folder and the two files for the cause of a failed start whose
+// step met `fault`. A database another program holds, or a full disk, is not looked into
+// further (it would only wait for the same lock).
+FailedStartFacts examineFailedStart(DbFileFault fault);
+
+// The box of a start that stopped at `step`: what failed, then the cause and what would
+// help: another program's lock, a full disk, a folder or file that cannot be written, a
+// database that cannot be used (and why), with the way back through the backup only when
+// the backup is complete, or the hint that the key in the settings may be wrong when
+// neither file opens with it. Otherwise (the database itself is sound) that the files are
+// left as they were.
+StartNotice failedStartNotice(StartStep step, const FailedStartFacts& facts);
+
+// The boxes of an exit's compaction about the backup it found: one that was no usable
+// database, kept aside before the new backup took its place, or one that could not be
+// kept aside, so that the exit compacted nothing (at every exit until the user moves it).
+std::vector<StartNotice> rotationNotices(const RotationResult& result);
 
 void showStartNotice(const StartNotice& notice);
 

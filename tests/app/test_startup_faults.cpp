@@ -149,16 +149,18 @@ TEST_F(StartupFaultTest, ARebuildThatCannotCommitIsShownBeforeTheProgramEnds)
     EXPECT_TRUE(Main());
     sqlite3_close(browser);
     // Reading is allowed, so the start gets as far as the rebuild, its first write (the
-    // saved queries it reads are already as it would write them). The list of
-    // predictions is then written back, which the browser's lock refuses too.
-    // The list is empty: no insert was built, so no empty box follows.
-    ASSERT_EQ(ui().messages.size(), 3u);
+    // saved queries it reads are already as it would write them). The start then ends
+    // without writing the list of predictions back (it changed none), and its box names
+    // the cause.
+    ASSERT_EQ(ui().messages.size(), 2u);
     EXPECT_EQ(ui().messages[0].text,
               QStringLiteral("集計の確定に失敗しました！！データベースが他のプログラムで使用中です！"));
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＤＢ使用中エラー"));
     EXPECT_EQ(ui().messages[1].text,
-              QStringLiteral("予想数字の保存の確定に失敗しました！！データベースが他のプログラムで使用中です！"));
-    EXPECT_EQ(ui().messages[2].text, QStringLiteral("予想数字の保存に失敗しました！"));
+              QStringLiteral("集計に失敗しました！！データベースが他のプログラムで使用中です！そのプログラムを終了してから"
+                             "起動して下さい！\n") +
+                  DB_Path());
+    EXPECT_EQ(ui().messages[1].title, QStringLiteral("起動エラー"));
     EXPECT_EQ(SingleForm<frmMain>::loaded(), nullptr);
     EXPECT_EQ(QApplication::exec(), 1);
 }

@@ -39,7 +39,7 @@ bool CompactAndDieMidway(const QString& source, const QString& target)
             return 0;
         },
         nullptr);
-    return DB_Compact_Database(source, target);
+    return DB_Compact_Database(source, target).ok;
 }
 
 class ExitKill : public ShellTest, public ::testing::WithParamInterface<const char*> {
@@ -125,7 +125,7 @@ TEST_P(ExitKill, WithTheDatabaseThenLostTheStartTakesOnlyACompleteFile)
     const bool copyGone = cutOff || QByteArray(GetParam()) == "renamed";
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
-    EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("復元元：") + (copyGone ? dbBakPath() : dbNewPath()) +
+    EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("復元元：\n") + (copyGone ? dbBakPath() : dbNewPath()) +
                                                QLatin1Char('\n')))
         << ui().messages[0].text.toStdString();
 }

@@ -3,6 +3,7 @@
 // stored predictions alone.
 #include "shell_test.h"
 
+#include "core/db/db_rotation.h"
 #include "core/globals.h"
 
 #include <QDir>
@@ -131,19 +132,28 @@ TEST_F(MainWindowClose, AnUnreachableDatabaseWithAnEmptyListLetsTheProgramEnd)
 
 TEST_F(MainWindowClose, ADiskFillingDuringTheCompactionKeepsTheDatabaseWithTheStoredList)
 {
-    SetCompactForTest([](const QString& source, const QString& target) {
-        // The file-size limit stands in for a full disk: writes past it fail.
-        const auto old = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
+    // The file-size limit stands in for a full disk: writes past it fail, from the moment
+    // the compaction has attached its copy.
+    const auto old = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    SetCompactHookForTest([saved](sqlite3*, const char* step) {
+        if (QByteArrayView(step) != "attached")
+            return;
         rlimit small = saved;
         small.rlim_cur = 16 * 1024;
         setrlimit(RLIMIT_FSIZE, &small);
-        const bool ok = DB_Compact_Database(source, target);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, old);
-        return ok;
     });
+    struct Restore {
+        rlimit limit;
+        void (*handler)(int);
+        ~Restore()
+        {
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, handler);
+            SetCompactHookForTest({});
+        }
+    } restore{saved, old};
     frmMain& w = open();
     addItem(w, "10-11-12-13-14-15");
     EXPECT_TRUE(closeWindow());
@@ -151,6 +161,7 @@ TEST_F(MainWindowClose, ADiskFillingDuringTheCompactionKeepsTheDatabaseWithTheSt
     EXPECT_EQ(ui().messages[0].text, kCompactFailed);
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
     // Why, as for any failed statement: the statement and the engine's reason.
+    setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(readFile(App_Path + "Err_SQL.txt"), kFullDiskReason);
     EXPECT_FALSE(QFile::exists(dbNewPath()));
     EXPECT_FALSE(QFile::exists(dbBakPath()));
@@ -170,14 +181,15 @@ TEST_F(MainWindowClose, ALeftoverCompactionTargetIsReplaced)
 
 TEST_F(MainWindowClose, AFailedBackupLeavesTheDatabaseInPlace)
 {
-    writeFile(dbBakPath(), "older backup");
+    ASSERT_TRUE(QFile::copy(DB_Path(), dbBakPath()));  // an older backup
+    const QByteArray olderBackup = readFile(dbBakPath());
     ASSERT_TRUE(QDir().mkpath(dbBakPath() + ".tmp/blocked"));
     frmMain& w = open();
     addItem(w, "10-11-12-13-14-15");
     EXPECT_TRUE(closeWindow());
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, kCompactFailed);
-    EXPECT_EQ(readFile(dbBakPath()), "older backup");
+    EXPECT_EQ(readFile(dbBakPath()), olderBackup);
     EXPECT_TRUE(QFile::exists(dbNewPath()));  // the compacted copy, replaced at the next exit
     EXPECT_EQ(stored(106).size(), 2);
 }
@@ -219,7 +231,7 @@ TEST_F(MainWindowClose, AStartAfterAnExitCutOffBetweenTheRenamesFindsEverything)
     // The exit stops right after the compaction: the old sequence would now have given
     // the database the backup's name and died before the last rename.
     SetCompactForTest([](const QString& s, const QString& t) {
-        const bool ok = DB_Compact_Database(s, t);
+        const bool ok = DB_Compact_Database(s, t).ok;
         DB_Close_All();
         QFile::rename(s, dbBakPath());
         return ok;

@@ -85,7 +85,7 @@ TEST_F(MainWindowLife, CloseStoresTheListCompactsAndKeepsTheOldFileAsBackup)
     QByteArray beforeCompaction;
     SetCompactForTest([&](const QString& source, const QString& target) {
         beforeCompaction = readFile(source);
-        return DB_Compact_Database(source, target);
+        return DB_Compact_Database(source, target).ok;
     });
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_);

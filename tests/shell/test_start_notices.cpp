@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -20,33 +21,107 @@ namespace {
 
 class StartNotices : public RuziTest {};
 
-TEST_F(StartNotices, AFaultOfTheFileSaysWhatHelpsInsteadOfTheBackup)
+FailedStartFacts Facts(DbFileFault fault, bool folderWritable, DbFileState database, DbFileState backup)
 {
-    const QString kept = QStringLiteral("バックアップファイルは前回のまま残しています！\n") + dbBakPath();
+    FailedStartFacts f;
+    f.fault = fault;
+    f.folderWritable = folderWritable;
+    f.database = database;
+    f.backup = backup;
+    return f;
+}
+
+TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereItHelps)
+{
+    using S = DbFileState;
+    using F = DbFileFault;
+    const QString db = DB_Path();
+    const QString bak = dbBakPath();
+    const QString folder = QFileInfo(db).absolutePath();
+    const QString putBack = QStringLiteral(
+        "\nバックアップファイルは使えます：\n") + bak + QStringLiteral(
+        "\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+        "１．使えない Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.damaged）\n"
+        "２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n"
+        "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入っていません！");
+    const QString keyHint = QStringLiteral(
+        "\n設定ファイルの鍵（DB_PassWord）が違っている可能性があります！設定ファイルを確かめて下さい！\n") + Ini_File;
     struct Case {
+        const char* what;
         StartStep step;
-        DbFileFault fault;
-        bool usable;
+        FailedStartFacts facts;
         QString text;
     };
     const std::vector<Case> cases = {
-        {StartStep::Statistics, DbFileFault::Busy, true,
-         QStringLiteral("集計に失敗しました！！データベースが他のプログラムで使用中です！そのプログラムを終了してから"
-                        "起動して下さい！")},
-        {StartStep::Schema, DbFileFault::Full, true,
+        {"in use, with a usable backup: no copy advice", StartStep::Open, Facts(F::Busy, true, S::Complete, S::Complete),
+         QStringLiteral("データベースを開けませんでした！！データベースが他のプログラムで使用中です！そのプログラムを"
+                        "終了してから起動して下さい！\n") + db},
+        {"disk full", StartStep::Schema, Facts(F::Full, true, S::Complete, S::Complete),
          QStringLiteral("データベースの更新に失敗しました！！ディスクの空き容量が足りません！空きを作ってから起動して"
-                        "下さい！")},
-        {StartStep::Create, DbFileFault::Io, false, QStringLiteral("データベースを作成できませんでした！！") + kept},
+                        "下さい！\n") + folder},
+        {"read-only folder over a sound database: no copy advice", StartStep::Statistics,
+         Facts(F::Io, false, S::Complete, S::Complete),
+         QStringLiteral("集計に失敗しました！！データフォルダに書き込めません！このフォルダに書き込めるようにしてから"
+                        "起動して下さい！\n") + folder},
+        {"read-only file without a backup", StartStep::Statistics, Facts(F::ReadOnly, true, S::Complete, S::Missing),
+         QStringLiteral("集計に失敗しました！！データベースが読み取り専用です！読み取り専用を解除してから起動して"
+                        "下さい！\n") + db},
+        {"unreadable file, good backup: no copy advice", StartStep::Open,
+         Facts(F::Io, true, S::Unreadable, S::Complete),
+         QStringLiteral("データベースを開けませんでした！！データベースを読み込めません！ファイルの権限を確かめてから起動"
+                        "して下さい！\n") + db},
+        {"damaged, good backup", StartStep::Open, Facts(F::Io, true, S::NotDatabase, S::Complete),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（データベースファイルではありません）！\n") +
+             db + putBack},
+        {"integrity check failed, good backup", StartStep::Statistics, Facts(F::Io, true, S::Damaged, S::Complete),
+         QStringLiteral("集計に失敗しました！！データベースが使えません（壊れています：整合性の検査で誤りが見つかりました）！\n") +
+             db + putBack},
+        {"damaged, damaged backup", StartStep::Open, Facts(F::Io, true, S::CutOff, S::NotDatabase),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（途中で切れています）！\n") + db +
+             QStringLiteral("\nバックアップファイルも使えません（データベースファイルではありません）！\n") + bak},
+        {"damaged, no backup", StartStep::Open, Facts(F::Io, true, S::NotDatabase, S::Missing),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（データベースファイルではありません）！\n") +
+             db},
+        {"neither opens with the key", StartStep::Open, Facts(F::Io, true, S::WrongKey, S::WrongKey),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（設定ファイルの鍵（DB_PassWord）では"
+                        "開けません）！\n") + db + keyHint},
+        {"no backup and the key does not open the database", StartStep::Open, Facts(F::Io, true, S::WrongKey, S::Missing),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（設定ファイルの鍵（DB_PassWord）では"
+                        "開けません）！\n") + db + keyHint},
+        {"sound database, a step refused, backup kept", StartStep::Predictions,
+         Facts(F::None, true, S::Complete, S::Complete),
+         QStringLiteral("保存した予想数字を読み込めませんでした！！バックアップファイルは前回のまま残しています！\n") + bak},
+        {"sound database, no backup", StartStep::Statistics, Facts(F::None, true, S::Complete, S::Missing),
+         QStringLiteral("集計に失敗しました！！")},
     };
     for (const Case& c : cases) {
-        const auto n = failedStartNotice(c.step, c.fault, true, c.usable);
-        ASSERT_TRUE(n.has_value());
-        EXPECT_EQ(n->text, c.text);
-        EXPECT_EQ(n->title, QStringLiteral("起動エラー"));
-        EXPECT_EQ(n->style, 48);
+        SCOPED_TRACE(c.what);
+        const StartNotice n = failedStartNotice(c.step, c.facts);
+        EXPECT_EQ(n.text, c.text);
+        EXPECT_EQ(n.title, QStringLiteral("起動エラー"));
+        EXPECT_EQ(n.style, 48);
     }
-    // Without a backup the failing step's own message is all.
-    EXPECT_FALSE(failedStartNotice(StartStep::Open, DbFileFault::None, false, false).has_value());
+}
+
+TEST_F(StartNotices, ARestoreNamesEachFileItCouldNotUseAndWhyEachPathOnItsOwnLine)
+{
+    const QString stamp = QStringLiteral(".unused-20261215-093012");
+    DbRecoveryReport r;
+    r.databaseMissing = true;
+    r.restoredFrom = dbBakPath();
+    r.unused = {{DB_Path() + "-journal", DB_Path() + "-journal" + stamp, DbFileState::NotDatabase},
+                {dbNewPath(), dbNewPath() + stamp, DbFileState::CutOff}};
+    const std::vector<StartNotice> shown = recoveryNotices(r, false);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.toStdString(),
+              (QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
+               dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() +
+               QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + DB_Path() + "-journal" + stamp +
+               QStringLiteral("\n（消えたデータベースのジャーナルファイルです）\n") + dbNewPath() + stamp +
+               QStringLiteral("\n（途中で切れています）"))
+                  .toStdString());
+    EXPECT_EQ(shown[0].title, QStringLiteral("データベース復元"));
+    EXPECT_EQ(shown[0].style, 64);
 }
 
 // The box the program shows for `n`, checked while it is up: its window fits the screen,
@@ -90,15 +165,20 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
     const QString testFolder = App_Path;
     App_Path = QDir::homePath() + QStringLiteral("/.local/share/Ruzi_Tessen/");
     const QString stamp = QStringLiteral(".unused-20261215-093012");
+    const QString testIni = Ini_File;
+    Ini_File = QDir::homePath() + QStringLiteral("/.config/Ruzi_Tessen.ini");
     DbRecoveryReport restored;
     restored.databaseMissing = true;
     restored.restoredFrom = dbBakPath();
-    restored.keptAside = {{dbNewPath(), dbNewPath() + stamp}, {DB_Path() + "-journal", DB_Path() + "-journal" + stamp}};
+    restored.unused = {{dbNewPath(), dbNewPath() + stamp, DbFileState::CutOff},
+                       {DB_Path() + "-journal", DB_Path() + "-journal" + stamp, DbFileState::NotDatabase}};
     DbRecoveryReport empty;
     empty.databaseMissing = true;
-    empty.keptAside = {{dbNewPath(), dbNewPath() + stamp}, {dbBakPath(), dbBakPath() + stamp}};
-    DbRecoveryReport atRisk = restored;
-    atRisk.notKeptAside = {dbNewPath()};
+    empty.unused = {{dbNewPath(), dbNewPath() + stamp, DbFileState::Damaged},
+                    {dbBakPath(), dbBakPath() + stamp, DbFileState::WrongKey}};
+    DbRecoveryReport atRisk;
+    atRisk.databaseMissing = true;
+    atRisk.unused = {{dbNewPath(), QString(), DbFileState::CutOff}, {dbBakPath(), QString(), DbFileState::NotDatabase}};
     atRisk.notSeparated = dbBakPath();
 
     std::vector<StartNotice> all;
@@ -107,10 +187,28 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
             all.push_back(n);
     for (StartStep step : {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions,
                            StartStep::Statistics})
-        for (DbFileFault fault : {DbFileFault::None, DbFileFault::ReadOnly, DbFileFault::Busy, DbFileFault::Full})
-            all.push_back(*failedStartNotice(step, fault, true, true));
+        for (const FailedStartFacts& f :
+             {Facts(DbFileFault::Io, true, DbFileState::NotDatabase, DbFileState::Complete),
+              Facts(DbFileFault::Io, true, DbFileState::WrongKey, DbFileState::WrongKey),
+              Facts(DbFileFault::Io, true, DbFileState::Damaged, DbFileState::CutOff),
+              Facts(DbFileFault::Io, false, DbFileState::Complete, DbFileState::Complete),
+              Facts(DbFileFault::ReadOnly, true, DbFileState::Complete, DbFileState::Complete),
+              Facts(DbFileFault::Busy, true, DbFileState::Complete, DbFileState::Complete),
+              Facts(DbFileFault::Full, true, DbFileState::Complete, DbFileState::Complete)})
+            all.push_back(failedStartNotice(step, f));
+    RotationResult keptAside;
+    keptAside.ok = true;
+    keptAside.backupKeptAside = dbBakPath() + stamp;
+    keptAside.backupState = DbFileState::CutOff;
+    RotationResult notKeptAside;
+    notKeptAside.backupNotKeptAside = dbBakPath();
+    notKeptAside.backupState = DbFileState::WrongKey;
+    for (const auto* r : {&keptAside, &notKeptAside})
+        for (const StartNotice& n : rotationNotices(*r))
+            all.push_back(n);
+    Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 24u);
+    ASSERT_EQ(all.size(), 42u);
     for (const StartNotice& n : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

@@ -59,7 +59,18 @@ protected:
     }
     const QStringList kBoth{"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"};
     const QString kPutBackHint = QStringLiteral(
-        "\n元に戻すには、プログラムを終了してから、このファイルを Ruzi_Tessen.mdb という名前でコピーして下さい！");
+        "\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+        "１．使えない Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.damaged）\n"
+        "２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n"
+        "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入っていません！");
+    // As the box says, in its order: the unusable database renamed, the backup copied.
+    static void putBackAsTheBoxSays()
+    {
+        DB_Close_All();
+        QFile::remove(DB_Path() + ".damaged");
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + ".damaged"));
+        ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+    }
 };
 
 TEST_F(StartRecovery, AFailedStartKeepsTheGoodBackupAndSaysSo)
@@ -72,10 +83,13 @@ TEST_F(StartRecovery, AFailedStartKeepsTheGoodBackupAndSaysSo)
     EXPECT_FALSE(loadedOk_);
     ASSERT_FALSE(ui().messages.empty());
     EXPECT_EQ(ui().messages[0].text, QStringLiteral("SQLの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"));
-    // The database opened: the box names the step that failed, and how to put the backup back.
+    // The database opened, but lacks a table: the box names the step that failed, why
+    // the database cannot be used, and how to put the backup back.
     const ShownMessage& last = ui().messages.back();
-    EXPECT_EQ(last.text, QStringLiteral("保存した予想数字を読み込めませんでした！！バックアップファイルは前回のまま残しています！\n") +
-                             dbBakPath() + kPutBackHint);
+    EXPECT_EQ(last.text, QStringLiteral("保存した予想数字を読み込めませんでした！！データベースが使えません（必要な表やクエリが"
+                                        "欠けています）！\n") +
+                             DB_Path() + QStringLiteral("\nバックアップファイルは使えます：\n") + dbBakPath() +
+                             kPutBackHint);
     EXPECT_EQ(last.title, QStringLiteral("起動エラー"));
     EXPECT_EQ(last.style, 48);
     EXPECT_EQ(readFile(dbBakPath()), goodBackup);
@@ -85,9 +99,7 @@ TEST_F(StartRecovery, AFailedStartKeepsTheGoodBackupAndSaysSo)
     open();
     EXPECT_FALSE(loadedOk_);
     EXPECT_EQ(readFile(dbBakPath()), goodBackup);
-    DB_Close_All();
-    ASSERT_TRUE(QFile::remove(DB_Path()));
-    ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+    putBackAsTheBoxSays();
     ui().messages.clear();
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_);
@@ -101,15 +113,17 @@ TEST_F(StartRecovery, AFailedStartNamesTheFailedStepAndWhatWouldHelp)
     const QByteArray good = readFile(DB_Path());
     const QByteArray goodBackup = readFile(dbBakPath());
     const QString kept = QStringLiteral("バックアップファイルは前回のまま残しています！\n") + dbBakPath();
+    const QString usable = QStringLiteral("\nバックアップファイルは使えます：\n") + dbBakPath() + kPutBackHint;
+    const QString notADatabase = QStringLiteral("データベースが使えません（データベースファイルではありません）！\n") + DB_Path();
     struct Case {
         const char* what;
         std::function<void()> damage;
         QString text;       // the last box
-        bool putBackHelps;  // copying the backup over the database gives a start
+        bool putBackHelps;  // the box says how to put the backup back, and doing so gives a start
     };
     const std::vector<Case> cases = {
         {"a damaged file", [this] { writeFile(DB_Path(), QByteArray(8192, 'x')); },
-         QStringLiteral("データベースを開けませんでした！！") + kept + kPutBackHint, true},
+         QStringLiteral("データベースを開けませんでした！！") + notADatabase + usable, true},
         {"a schema step refused",
          [] {
              // A file of the step before, with a table where the step's index goes.
@@ -117,11 +131,13 @@ TEST_F(StartRecovery, AFailedStartNamesTheFailedStepAndWhatWouldHelp)
              exec("DROP INDEX past_data_newest");
              exec("CREATE TABLE past_data_newest (x)");
          },
-         QStringLiteral("データベースの更新に失敗しました！！") + kept + kPutBackHint, true},
+         // The file is sound: the backup would cost the user what came after it.
+         QStringLiteral("データベースの更新に失敗しました！！") + kept, false},
         {"stored predictions unreadable", [] { exec("DROP TABLE result_data"); },
-         QStringLiteral("保存した予想数字を読み込めませんでした！！") + kept + kPutBackHint, true},
+         QStringLiteral("保存した予想数字を読み込めませんでした！！データベースが使えません（必要な表やクエリが欠けて"
+                        "います）！\n") + DB_Path() + usable, true},
         {"statistics", [this] { window_->rebuildFills().set(FillStep::AVR_Disp, [] { return false; }); },
-         QStringLiteral("集計に失敗しました！！") + kept + kPutBackHint, true},
+         QStringLiteral("集計に失敗しました！！") + kept, false},
         {"a read-only database",
          [] { SetDbSharedOpenHookForTest([](sqlite3* db) { sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr); }); },
          QStringLiteral("集計に失敗しました！！データベースが読み取り専用です！読み取り専用を解除してから起動して下さい！\n") +
@@ -132,7 +148,9 @@ TEST_F(StartRecovery, AFailedStartNamesTheFailedStepAndWhatWouldHelp)
              writeFile(DB_Path(), QByteArray(8192, 'x'));
              writeFile(dbBakPath(), QByteArray(8192, 'y'));
          },
-         QStringLiteral("データベースを開けませんでした！！") + kept, false},
+         QStringLiteral("データベースを開けませんでした！！") + notADatabase +
+             QStringLiteral("\nバックアップファイルも使えません（データベースファイルではありません）！\n") + dbBakPath(),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,11 +169,9 @@ TEST_F(StartRecovery, AFailedStartNamesTheFailedStepAndWhatWouldHelp)
         EXPECT_EQ(ui().messages.back().style, 48);
         if (!c.putBackHelps)
             continue;
-        // As the box says: with the program closed, the backup copied to the database.
+        // As the box says: with the program closed, the database renamed, the backup copied.
         window_.reset();
-        DB_Close_All();
-        ASSERT_TRUE(QFile::remove(DB_Path()));
-        ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+        putBackAsTheBoxSays();
         frmMain& w = open();
         EXPECT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
         EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
@@ -209,9 +225,10 @@ TEST_F(StartRecovery, ACutOffCopyWithTheDatabaseGoneGivesWayToTheBackup)
     // The start says which file it used and which it kept aside, once.
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：") +
-                  dbBakPath() + QStringLiteral("\n復元先：") + DB_Path() +
-                  QStringLiteral("\n使えなかったファイルは別名で残しています：\n") + App_Path + aside[0]);
+              QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
+                  dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() +
+                  QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + App_Path + aside[0] +
+                  QStringLiteral("\n（途中で切れています）"));
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
     EXPECT_EQ(ui().messages[0].style, 64);
 }
@@ -228,8 +245,8 @@ TEST_F(StartRecovery, ACompleteCompactedCopyIsPutBackAndTheStartSaysSo)
     EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("データベースが使えなかったため、前回の終了時に最適化したファイルから復元しました！\n復元元：") +
-                  dbNewPath() + QStringLiteral("\n復元先：") + DB_Path());
+              QStringLiteral("データベースが使えなかったため、前回の終了時に最適化したファイルから復元しました！\n復元元：\n") +
+                  dbNewPath() + QStringLiteral("\n復元先：\n") + DB_Path());
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
     EXPECT_EQ(ui().messages[0].style, 64);
     // Nothing more to say at the exit, nor at the next start.
@@ -249,8 +266,9 @@ TEST_F(StartRecovery, WithNoCompleteFileLeftTheStartBeginsAfreshAndKeepsThemAsid
     open();
     ASSERT_TRUE(loadedOk_);
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 0);
-    // The old files are kept under their own names, and the start says where the history
-    // is and how to put it back.
+    // The old files are kept under their own names, and the start says why each could
+    // not be used, and that the key may be wrong; it offers no way back through a file
+    // that did not open.
     const QStringList oldCopy = filesStartingWith("Ruzi_Tessen_New.mdb.unused-");
     ASSERT_EQ(oldCopy.size(), 1);
     const QStringList oldBackup = filesStartingWith("Ruzi_Tessen.bak.unused-");
@@ -258,19 +276,20 @@ TEST_F(StartRecovery, WithNoCompleteFileLeftTheStartBeginsAfreshAndKeepsThemAsid
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
               QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！\n"
-                             "これまでの履歴は次のファイルに別名で残しています：\n") +
-                  App_Path + oldBackup[0] +
-                  QStringLiteral("\n元に戻すには、プログラムを終了してから、このファイルの名前を Ruzi_Tessen.mdb "
-                                 "に変えて下さい！\nほかに別名で残したファイル：\n") +
-                  App_Path + oldCopy[0]);
+                             "次のファイルは使えなかったため、別名で残しています：\n") +
+                  App_Path + oldCopy[0] + QStringLiteral("\n（データベースファイルではありません）\n") + App_Path +
+                  oldBackup[0] +
+                  QStringLiteral("\n（設定ファイルの鍵（DB_PassWord）では開けません）\n設定ファイルの鍵（DB_PassWord）が"
+                                 "違っている可能性があります！設定ファイルを確かめて下さい！\n") +
+                  Ini_File);
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
     EXPECT_EQ(ui().messages[0].style, 48);
     ASSERT_TRUE(closeWindow());
     // The exit's backup is the new database; the kept-aside files stay.
     EXPECT_TRUE(QFile::exists(dbBakPath()));
     EXPECT_TRUE(QFile::exists(App_Path + oldBackup[0]));
-    // As the box says (with the key that opens it back in the settings): the file takes
-    // the database's name while the program is closed, and the next start has it all.
+    // With the key put right in the settings, the kept file opens: taken back by hand
+    // while the program is closed, the next start has it all.
     INI_Write(Ini_File, "DB_PassWord", "");
     DB_Close_All();
     ASSERT_EQ(std::rename(QFile::encodeName(App_Path + oldBackup[0]).constData(),
@@ -301,8 +320,10 @@ TEST_F(StartRecovery, AFileThatCannotBeKeptAsideIsLeftAloneByTheExit)
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
     ASSERT_EQ(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：") +
-                  dbBakPath() + QStringLiteral("\n復元先：") + DB_Path());
+              QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
+                  dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() +
+                  QStringLiteral("\n次のファイルは使えず、別名にもできなかったため、元の名前のまま残っています：\n") +
+                  dbNewPath() + QStringLiteral("\n（データベースファイルではありません）"));
     EXPECT_EQ(ui().messages[1].text, QStringLiteral("使えないファイルを別名にできませんでした！！\n") + dbNewPath() +
                                          QStringLiteral("\nこのファイルを守るため、今回の終了時は最適化とバックアップを"
                                                         "行いません！"));
@@ -318,42 +339,40 @@ TEST_F(StartRecovery, AFileThatCannotBeKeptAsideIsLeftAloneByTheExit)
     EXPECT_EQ(readFile(dbBakPath()), goodBackup);
 }
 
-TEST_F(StartRecovery, ABackupThatCannotBeSeparatedIsNotRotated)
+TEST_F(StartRecovery, ABackupThatCannotBeSeparatedAtTheStartIsSeparatedByTheExit)
 {
     liveOnce();
     DB_Close_All();
     ASSERT_TRUE(QFile::remove(dbBakPath()));
     ASSERT_EQ(::link(QFile::encodeName(DB_Path()).constData(), QFile::encodeName(dbBakPath()).constData()), 0);
+    const QByteArray before = readFile(DB_Path());
     SetRenameFaultForTest([](const QString&, const QString& to) { return to == dbBakPath() ? EPERM : 0; });
 
-    open();
+    frmMain& w = open();
     SetRenameFaultForTest({});
     ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    // The box promises no protection: it says what the session's writes do, and that the
+    // exit separates the two.
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
               QStringLiteral("バックアップファイルをデータベースから切り離せませんでした！！\n") + dbBakPath() +
-                  QStringLiteral("\nこのファイルを守るため、今回の終了時は最適化とバックアップを行いません！"));
-    EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
+                  QStringLiteral("\n今回の変更は、このファイルにも書き込まれます！終了時のバックアップで切り離します。"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ警告"));
 
-    // No compaction: the database keeps its file, the backup is not rotated over.
-    struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(DB_Path()).constData(), &before), 0);
+    // The exit rotates: the backup is the database as it was at the exit, a file of its own.
+    addItem(w, "20-21-22-23-24-25");
     ui().messages.clear();
     ASSERT_TRUE(closeWindow());
     EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-    struct stat after {};
-    ASSERT_EQ(::stat(QFile::encodeName(DB_Path()).constData(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_TRUE(dbSameFile(DB_Path(), dbBakPath()));
+    EXPECT_FALSE(dbSameFile(DB_Path(), dbBakPath()));
+    EXPECT_NE(readFile(dbBakPath()), before);
+    EXPECT_TRUE(dbIsComplete(dbBakPath()));
     EXPECT_FALSE(QFile::exists(dbNewPath()));
-    // The next start separates them as usual, and its exit rotates again.
+    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:10-11-12-13-14-15", "3:20-21-22-23-24-25"}));
+    // The next start has nothing to say.
     open();
     ASSERT_TRUE(loadedOk_);
     EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-    EXPECT_FALSE(dbSameFile(DB_Path(), dbBakPath()));
-    ASSERT_TRUE(closeWindow());
-    ASSERT_EQ(::stat(QFile::encodeName(DB_Path()).constData(), &after), 0);
-    EXPECT_NE(after.st_ino, before.st_ino);
 }
 
 TEST_F(StartRecovery, AnIndexDroppedInADatabaseBrowserIsMadeAgainAtTheNextStart)

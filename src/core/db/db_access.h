@@ -227,22 +227,42 @@ bool connectOrReport(DbConnection& cn);
 // and between tests that change App_Path). DbConnections still held fail cleanly
 // afterwards; the next DB_Connect opens afresh.
 void DB_Close_All();
+// The result of a step of the database layer that shows nothing itself: whether it
+// succeeded, and why not.
+struct DbStepResult {
+    bool ok = false;
+    QString reason;  // empty when ok
+    explicit operator bool() const { return ok; }
+};
 // The engine's compaction: writes a clean copy of the database `source` to `target`
 // (replacing a leftover), keyed like the source, with its schema version, synced to disk.
-// Shows nothing; false when the copy could not be made (no target is left then). The
-// renames that put the copy in place are the caller's.
-bool DB_Compact_Database(const QString& source, const QString& target);
-// Why the last DB_Compact_Database failed: the statement with the engine's reason
-// ("SELECT sqlcipher_export('ruzi_compact') -- database or disk is full"), or the file
-// operation with the system's; never a key.
-QString DB_Compact_Failure();
-// What was wrong with the file when the layer last reported a failure: nothing (the
-// statement was refused), another program's lock, a read-only file, a full disk, or a
-// file that cannot be read or written. Kept until DbResetLastFileFault, so that a caller
-// that stops after a failure can say what would help.
+// Shows nothing; not ok when the copy could not be made (no target is left then), with
+// the reason: the statement with the engine's message ("SELECT
+// sqlcipher_export('ruzi_compact') -- database or disk is full"), or the file operation
+// with the system's; never a key. The renames that put the copy in place are the caller's.
+DbStepResult DB_Compact_Database(const QString& source, const QString& target);
+// What was wrong with the file when the layer reported a failure: nothing (the statement
+// was refused), another program's lock, a read-only file, a full disk, or a file that
+// cannot be read or written.
 enum class DbFileFault { None, Busy, ReadOnly, Full, Io };
-DbFileFault DbLastFileFault();
-void DbResetLastFileFault();
+// Collects the cause of the first failure of the file that the layer meets while the
+// watch lives, whether it reported it (a failed statement) or not (a database that did
+// not open). A step that fails gives its own cause this way: a failure before the watch,
+// or after it, never shows in it. Watches nest: the innermost one collects.
+class DbFaultWatch {
+public:
+    DbFaultWatch();
+    ~DbFaultWatch();
+    DbFaultWatch(const DbFaultWatch&) = delete;
+    DbFaultWatch& operator=(const DbFaultWatch&) = delete;
+    DbFileFault fault() const { return fault_; }
+    // The layer: a failure with the engine's result code `code`.
+    static void note(int code);
+private:
+    DbFileFault fault_ = DbFileFault::None;
+    bool noted_ = false;
+    DbFaultWatch* outer_ = nullptr;
+};
 // Writes `sql` as the one CR LF line of Err_SQL.txt in App_Path (CP932), whole or not at
 // all, private to the user. A statement that carries a key is replaced by a note saying
 // so. A write that fails keeps the previous file and shows a message.

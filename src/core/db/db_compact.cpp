@@ -12,25 +12,19 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCompact, "ruzi.db.compact")
 
-QString& Reason()
-{
-    static QString text;
-    return text;
-}
-
 std::function<void(sqlite3*, const char*)>& Hook()
 {
     static std::function<void(sqlite3*, const char*)> hook;
     return hook;
 }
 
-// Runs `sql` on `db`; a failure keeps the statement (or `shown` in its place) with the
-// engine's reason.
-bool Run(sqlite3* db, const QByteArray& sql, const QString& shown = QString())
+// Runs `sql` on `db`; a failure gives `reason` the statement (or `shown` in its place)
+// with the engine's reason.
+bool Run(sqlite3* db, const QByteArray& sql, QString& reason, const QString& shown = QString())
 {
     if (DbExecAll(db, sql))
         return true;
-    Reason() = (shown.isEmpty() ? QString::fromUtf8(sql) : shown) + QStringLiteral(" -- ") +
+    reason = (shown.isEmpty() ? QString::fromUtf8(sql) : shown) + QStringLiteral(" -- ") +
                DbLastError(db).message;
     return false;
 }
@@ -44,7 +38,7 @@ qint64 Count(sqlite3* db, const QByteArray& sql)
 }
 
 // Every table of the database holds as many rows in the attached copy.
-bool CopyHoldsEveryRow(sqlite3* db)
+bool CopyHoldsEveryRow(sqlite3* db, QString& reason)
 {
     QList<QByteArray> tables;
     {
@@ -59,22 +53,22 @@ bool CopyHoldsEveryRow(sqlite3* db)
         const qint64 had = Count(db, "SELECT count(*) FROM main." + quoted);
         const qint64 copied = Count(db, "SELECT count(*) FROM ruzi_compact." + quoted);
         if (had < 0 || had != copied) {
-            Reason() = QStringLiteral("-- the compacted copy of %1 holds %2 rows of %3")
+            reason = QStringLiteral("-- the compacted copy of %1 holds %2 rows of %3")
                            .arg(QString::fromUtf8(t))
                            .arg(copied)
                            .arg(had);
-            qCWarning(lcCompact).noquote() << Reason();
+            qCWarning(lcCompact).noquote() << reason;
             return false;
         }
     }
     return true;
 }
 
-bool Synced(const QString& path)
+bool Synced(const QString& path, QString& reason)
 {
     if (dbSyncPath(path))
         return true;
-    Reason() = QStringLiteral("-- ") + dbLastFileError();
+    reason = QStringLiteral("-- ") + dbLastFileError();
     return false;
 }
 
@@ -82,26 +76,21 @@ bool Synced(const QString& path)
 
 void SetCompactHookForTest(std::function<void(sqlite3* db, const char* step)> hook) { Hook() = std::move(hook); }
 
-QString DB_Compact_Failure() { return Reason(); }
-
-bool DB_Compact_Database(const QString& source, const QString& target)
+DbStepResult DB_Compact_Database(const QString& source, const QString& target)
 {
-    Reason().clear();
+    QString reason;
     QFile::remove(target);
     std::shared_ptr<DbHandle> h = DbAcquire(source);
     sqlite3* db = h ? h->db() : nullptr;
-    if (!db) {
-        Reason() = QStringLiteral("-- cannot open ") + source;
-        return false;
-    }
+    if (!db)
+        return {false, QStringLiteral("-- cannot open ") + source};
     // sqlcipher_export writes every table, index, view and row into the attached file,
     // which is keyed with the same key (an empty key gives a plain file).
     bool ok = DbExecBound(db, "ATTACH DATABASE ? AS ruzi_compact KEY ?",
                           {target, QString::fromUtf8(h->key())});
     if (!ok) {
         // The statement names the key's place, never the key.
-        Reason() = QStringLiteral("ATTACH DATABASE '%1' AS ruzi_compact -- ").arg(target) + DbLastError(db).message;
-        return false;
+        return {false, QStringLiteral("ATTACH DATABASE '%1' AS ruzi_compact -- ").arg(target) + DbLastError(db).message};
     }
     if (Hook())
         Hook()(db, "attached");
@@ -117,20 +106,23 @@ bool DB_Compact_Database(const QString& source, const QString& target)
     // time). The copy is complete once it holds every row and, written last, the schema
     // version; the rows are on disk before the version is written, so a copy cut off at
     // any point has version 0, and the start never takes it.
-    ok = Run(db, "PRAGMA ruzi_compact.journal_mode = OFF") && Run(db, "PRAGMA ruzi_compact.synchronous = OFF") &&
-         Run(db, "SELECT sqlcipher_export('ruzi_compact')") && CopyHoldsEveryRow(db) && Synced(target);
+    ok = Run(db, "PRAGMA ruzi_compact.journal_mode = OFF", reason) &&
+         Run(db, "PRAGMA ruzi_compact.synchronous = OFF", reason) &&
+         Run(db, "SELECT sqlcipher_export('ruzi_compact')", reason) && CopyHoldsEveryRow(db, reason) &&
+         Synced(target, reason);
     if (ok && Hook())
         Hook()(db, "exported");
-    ok = ok && Run(db, "PRAGMA ruzi_compact.user_version = " + QByteArray::number(version));
-    const QString first = Reason();  // the first failure is the one to tell
-    const bool detached = Run(db, "DETACH DATABASE ruzi_compact");
-    if (!ok)
-        Reason() = first;
+    ok = ok && Run(db, "PRAGMA ruzi_compact.user_version = " + QByteArray::number(version), reason);
+    // The first failure is the one to tell: a failed detach after it keeps it.
+    QString detachReason;
+    const bool detached = Run(db, "DETACH DATABASE ruzi_compact", detachReason);
+    if (ok && !detached)
+        reason = detachReason;
     ok = detached && ok;
-    ok = ok && Synced(target);
+    ok = ok && Synced(target, reason);
     if (!ok)
         QFile::remove(target);
-    return ok;
+    return {ok, ok ? QString() : reason};
 }
 
 }  // namespace ruzi

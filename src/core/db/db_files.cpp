@@ -2,6 +2,7 @@
 
 #include "core/db/db_access.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_rotation.h"
 #include "core/db/db_schema.h"
 
 #include <QDateTime>
@@ -193,33 +194,107 @@ QString dbKeepAside(const QString& path)
     return aside;
 }
 
-bool dbIsComplete(const QString& path)
+namespace {
+
+// Read from the file's header: a plain (unkeyed) database begins with these bytes.
+bool PlainHeader(const QByteArray& head) { return head.startsWith(QByteArray("SQLite format 3\0", 16)); }
+
+// An encrypted database reads as random bytes from its first byte on: nearly every byte
+// value occurs in its first page. Text, a run of one byte or a file of zeros does not.
+bool LooksEncrypted(const QByteArray& head, qint64 size)
+{
+    if (head.size() < 1024 || size % 512 != 0)
+        return false;
+    bool seen[256] = {};
+    int distinct = 0;
+    for (char c : head) {
+        auto& s = seen[static_cast<unsigned char>(c)];
+        if (!s) {
+            s = true;
+            ++distinct;
+        }
+    }
+    return distinct >= 200;
+}
+
+// A plain file's header says how long the database is (when its count is valid): a file
+// shorter than that was cut off.
+bool PlainHeaderSaysLonger(const QByteArray& head, qint64 size)
+{
+    if (head.size() < 100)
+        return false;
+    const auto u32 = [&](int at) {
+        return (quint32(quint8(head[at])) << 24) | (quint32(quint8(head[at + 1])) << 16) |
+               (quint32(quint8(head[at + 2])) << 8) | quint32(quint8(head[at + 3]));
+    };
+    const quint32 rawSize = (quint32(quint8(head[16])) << 8) | quint8(head[17]);
+    const qint64 pageSize = rawSize == 1 ? 65536 : rawSize;
+    const quint32 pages = u32(28);
+    const bool countValid = pages != 0 && u32(24) == u32(92);
+    return countValid && pageSize >= 512 && qint64(pages) * pageSize > size;
+}
+
+qint64 Number(sqlite3* db, const QByteArray& sql)
+{
+    const QStringList v = Column(db, sql);
+    return v.isEmpty() ? -1 : v.first().toLongLong();
+}
+
+}  // namespace
+
+DbFileState dbCheckFile(const QString& path)
 {
     const QFileInfo fi(path);
-    if (!fi.isFile() || fi.size() == 0)
-        return false;
+    if (!fi.exists())
+        return DbFileState::Missing;
+    if (!fi.isFile())
+        return DbFileState::NotDatabase;
+    if (fi.size() == 0)
+        return DbFileState::CutOff;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return DbFileState::Unreadable;
+    const QByteArray head = f.read(4096);
+    f.close();
     const auto key = DbKeyFromSettings();
-    if (!key)
-        return false;
+    const bool plain = PlainHeader(head);
     // Opening reads the file: a journal left beside it by a cut-off write is rolled back.
-    sqlite3* db = DbOpenKeyed(path, *key, false);
-    if (!db)
-        return false;
-    bool ok = false;
-    const QStringList version = Column(db, "PRAGMA user_version");
-    if (!version.isEmpty() && version.first().toInt() >= 1) {
-        const QStringList names =
-            Column(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
+    sqlite3* db = key ? DbOpenKeyed(path, *key, false) : nullptr;
+    if (!db) {
+        if (plain && PlainHeaderSaysLonger(head, fi.size()))
+            return DbFileState::CutOff;
+        if (plain)
+            return key && key->isEmpty() ? DbFileState::Damaged : DbFileState::WrongKey;
+        return LooksEncrypted(head, fi.size()) ? DbFileState::WrongKey : DbFileState::NotDatabase;
+    }
+    DbFileState state = DbFileState::Complete;
+    const qint64 pages = Number(db, "PRAGMA page_count");
+    const qint64 pageSize = Number(db, "PRAGMA page_size");
+    if (pages < 0 || pageSize <= 0 || pages * pageSize > fi.size()) {
+        state = DbFileState::CutOff;
+    } else if (Number(db, "PRAGMA user_version") < 1) {
+        // The compaction writes the version last: a copy without one was cut off.
+        state = DbFileState::CutOff;
+    } else {
+        const QStringList names = Column(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
         QSet<QString> present;
         for (const QString& n : names)
             present.insert(n.toLower());  // names in SQL are not case-sensitive
-        ok = present.contains(FixedObjects()) &&
-             Column(db, "PRAGMA integrity_check") == QStringList{QStringLiteral("ok")};
+        if (!present.contains(FixedObjects()))
+            state = DbFileState::Incomplete;
+        else if (Column(db, "PRAGMA integrity_check") != QStringList{QStringLiteral("ok")})
+            state = DbFileState::Damaged;
     }
     sqlite3_close(db);
-    if (!ok)
-        qCWarning(lcDbFiles) << path << "is not a complete database";
-    return ok;
+    return state;
+}
+
+bool dbIsComplete(const QString& path)
+{
+    const DbFileState state = dbCheckFile(path);
+    if (state != DbFileState::Complete)
+        qCWarning(lcDbFiles) << path << "is not a complete database:" << static_cast<int>(state);
+    return state == DbFileState::Complete;
 }
 
 }  // namespace ruzi

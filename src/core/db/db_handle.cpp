@@ -1,5 +1,7 @@
 #include "core/db/db_handle.h"
 
+#include "core/db/db_access.h"
+
 #include "core/globals.h"
 #include "platform/ini_file.h"
 
@@ -89,7 +91,7 @@ bool DbStatementCarriesKey(const QString& sql)
     return !key.isEmpty() && sql.contains(key);
 }
 
-sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QString* err)
+sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QString* err, int* code)
 {
     sqlite3* db = nullptr;
     // The flags of the main database are also those of the files it attaches: CREATE
@@ -101,6 +103,8 @@ sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QS
     if (!create && !QFile::exists(path)) {
         if (err)
             *err = QStringLiteral("no such file");
+        if (code)
+            *code = SQLITE_CANTOPEN;
         return nullptr;
     }
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
@@ -116,6 +120,8 @@ sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QS
     if (rc != SQLITE_OK) {
         if (err)
             *err = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        if (code)
+            *code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -143,9 +149,11 @@ std::shared_ptr<DbHandle> DbAcquire(const QString& path)
             return h;
     }
     QString reason;
-    sqlite3* db = DbOpenKeyed(path, key, false, &reason);
+    int code = SQLITE_OK;
+    sqlite3* db = DbOpenKeyed(path, key, false, &reason, &code);
     if (!db) {
         qCWarning(lcDbOpen).noquote() << "cannot open" << path << ":" << reason;
+        DbFaultWatch::note(code);
         return nullptr;
     }
     if (gSharedOpenHook)

@@ -58,13 +58,14 @@ bool DbStatementCarriesKey(const QString& sql);
 
 // Opens sqlite3 on `path` (creating it when `create`), keys it with `key` when not empty
 // and checks the key by reading sqlite_master. Returns nullptr on failure, with the
-// SQLite message in `err` when given.
+// SQLite message in `err` and its result code in `code` when given.
 sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create,
-                     QString* err = nullptr);
+                     QString* err = nullptr, int* code = nullptr);
 
 // The shared connection for `path` and the current key: the cached one when it still
 // points at the same file with the same key, else a newly opened one. nullptr when the
-// file is missing or the key does not open it.
+// file is missing or the key does not open it; the engine's reason then goes to the log
+// and its cause to a DbFaultWatch.
 std::shared_ptr<DbHandle> DbAcquire(const QString& path);
 
 // The engine's code and reason of the last failure on a connection.

@@ -42,18 +42,12 @@ void SeparateBackup(const QString& mdb, const QString& bak, DbRecoveryReport& re
     report.notSeparated = bak;
 }
 
-void KeepAside(const QString& path, DbRecoveryReport& report)
+void KeepAside(const QString& path, DbFileState state, DbRecoveryReport& report)
 {
-    const QString aside = dbKeepAside(path);
-    if (aside.isEmpty())
-        report.notKeptAside << path;
-    else
-        report.keptAside.push_back({path, aside});
+    report.unused.push_back({path, dbKeepAside(path), state});
 }
 
 }  // namespace
-
-bool dbBackupUsable() { return dbIsComplete(dbBakPath()); }
 
 bool recoverDatabaseFiles(DbRecoveryReport* out)
 {
@@ -77,28 +71,30 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     // A journal of the missing database would be played into whatever file takes its
     // name next: it is kept aside first.
     if (Present(mdb + QStringLiteral("-journal")))
-        KeepAside(mdb + QStringLiteral("-journal"), report);
+        KeepAside(mdb + QStringLiteral("-journal"), DbFileState::NotDatabase, report);
 
     // The compacted copy of a cut-off exit is newer than the backup: it comes first.
     if (Present(fresh)) {
-        if (dbIsComplete(fresh) && dbRemoveIfPresent(mdb) && dbRenameOver(fresh, mdb)) {
+        const DbFileState state = dbCheckFile(fresh);
+        if (state == DbFileState::Complete && dbRemoveIfPresent(mdb) && dbRenameOver(fresh, mdb)) {
             dbSyncFolder();
             qCWarning(lcRecovery) << "database restored from" << fresh;
             report.restoredFrom = fresh;
             return true;
         }
         if (Present(fresh))
-            KeepAside(fresh, report);
+            KeepAside(fresh, state, report);
     }
     if (Present(bak)) {
-        if (dbIsComplete(bak) && dbRemoveIfPresent(mdb) && PlaceCopy(bak, mdb)) {
+        const DbFileState state = dbCheckFile(bak);
+        if (state == DbFileState::Complete && dbRemoveIfPresent(mdb) && PlaceCopy(bak, mdb)) {
             qCWarning(lcRecovery) << "database restored from" << bak;
             report.restoredFrom = bak;
             return true;
         }
-        // Left under its name, the next exit would replace it with whatever database
-        // the start makes now.
-        KeepAside(bak, report);
+        // Left under its name, it would take the place of the history the user may
+        // still want back; the exit keeps aside a backup left so, before it rotates.
+        KeepAside(bak, state, report);
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <unistd.h>
 
@@ -59,51 +60,78 @@ namespace {
 
 // A failed step of the exit's compaction, with its reason, in the log and in Err_SQL.txt
 // as a failed statement of the database layer is.
-bool Failed(const QString& reason)
+RotationResult Failed(const QString& reason, RotationResult r = {})
 {
     qCWarning(lcRotation).noquote() << "compaction failed:" << reason;
     Write_Err_SQL(reason);
-    return false;
+    r.ok = false;
+    r.reason = reason;
+    return r;
 }
 
 QString FileReason() { return QStringLiteral("-- ") + dbLastFileError(); }
 
 }  // namespace
 
-bool compactAndRotate(const CompactFn& compact)
+RotationResult compactAndRotate(const CompactFn& compact)
 {
     const QString mdb = DB_Path();
     const QString fresh = dbNewPath();
+    const QString bak = dbBakPath();
     const auto& step = StepHook();
+    RotationResult result;
     DB_Close_All();
+    // The new backup replaces the old one: one that is no usable database (a damaged
+    // file, one the key does not open) may be the only copy of a history the user wants
+    // back, so it is kept aside first, and while it cannot be, nothing replaces it.
+    // A backup that is the database under a second name is the database: the rotation
+    // below separates it.
+    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak)) {
+        const DbFileState state = dbCheckFile(bak);
+        if (state != DbFileState::Complete) {
+            result.backupState = state;
+            const QString aside = dbKeepAside(bak);
+            if (aside.isEmpty()) {
+                result.backupNotKeptAside = bak;
+                return Failed(FileReason(), result);
+            }
+            result.backupKeptAside = aside;
+        }
+    }
     // A journal of a cut-off copy goes with it: the new copy must not be rolled back
     // with its pages.
     if (!dbRemoveIfPresent(fresh) || !dbRemoveIfPresent(fresh + QStringLiteral("-journal")))
-        return Failed(FileReason());
+        return Failed(FileReason(), result);
     const CompactFn& use = compact ? compact : TestCompact();
-    const bool compacted = use ? use(mdb, fresh) : DB_Compact_Database(mdb, fresh);
+    DbStepResult compacted;
+    if (use)
+        compacted.ok = use(mdb, fresh);
+    else
+        compacted = DB_Compact_Database(mdb, fresh);
     DB_Close_All();
     if (!compacted) {
         QFile::remove(fresh);  // an incomplete copy never stays
-        const QString reason = DB_Compact_Failure();
-        return Failed(reason.isEmpty() ? QStringLiteral("-- the compaction of %1 failed").arg(mdb) : reason);
+        return Failed(compacted.reason.isEmpty() ? QStringLiteral("-- the compaction of %1 failed").arg(mdb)
+                                                 : compacted.reason,
+                      result);
     }
     // The compacted file takes the database's place with the database's mode (a
     // read-only database stays read-only).
     if (!dbCopyMode(mdb, fresh))
-        return Failed(FileReason());
+        return Failed(FileReason(), result);
     if (step)
         step("compacted");
-    if (!PlaceBackup(mdb, dbBakPath(), step) || !dbSyncFolder())
-        return Failed(FileReason());
+    if (!PlaceBackup(mdb, bak, step) || !dbSyncFolder())
+        return Failed(FileReason(), result);
     if (step)
         step("backup placed");
     if (!dbRenameOver(fresh, mdb))
-        return Failed(FileReason());
+        return Failed(FileReason(), result);
     dbSyncFolder();
     if (step)
         step("renamed");
-    return true;
+    result.ok = true;
+    return result;
 }
 
 }  // namespace ruzi

@@ -20,15 +20,46 @@ QString dbBakPath();  // App_Path + "Ruzi_Tessen.bak"
 // Writes a compacted copy of `source` to `target`; false when no complete copy exists.
 using CompactFn = std::function<bool(const QString& source, const QString& target)>;
 
+// What a database file of the program folder is worth, as far as the program can tell
+// without changing it.
+enum class DbFileState {
+    Complete,     // opens with the key of the settings, whole, every fixed table and query, passes the integrity check
+    Missing,      // no such file
+    Unreadable,   // the file cannot be read
+    CutOff,       // shorter than the database it holds, or a copy whose writing stopped part-way
+    NotDatabase,  // not a database file at all
+    WrongKey,     // a database that the key of the settings does not open (or, encrypted, damaged in its first page)
+    Incomplete,   // opens, but fixed tables or saved queries are missing
+    Damaged,      // opens, but fails the engine's integrity check
+};
+DbFileState dbCheckFile(const QString& path);
+
+// What the exit's compaction did.
+struct RotationResult {
+    bool ok = false;
+    QString reason;              // why it stopped (also in the log and Err_SQL.txt); empty when ok
+    // A backup that was no usable database, kept aside under this name before the new
+    // backup took its place.
+    QString backupKeptAside;
+    // A backup that was no usable database and could not be kept aside: nothing was
+    // compacted or rotated, so that it stays as it is.
+    QString backupNotKeptAside;
+    DbFileState backupState = DbFileState::Complete;  // of the backup found, when one of the two is set
+    explicit operator bool() const { return ok; }
+};
+
+// 0. a Ruzi_Tessen.bak that is no usable database (and not the database under a second
+// name) is kept aside (dbKeepAside); when it cannot be, nothing else is done;
 // 1. a leftover Ruzi_Tessen_New.mdb is deleted; 2. the database is compacted into it
 // (synced to disk) and given the database's mode; 3. Ruzi_Tessen.bak is replaced by the
 // database as it is now (a hard link, or a synced copy where the file system has none);
 // 4. the compacted file replaces Ruzi_Tessen.mdb in one rename. Closes the shared
-// connections first. False when a step failed; the steps after it are skipped and
+// connections first. Not ok when a step failed; the steps after it are skipped and
 // Ruzi_Tessen.mdb is still the database as it was, or the compacted copy once step 4 is
-// done. A failure shows nothing: its reason (the engine's message or the system error,
-// with the step) goes to the log (category "ruzi.db.rotation") and to Err_SQL.txt.
-bool compactAndRotate(const CompactFn& compact = {});
+// done. Shows nothing: the reason (the engine's message or the system error, with the
+// step) goes to the log (category "ruzi.db.rotation") and to Err_SQL.txt, and what the
+// caller tells the user comes back in the result.
+RotationResult compactAndRotate(const CompactFn& compact = {});
 
 // Tests: the compaction compactAndRotate uses when it is given none (an empty function
 // restores DB_Compact_Database), so a test can make it fail part-way.
@@ -43,24 +74,27 @@ void SetRotationStepHookForTest(std::function<void(const char* step)> hook);
 // at that moment would leave it.
 void SetCompactHookForTest(std::function<void(sqlite3* db, const char* step)> hook);
 
-// Ruzi_Tessen.bak is a complete database that the key of the settings opens: copied to
-// Ruzi_Tessen.mdb by hand, it would start.
-bool dbBackupUsable();
-
 // What the start's repair of the database files did, so that the user can be told.
 struct DbRecoveryReport {
-    struct Moved {
-        QString from;  // the file's name before (full path)
-        QString to;    // the name it was kept aside under
+    // A file the start found and could not use.
+    struct Unused {
+        QString from;       // its name (full path)
+        QString to;         // the name it was kept aside under; empty: the rename failed, it keeps its name
+        DbFileState state;  // why it was not used (a journal: NotDatabase)
     };
     bool databaseMissing = false;  // Ruzi_Tessen.mdb was missing or empty
     QString restoredFrom;          // the file the database was put back from; empty: none
-    std::vector<Moved> keptAside;  // files kept aside under names of their own, in order
-    QStringList notKeptAside;      // files to keep aside whose rename failed: still under their names
+    std::vector<Unused> unused;    // in the order they were met
     QString notSeparated;          // a backup that stayed a second name of the database
-    // A file the next exit's compaction would delete or overwrite could not be protected:
-    // the session must not compact or rotate the backup.
-    bool backupAtRisk() const { return !notKeptAside.isEmpty() || !notSeparated.isEmpty(); }
+    // The compaction copy could not be kept aside: the exit, which deletes a leftover
+    // copy before it compacts, must not compact in this session.
+    bool copyAtRisk() const
+    {
+        for (const Unused& u : unused)
+            if (u.to.isEmpty() && u.from == dbNewPath())
+                return true;
+        return false;
+    }
 };
 
 // Puts the database files in order before the database is opened, and gives true when a

@@ -58,13 +58,25 @@ FileFault FaultOf(int code)
     }
 }
 
-DbFileFault& LastFault()
+DbFaultWatch*& InnermostWatch()
 {
-    static DbFileFault fault = DbFileFault::None;
-    return fault;
+    static DbFaultWatch* watch = nullptr;
+    return watch;
 }
 
 }  // namespace
+
+DbFaultWatch::DbFaultWatch() : outer_(InnermostWatch()) { InnermostWatch() = this; }
+DbFaultWatch::~DbFaultWatch() { InnermostWatch() = outer_; }
+
+void DbFaultWatch::note(int code)
+{
+    DbFaultWatch* w = InnermostWatch();
+    if (!w || w->noted_)
+        return;  // the first failure is the cause; what follows is its consequence
+    w->noted_ = true;
+    w->fault_ = FaultOf(code);
+}
 
 DbError DbLastError(sqlite3* db)
 {
@@ -82,8 +94,8 @@ void DbReportFailure(const DbError& e, const QString& what, const QString& sqlTe
         qCWarning(lcDb).noquote() << what << "failed:" << e.message << "| statement:" << sql;
     QString cause;
     QString title;
-    LastFault() = FaultOf(e.code);
-    switch (LastFault()) {
+    DbFaultWatch::note(e.code);
+    switch (FaultOf(e.code)) {
     case FileFault::None:
         MsgBox(sqlText, vbExclamation, sqlTitle);
         Write_Err_SQL(sql);
@@ -107,9 +119,6 @@ void DbReportFailure(const DbError& e, const QString& what, const QString& sqlTe
     }
     MsgBox(what + QStringLiteral("に失敗しました！！") + cause, vbExclamation, title);
 }
-
-DbFileFault DbLastFileFault() { return LastFault(); }
-void DbResetLastFileFault() { LastFault() = DbFileFault::None; }
 
 void Write_Err_SQL(const QString& sql)
 {

@@ -44,6 +44,45 @@ TEST_F(DbFaultTest, AReadOnlyDatabaseSaysItCannotBeWritten)
     EXPECT_FALSE(QFile::exists(App_Path + QStringLiteral("Err_SQL.txt")));
 }
 
+TEST_F(DbFaultTest, AStepGetsTheCauseOfItsOwnFailureOnly)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    rawExec(cn, "PRAGMA query_only = 1");
+    // A read-only refusal that an earlier step survived.
+    EXPECT_FALSE(DB_SQL_Exec(cn, QStringLiteral("DELETE FROM past_data"), QStringLiteral("削除")));
+    rawExec(cn, "PRAGMA query_only = 0");
+    {
+        // A later step stops on an empty read, which the layer reports without a fault of
+        // the file: the refusal before is not its cause.
+        DbFaultWatch step;
+        Recordset rs;
+        EXPECT_FALSE(DB_SQL_Open(cn, rs, QStringLiteral("SELECT * FROM past_data WHERE 0"), true));
+        EXPECT_EQ(step.fault(), DbFileFault::None);
+    }
+    {
+        // A later step fails on a statement of its own: no file fault.
+        DbFaultWatch step;
+        EXPECT_FALSE(DB_SQL_Exec(cn, QStringLiteral("SELECT no_such_column FROM past_data"), QStringLiteral("読込")));
+        EXPECT_EQ(step.fault(), DbFileFault::None);
+    }
+    {
+        // A step whose database does not open: the engine's reason is the step's cause,
+        // though the layer shows it as a failed connection.
+        DbFaultWatch step;
+        writeFile(App_Path + QStringLiteral("other.mdb"), QByteArray(8192, 'x'));
+        DbConnection other;
+        EXPECT_FALSE(DB_Connect(other, App_Path + QStringLiteral("other.mdb")));
+        EXPECT_EQ(step.fault(), DbFileFault::Io);
+        // Inside it, an inner step collects its own; the outer keeps its first.
+        rawExec(cn, "PRAGMA query_only = 1");
+        DbFaultWatch inner;
+        EXPECT_FALSE(DB_SQL_Exec(cn, QStringLiteral("DELETE FROM past_data"), QStringLiteral("削除")));
+        EXPECT_EQ(inner.fault(), DbFileFault::ReadOnly);
+        EXPECT_EQ(step.fault(), DbFileFault::Io);
+    }
+}
+
 TEST_F(DbFaultTest, AFullDatabaseSaysTheDiskIsFullAndKeepsEveryRow)
 {
     DbConnection cn;

@@ -73,7 +73,7 @@ TEST_F(DbRotation, RotationPutsTheCompactedFileInPlaceAndTheOldOneAsBackup)
     bool mdbPresentDuringCompaction = false;
     ASSERT_TRUE(compactAndRotate([&](const QString& s, const QString& t) {
         mdbPresentDuringCompaction = QFile::exists(s);
-        return DB_Compact_Database(s, t);
+        return DB_Compact_Database(s, t).ok;
     }));
     EXPECT_TRUE(mdbPresentDuringCompaction);
     EXPECT_EQ(readFile(dbBakPath()), before);
@@ -175,9 +175,12 @@ TEST_F(DbRotation, AFailedCompactionLeavesItsReasonInTheLogAndErrSql)
         const QByteArray before = readFile(DB_Path());
         c.arrange();
         LogCapture log;
-        EXPECT_FALSE(compactAndRotate());
+        const RotationResult result = compactAndRotate();
         SetCompactHookForTest({});
+        EXPECT_FALSE(result);
         const QString reason = QString::fromUtf8(c.reason);
+        // The caller gets the reason of this failure with the result.
+        EXPECT_TRUE(result.reason.contains(reason)) << result.reason.toStdString();
         const QStringList logged = log.lines().filter(QStringLiteral("ruzi.db.rotation: compaction failed:"));
         ASSERT_EQ(logged.size(), 1) << log.lines().join('\n').toStdString();
         EXPECT_TRUE(logged[0].contains(reason)) << logged[0].toStdString();
@@ -272,6 +275,72 @@ TEST_F(DbRotation, AFileTheKeyDoesNotOpenIsKeptAsideNotTaken)
     ASSERT_TRUE(QFile::rename(App_Path + aside[0], dbBakPath()));
     EXPECT_TRUE(recoverDatabaseFiles());
     EXPECT_EQ(draws(), 2);
+}
+
+TEST_F(DbRotation, AFileThatCannotBeUsedIsToldApartByWhatIsWrongWithIt)
+{
+    makeDatabase(40);
+    const QByteArray plain = readFile(DB_Path());
+    const auto edited = [&](const char* sql) {
+        writeFile(DB_Path(), plain);
+        sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
+        EXPECT_NE(db, nullptr);
+        EXPECT_TRUE(DbExecAll(db, sql)) << sql;
+        sqlite3_close(db);
+        return readFile(DB_Path());
+    };
+    const QByteArray noTable = edited("DROP TABLE result_data");
+    const QByteArray noVersion = edited("PRAGMA user_version = 0");
+    // A page of the draws' table overwritten in the middle of the file: it still opens.
+    QByteArray wrongPage = plain;
+    {
+        writeFile(DB_Path(), plain);
+        sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
+        ASSERT_NE(db, nullptr);
+        int page = 0;
+        {
+            DbStmt st;
+            ASSERT_TRUE(st.prepare(db, "SELECT rootpage FROM sqlite_master WHERE name = 'past_data'"));
+            ASSERT_EQ(sqlite3_step(st.get()), SQLITE_ROW);
+            page = sqlite3_column_int(st.get(), 0);
+        }
+        sqlite3_close(db);
+        ASSERT_GT(page, 1);
+        wrongPage.replace((page - 1) * 4096, 200, QByteArray(200, '\xff'));
+    }
+    INI_Write(Ini_File, "DB_PassWord", "old key");
+    QFile::remove(DB_Path());
+    makeDatabase(2);
+    const QByteArray encrypted = readFile(DB_Path());
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* key;
+        DbFileState state;
+    };
+    const std::vector<Case> cases = {
+        {"complete", plain, "", DbFileState::Complete},
+        {"complete, encrypted", encrypted, "old key", DbFileState::Complete},
+        {"cut to a third", plain.left(plain.size() / 3), "", DbFileState::CutOff},
+        {"empty", QByteArray(), "", DbFileState::CutOff},
+        {"without its version", noVersion, "", DbFileState::CutOff},
+        {"text", QByteArray(8192, 'x'), "", DbFileState::NotDatabase},
+        {"text, a key in the settings", QByteArray(8192, 'x'), "k", DbFileState::NotDatabase},
+        {"plain, a key in the settings", plain, "k", DbFileState::WrongKey},
+        {"encrypted, another key", encrypted, "new key", DbFileState::WrongKey},
+        {"encrypted, no key", encrypted, "", DbFileState::WrongKey},
+        {"a fixed table dropped", noTable, "", DbFileState::Incomplete},
+        {"a page overwritten", wrongPage, "", DbFileState::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DB_Close_All();
+        INI_Write(Ini_File, "DB_PassWord", QString::fromUtf8(c.key));
+        writeFile(dbBakPath(), c.bytes);
+        EXPECT_EQ(dbCheckFile(dbBakPath()), c.state);
+        EXPECT_EQ(readFile(dbBakPath()), c.bytes);  // looking changes nothing
+    }
+    EXPECT_EQ(dbCheckFile(App_Path + "none"), DbFileState::Missing);
 }
 
 TEST_F(DbRotation, TheLayersStaleTemporaryFilesAreRemoved)
