@@ -102,9 +102,8 @@ bool frmMain::Form_Load()
     const StepResult statistics = RunStep([this] { return Past_Data_Syukei(); });
     if (!statistics.ok)
         return failLoad(StartStep::Statistics, statistics.fault);
-    // Busy again for the draw list's header colours and the message band, which the
-    // rebuild's own busy state has ended.
-    Busy(true);
+    // The draw list's header colours and the message band, still under the load's busy
+    // state (the rebuild's own level nests inside it); then the window takes input.
     if (drawList->selNoColor)
         drawList->selNoColor();
     emit messageBandRequested();
