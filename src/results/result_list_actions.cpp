@@ -132,7 +132,7 @@ void ResultPanel::frmMain_cmdResult_Del_Click()
     cn.close();
     // The coming draw's records are never among the deleted, so the list, with what was
     // added since the start and not yet stored, stays as it is.
-    const bool shown = Result_Reload();
+    const bool shown = reloadKeepingList();
     busyEnd();
     if (shown)
         msgResult->setFocus();

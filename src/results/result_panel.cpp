@@ -202,7 +202,7 @@ bool ResultPanel::eventFilter(QObject* watched, QEvent* event)
 
 bool ResultPanel::Result_Disp() { return loadResults(false); }
 
-bool ResultPanel::Result_Reload() { return loadResults(true); }
+bool ResultPanel::reloadKeepingList() { return loadResults(true); }
 
 bool ResultPanel::loadResults(bool keepList)
 {

@@ -43,7 +43,7 @@ public:
     // Result_Disp for a change that leaves the next draw number where it is (old records
     // deleted, a draw before the newest changed): the prediction list keeps its items,
     // those not yet stored too, and stays loaded whether the rest loads or not.
-    bool Result_Reload();
+    bool reloadKeepingList();
     // Whether the last Result_Disp succeeded: only then does the list hold the
     // predictions of Now_Time, and only then does the exit store it.
     bool resultLoaded() const { return resultLoaded_; }

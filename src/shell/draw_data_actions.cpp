@@ -130,7 +130,7 @@ void DrawDataActions::frmMain_cmdInport_Click()
         return;
     }
     if (ok)
-        ok = Inport_Draws(cn, draws, &counts, &failure, [] { DoEvents(); });
+        ok = importDraws(cn, draws, &counts, &failure, [] { DoEvents(); });
     cn.close();
     if (!ok) {
         qCWarning(lcImport) << "data.csv not imported:" << failure.reason;

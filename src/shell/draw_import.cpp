@@ -172,11 +172,11 @@ bool Inport_Data_Csv(DbConnection& cn, const QByteArray& bytes, ImportCounts* co
         }
         return false;
     }
-    return Inport_Draws(cn, draws, counts, failure, pump);
+    return importDraws(cn, draws, counts, failure, pump);
 }
 
-bool Inport_Draws(DbConnection& cn, const std::vector<DrawValues>& draws, ImportCounts* counts,
-                  ImportFailure* failure, const std::function<void()>& pump)
+bool importDraws(DbConnection& cn, const std::vector<DrawValues>& draws, ImportCounts* counts,
+                 ImportFailure* failure, const std::function<void()>& pump)
 {
     auto fail = [failure](const QString& reason) {
         if (failure)

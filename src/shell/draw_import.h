@@ -77,7 +77,7 @@ bool Inport_Data_Csv(DbConnection& cn, const QByteArray& bytes, ImportCounts* co
                      ImportFailure* failure, const std::function<void()>& pump = {});
 // The second half of Inport_Data_Csv: checked draws into past_data, in order, inside one
 // transaction.
-bool Inport_Draws(DbConnection& cn, const std::vector<DrawValues>& draws, ImportCounts* counts,
-                  ImportFailure* failure, const std::function<void()>& pump = {});
+bool importDraws(DbConnection& cn, const std::vector<DrawValues>& draws, ImportCounts* counts,
+                 ImportFailure* failure, const std::function<void()>& pump = {});
 
 }  // namespace ruzi

@@ -274,7 +274,7 @@ QWidget* frmMain::buildTopRow()
     auto* data = new DrawDataActions(this);
     data->storePredictions = [this] { return storePredictions(); };
     data->resultDisp = [this] { return Result_Disp(); };
-    data->resultReload = [this] { return results->Result_Reload(); };
+    data->resultReload = [this] { return results->reloadKeepingList(); };
     data->nowTime = [] { return static_cast<qint64>(Now_Time); };
     data->pastDataSyukei = [this] { return Past_Data_Syukei(); };
     data->selNoColor = [this] {
