@@ -64,8 +64,8 @@ public:
     bool Form_Unload();
     // The exit's save of the prediction list under Now_Time, before new draws are written:
     // false after its messages (the list stays as it is). Nothing is stored, and
-    // the result is true, when the last Result_Disp failed. After a success the window is
-    // enabled as before and the hourglass shows; after a failure the pointer is normal.
+    // the result is true, when the last Result_Disp failed. The save's own level of the
+    // busy state ends with it; a caller's level holds the window on.
     bool storePredictions();
 
     // Handlers of the top row that this window owns.

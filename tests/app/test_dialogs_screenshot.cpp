@@ -3,6 +3,7 @@
 // with QT_QPA_PLATFORM=xcb); skipped otherwise.
 #include "support/framed_grab.h"
 #include "support/key_press.h"
+#include "support/start_notice_samples.h"
 #include "../conditions/no_sel_test.h"
 #include "../data_export/data_export_test.h"
 #include "platform/ui_service.h"
@@ -84,65 +85,13 @@ TEST_F(StartNoticesScreenshot, TheBoxesOfARepairedOrFailedStart)
     const QString testIni = Ini_File;
     App_Path = QDir::homePath() + QStringLiteral("/.local/share/Ruzi_Tessen/");
     Ini_File = QDir::homePath() + QStringLiteral("/.config/Ruzi_Tessen.ini");
-    const QString stamp = QStringLiteral(".unused-20261215-093012");
-    DbRecoveryReport fromCopy;
-    fromCopy.databaseMissing = true;
-    fromCopy.restoredFrom = dbNewPath();
-    DbRecoveryReport fromBackup;
-    fromBackup.databaseMissing = true;
-    fromBackup.restoredFrom = dbBakPath();
-    fromBackup.unused = {{dbNewPath(), dbNewPath() + stamp, DbFileState::CutOff},
-                         {DB_Path() + "-journal", DB_Path() + "-journal" + stamp, DbFileState::NotDatabase}};
-    DbRecoveryReport empty;
-    empty.databaseMissing = true;
-    empty.unused = {{dbNewPath(), dbNewPath() + stamp, DbFileState::NotDatabase},
-                    {dbBakPath(), dbBakPath() + stamp, DbFileState::WrongKey}};
-    DbRecoveryReport emptyAtRisk;
-    emptyAtRisk.databaseMissing = true;
-    emptyAtRisk.unused = {{dbNewPath(), QString(), DbFileState::CutOff}, {dbBakPath(), QString(), DbFileState::Damaged}};
-    emptyAtRisk.notSeparated = dbBakPath();
-    std::vector<std::pair<QString, StartNotice>> boxes;
-    int i = 0;
-    for (const auto* r : {&fromCopy, &fromBackup, &empty, &emptyAtRisk})
-        for (const StartNotice& n : recoveryNotices(*r, true))
-            boxes.push_back({QStringLiteral("/start_notice_%1.png").arg(++i), n});
-    const auto failed = [](DbFileFault fault, bool folder, DbFileState db, DbFileState bak) {
-        FailedStartFacts f;
-        f.fault = fault;
-        f.folderWritable = folder;
-        f.database = db;
-        f.backup = bak;
-        return f;
-    };
-    using S = DbFileState;
-    const std::vector<std::pair<const char*, FailedStartFacts>> starts = {
-        {"damaged_good_backup", failed(DbFileFault::Io, true, S::NotDatabase, S::Complete)},
-        {"damaged_damaged_backup", failed(DbFileFault::Io, true, S::Damaged, S::CutOff)},
-        {"wrong_key", failed(DbFileFault::Io, true, S::WrongKey, S::WrongKey)},
-        {"read_only", failed(DbFileFault::ReadOnly, true, S::Complete, S::Missing)},
-        {"read_only_folder", failed(DbFileFault::Io, false, S::Complete, S::Complete)},
-        {"in_use", failed(DbFileFault::Busy, true, S::Complete, S::Complete)},
-        {"disk_full", failed(DbFileFault::Full, true, S::Complete, S::Complete)},
-    };
-    for (const auto& [name, facts] : starts)
-        boxes.push_back({QStringLiteral("/start_failed_%1.png").arg(QLatin1String(name)),
-                         failedStartNotice(StartStep::Statistics, facts)});
-    RotationResult keptAside;
-    keptAside.ok = true;
-    keptAside.backupKeptAside = dbBakPath() + stamp;
-    keptAside.backupState = DbFileState::CutOff;
-    RotationResult notKeptAside;
-    notKeptAside.backupNotKeptAside = dbBakPath();
-    notKeptAside.backupState = DbFileState::CutOff;
-    for (const auto* r : {&keptAside, &notKeptAside})
-        for (const StartNotice& n : rotationNotices(*r))
-            boxes.push_back({QStringLiteral("/exit_notice_%1.png").arg(++i), n});
+    const auto boxes = SampleStartNotices({StartStep::Statistics});
     App_Path = testFolder;
     Ini_File = testIni;
     ui_.reset();  // the program's own boxes
     QStringList taken;
-    for (const auto& [file, n] : boxes) {
-        PhotographNextModal(out + file, taken);
+    for (const auto& [name, n] : boxes) {
+        PhotographNextModal(out + QLatin1Char('/') + name + QStringLiteral(".png"), taken);
         showStartNotice(n);
     }
     ui_ = std::make_unique<ScopedScriptedUi>();

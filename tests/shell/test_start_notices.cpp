@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "platform/qt_ui_service.h"
+#include "support/start_notice_samples.h"
 #include "support/test_env.h"
 #include "support/window_fit_check.h"
 
@@ -20,16 +21,6 @@ namespace ruzi::test {
 namespace {
 
 class StartNotices : public RuziTest {};
-
-FailedStartFacts Facts(DbFileFault fault, bool folderWritable, DbFileState database, DbFileState backup)
-{
-    FailedStartFacts f;
-    f.fault = fault;
-    f.folderWritable = folderWritable;
-    f.database = database;
-    f.backup = backup;
-    return f;
-}
 
 TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereItHelps)
 {
@@ -161,55 +152,17 @@ QStringList ProblemsOfTheShownBox(const StartNotice& n)
 TEST_F(StartNotices, EveryBoxIsShownWhole)
 {
     QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
-    // A program folder as deep as a user's, and the names the start gives kept-aside files.
+    // A program folder as deep as a user's.
     const QString testFolder = App_Path;
     App_Path = QDir::homePath() + QStringLiteral("/.local/share/Ruzi_Tessen/");
-    const QString stamp = QStringLiteral(".unused-20261215-093012");
     const QString testIni = Ini_File;
     Ini_File = QDir::homePath() + QStringLiteral("/.config/Ruzi_Tessen.ini");
-    DbRecoveryReport restored;
-    restored.databaseMissing = true;
-    restored.restoredFrom = dbBakPath();
-    restored.unused = {{dbNewPath(), dbNewPath() + stamp, DbFileState::CutOff},
-                       {DB_Path() + "-journal", DB_Path() + "-journal" + stamp, DbFileState::NotDatabase}};
-    DbRecoveryReport empty;
-    empty.databaseMissing = true;
-    empty.unused = {{dbNewPath(), dbNewPath() + stamp, DbFileState::Damaged},
-                    {dbBakPath(), dbBakPath() + stamp, DbFileState::WrongKey}};
-    DbRecoveryReport atRisk;
-    atRisk.databaseMissing = true;
-    atRisk.unused = {{dbNewPath(), QString(), DbFileState::CutOff}, {dbBakPath(), QString(), DbFileState::NotDatabase}};
-    atRisk.notSeparated = dbBakPath();
-
-    std::vector<StartNotice> all;
-    for (const auto* r : {&restored, &empty, &atRisk})
-        for (const StartNotice& n : recoveryNotices(*r, true))
-            all.push_back(n);
-    for (StartStep step : {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions,
-                           StartStep::Statistics})
-        for (const FailedStartFacts& f :
-             {Facts(DbFileFault::Io, true, DbFileState::NotDatabase, DbFileState::Complete),
-              Facts(DbFileFault::Io, true, DbFileState::WrongKey, DbFileState::WrongKey),
-              Facts(DbFileFault::Io, true, DbFileState::Damaged, DbFileState::CutOff),
-              Facts(DbFileFault::Io, false, DbFileState::Complete, DbFileState::Complete),
-              Facts(DbFileFault::ReadOnly, true, DbFileState::Complete, DbFileState::Complete),
-              Facts(DbFileFault::Busy, true, DbFileState::Complete, DbFileState::Complete),
-              Facts(DbFileFault::Full, true, DbFileState::Complete, DbFileState::Complete)})
-            all.push_back(failedStartNotice(step, f));
-    RotationResult keptAside;
-    keptAside.ok = true;
-    keptAside.backupKeptAside = dbBakPath() + stamp;
-    keptAside.backupState = DbFileState::CutOff;
-    RotationResult notKeptAside;
-    notKeptAside.backupNotKeptAside = dbBakPath();
-    notKeptAside.backupState = DbFileState::WrongKey;
-    for (const auto* r : {&keptAside, &notKeptAside})
-        for (const StartNotice& n : rotationNotices(*r))
-            all.push_back(n);
+    const auto all = SampleStartNotices(
+        {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 42u);
-    for (const StartNotice& n : all) {
+    ASSERT_EQ(all.size(), 43u);
+    for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();

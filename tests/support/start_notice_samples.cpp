@@ -1,0 +1,72 @@
+#include "support/start_notice_samples.h"
+
+#include "core/globals.h"
+
+namespace ruzi::test {
+
+FailedStartFacts Facts(DbFileFault fault, bool folderWritable, DbFileState database, DbFileState backup)
+{
+    FailedStartFacts f;
+    f.fault = fault;
+    f.folderWritable = folderWritable;
+    f.database = database;
+    f.backup = backup;
+    return f;
+}
+
+std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer_list<StartStep> steps)
+{
+    using S = DbFileState;
+    // The names the start gives kept-aside files.
+    const QString stamp = QStringLiteral(".unused-20261215-093012");
+    DbRecoveryReport fromCopy;
+    fromCopy.databaseMissing = true;
+    fromCopy.restoredFrom = dbNewPath();
+    DbRecoveryReport fromBackup;
+    fromBackup.databaseMissing = true;
+    fromBackup.restoredFrom = dbBakPath();
+    fromBackup.unused = {{dbNewPath(), dbNewPath() + stamp, S::CutOff},
+                         {DB_Path() + "-journal", DB_Path() + "-journal" + stamp, S::NotDatabase}};
+    DbRecoveryReport empty;
+    empty.databaseMissing = true;
+    empty.unused = {{dbNewPath(), dbNewPath() + stamp, S::Damaged}, {dbBakPath(), dbBakPath() + stamp, S::WrongKey}};
+    DbRecoveryReport emptyAtRisk;
+    emptyAtRisk.databaseMissing = true;
+    emptyAtRisk.unused = {{dbNewPath(), QString(), S::CutOff}, {dbBakPath(), QString(), S::NotDatabase}};
+    emptyAtRisk.notSeparated = dbBakPath();
+
+    std::vector<std::pair<QString, StartNotice>> boxes;
+    int i = 0;
+    for (const auto* r : {&fromCopy, &fromBackup, &empty, &emptyAtRisk})
+        for (const StartNotice& n : recoveryNotices(*r, true))
+            boxes.push_back({QStringLiteral("start_notice_%1").arg(++i), n});
+
+    using F = DbFileFault;
+    const std::vector<std::pair<const char*, FailedStartFacts>> starts = {
+        {"damaged_good_backup", Facts(F::Io, true, S::NotDatabase, S::Complete)},
+        {"damaged_damaged_backup", Facts(F::Io, true, S::Damaged, S::CutOff)},
+        {"wrong_key", Facts(F::Io, true, S::WrongKey, S::WrongKey)},
+        {"read_only", Facts(F::ReadOnly, true, S::Complete, S::Missing)},
+        {"read_only_folder", Facts(F::Io, false, S::Complete, S::Complete)},
+        {"in_use", Facts(F::Busy, true, S::Complete, S::Complete)},
+        {"disk_full", Facts(F::Full, true, S::Complete, S::Complete)},
+    };
+    for (StartStep step : steps)
+        for (const auto& [name, facts] : starts)
+            boxes.push_back({QStringLiteral("start_failed_%1").arg(QLatin1String(name)), failedStartNotice(step, facts)});
+
+    RotationResult keptAside;
+    keptAside.ok = true;
+    keptAside.backupKeptAside = dbBakPath() + stamp;
+    keptAside.backupState = S::CutOff;
+    RotationResult notKeptAside;
+    notKeptAside.backupNotKeptAside = dbBakPath();
+    notKeptAside.backupState = S::WrongKey;
+    i = 0;
+    for (const auto* r : {&keptAside, &notKeptAside})
+        for (const StartNotice& n : rotationNotices(*r))
+            boxes.push_back({QStringLiteral("exit_notice_%1").arg(++i), n});
+    return boxes;
+}
+
+}  // namespace ruzi::test
