@@ -617,8 +617,9 @@ TEST_F(StartOutcomes, EachKeyBoxNamesTheFilesOwnCauseAndNoDatabaseIsMadeUnderAKe
         EXPECT_EQ(readFile(db), random);
         EXPECT_EQ(readFile(bak), random);
     }
-    const QByteArray cutDb = encryptedDb.left(encryptedDb.size() / 3);
-    const QByteArray cutBak = encryptedBak.left(encryptedBak.size() / 3);
+    // Cut to a third: the database at the end of a page, the backup inside one.
+    const QByteArray cutDb = encryptedDb.left(encryptedDb.size() / 3 / 1024 * 1024);
+    const QByteArray cutBak = encryptedBak.left(encryptedBak.size() / 3 / 1024 * 1024 + 100);
     {
         SCOPED_TRACE("an encrypted database cut off, the right key");
         encryptedFolder();
