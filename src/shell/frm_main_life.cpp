@@ -119,6 +119,18 @@ bool frmMain::openDatabaseFiles()
 {
     DbRecoveryReport report;
     recoverDatabaseFiles(&report);
+    if (!report.leftForKey.empty()) {
+        // No database under a key that opened none of the files found.
+        Busy(false);
+        unloaded_ = true;
+        FailedStartFacts facts;
+        facts.database = DbFileState::Missing;
+        facts.backup = DbFileState::Missing;
+        facts.leftForKey = report.leftForKey;
+        facts.usableAside = report.usableAside;
+        showStartNotice(failedStartNotice(StartStep::Restore, facts));
+        return false;
+    }
     const StepResult made = RunStep([] { return DB_Ensure_Created(); });
     rotateAtExit_ = !report.copyAtRisk();
     for (const StartNotice& n : recoveryNotices(report, made.ok && report.databaseMissing))

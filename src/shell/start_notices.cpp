@@ -30,6 +30,8 @@ QString Why(const QString& path, DbFileState state)
     case DbFileState::CutOff: return QStringLiteral("途中で切れています");
     case DbFileState::NotDatabase: return QStringLiteral("データベースファイルではありません");
     case DbFileState::WrongKey: return QStringLiteral("設定ファイルの鍵（DB_PassWord）では開けません");
+    case DbFileState::NotDatabaseOrKeyMissing:
+        return QStringLiteral("データベースファイルではないか、鍵が設定ファイルに無い暗号化ファイルです");
     case DbFileState::Incomplete: return QStringLiteral("必要な表やクエリが欠けています");
     case DbFileState::Damaged: return QStringLiteral("壊れています：整合性の検査で誤りが見つかりました");
     }
@@ -43,11 +45,31 @@ QString FileAndWhy(const QString& shown, const QString& found, DbFileState state
     return QLatin1Char('\n') + Shown(shown) + QStringLiteral("\n（") + Why(found, state) + QStringLiteral("）");
 }
 
-QString KeyHint()
+// What may be wrong with the key, for a file in `state`: the key in the settings, or,
+// with none there, a key that is missing.
+QString KeyHint(DbFileState state)
 {
+    if (state == DbFileState::NotDatabaseOrKeyMissing)
+        return QStringLiteral("暗号化したデータベースなら、設定ファイルに鍵（DB_PassWord）が無い可能性があります！"
+                              "鍵を設定ファイルに書いてから起動して下さい！\n") +
+               Shown(Ini_File);
     return QStringLiteral("設定ファイルの鍵（DB_PassWord）が違っている可能性があります！設定ファイルを確かめて"
                           "下さい！\n") +
            Shown(Ini_File);
+}
+
+// A file kept aside by an earlier start that opens with the settings and is complete,
+// and the steps that put it in place of Ruzi_Tessen.mdb: the one there (`inPlace`, as
+// the user reads it: 使えない, 空の; none when empty) renamed first.
+QString AsideAdvice(const QString& aside, const QString& inPlace, const QString& example)
+{
+    QString text = QStringLiteral("\n前に別名で残した次のファイルは、今の設定で開けて使えます：\n") + Shown(aside);
+    if (inPlace.isEmpty())
+        return text + QStringLiteral("\n元に戻すには、プログラムを終了したまま、このファイルを Ruzi_Tessen.mdb という"
+                                     "名前でコピーして下さい！");
+    return text + QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n１．") + inPlace +
+           QStringLiteral(" Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.") + example +
+           QStringLiteral("）\n２．前に別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする");
 }
 
 // The files the start could not use: those kept aside under their new names, then those
@@ -70,12 +92,13 @@ QString UnusedFiles(const DbRecoveryReport& r)
     return text;
 }
 
-bool AnyWrongKey(const DbRecoveryReport& r)
+// The first of `files` that another key may open; nothing when none.
+std::optional<DbFileState> KeyState(const std::vector<DbRecoveryReport::Unused>& files)
 {
-    for (const auto& u : r.unused)
-        if (u.state == DbFileState::WrongKey)
-            return true;
-    return false;
+    for (const auto& u : files)
+        if (dbKeyMayOpen(u.state))
+            return u.state;
+    return std::nullopt;
 }
 
 bool BackupLeftUnderItsName(const DbRecoveryReport& r)
@@ -102,11 +125,13 @@ std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool database
     QString text = databaseMade ? QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！")
                                 : QStringLiteral("使えるデータベースがありませんでした！");
     text += UnusedFiles(r);
-    if (AnyWrongKey(r))
-        text += QLatin1Char('\n') + KeyHint();
+    if (const auto key = KeyState(r.unused))
+        text += QLatin1Char('\n') + KeyHint(*key);
     if (BackupLeftUnderItsName(r))
         text += QStringLiteral("\n終了時にバックアップファイルをもう一度別名にします。できない間は、終了時の最適化と"
                                "バックアップを行いません！");
+    if (databaseMade && !r.usableAside.isEmpty())
+        text += AsideAdvice(r.usableAside, QStringLiteral("空の"), QStringLiteral("empty"));
     return StartNotice{text, vbExclamation, kRecoveryTitle};
 }
 
@@ -151,6 +176,8 @@ FailedStartFacts examineFailedStart(DbFileFault fault)
     DB_Close_All();  // the files are looked at as they are on disk
     f.database = dbCheckFile(DB_Path());
     f.backup = dbCheckFile(dbBakPath());
+    if (Unusable(f.database) && f.backup != DbFileState::Complete)
+        f.usableAside = dbUsableKeptAside();
     return f;
 }
 
@@ -159,6 +186,7 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
     QString text;
     switch (step) {
     case StartStep::Create: text = QStringLiteral("データベースを作成できませんでした！！"); break;
+    case StartStep::Restore: text = QStringLiteral("データベースを復元できませんでした！！"); break;
     case StartStep::Open: text = QStringLiteral("データベースを開けませんでした！！"); break;
     case StartStep::Schema: text = QStringLiteral("データベースの更新に失敗しました！！"); break;
     case StartStep::Predictions: text = QStringLiteral("保存した予想数字を読み込めませんでした！！"); break;
@@ -176,6 +204,15 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
     } else if (f.fault == DbFileFault::ReadOnly) {
         text += QStringLiteral("データベースが読み取り専用です！読み取り専用を解除してから起動して下さい！\n") +
                 Shown(DB_Path());
+    } else if (const auto key = KeyState(f.leftForKey)) {
+        text += QStringLiteral("データベースが無く、代わりになるファイルも開けません！新しいデータベースは作らず、"
+                               "次のファイルを元の名前のまま残しています：");
+        for (const auto& u : f.leftForKey)
+            text += FileAndWhy(u.from, u.from, u.state);
+        text += f.usableAside.isEmpty() ? QLatin1Char('\n') + KeyHint(*key)
+                                        : AsideAdvice(f.usableAside, QString(), QString());
+        text += QStringLiteral("\n上のファイルを使わないときは、名前を変えて残してから起動して下さい！"
+                               "空のデータベースで起動します。");
     } else if (f.database == DbFileState::Unreadable) {
         // Not damaged: the backup would only cost what came after it.
         text += QStringLiteral("データベースを読み込めません！ファイルの権限を確かめてから起動して下さい！\n") +
@@ -183,8 +220,10 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
     } else if (Unusable(f.database)) {
         text += QStringLiteral("データベースが使えません（") + Why(DB_Path(), f.database) + QStringLiteral("）！\n") +
                 Shown(DB_Path());
-        if (f.database == DbFileState::WrongKey && f.backup != DbFileState::Complete) {
-            text += QLatin1Char('\n') + KeyHint();
+        if (dbKeyMayOpen(f.database) && f.backup != DbFileState::Complete) {
+            text += f.usableAside.isEmpty() ? QLatin1Char('\n') + KeyHint(f.database)
+                                            : AsideAdvice(f.usableAside, QStringLiteral("使えない"),
+                                                          QStringLiteral("damaged"));
         } else if (f.backup == DbFileState::Complete) {
             text += QStringLiteral("\nバックアップファイルは使えます：\n") + Shown(dbBakPath()) +
                     QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
@@ -196,6 +235,8 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
             text += QStringLiteral("\nバックアップファイルも使えません（") + Why(dbBakPath(), f.backup) +
                     QStringLiteral("）！\n") + Shown(dbBakPath());
         }
+        if (!dbKeyMayOpen(f.database) && f.backup != DbFileState::Complete && !f.usableAside.isEmpty())
+            text += AsideAdvice(f.usableAside, QStringLiteral("使えない"), QStringLiteral("damaged"));
     } else if (backupExists) {
         text += QStringLiteral("バックアップファイルは前回のまま残しています！\n") + Shown(dbBakPath());
     }

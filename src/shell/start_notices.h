@@ -25,13 +25,16 @@ struct StartNotice {
 // be used, why, and under which name they are kept; then a compaction copy that could
 // not be kept aside, which the exit of this session therefore leaves alone; then a backup
 // that stayed a second name of the database. `databaseMade`: the start went on to make a
-// new, empty database. Nothing when the start repaired nothing (a database in place, or
-// a first start with no file at all).
+// new, empty database; its box then names a complete file kept aside earlier, with the
+// steps that put it in place. Nothing when the start repaired nothing (a database in
+// place, a first start with no file at all, or files left for another key, which
+// failedStartNotice tells).
 std::vector<StartNotice> recoveryNotices(const DbRecoveryReport& report, bool databaseMade);
 
 // The step at which a start stopped.
 enum class StartStep {
     Create,       // no database and none could be made
+    Restore,      // no database, and none made: another key may open the files that could take its place
     Open,         // the database did not open
     Schema,       // bringing the file up to date failed
     Predictions,  // the next draw number and the stored predictions could not be read
@@ -44,6 +47,11 @@ struct FailedStartFacts {
     bool folderWritable = true;                     // a new file can be made in the program folder
     DbFileState database = DbFileState::Complete;   // Ruzi_Tessen.mdb
     DbFileState backup = DbFileState::Missing;      // Ruzi_Tessen.bak
+    // The files left under their names for another key (DbRecoveryReport::leftForKey).
+    std::vector<DbRecoveryReport::Unused> leftForKey;
+    // A file kept aside earlier that opens and is complete (see dbUsableKeptAside),
+    // looked for when neither file in place can be used.
+    QString usableAside;
 };
 
 // Looks at the program folder and the two files for the cause of a failed start whose
@@ -54,9 +62,10 @@ FailedStartFacts examineFailedStart(DbFileFault fault);
 // The box of a start that stopped at `step`: what failed, then the cause and what would
 // help: another program's lock, a full disk, a folder or file that cannot be written, a
 // database that cannot be used (and why), with the way back through the backup only when
-// the backup is complete, or the hint that the key in the settings may be wrong when
-// neither file opens with it. Otherwise (the database itself is sound) that the files are
-// left as they were.
+// the backup is complete, else through a complete file kept aside earlier, else the hint
+// that the key in the settings may be wrong (or, with none there, missing) when neither
+// file opens with it; the files left for another key, with that hint. Otherwise (the
+// database itself is sound) that the files are left as they were.
 StartNotice failedStartNotice(StartStep step, const FailedStartFacts& facts);
 
 // The boxes of an exit's compaction about the backup it found: one that was no usable

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
 #include <cerrno>
 #include <functional>
@@ -474,6 +475,250 @@ TEST_F(StartOutcomes, EachStartTellsTheTruthAndItsAdviceLosesNothing)
             other = nullptr;
         }
         SingleForm<frmMain>::unload();
+    }
+}
+
+// `plain`, a database file, as the engine writes it encrypted with `key`, its schema
+// version kept (the export copies tables, views and rows alone).
+QByteArray Encrypted(const QString& folder, const QByteArray& plain, const QString& key)
+{
+    const QString from = folder + QStringLiteral("/plain.db");
+    const QString to = folder + QStringLiteral("/encrypted.db");
+    QFile::remove(from);
+    QFile::remove(to);
+    {
+        QFile f(from);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(plain) == plain.size());
+    }
+    sqlite3* db = DbOpenKeyed(from, QByteArray(), false);
+    EXPECT_NE(db, nullptr);
+    int v = 0;
+    {
+        DbStmt version;
+        EXPECT_TRUE(version.prepare(db, "PRAGMA user_version"));
+        EXPECT_EQ(sqlite3_step(version.get()), SQLITE_ROW);
+        v = sqlite3_column_int(version.get(), 0);
+    }
+    EXPECT_TRUE(DbExecBound(db, "ATTACH DATABASE ? AS encrypted KEY ?", {to, key}));
+    EXPECT_TRUE(DbExecAll(db, "SELECT sqlcipher_export('encrypted')"));
+    EXPECT_TRUE(DbExecAll(db, QByteArray("PRAGMA encrypted.user_version = ") + QByteArray::number(v)));
+    EXPECT_TRUE(DbExecAll(db, "DETACH DATABASE encrypted"));
+    sqlite3_close(db);
+    QFile::remove(from);
+    QFile f(to);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+// The starts of a folder whose files a key may open, with the key mistyped, removed and
+// put right, and files cut off under the right key: each box names the files' own cause,
+// no start makes a database under a key that opened none of the files it found, and
+// following each box gives the history back.
+TEST_F(StartOutcomes, EachKeyBoxNamesTheFilesOwnCauseAndNoDatabaseIsMadeUnderAKeyThatOpensNone)
+{
+    const QString db = DB_Path();
+    const QString bak = dbBakPath();
+    const auto setKey = [](const char* key) { INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QString::fromUtf8(key)); };
+    const QString wrongKey = QStringLiteral("（設定ファイルの鍵（DB_PassWord）では開けません）");
+    const QString noKey = QStringLiteral("（データベースファイルではないか、鍵が設定ファイルに無い暗号化ファイルです）");
+    const QString keyMayBeWrong = QStringLiteral(
+        "\n設定ファイルの鍵（DB_PassWord）が違っている可能性があります！設定ファイルを確かめて下さい！\n") + Ini_File;
+    const QString keyMayBeMissing = QStringLiteral(
+        "\n暗号化したデータベースなら、設定ファイルに鍵（DB_PassWord）が無い可能性があります！鍵を設定ファイルに書いて"
+        "から起動して下さい！\n") + Ini_File;
+    const QString leftForKey = QStringLiteral(
+        "データベースを復元できませんでした！！データベースが無く、代わりになるファイルも開けません！新しいデータベースは"
+        "作らず、次のファイルを元の名前のまま残しています：\n");
+    const QString renameToStart = QStringLiteral(
+        "\n上のファイルを使わないときは、名前を変えて残してから起動して下さい！空のデータベースで起動します。");
+    const QString openFailed = QStringLiteral("データベースを開けませんでした！！データベースが使えません");
+    const auto anyAside = [] { return QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files); };
+    // A failed start: its last box (after the failing step's own).
+    const auto failedWith = [&](const QString& text) {
+        ui().messages.clear();
+        ASSERT_FALSE(start());
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages.back().text.toStdString(), text.toStdString()) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー"));
+        EXPECT_EQ(ui().messages.back().style, 48);
+    };
+    // A start that made no database: its one box.
+    const auto stoppedWith = [&](const QString& text) {
+        failedWith(text);
+        EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    };
+    // The cause lifted or the advice followed: the start after it has everything.
+    const auto startsWithEverything = [&] {
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_EQ(held(), kHistory);
+    };
+    QByteArray random(8192, '\0');
+    QRandomGenerator rng(46);
+    for (char& c : random)
+        c = static_cast<char>(rng.bounded(256));
+    restoreLivedFolder();
+    const QByteArray encryptedDb = Encrypted(tmpPath(), lived_, QStringLiteral("k1"));
+    const QByteArray encryptedBak = Encrypted(tmpPath(), livedBackup_, QStringLiteral("k1"));
+    // The folder as a life under the key k1 left it.
+    const auto encryptedFolder = [&] {
+        restoreLivedFolder();
+        writeFile(db, encryptedDb);
+        writeFile(bak, encryptedBak);
+        setKey("k1");
+    };
+
+    {
+        SCOPED_TRACE("an encrypted database missing, the key mistyped, then removed, then put right");
+        encryptedFolder();
+        QFile::remove(db);
+        setKey("k2");
+        stoppedWith(leftForKey + bak + QLatin1Char('\n') + wrongKey + keyMayBeWrong + renameToStart);
+        setKey("");
+        stoppedWith(leftForKey + bak + QLatin1Char('\n') + noKey + keyMayBeMissing + renameToStart);
+        // Nothing was made, renamed or kept aside.
+        EXPECT_FALSE(QFile::exists(db));
+        EXPECT_EQ(readFile(bak), encryptedBak);
+        EXPECT_TRUE(anyAside().isEmpty()) << anyAside().join('|').toStdString();
+        // The key put right: restored as usual.
+        setKey("k1");
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_TRUE(ui().messages[0].text.startsWith(kFromBackup + bak)) << ui().messages[0].text.toStdString();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_EQ(held(), kHistory);
+        EXPECT_TRUE(anyAside().isEmpty()) << anyAside().join('|').toStdString();
+        startsWithEverything();
+    }
+    {
+        SCOPED_TRACE("no key, a backup of random bytes in place of a missing database");
+        restoreLivedFolder();
+        QFile::remove(db);
+        writeFile(bak, random);
+        stoppedWith(leftForKey + bak + QLatin1Char('\n') + noKey + keyMayBeMissing + renameToStart);
+        EXPECT_FALSE(QFile::exists(db));
+        // As the box says: the file renamed and kept; the next start begins afresh.
+        ASSERT_TRUE(QFile::rename(bak, bak + QStringLiteral(".random")));
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_EQ(held(), QString());
+        EXPECT_EQ(readFile(bak + QStringLiteral(".random")), random);
+    }
+    {
+        SCOPED_TRACE("no key, a database and a backup of random bytes");
+        restoreLivedFolder();
+        writeFile(db, random);
+        writeFile(bak, random);
+        failedWith(openFailed + noKey + QStringLiteral("！\n") + db + keyMayBeMissing);
+        EXPECT_EQ(readFile(db), random);
+        EXPECT_EQ(readFile(bak), random);
+    }
+    // Cut to a third: the database at the end of a page, the backup inside one.
+    const QByteArray cutDb = encryptedDb.left(encryptedDb.size() / 3 / 1024 * 1024);
+    const QByteArray cutBak = encryptedBak.left(encryptedBak.size() / 3 / 1024 * 1024 + 100);
+    {
+        SCOPED_TRACE("an encrypted database cut off, the right key");
+        encryptedFolder();
+        writeFile(db, cutDb);
+        failedWith(openFailed + QStringLiteral("（途中で切れています）！\n") + db +
+                   QStringLiteral("\nバックアップファイルは使えます：\n") + bak + kPutBack);
+        // As the box says, in its order: the cut-off file renamed, the backup copied.
+        ASSERT_TRUE(QFile::rename(db, db + QStringLiteral(".damaged")));
+        ASSERT_TRUE(QFile::copy(bak, db));
+        startsWithEverything();
+        EXPECT_EQ(readFile(db + QStringLiteral(".damaged")), cutDb);
+    }
+    {
+        SCOPED_TRACE("an encrypted database and its backup cut off, the right key");
+        encryptedFolder();
+        writeFile(db, cutDb);
+        writeFile(bak, cutBak);
+        failedWith(openFailed + QStringLiteral("（途中で切れています）！\n") + db +
+                   QStringLiteral("\nバックアップファイルも使えません（途中で切れています）！\n") + bak);
+        EXPECT_EQ(readFile(db), cutDb);
+        EXPECT_EQ(readFile(bak), cutBak);
+    }
+    {
+        SCOPED_TRACE("an encrypted backup cut off in place of a missing database, the right key");
+        encryptedFolder();
+        QFile::remove(db);
+        writeFile(bak, cutBak);
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages[0].text.toStdString(),
+                  (kEmpty + QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + asideOf(bak) +
+                   QStringLiteral("\n（途中で切れています）"))
+                      .toStdString());
+        ASSERT_TRUE(exitProgram());
+        EXPECT_EQ(readFile(asideOf(bak)), cutBak);
+    }
+    const QString keptEarlier = bak + QStringLiteral(".unused-20261201-080000");
+    const QString putInPlace = QStringLiteral("\n前に別名で残した次のファイルは、今の設定で開けて使えます：\n") +
+                               keptEarlier +
+                               QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n１．");
+    {
+        SCOPED_TRACE("the history kept aside by an earlier start, a database made under a mistyped key, the key put right");
+        // As an earlier start left the folder: the backup kept aside, a new database
+        // under the mistyped key k2, and the exit's backup of it.
+        encryptedFolder();
+        ASSERT_TRUE(QFile::rename(bak, keptEarlier));
+        QFile::remove(db);
+        setKey("k2");
+        ASSERT_TRUE(DB_Ensure_Created());
+        DB_Close_All();
+        ASSERT_TRUE(QFile::copy(db, bak));
+        const QByteArray madeUnderK2 = readFile(db);
+        setKey("k1");
+        failedWith(openFailed + wrongKey + QStringLiteral("！\n") + db + putInPlace +
+                   QStringLiteral("使えない Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.damaged）\n"
+                                  "２．前に別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする"));
+        // As the box says, in its order.
+        ASSERT_TRUE(QFile::rename(db, db + QStringLiteral(".damaged")));
+        ASSERT_TRUE(QFile::copy(keptEarlier, db));
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        ASSERT_TRUE(exitProgram());  // keeps aside the backup made under k2, and says so
+        EXPECT_EQ(held(), kHistory);
+        startsWithEverything();
+        EXPECT_EQ(readFile(db + QStringLiteral(".damaged")), madeUnderK2);
+        EXPECT_EQ(readFile(keptEarlier), encryptedBak);
+    }
+    {
+        SCOPED_TRACE("the history kept aside by an earlier start, an empty start");
+        restoreLivedFolder();
+        writeFile(keptEarlier, livedBackup_);
+        QFile::remove(db);
+        const QByteArray cutPlain = livedBackup_.left(livedBackup_.size() / 3);
+        writeFile(bak, cutPlain);
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        QStringList keptNow = anyAside();
+        keptNow.removeAll(QFileInfo(keptEarlier).fileName());
+        ASSERT_EQ(keptNow.size(), 1) << anyAside().join('|').toStdString();
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages[0].text.toStdString(),
+                  (kEmpty + QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + App_Path +
+                   keptNow[0] + QStringLiteral("\n（途中で切れています）") + putInPlace +
+                   QStringLiteral("空の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.empty）\n"
+                                  "２．前に別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする"))
+                      .toStdString());
+        // As the box says: the program closed, the empty database renamed, the kept file copied.
+        ASSERT_TRUE(exitProgram());
+        ASSERT_TRUE(QFile::rename(db, db + QStringLiteral(".empty")));
+        ASSERT_TRUE(QFile::copy(keptEarlier, db));
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_EQ(held(), kHistory);
+        EXPECT_EQ(readFile(App_Path + keptNow[0]), cutPlain);
+        EXPECT_EQ(readFile(keptEarlier), livedBackup_);
     }
 }
 

@@ -37,6 +37,32 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
         "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入っていません！");
     const QString keyHint = QStringLiteral(
         "\n設定ファイルの鍵（DB_PassWord）が違っている可能性があります！設定ファイルを確かめて下さい！\n") + Ini_File;
+    const QString noKeyHint = QStringLiteral(
+        "\n暗号化したデータベースなら、設定ファイルに鍵（DB_PassWord）が無い可能性があります！鍵を設定ファイルに"
+        "書いてから起動して下さい！\n") + Ini_File;
+    const QString noKeyWhy = QStringLiteral("データベースファイルではないか、鍵が設定ファイルに無い暗号化ファイルです");
+    const QString aside = bak + QStringLiteral(".unused-20261201-093012");
+    const QString asideNamed =
+        QStringLiteral("\n前に別名で残した次のファイルは、今の設定で開けて使えます：\n") + aside;
+    const QString asideSteps = asideNamed + QStringLiteral(
+        "\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+        "１．使えない Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.damaged）\n"
+        "２．前に別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする");
+    const auto withAside = [&](FailedStartFacts f) {
+        f.usableAside = aside;
+        return f;
+    };
+    const auto leftForKey = [&](std::vector<DbRecoveryReport::Unused> files, const QString& usable = {}) {
+        FailedStartFacts f = Facts(F::None, true, S::Missing, S::Missing);
+        f.leftForKey = std::move(files);
+        f.usableAside = usable;
+        return f;
+    };
+    const QString leftText = QStringLiteral(
+        "データベースを復元できませんでした！！データベースが無く、代わりになるファイルも開けません！新しいデータベースは"
+        "作らず、次のファイルを元の名前のまま残しています：");
+    const QString renameToStart = QStringLiteral(
+        "\n上のファイルを使わないときは、名前を変えて残してから起動して下さい！空のデータベースで起動します。");
     struct Case {
         const char* what;
         StartStep step;
@@ -79,6 +105,35 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
         {"no backup and the key does not open the database", StartStep::Open, Facts(F::Io, true, S::WrongKey, S::Missing),
          QStringLiteral("データベースを開けませんでした！！データベースが使えません（設定ファイルの鍵（DB_PassWord）では"
                         "開けません）！\n") + db + keyHint},
+        {"no key, neither is a database or one the settings have the key of", StartStep::Open,
+         Facts(F::Io, true, S::NotDatabaseOrKeyMissing, S::NotDatabaseOrKeyMissing),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（") + noKeyWhy + QStringLiteral("）！\n") +
+             db + noKeyHint},
+        {"no key, a good backup", StartStep::Open, Facts(F::Io, true, S::NotDatabaseOrKeyMissing, S::Complete),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（") + noKeyWhy + QStringLiteral("）！\n") +
+             db + putBack},
+        {"neither opens with the key, a file kept aside does", StartStep::Open,
+         withAside(Facts(F::Io, true, S::WrongKey, S::WrongKey)),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（設定ファイルの鍵（DB_PassWord）では"
+                        "開けません）！\n") + db + asideSteps},
+        {"damaged, damaged backup, a file kept aside opens", StartStep::Open,
+         withAside(Facts(F::Io, true, S::CutOff, S::NotDatabase)),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（途中で切れています）！\n") + db +
+             QStringLiteral("\nバックアップファイルも使えません（データベースファイルではありません）！\n") + bak + asideSteps},
+        {"a backup the key does not open, in place of a missing database", StartStep::Restore,
+         leftForKey({{bak, QString(), S::WrongKey}}),
+         leftText + QStringLiteral("\n") + bak + QStringLiteral("\n（設定ファイルの鍵（DB_PassWord）では開けません）") +
+             keyHint + renameToStart},
+        {"no key, a copy and a backup left", StartStep::Restore,
+         leftForKey({{dbNewPath(), QString(), S::CutOff}, {bak, QString(), S::NotDatabaseOrKeyMissing}}),
+         leftText + QStringLiteral("\n") + dbNewPath() + QStringLiteral("\n（途中で切れています）\n") + bak +
+             QStringLiteral("\n（") + noKeyWhy + QStringLiteral("）") + noKeyHint + renameToStart},
+        {"left for the key, a file kept aside opens", StartStep::Restore,
+         leftForKey({{bak, QString(), S::WrongKey}}, aside),
+         leftText + QStringLiteral("\n") + bak + QStringLiteral("\n（設定ファイルの鍵（DB_PassWord）では開けません）") +
+             asideNamed +
+             QStringLiteral("\n元に戻すには、プログラムを終了したまま、このファイルを Ruzi_Tessen.mdb という名前で"
+                            "コピーして下さい！") + renameToStart},
         {"sound database, a step refused, backup kept", StartStep::Predictions,
          Facts(F::None, true, S::Complete, S::Complete),
          QStringLiteral("保存した予想数字を読み込めませんでした！！バックアップファイルは前回のまま残しています！\n") + bak},
@@ -113,6 +168,36 @@ TEST_F(StartNotices, ARestoreNamesEachFileItCouldNotUseAndWhyEachPathOnItsOwnLin
                   .toStdString());
     EXPECT_EQ(shown[0].title, QStringLiteral("データベース復元"));
     EXPECT_EQ(shown[0].style, 64);
+}
+
+TEST_F(StartNotices, AnEmptyStartNamesACompleteFileKeptAsideEarlierWithTheStepsToPutItInPlace)
+{
+    const QString stamp = QStringLiteral(".unused-20261215-093012");
+    const QString aside = dbBakPath() + QStringLiteral(".unused-20261201-080000");
+    DbRecoveryReport r;
+    r.databaseMissing = true;
+    r.unused = {{dbBakPath(), dbBakPath() + stamp, DbFileState::CutOff}};
+    r.usableAside = aside;
+    const QString unused = QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + dbBakPath() + stamp +
+                           QStringLiteral("\n（途中で切れています）");
+    const std::vector<StartNotice> made = recoveryNotices(r, true);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].text.toStdString(),
+              (QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！") + unused +
+               QStringLiteral("\n前に別名で残した次のファイルは、今の設定で開けて使えます：\n") + aside +
+               QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                              "１．空の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.empty）\n"
+                              "２．前に別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする"))
+                  .toStdString());
+    // No database was made: the failed start's box says what to do.
+    const std::vector<StartNotice> notMade = recoveryNotices(r, false);
+    ASSERT_EQ(notMade.size(), 1u);
+    EXPECT_EQ(notMade[0].text, QStringLiteral("使えるデータベースがありませんでした！") + unused);
+    // Files left for another key get no repair box: the start stops and says it there.
+    DbRecoveryReport left;
+    left.databaseMissing = true;
+    left.leftForKey = {{dbBakPath(), QString(), DbFileState::WrongKey}};
+    EXPECT_TRUE(recoveryNotices(left, false).empty());
 }
 
 // The box the program shows for `n`, checked while it is up: its window fits the screen,
@@ -161,7 +246,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 43u);
+    ASSERT_EQ(all.size(), 52u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

@@ -261,14 +261,14 @@ TEST_F(StartRecovery, WithNoCompleteFileLeftTheStartBeginsAfreshAndKeepsThemAsid
 {
     DB_Close_All();
     ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
-    INI_Write(Ini_File, "DB_PassWord", "not the key");  // the backup does not open
+    const QByteArray history = readFile(dbBakPath());
+    writeFile(dbBakPath(), history.left(history.size() / 3));  // the backup cut off
     writeFile(dbNewPath(), QByteArray(4096, 'x'));
     open();
     ASSERT_TRUE(loadedOk_);
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 0);
     // The old files are kept under their own names, and the start says why each could
-    // not be used, and that the key may be wrong; it offers no way back through a file
-    // that did not open.
+    // not be used; it offers no way back through a file that did not open.
     const QStringList oldCopy = filesStartingWith("Ruzi_Tessen_New.mdb.unused-");
     ASSERT_EQ(oldCopy.size(), 1);
     const QStringList oldBackup = filesStartingWith("Ruzi_Tessen.bak.unused-");
@@ -278,112 +278,51 @@ TEST_F(StartRecovery, WithNoCompleteFileLeftTheStartBeginsAfreshAndKeepsThemAsid
               QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！\n"
                              "次のファイルは使えなかったため、別名で残しています：\n") +
                   App_Path + oldCopy[0] + QStringLiteral("\n（データベースファイルではありません）\n") + App_Path +
-                  oldBackup[0] +
-                  QStringLiteral("\n（設定ファイルの鍵（DB_PassWord）では開けません）\n設定ファイルの鍵（DB_PassWord）が"
-                                 "違っている可能性があります！設定ファイルを確かめて下さい！\n") +
-                  Ini_File);
+                  oldBackup[0] + QStringLiteral("\n（途中で切れています）"));
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
     EXPECT_EQ(ui().messages[0].style, 48);
     ASSERT_TRUE(closeWindow());
-    // The exit's backup is the new database; the kept-aside files stay.
+    // The exit's backup is the new database; the kept-aside files stay as they were.
     EXPECT_TRUE(QFile::exists(dbBakPath()));
-    EXPECT_TRUE(QFile::exists(App_Path + oldBackup[0]));
-    // With the key put right in the settings, the kept file opens: taken back by hand
-    // while the program is closed, the next start has it all.
-    INI_Write(Ini_File, "DB_PassWord", "");
-    DB_Close_All();
-    ASSERT_EQ(std::rename(QFile::encodeName(App_Path + oldBackup[0]).constData(),
-                          QFile::encodeName(DB_Path()).constData()),
-              0);
-    ui().messages.clear();
-    open();
-    ASSERT_TRUE(loadedOk_);
-    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-    EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
-    EXPECT_EQ(stored(106), kBoth);
+    EXPECT_EQ(readFile(App_Path + oldBackup[0]), history.left(history.size() / 3));
+    EXPECT_EQ(readFile(App_Path + oldCopy[0]), QByteArray(4096, 'x'));
 }
 
-TEST_F(StartRecovery, AFileThatCannotBeKeptAsideIsLeftAloneByTheExit)
+TEST_F(StartRecovery, WithNoFileTheKeyOpensTheStartStopsAndTheKeyPutRightRestores)
 {
-    liveOnce();
-    const QByteArray goodBackup = readFile(dbBakPath());
-    // A compaction copy cut off, the database gone, and the copy's keep-aside refused.
-    const QByteArray cut(4096, 'x');
-    writeFile(dbNewPath(), cut);
     DB_Close_All();
-    ASSERT_TRUE(QFile::remove(DB_Path()));
-    SetRenameFaultForTest([](const QString& from, const QString&) { return from == dbNewPath() ? EPERM : 0; });
-
+    ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
+    const QByteArray history = readFile(dbBakPath());
+    INI_Write(Ini_File, "DB_PassWord", "not the key");  // the backup does not open
+    writeFile(dbNewPath(), QByteArray(4096, 'x'));
     open();
-    SetRenameFaultForTest({});
-    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
-    EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
-    ASSERT_EQ(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
-    EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
-                  dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() +
-                  QStringLiteral("\n次のファイルは使えず、別名にもできなかったため、元の名前のまま残っています：\n") +
-                  dbNewPath() + QStringLiteral("\n（データベースファイルではありません）"));
-    EXPECT_EQ(ui().messages[1].text, QStringLiteral("使えないファイルを別名にできませんでした！！\n") + dbNewPath() +
-                                         QStringLiteral("\nこのファイルを守るため、今回の終了時は最適化とバックアップを"
-                                                        "行いません！"));
-    EXPECT_EQ(ui().messages[1].title, QStringLiteral("バックアップ保護"));
-    EXPECT_EQ(ui().messages[1].style, 48);
-
-    // The exit would delete the leftover copy and replace the backup: it does neither,
-    // and says nothing more.
-    ui().messages.clear();
-    ASSERT_TRUE(closeWindow());
-    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-    EXPECT_EQ(readFile(dbNewPath()), cut);
-    EXPECT_EQ(readFile(dbBakPath()), goodBackup);
-}
-
-TEST_F(StartRecovery, ABackupThatCannotBeSeparatedAtTheStartIsSeparatedByTheExit)
-{
-    liveOnce();
-    DB_Close_All();
-    ASSERT_TRUE(QFile::remove(dbBakPath()));
-    ASSERT_EQ(::link(QFile::encodeName(DB_Path()).constData(), QFile::encodeName(dbBakPath()).constData()), 0);
-    const QByteArray before = readFile(DB_Path());
-    SetRenameFaultForTest([](const QString&, const QString& to) { return to == dbBakPath() ? EPERM : 0; });
-
-    frmMain& w = open();
-    SetRenameFaultForTest({});
-    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
-    // The box promises no protection: it says what the session's writes do, and that the
-    // exit separates the two.
+    EXPECT_FALSE(loadedOk_);
+    // No database is made under that key and no file is renamed.
+    EXPECT_FALSE(QFile::exists(DB_Path()));
+    EXPECT_EQ(readFile(dbBakPath()), history);
+    EXPECT_EQ(readFile(dbNewPath()), QByteArray(4096, 'x'));
+    EXPECT_TRUE(filesStartingWith("Ruzi_Tessen").filter(".unused-").isEmpty());
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("バックアップファイルをデータベースから切り離せませんでした！！\n") + dbBakPath() +
-                  QStringLiteral("\n今回の変更は、このファイルにも書き込まれます！終了時のバックアップで切り離します。"));
-    EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ警告"));
-
-    // The exit rotates: the backup is the database as it was at the exit, a file of its own.
-    addItem(w, "20-21-22-23-24-25");
+              QStringLiteral("データベースを復元できませんでした！！データベースが無く、代わりになるファイルも開けません！"
+                             "新しいデータベースは作らず、次のファイルを元の名前のまま残しています：\n") +
+                  dbNewPath() + QStringLiteral("\n（データベースファイルではありません）\n") + dbBakPath() +
+                  QStringLiteral("\n（設定ファイルの鍵（DB_PassWord）では開けません）\n設定ファイルの鍵（DB_PassWord）が"
+                                 "違っている可能性があります！設定ファイルを確かめて下さい！\n") +
+                  Ini_File +
+                  QStringLiteral("\n上のファイルを使わないときは、名前を変えて残してから起動して下さい！"
+                                 "空のデータベースで起動します。"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+    // With the key put right in the settings, the next start restores from the backup.
+    INI_Write(Ini_File, "DB_PassWord", "");
     ui().messages.clear();
-    ASSERT_TRUE(closeWindow());
-    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-    EXPECT_FALSE(dbSameFile(DB_Path(), dbBakPath()));
-    EXPECT_NE(readFile(dbBakPath()), before);
-    EXPECT_TRUE(dbIsComplete(dbBakPath()));
-    EXPECT_FALSE(QFile::exists(dbNewPath()));
-    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:10-11-12-13-14-15", "3:20-21-22-23-24-25"}));
-    // The next start has nothing to say.
-    open();
-    ASSERT_TRUE(loadedOk_);
-    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-}
-
-TEST_F(StartRecovery, AnIndexDroppedInADatabaseBrowserIsMadeAgainAtTheNextStart)
-{
-    liveOnce();
-    exec("DROP INDEX past_data_newest");
     frmMain& w = open();
-    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
-    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'past_data_newest'"), 1);
+    ASSERT_TRUE(loadedOk_);
     EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
+    EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+    EXPECT_EQ(filesStartingWith("Ruzi_Tessen_New.mdb.unused-").size(), 1);
 }
 
 TEST_F(StartRecovery, ACompleteDatabaseWithoutItsVersionIsTakenAsItIs)

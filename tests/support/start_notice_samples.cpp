@@ -30,6 +30,10 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     DbRecoveryReport empty;
     empty.databaseMissing = true;
     empty.unused = {{dbNewPath(), dbNewPath() + stamp, S::Damaged}, {dbBakPath(), dbBakPath() + stamp, S::WrongKey}};
+    DbRecoveryReport emptyWithAside;
+    emptyWithAside.databaseMissing = true;
+    emptyWithAside.unused = {{dbBakPath(), dbBakPath() + stamp, S::CutOff}};
+    emptyWithAside.usableAside = dbBakPath() + QStringLiteral(".unused-20261201-080000");
     DbRecoveryReport emptyAtRisk;
     emptyAtRisk.databaseMissing = true;
     emptyAtRisk.unused = {{dbNewPath(), QString(), S::CutOff}, {dbBakPath(), QString(), S::NotDatabase}};
@@ -37,7 +41,7 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
 
     std::vector<std::pair<QString, StartNotice>> boxes;
     int i = 0;
-    for (const auto* r : {&fromCopy, &fromBackup, &empty, &emptyAtRisk})
+    for (const auto* r : {&fromCopy, &fromBackup, &empty, &emptyWithAside, &emptyAtRisk})
         for (const StartNotice& n : recoveryNotices(*r, true))
             boxes.push_back({QStringLiteral("start_notice_%1").arg(++i), n});
 
@@ -50,7 +54,17 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
         {"read_only_folder", Facts(F::Io, false, S::Complete, S::Complete)},
         {"in_use", Facts(F::Busy, true, S::Complete, S::Complete)},
         {"disk_full", Facts(F::Full, true, S::Complete, S::Complete)},
+        {"no_key", Facts(F::Io, true, S::NotDatabaseOrKeyMissing, S::NotDatabaseOrKeyMissing)},
     };
+    FailedStartFacts keyAside = Facts(F::Io, true, S::WrongKey, S::WrongKey);
+    keyAside.usableAside = dbBakPath() + QStringLiteral(".unused-20261201-080000");
+    FailedStartFacts leftForKey = Facts(F::None, true, S::Missing, S::Missing);
+    leftForKey.leftForKey = {{dbNewPath(), QString(), S::CutOff}, {dbBakPath(), QString(), S::NotDatabaseOrKeyMissing}};
+    FailedStartFacts leftWithAside = leftForKey;
+    leftWithAside.usableAside = keyAside.usableAside;
+    boxes.push_back({QStringLiteral("start_failed_key_aside"), failedStartNotice(StartStep::Open, keyAside)});
+    boxes.push_back({QStringLiteral("start_failed_left_for_key"), failedStartNotice(StartStep::Restore, leftForKey)});
+    boxes.push_back({QStringLiteral("start_failed_left_aside"), failedStartNotice(StartStep::Restore, leftWithAside)});
     for (StartStep step : steps)
         for (const auto& [name, facts] : starts)
             boxes.push_back({QStringLiteral("start_failed_%1").arg(QLatin1String(name)), failedStartNotice(step, facts)});

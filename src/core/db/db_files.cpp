@@ -201,9 +201,9 @@ bool PlainHeader(const QByteArray& head) { return head.startsWith(QByteArray("SQ
 
 // An encrypted database reads as random bytes from its first byte on: nearly every byte
 // value occurs in its first page. Text, a run of one byte or a file of zeros does not.
-bool LooksEncrypted(const QByteArray& head, qint64 size)
+bool LooksEncrypted(const QByteArray& head)
 {
-    if (head.size() < 1024 || size % 512 != 0)
+    if (head.size() < 1024)
         return false;
     bool seen[256] = {};
     int distinct = 0;
@@ -215,6 +215,22 @@ bool LooksEncrypted(const QByteArray& head, qint64 size)
         }
     }
     return distinct >= 200;
+}
+
+// The key opened the file's first page (the engine checks each encrypted page on its
+// own) and the engine still found the file malformed. When even the header's counters
+// cannot be read, the first page holds a database longer than the file: it was cut off.
+// When they can, a later page is damaged.
+DbFileState MalformedState(const QString& path, const QByteArray& key)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK && !key.isEmpty())
+        rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA user_version", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return (rc & 0xff) == SQLITE_CORRUPT ? DbFileState::CutOff : DbFileState::Damaged;
 }
 
 // A plain file's header says how long the database is (when its count is valid): a file
@@ -259,13 +275,21 @@ DbFileState dbCheckFile(const QString& path)
     const auto key = DbKeyFromSettings();
     const bool plain = PlainHeader(head);
     // Opening reads the file: a journal left beside it by a cut-off write is rolled back.
-    sqlite3* db = key ? DbOpenKeyed(path, *key, false) : nullptr;
+    int code = SQLITE_OK;
+    sqlite3* db = key ? DbOpenKeyed(path, *key, false, nullptr, &code) : nullptr;
     if (!db) {
         if (plain && PlainHeaderSaysLonger(head, fi.size()))
             return DbFileState::CutOff;
+        if ((code & 0xff) == SQLITE_CORRUPT)
+            return MalformedState(path, *key);
         if (plain)
             return key && key->isEmpty() ? DbFileState::Damaged : DbFileState::WrongKey;
-        return LooksEncrypted(head, fi.size()) ? DbFileState::WrongKey : DbFileState::NotDatabase;
+        if (!LooksEncrypted(head))
+            return DbFileState::NotDatabase;
+        // An encrypted database is a whole number of pages, whatever its key.
+        if (fi.size() % 512 != 0)
+            return DbFileState::CutOff;
+        return key && key->isEmpty() ? DbFileState::NotDatabaseOrKeyMissing : DbFileState::WrongKey;
     }
     DbFileState state = DbFileState::Complete;
     const qint64 pages = Number(db, "PRAGMA page_count");

@@ -3,9 +3,12 @@
 #include "core/db/db_files.h"
 #include "core/db/db_rotation.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <utility>
 
 namespace ruzi {
 
@@ -68,35 +71,63 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     if (fi.exists() && fi.size() > 0)
         return false;
     report.databaseMissing = true;
+    // The compacted copy of a cut-off exit is newer than the backup: it comes first.
+    const DbFileState freshState = dbCheckFile(fresh);
+    const DbFileState bakState = dbCheckFile(bak);
+    // A file that another key may open can hold the whole history: a database made now
+    // under this key would be backed up over it at the exit. When the key opens none of
+    // them, every file keeps its name, so that a start with the key put right restores
+    // as usual.
+    if (freshState != DbFileState::Complete && bakState != DbFileState::Complete &&
+        (dbKeyMayOpen(freshState) || dbKeyMayOpen(bakState))) {
+        for (const auto& [path, state] : {std::pair{fresh, freshState}, std::pair{bak, bakState}})
+            if (Present(path))
+                report.leftForKey.push_back({path, QString(), state});
+        qCWarning(lcRecovery) << "no database made: the key of the settings opens none of the files found";
+        report.usableAside = dbUsableKeptAside();
+        return false;
+    }
     // A journal of the missing database would be played into whatever file takes its
     // name next: it is kept aside first.
     if (Present(mdb + QStringLiteral("-journal")))
         KeepAside(mdb + QStringLiteral("-journal"), DbFileState::NotDatabase, report);
-
-    // The compacted copy of a cut-off exit is newer than the backup: it comes first.
-    if (Present(fresh)) {
-        const DbFileState state = dbCheckFile(fresh);
-        if (state == DbFileState::Complete && dbRemoveIfPresent(mdb) && dbRenameOver(fresh, mdb)) {
-            dbSyncFolder();
-            qCWarning(lcRecovery) << "database restored from" << fresh;
-            report.restoredFrom = fresh;
-            return true;
-        }
-        if (Present(fresh))
-            KeepAside(fresh, state, report);
+    if (freshState == DbFileState::Complete && dbRemoveIfPresent(mdb) && dbRenameOver(fresh, mdb)) {
+        dbSyncFolder();
+        qCWarning(lcRecovery) << "database restored from" << fresh;
+        report.restoredFrom = fresh;
+        return true;
     }
-    if (Present(bak)) {
-        const DbFileState state = dbCheckFile(bak);
-        if (state == DbFileState::Complete && dbRemoveIfPresent(mdb) && PlaceCopy(bak, mdb)) {
-            qCWarning(lcRecovery) << "database restored from" << bak;
-            report.restoredFrom = bak;
-            return true;
-        }
-        // Left under its name, it would take the place of the history the user may
-        // still want back; the exit keeps aside a backup left so, before it rotates.
-        KeepAside(bak, state, report);
+    if (Present(fresh))
+        KeepAside(fresh, freshState, report);
+    if (bakState == DbFileState::Complete && dbRemoveIfPresent(mdb) && PlaceCopy(bak, mdb)) {
+        qCWarning(lcRecovery) << "database restored from" << bak;
+        report.restoredFrom = bak;
+        return true;
     }
+    // Left under its name, it would take the place of the history the user may still
+    // want back; the exit keeps aside a backup left so, before it rotates.
+    if (Present(bak))
+        KeepAside(bak, bakState, report);
+    if (!report.unused.empty())
+        report.usableAside = dbUsableKeptAside();
     return false;
+}
+
+QString dbUsableKeptAside()
+{
+    const QDir folder(QFileInfo(DB_Path()).absolutePath());
+    QString best;
+    QDateTime bestTime;
+    for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files)) {
+        if (fi.fileName().endsWith(QLatin1String("-journal")))
+            continue;
+        if ((best.isEmpty() || fi.lastModified() > bestTime) &&
+            dbCheckFile(fi.absoluteFilePath()) == DbFileState::Complete) {
+            best = fi.absoluteFilePath();
+            bestTime = fi.lastModified();
+        }
+    }
+    return best;
 }
 
 }  // namespace ruzi

@@ -29,10 +29,18 @@ enum class DbFileState {
     CutOff,       // shorter than the database it holds, or a copy whose writing stopped part-way
     NotDatabase,  // not a database file at all
     WrongKey,     // a database that the key of the settings does not open (or, encrypted, damaged in its first page)
+    // No key in the settings, and the file reads as random bytes: an encrypted database
+    // (whose key is not in the settings) cannot be told from a file that is none.
+    NotDatabaseOrKeyMissing,
     Incomplete,   // opens, but fixed tables or saved queries are missing
     Damaged,      // opens, but fails the engine's integrity check
 };
 DbFileState dbCheckFile(const QString& path);
+// The file may be a database that another key (or a key at all) would open.
+inline bool dbKeyMayOpen(DbFileState state)
+{
+    return state == DbFileState::WrongKey || state == DbFileState::NotDatabaseOrKeyMissing;
+}
 
 // What the exit's compaction did.
 struct RotationResult {
@@ -86,6 +94,15 @@ struct DbRecoveryReport {
     QString restoredFrom;          // the file the database was put back from; empty: none
     std::vector<Unused> unused;    // in the order they were met
     QString notSeparated;          // a backup that stayed a second name of the database
+    // Ruzi_Tessen.mdb was missing and a file that could take its place may be a database
+    // that another key would open: the files found, each with its state, left under their
+    // names (`to` empty). Nothing was kept aside and no database is to be made under this
+    // key: the start stops, and the next one, with the key put right, restores as usual.
+    std::vector<Unused> leftForKey;
+    // A file kept aside by an earlier start that opens with the key of this one and is
+    // complete (the most recently written of them); looked for only when the start has
+    // something to say. Empty: none.
+    QString usableAside;
     // The compaction copy could not be kept aside: the exit, which deletes a leftover
     // copy before it compacts, must not compact in this session.
     bool copyAtRisk() const
@@ -105,9 +122,15 @@ struct DbRecoveryReport {
 // - when Ruzi_Tessen.mdb is missing (or empty), the first complete file of
 //   Ruzi_Tessen_New.mdb and Ruzi_Tessen.bak takes its place (the backup as a copy, so
 //   that it stays a backup). A candidate that is not complete (a copy cut off part-way,
-//   a damaged file, a file the key does not open) is never used and never deleted: it
-//   is kept aside under a name of its own (see dbKeepAside).
+//   a damaged file) is never used and never deleted: it is kept aside under a name of
+//   its own (see dbKeepAside). When none is complete and one may be a database that
+//   another key opens, every file stays as it is (see DbRecoveryReport::leftForKey).
 // What it did goes to `report` when one is given.
 bool recoverDatabaseFiles(DbRecoveryReport* report = nullptr);
+
+// Of the files kept aside by earlier starts and exits (see dbKeepAside), the most
+// recently written one that is complete with the key of the settings; empty: none.
+// Checks each in full: for a start that has something to say anyway.
+QString dbUsableKeptAside();
 
 }  // namespace ruzi

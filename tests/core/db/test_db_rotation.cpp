@@ -6,8 +6,10 @@
 #include "core/db/db_test_env.h"
 #include "platform/ini_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QLoggingCategory>
 #include <QStringList>
 
@@ -256,25 +258,94 @@ TEST_F(DbRotation, OnlyACompleteCompactedCopyIsTaken)
     }
 }
 
-TEST_F(DbRotation, AFileTheKeyDoesNotOpenIsKeptAsideNotTaken)
+TEST_F(DbRotation, AFileTheKeyDoesNotOpenKeepsItsNameUntilTheKeyIsPutRight)
 {
     INI_Write(Ini_File, "DB_PassWord", "鍵");
     makeDatabase(2);
     ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
     const QByteArray bytes = readFile(dbBakPath());
-    INI_Write(Ini_File, "DB_PassWord", "other");
-    EXPECT_FALSE(recoverDatabaseFiles());
-    EXPECT_FALSE(QFile::exists(DB_Path()));
-    // Under its own name the next exit cannot replace it with a new database.
-    EXPECT_FALSE(QFile::exists(dbBakPath()));
-    const QStringList aside = namesStartingWith("Ruzi_Tessen.bak.unused-");
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(readFile(App_Path + aside[0]), bytes);
-    // Given its name back, with the key right, it is taken.
+    const QByteArray copy(4096, 'x');  // beside it, a copy that is no database
+    writeFile(dbNewPath(), copy);
+    writeFile(DB_Path() + "-journal", "a journal of the missing database");
+    // The key mistyped, then removed: nothing is taken, kept aside or made.
+    for (const char* key : {"other", ""}) {
+        SCOPED_TRACE(key);
+        INI_Write(Ini_File, "DB_PassWord", key);
+        DbRecoveryReport report;
+        EXPECT_FALSE(recoverDatabaseFiles(&report));
+        EXPECT_FALSE(QFile::exists(DB_Path()));
+        EXPECT_EQ(readFile(dbBakPath()), bytes);
+        EXPECT_EQ(readFile(dbNewPath()), copy);
+        EXPECT_TRUE(QFile::exists(DB_Path() + "-journal"));
+        EXPECT_TRUE(namesStartingWith("Ruzi_Tessen").filter(".unused-").isEmpty());
+        EXPECT_TRUE(report.unused.empty());
+        const DbFileState refused = *key ? DbFileState::WrongKey : DbFileState::NotDatabaseOrKeyMissing;
+        ASSERT_EQ(report.leftForKey.size(), 2u);
+        EXPECT_EQ(report.leftForKey[0].from, dbNewPath());
+        EXPECT_EQ(report.leftForKey[0].state, DbFileState::NotDatabase);
+        EXPECT_EQ(report.leftForKey[1].from, dbBakPath());
+        EXPECT_EQ(report.leftForKey[1].state, refused);
+        EXPECT_TRUE(report.leftForKey[1].to.isEmpty());
+    }
+    // With the key right, it is taken, and what could not be used is kept aside.
     INI_Write(Ini_File, "DB_PassWord", "鍵");
-    ASSERT_TRUE(QFile::rename(App_Path + aside[0], dbBakPath()));
-    EXPECT_TRUE(recoverDatabaseFiles());
+    DbRecoveryReport report;
+    EXPECT_TRUE(recoverDatabaseFiles(&report));
+    EXPECT_EQ(report.restoredFrom, dbBakPath());
+    EXPECT_TRUE(report.leftForKey.empty());
     EXPECT_EQ(draws(), 2);
+    EXPECT_EQ(namesStartingWith("Ruzi_Tessen_New.mdb.unused-").size(), 1);
+    EXPECT_EQ(namesStartingWith("Ruzi_Tessen.mdb-journal.unused-").size(), 1);
+}
+
+TEST_F(DbRotation, AFolderOfUnusableFilesNoKeyCouldOpenStillBeginsAfresh)
+{
+    // Text and a copy cut off: no key would open them, so they are kept aside as ever.
+    makeDatabase(2);
+    const QByteArray plain = readFile(DB_Path());
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    writeFile(dbBakPath(), plain.left(plain.size() / 3));
+    writeFile(dbNewPath(), QByteArray(4096, 'x'));
+    DbRecoveryReport report;
+    EXPECT_FALSE(recoverDatabaseFiles(&report));
+    EXPECT_TRUE(report.leftForKey.empty());
+    ASSERT_EQ(report.unused.size(), 2u);
+    EXPECT_EQ(report.unused[0].state, DbFileState::NotDatabase);
+    EXPECT_EQ(report.unused[1].state, DbFileState::CutOff);
+    EXPECT_FALSE(QFile::exists(dbBakPath()));
+    EXPECT_TRUE(report.usableAside.isEmpty());
+}
+
+TEST_F(DbRotation, AFileKeptAsideEarlierIsNamedWhenItOpensWithTheKeyOfALaterStart)
+{
+    INI_Write(Ini_File, "DB_PassWord", "鍵");
+    makeDatabase(3);
+    const QString older = DB_Path() + ".unused-20261130-080000";
+    const QString newer = dbBakPath() + ".unused-20261201-080000";
+    ASSERT_TRUE(QFile::rename(DB_Path(), newer));
+    makeDatabase(1);
+    ASSERT_TRUE(QFile::rename(DB_Path(), older));
+    {
+        QFile f(older);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    }
+    // Under another key neither is usable.
+    INI_Write(Ini_File, "DB_PassWord", "other");
+    EXPECT_TRUE(dbUsableKeptAside().isEmpty());
+    // With the key of the later start, the most recently written one.
+    INI_Write(Ini_File, "DB_PassWord", "鍵");
+    EXPECT_EQ(dbUsableKeptAside(), newer);
+    // A journal kept aside is no candidate; a cut-off one is passed over.
+    writeFile(newer + "-journal", "");
+    writeFile(newer, readFile(newer).left(4096));
+    EXPECT_EQ(dbUsableKeptAside(), older);
+    // An empty start of this key names it.
+    writeFile(dbBakPath(), "no database");
+    DbRecoveryReport report;
+    EXPECT_FALSE(recoverDatabaseFiles(&report));
+    ASSERT_EQ(report.unused.size(), 1u);
+    EXPECT_EQ(report.usableAside, older);
 }
 
 TEST_F(DbRotation, AFileThatCannotBeUsedIsToldApartByWhatIsWrongWithIt)
@@ -312,6 +383,19 @@ TEST_F(DbRotation, AFileThatCannotBeUsedIsToldApartByWhatIsWrongWithIt)
     QFile::remove(DB_Path());
     makeDatabase(2);
     const QByteArray encrypted = readFile(DB_Path());
+    // Cut off after its first page, at a page's end or inside a page: the key still opens
+    // the first page. A page in the middle overwritten: the key opens it, its check fails.
+    const int pageSize = 1024;
+    ASSERT_GT(encrypted.size() / 3, 2 * pageSize);
+    const QByteArray encryptedCutAtPage = encrypted.left(encrypted.size() / 3 / pageSize * pageSize);
+    const QByteArray encryptedCutInPage = encrypted.left(encryptedCutAtPage.size() + 100);
+    QByteArray encryptedWrongPage = encrypted;
+    encryptedWrongPage.replace(encrypted.size() / 2 / pageSize * pageSize + 100, 200, QByteArray(200, '\xff'));
+    // Random bytes, as an encrypted file reads to a program without its key.
+    QByteArray random(8192, '\0');
+    QRandomGenerator rng(46);
+    for (char& c : random)
+        c = static_cast<char>(rng.bounded(256));
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -328,7 +412,15 @@ TEST_F(DbRotation, AFileThatCannotBeUsedIsToldApartByWhatIsWrongWithIt)
         {"text, a key in the settings", QByteArray(8192, 'x'), "k", DbFileState::NotDatabase},
         {"plain, a key in the settings", plain, "k", DbFileState::WrongKey},
         {"encrypted, another key", encrypted, "new key", DbFileState::WrongKey},
-        {"encrypted, no key", encrypted, "", DbFileState::WrongKey},
+        {"encrypted, no key", encrypted, "", DbFileState::NotDatabaseOrKeyMissing},
+        {"encrypted, cut off at a page's end", encryptedCutAtPage, "old key", DbFileState::CutOff},
+        {"encrypted, cut off inside a page", encryptedCutInPage, "old key", DbFileState::CutOff},
+        {"encrypted, cut off inside a page, another key", encryptedCutInPage, "new key", DbFileState::CutOff},
+        {"encrypted, cut off at a page's end, another key", encryptedCutAtPage, "new key", DbFileState::WrongKey},
+        {"encrypted, a page overwritten", encryptedWrongPage, "old key", DbFileState::Damaged},
+        {"random bytes, no key", random, "", DbFileState::NotDatabaseOrKeyMissing},
+        {"random bytes, a key", random, "k", DbFileState::WrongKey},
+        {"random bytes cut inside a page, no key", random.left(5000), "", DbFileState::CutOff},
         {"a fixed table dropped", noTable, "", DbFileState::Incomplete},
         {"a page overwritten", wrongPage, "", DbFileState::Damaged},
     };
