@@ -1,6 +1,7 @@
 #include "shell/start_notices.h"
 
 #include "core/globals.h"
+#include "platform/file_causes.h"
 #include "platform/ui_service.h"
 
 #include <QDir>
@@ -151,6 +152,7 @@ FailedStartFacts examineFailedStart(DbFileFault fault)
     DB_Close_All();  // the files are looked at as they are on disk
     f.database = dbCheckFile(DB_Path());
     f.backup = dbCheckFile(dbBakPath());
+    f.databaseOwner = otherUserOwning(DB_Path());
     return f;
 }
 
@@ -173,6 +175,14 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
     } else if (!f.folderWritable) {
         text += QStringLiteral("データフォルダに書き込めません！このフォルダに書き込めるようにしてから起動して下さい！\n") +
                 Folder();
+    } else if (!f.databaseOwner.isEmpty() &&
+               (f.fault == DbFileFault::ReadOnly || f.database == DbFileState::Unreadable)) {
+        // Not the user's to make writable: only its owner, or a change of owner, helps.
+        text += QStringLiteral("データベースはほかのユーザー（%1）のファイルのため、%2！そのユーザーで起動するか、"
+                               "ファイルの所有者を自分に変えてから起動して下さい！\n")
+                    .arg(f.databaseOwner, f.fault == DbFileFault::ReadOnly ? QStringLiteral("書き込めません")
+                                                                           : QStringLiteral("読み込めません")) +
+                Shown(DB_Path());
     } else if (f.fault == DbFileFault::ReadOnly) {
         text += QStringLiteral("データベースが読み取り専用です！読み取り専用を解除してから起動して下さい！\n") +
                 Shown(DB_Path());

@@ -44,6 +44,7 @@ struct FailedStartFacts {
     bool folderWritable = true;                     // a new file can be made in the program folder
     DbFileState database = DbFileState::Complete;   // Ruzi_Tessen.mdb
     DbFileState backup = DbFileState::Missing;      // Ruzi_Tessen.bak
+    QString databaseOwner;                          // the other user Ruzi_Tessen.mdb belongs to
 };
 
 // Looks at the program folder and the two files for the cause of a failed start whose

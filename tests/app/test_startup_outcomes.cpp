@@ -4,6 +4,7 @@
 // where a box says what to do, the test does it and finds the history back, and where it
 // says nothing can be done, it finds that nothing was lost.
 #include "support/folder_rights.h"
+#include "support/full_disk.h"
 #include "history/history_test.h"
 #include "support/test_env.h"
 
@@ -14,8 +15,11 @@
 #include "core/db/db_rotation.h"
 #include "core/db/db_schema.h"
 #include "core/frm_about.h"
+#include "core/frm_pass_in.h"
 #include "core/globals.h"
+#include "core/startup.h"
 #include "platform/ini_file.h"
+#include "platform/instance_lock.h"
 #include "platform/single_form.h"
 #include "shell/frm_main.h"
 
@@ -23,11 +27,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
+#include <QTimer>
 #include <cerrno>
 #include <functional>
 #include <sqlite3.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ruzi::test {
 namespace {
@@ -353,35 +362,9 @@ TEST_F(StartOutcomes, EachStartTellsTheTruthAndItsAdviceLosesNothing)
              // The rebuild's work tables are made anew, in a file that cannot grow.
              sqlite3* h = DbOpenKeyed(db, QByteArray(), false);
              ASSERT_NE(h, nullptr);
-             QSet<QString> fixed;
-             {
-                 sqlite3* mem = nullptr;
-                 ASSERT_EQ(sqlite3_open(":memory:", &mem), SQLITE_OK);
-                 for (const QString& sql : DB_Schema_Statements())
-                     DbExecAll(mem, sql.toUtf8());
-                 {
-                     DbStmt st;
-                     ASSERT_TRUE(st.prepare(mem, "SELECT name FROM sqlite_master WHERE type = 'table'"));
-                     while (sqlite3_step(st.get()) == SQLITE_ROW)
-                         fixed.insert(DbColumn(st.get(), 0).toString());
-                 }
-                 sqlite3_close(mem);
-             }
-             QStringList work;
-             {
-                 DbStmt st;
-                 ASSERT_TRUE(st.prepare(h, "SELECT name FROM sqlite_master WHERE type = 'table'"));
-                 while (sqlite3_step(st.get()) == SQLITE_ROW)
-                     if (!fixed.contains(DbColumn(st.get(), 0).toString()))
-                         work << DbColumn(st.get(), 0).toString();
-             }
-             ASSERT_FALSE(work.isEmpty());
-             for (const QString& t : work)
-                 ASSERT_TRUE(DbExecAll(h, ("DROP TABLE \"" + t + "\"").toUtf8())) << t.toStdString();
-             ASSERT_TRUE(DbExecAll(h, "VACUUM"));
+             ASSERT_TRUE(DropWorkTables(h));
              sqlite3_close(h);
-             SetDbSharedOpenHookForTest(
-                 [](sqlite3* h) { sqlite3_exec(h, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr); });
+             SetDbSharedOpenHookForTest([](sqlite3* h) { FreezeDatabaseSize(h); });
          },
          false,
          [&] {
@@ -475,6 +458,189 @@ TEST_F(StartOutcomes, EachStartTellsTheTruthAndItsAdviceLosesNothing)
         }
         SingleForm<frmMain>::unload();
     }
+}
+
+// The program as main() runs it: the start, then the event loop, with `during` run once
+// the loop is up. The result is the process's exit status; a run that nothing ends is
+// stopped after a minute with -99.
+int RunProgram(const std::function<void()>& during = {})
+{
+    QObject guard;
+    if (during)
+        QTimer::singleShot(0, &guard, during);
+    QTimer::singleShot(60000, &guard, [] { QCoreApplication::exit(-99); });
+    return runProgram();
+}
+
+TEST_F(StartOutcomes, AFileWhereTheDataFolderShouldBeIsNamedAndMovingItGivesTheHistoryBack)
+{
+    const QString folder = QDir::cleanPath(App_Path);
+    const QString movedFolder = folder + QStringLiteral(".moved");
+    const QByteArray note("a note that took the folder's name");
+    DB_Close_All();
+    ReleaseInstanceLockForTest();
+    ASSERT_TRUE(QDir().rename(folder, movedFolder));
+    writeFile(folder, note);
+
+    EXPECT_EQ(RunProgram(), kFailedStartStatus);
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text,
+              kAppTitle + QStringLiteral("を起動できません！！データフォルダの場所にファイルがあります！このファイルを"
+                                         "別の場所に移すか名前を変えてから起動して下さい！\n") +
+                  folder);
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+    EXPECT_EQ(ui().messages[0].style, 16);
+    EXPECT_EQ(readFile(folder), note);
+
+    // As the box says: the file goes elsewhere, and the folder it stood for comes back.
+    const QString movedNote = tmpPath() + QStringLiteral("/note.txt");
+    ASSERT_TRUE(QFile::rename(folder, movedNote));
+    ASSERT_TRUE(QDir().rename(movedFolder, folder));
+    ui().messages.clear();
+    ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    ASSERT_TRUE(exitProgram());
+    EXPECT_EQ(held(), kHistory);
+    EXPECT_EQ(readFile(movedNote), note);
+}
+
+TEST_F(StartOutcomes, ALockFileOrADatabaseOfAnotherUserNamesThatUserAndTheAdviceGivesTheHistoryBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    constexpr uid_t kOther = 65534;
+    const passwd* pw = ::getpwuid(kOther);
+    const QString otherName = pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("UID 65534");
+    const QString db = DB_Path();
+    const QString lockFile = InstanceLock::lockPathBeside(App_Path);
+    const auto giveAway = [&](const QString& path, mode_t mode) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kOther, kOther), 0);
+        chmod(path, mode);
+    };
+    const auto startsWithEverything = [&] {
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_EQ(held(), kHistory);
+    };
+    {
+        SCOPED_TRACE("a lock file left by a run as another user");
+        DB_Close_All();
+        ReleaseInstanceLockForTest();
+        giveAway(lockFile, 0600);
+        FolderPermissionsApply rights;  // that user's file refuses this one, even under root
+        ASSERT_TRUE(rights.ok());
+        EXPECT_EQ(RunProgram(), kFailedStartStatus);
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages[0].text,
+                  kAppTitle + QStringLiteral("を起動できません！！ロックファイルを開けません（ほかのユーザー（") +
+                      otherName +
+                      QStringLiteral("）のファイルです）！そのユーザーでこのプログラムを起動していないことを確かめてから、"
+                                     "このファイルを削除して下さい！\n") +
+                      lockFile);
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+        EXPECT_EQ(readFile(db), lived_);
+        // As the box says, by the user: the lock file removed from the user's own folder.
+        ASSERT_TRUE(QFile::remove(lockFile));
+        startsWithEverything();
+    }
+    {
+        SCOPED_TRACE("a database left by a run as another user");
+        DB_Close_All();
+        giveAway(db, 0644);
+        const QByteArray before = readFile(db);
+        {
+            FolderPermissionsApply rights;
+            ASSERT_TRUE(rights.ok());
+            EXPECT_EQ(RunProgram(), kFailedStartStatus);
+        }
+        ASSERT_FALSE(ui().messages.empty());
+        const auto& box = ui().messages.back();
+        EXPECT_TRUE(box.text.endsWith(
+            QStringLiteral("！！データベースはほかのユーザー（") + otherName +
+            QStringLiteral("）のファイルのため、書き込めません！そのユーザーで起動するか、ファイルの所有者を自分に変えて"
+                           "から起動して下さい！\n") +
+            db))
+            << shownTexts().join('|').toStdString();
+        EXPECT_FALSE(box.text.contains(QStringLiteral("読み取り専用"))) << box.text.toStdString();
+        EXPECT_EQ(box.title, QStringLiteral("起動エラー"));
+        EXPECT_EQ(readFile(db), before);
+        // As the box says: the file's owner changed back to the user.
+        ASSERT_EQ(::chown(QFile::encodeName(db).constData(), ::geteuid(), ::getegid()), 0);
+        startsWithEverything();
+    }
+}
+
+TEST_F(StartOutcomes, EveryFailedStartEndsWithAStatusOtherThanZero)
+{
+    const QByteArray settings = readFile(Ini_File);
+    std::unique_ptr<InstanceLock> other;  // a second copy's lock
+    // The password window answered with `typed` passwords, then Cancel.
+    const auto answer = [](const QStringList& typed) {
+        return [typed] {
+            frmPassIN* f = SingleForm<frmPassIN>::loaded();
+            ASSERT_NE(f, nullptr);
+            for (const QString& t : typed) {
+                f->txtPassWord->setText(t);
+                f->OKButton->click();
+            }
+            f->CancelButton->click();
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<void()> during;
+    };
+    const std::vector<Case> cases = {
+        {"a copy already running",
+         [&] {
+             ReleaseInstanceLockForTest();
+             other = std::make_unique<InstanceLock>(InstanceLock::lockPathBeside(App_Path));
+             ASSERT_EQ(other->tryLock(), InstanceLock::Result::Acquired);
+         },
+         {}},
+        {"settings that cannot be read",
+         [&] {
+             QFile::remove(Ini_File);
+             ASSERT_TRUE(QDir().mkpath(Ini_File));
+         },
+         {}},
+        {"a password that does not read back", [&] { writeFile(Ini_File, "[Setting]\r\nPassWord=\x81\xff\r\n"); },
+         {}},
+        {"the password window cancelled", [] { INI_Write(Ini_File, QStringLiteral("PassWord"), QStringLiteral("pw")); },
+         answer({})},
+        {"three wrong passwords, then Cancel",
+         [] { INI_Write(Ini_File, QStringLiteral("PassWord"), QStringLiteral("pw")); },
+         answer({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})},
+        {"a database that does not load",
+         [] { INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QStringLiteral("not the key")); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui().messages.clear();
+        c.arrange();
+        EXPECT_EQ(RunProgram(c.during), kFailedStartStatus) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(SingleForm<frmMain>::loaded(), nullptr);
+        EXPECT_EQ(SingleForm<frmPassIN>::loaded(), nullptr);
+        other.reset();
+        QDir(Ini_File).removeRecursively();
+        writeFile(Ini_File, settings);
+        DB_Close_All();
+        EXPECT_EQ(readFile(DB_Path()), lived_);
+    }
+    // A start that comes up ends as usual, with 0, and keeps everything.
+    ui().messages.clear();
+    EXPECT_EQ(RunProgram([] {
+                  frmMain* w = SingleForm<frmMain>::loaded();
+                  ASSERT_TRUE(w && w->isVisible());
+                  w->close();
+              }),
+              0)
+        << shownTexts().join('|').toStdString();
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(held(), kHistory);
 }
 
 }  // namespace
