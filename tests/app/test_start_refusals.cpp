@@ -34,7 +34,11 @@ TEST_F(StartRefusalsTest, WhatStandsInTheDataFolderPlaceIsFoundOnTheWayUp)
              writeFile(base + "/share/Ruzi_Tessen", "x");
          },
          base + "/share/Ruzi_Tessen"},
-        {"a file in the place of a folder above it", [&] { writeFile(base + "/share", "x"); }, base + "/share"},
+        {"a file in the place of a folder above it", [&] {
+             QDir().mkpath(base);
+             writeFile(base + "/share", "x");
+         },
+         base + "/share"},
         {"a link to nowhere in its place", [&] {
              QDir().mkpath(base + "/share");
              QFile::link(base + "/nowhere", base + "/share/Ruzi_Tessen");

@@ -460,14 +460,21 @@ TEST_F(StartOutcomes, EachStartTellsTheTruthAndItsAdviceLosesNothing)
     }
 }
 
-// The program as main() runs it: the start, then the event loop, with `during` run once
-// the loop is up. The result is the process's exit status; a run that nothing ends is
+// The program as main() runs it: the start, then the event loop. `during` is tried while
+// events run (the start itself may run them) until it finds what it waits for and acts,
+// giving true. The result is the process's exit status; a run that nothing ends is
 // stopped after a minute with -99.
-int RunProgram(const std::function<void()>& during = {})
+int RunProgram(const std::function<bool()>& during = {})
 {
-    QObject guard;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (during())
+            poll.stop();
+    });
     if (during)
-        QTimer::singleShot(0, &guard, during);
+        poll.start();
+    QObject guard;
     QTimer::singleShot(60000, &guard, [] { QCoreApplication::exit(-99); });
     return runProgram();
 }
@@ -528,6 +535,7 @@ TEST_F(StartOutcomes, ALockFileOrADatabaseOfAnotherUserNamesThatUserAndTheAdvice
         SCOPED_TRACE("a lock file left by a run as another user");
         DB_Close_All();
         ReleaseInstanceLockForTest();
+        writeFile(lockFile, QByteArray());
         giveAway(lockFile, 0600);
         FolderPermissionsApply rights;  // that user's file refuses this one, even under root
         ASSERT_TRUE(rights.ok());
@@ -557,13 +565,11 @@ TEST_F(StartOutcomes, ALockFileOrADatabaseOfAnotherUserNamesThatUserAndTheAdvice
         }
         ASSERT_FALSE(ui().messages.empty());
         const auto& box = ui().messages.back();
-        EXPECT_TRUE(box.text.endsWith(
-            QStringLiteral("！！データベースはほかのユーザー（") + otherName +
-            QStringLiteral("）のファイルのため、書き込めません！そのユーザーで起動するか、ファイルの所有者を自分に変えて"
-                           "から起動して下さい！\n") +
-            db))
+        EXPECT_EQ(box.text, QStringLiteral("集計に失敗しました！！データベースはほかのユーザー（") + otherName +
+                                QStringLiteral("）のファイルのため、書き込めません！そのユーザーで起動するか、ファイルの"
+                                               "所有者を自分に変えてから起動して下さい！\n") +
+                                db)
             << shownTexts().join('|').toStdString();
-        EXPECT_FALSE(box.text.contains(QStringLiteral("読み取り専用"))) << box.text.toStdString();
         EXPECT_EQ(box.title, QStringLiteral("起動エラー"));
         EXPECT_EQ(readFile(db), before);
         // As the box says: the file's owner changed back to the user.
@@ -580,18 +586,20 @@ TEST_F(StartOutcomes, EveryFailedStartEndsWithAStatusOtherThanZero)
     const auto answer = [](const QStringList& typed) {
         return [typed] {
             frmPassIN* f = SingleForm<frmPassIN>::loaded();
-            ASSERT_NE(f, nullptr);
+            if (!f || !f->isVisible())
+                return false;
             for (const QString& t : typed) {
                 f->txtPassWord->setText(t);
                 f->OKButton->click();
             }
             f->CancelButton->click();
+            return true;
         };
     };
     struct Case {
         const char* what;
         std::function<void()> arrange;
-        std::function<void()> during;
+        std::function<bool()> during;
     };
     const std::vector<Case> cases = {
         {"a copy already running",
@@ -634,8 +642,10 @@ TEST_F(StartOutcomes, EveryFailedStartEndsWithAStatusOtherThanZero)
     ui().messages.clear();
     EXPECT_EQ(RunProgram([] {
                   frmMain* w = SingleForm<frmMain>::loaded();
-                  ASSERT_TRUE(w && w->isVisible());
+                  if (!w || !w->isVisible())
+                      return false;
                   w->close();
+                  return true;
               }),
               0)
         << shownTexts().join('|').toStdString();

@@ -85,13 +85,14 @@ TEST_F(MainWindowDrawDataTest, AFailedMessageDownloadDisablesTheInternetButtons)
 TEST_F(MainWindowDrawDataTest, AFullDiskInTheRebuildAfterAnImportEndsTheProgramWithTheDrawsKept)
 {
     ASSERT_TRUE(LoadDraws({MakeDraw(1, "2000-10-05", {2, 8, 10, 13, 27, 30}, 39, "A")}));
+    serve(QStringLiteral("msg.txt"), "news\r\n");
     serve(QStringLiteral("data.csv"), CsvLine(2, "2000/10/12", {1, 9, 16, 20, 33, 41}, 5, "B") + "\r\n");
     startServer();
     {
         frmMain w;
         ASSERT_TRUE(w.Form_Load());
         w.show();
-        ui().messages.clear();
+        ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
         auto* actions = w.findChild<DrawDataActions*>();
         ASSERT_NE(actions, nullptr);
         // The disk fills once the new draw is stored, before the statistics are rebuilt.
