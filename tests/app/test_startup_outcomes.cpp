@@ -156,6 +156,15 @@ protected:
     {
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
     }
+    // The cause lifted or the advice followed: the next start has everything.
+    void startsWithEverything()
+    {
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_EQ(held(), kHistory);
+    }
 
     const QString kHistory = QStringLiteral(
         "draw 101, draw 102, draw 103, draw 104, draw 105, kept 106:1:1-6, kept 106:2:10-15");
@@ -190,14 +199,6 @@ TEST_F(StartOutcomes, EachStartTellsTheTruthAndItsAdviceLosesNothing)
     const auto cutBackupInPlace = [&] {
         cutBackup = livedBackup_.left(livedBackup_.size() / 3);
         writeFile(bak, cutBackup);
-    };
-    // The cause lifted or the advice followed: the next start has everything.
-    const auto startsWithEverything = [&] {
-        ui().messages.clear();
-        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-        ASSERT_TRUE(exitProgram());
-        EXPECT_EQ(held(), kHistory);
     };
     const std::vector<Case> cases = {
         {"restored from the backup", [&] { QFile::remove(db); }, true,
@@ -503,11 +504,7 @@ TEST_F(StartOutcomes, AFileWhereTheDataFolderShouldBeIsNamedAndMovingItGivesTheH
     const QString movedNote = tmpPath() + QStringLiteral("/note.txt");
     ASSERT_TRUE(QFile::rename(folder, movedNote));
     ASSERT_TRUE(QDir().rename(movedFolder, folder));
-    ui().messages.clear();
-    ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
-    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-    ASSERT_TRUE(exitProgram());
-    EXPECT_EQ(held(), kHistory);
+    startsWithEverything();
     EXPECT_EQ(readFile(movedNote), note);
 }
 
@@ -523,13 +520,6 @@ TEST_F(StartOutcomes, ALockFileOrADatabaseOfAnotherUserNamesThatUserAndTheAdvice
     const auto giveAway = [&](const QString& path, mode_t mode) {
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kOther, kOther), 0);
         chmod(path, mode);
-    };
-    const auto startsWithEverything = [&] {
-        ui().messages.clear();
-        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-        ASSERT_TRUE(exitProgram());
-        EXPECT_EQ(held(), kHistory);
     };
     {
         SCOPED_TRACE("a lock file left by a run as another user");
