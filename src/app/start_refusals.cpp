@@ -56,7 +56,7 @@ StartNotice lockRefusalNotice(const QString& folder, int error)
     const QString owner = otherUserOwning(lockFile);
     if (!owner.isEmpty())
         return Refusal(QStringLiteral("ロックファイルを開けません（ほかのユーザー（%1）のファイルです）！そのユーザーで"
-                                      "このプログラムを起動していないことを確かめてから、このファイルを削除して下さい！")
+                                      "起動していないことを確かめてから削除して下さい！")
                            .arg(owner),
                        lockFile);
     return Refusal(QStringLiteral("ロックファイルを開けません（%1）！").arg(systemReasonText(error)), lockFile);

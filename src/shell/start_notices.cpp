@@ -178,10 +178,9 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
     } else if (!f.databaseOwner.isEmpty() &&
                (f.fault == DbFileFault::ReadOnly || f.database == DbFileState::Unreadable)) {
         // Not the user's to make writable: only its owner, or a change of owner, helps.
-        text += QStringLiteral("データベースはほかのユーザー（%1）のファイルのため、%2！そのユーザーで起動するか、"
-                               "ファイルの所有者を自分に変えてから起動して下さい！\n")
-                    .arg(f.databaseOwner, f.fault == DbFileFault::ReadOnly ? QStringLiteral("書き込めません")
-                                                                           : QStringLiteral("読み込めません")) +
+        text += QStringLiteral("データベースはほかのユーザー（%1）のファイルです！そのユーザーで起動するか、所有者を"
+                               "自分に変えてから起動して下さい！\n")
+                    .arg(f.databaseOwner) +
                 Shown(DB_Path());
     } else if (f.fault == DbFileFault::ReadOnly) {
         text += QStringLiteral("データベースが読み取り専用です！読み取り専用を解除してから起動して下さい！\n") +

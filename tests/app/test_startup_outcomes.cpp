@@ -534,20 +534,27 @@ TEST_F(StartOutcomes, ALockFileOrADatabaseOfAnotherUserNamesThatUserAndTheAdvice
         EXPECT_EQ(ui().messages[0].text,
                   kAppTitle + QStringLiteral("を起動できません！！ロックファイルを開けません（ほかのユーザー（") +
                       otherName +
-                      QStringLiteral("）のファイルです）！そのユーザーでこのプログラムを起動していないことを確かめてから、"
-                                     "このファイルを削除して下さい！\n") +
+                      QStringLiteral("）のファイルです）！そのユーザーで起動していないことを確かめてから削除して"
+                                     "下さい！\n") +
                       lockFile);
         EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
-        EXPECT_EQ(readFile(db), lived_);
+        EXPECT_TRUE(readFile(db) == lived_);
         // As the box says, by the user: the lock file removed from the user's own folder.
         ASSERT_TRUE(QFile::remove(lockFile));
         startsWithEverything();
     }
-    {
-        SCOPED_TRACE("a database left by a run as another user");
+    // A database left by a run as another user, one that others may read and one that
+    // only that user may: the step that failed, then the owner.
+    const std::vector<std::pair<mode_t, QString>> databases = {
+        {0644, QStringLiteral("集計に失敗しました！！")},
+        {0600, QStringLiteral("データベースを開けませんでした！！")},
+    };
+    for (const auto& [mode, step] : databases) {
+        SCOPED_TRACE(mode);
         DB_Close_All();
-        giveAway(db, 0644);
+        giveAway(db, mode);
         const QByteArray before = readFile(db);
+        const QByteArray backupBefore = readFile(dbBakPath());
         {
             FolderPermissionsApply rights;
             ASSERT_TRUE(rights.ok());
@@ -555,13 +562,15 @@ TEST_F(StartOutcomes, ALockFileOrADatabaseOfAnotherUserNamesThatUserAndTheAdvice
         }
         ASSERT_FALSE(ui().messages.empty());
         const auto& box = ui().messages.back();
-        EXPECT_EQ(box.text, QStringLiteral("集計に失敗しました！！データベースはほかのユーザー（") + otherName +
-                                QStringLiteral("）のファイルのため、書き込めません！そのユーザーで起動するか、ファイルの"
-                                               "所有者を自分に変えてから起動して下さい！\n") +
+        EXPECT_EQ(box.text, step + QStringLiteral("データベースはほかのユーザー（") + otherName +
+                                QStringLiteral("）のファイルです！そのユーザーで起動するか、所有者を自分に変えてから"
+                                               "起動して下さい！\n") +
                                 db)
             << shownTexts().join('|').toStdString();
         EXPECT_EQ(box.title, QStringLiteral("起動エラー"));
-        EXPECT_EQ(readFile(db), before);
+        // Both files stay as they were.
+        EXPECT_TRUE(readFile(db) == before);
+        EXPECT_TRUE(readFile(dbBakPath()) == backupBefore);
         // As the box says: the file's owner changed back to the user.
         ASSERT_EQ(::chown(QFile::encodeName(db).constData(), ::geteuid(), ::getegid()), 0);
         startsWithEverything();
@@ -626,7 +635,7 @@ TEST_F(StartOutcomes, EveryFailedStartEndsWithAStatusOtherThanZero)
         QDir(Ini_File).removeRecursively();
         writeFile(Ini_File, settings);
         DB_Close_All();
-        EXPECT_EQ(readFile(DB_Path()), lived_);
+        EXPECT_TRUE(readFile(DB_Path()) == lived_);
     }
     // A start that comes up ends as usual, with 0, and keeps everything.
     ui().messages.clear();
