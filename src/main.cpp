@@ -9,7 +9,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("IPAPGothic"), 9));
     ruzi::setUpApplication();
-    if (!ruzi::Main())
-        return 0;
-    return app.exec();
+    return ruzi::runProgram();
 }

@@ -2,6 +2,7 @@
 
 #include "core/startup.h"
 
+#include "app/start_refusals.h"
 #include "core/busy_window.h"
 #include "core/frm_about.h"
 #include "core/globals.h"
@@ -38,16 +39,28 @@ std::int16_t ReadSelNoSyu(const QString& stored)
 }
 
 // The lock beside the database of `folder`, held for the life of the process once taken.
-InstanceLock::Result TakeInstanceLock(const QString& folder)
+std::unique_ptr<InstanceLock>& HeldLock()
 {
     static std::unique_ptr<InstanceLock> held;
+    return held;
+}
+
+struct LockTaken {
+    InstanceLock::Result result;
+    int error = 0;  // the system's error when Unusable
+};
+
+LockTaken TakeInstanceLock(const QString& folder)
+{
+    std::unique_ptr<InstanceLock>& held = HeldLock();
     if (held)
-        return InstanceLock::Result::Acquired;
+        return {InstanceLock::Result::Acquired};
     auto lock = std::make_unique<InstanceLock>(InstanceLock::lockPathBeside(folder));
     const auto result = lock->tryLock();
+    const int error = lock->error();
     if (result == InstanceLock::Result::Acquired)
         held = std::move(lock);
-    return result;
+    return {result, error};
 }
 
 }  // namespace
@@ -65,7 +78,7 @@ void Show_Main_Window()
         // The failing step has reported itself; never leave a half-built window open.
         SingleForm<frmMain>::unload();
         SingleForm<frmAbout>::unload();
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(kFailedStartStatus); });
         return;
     }
     main->show();
@@ -76,9 +89,15 @@ bool Main()
 {
     // 1. A second running copy is refused before anything else happens. The lock lies
     // beside the database, so every copy that would open it finds the same lock.
+    // A data folder that cannot be made, or a lock file that cannot be opened, is named
+    // in the box with why.
     const QString folder = Program_Folder();
-    QDir().mkpath(folder);
-    switch (TakeInstanceLock(folder)) {
+    if (!QDir().mkpath(folder)) {
+        showStartNotice(folderRefusalNotice(folder));
+        return false;
+    }
+    const LockTaken lock = TakeInstanceLock(folder);
+    switch (lock.result) {
     case InstanceLock::Result::Acquired:
         break;
     case InstanceLock::Result::HeldByOther:
@@ -86,8 +105,7 @@ bool Main()
                QStringLiteral("ダブル起動"));
         return false;
     case InstanceLock::Result::Unusable:
-        MsgBox(kAppTitle + QStringLiteral("を起動できません！！データフォルダに書き込めません！\n") + folder,
-               vbCritical, QStringLiteral("起動エラー"));
+        showStartNotice(lockRefusalNotice(folder, lock.error));
         return false;
     }
     // 2-3. Program folder and its work folder.
@@ -126,5 +144,14 @@ bool Main()
     Show_Main_Window();
     return true;
 }
+
+int runProgram()
+{
+    if (!Main())
+        return kFailedStartStatus;
+    return QApplication::exec();
+}
+
+void ReleaseInstanceLockForTest() { HeldLock().reset(); }
 
 }  // namespace ruzi

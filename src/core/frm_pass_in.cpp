@@ -3,6 +3,7 @@
 #include "core/busy_window.h"
 #include "core/globals.h"
 #include "core/input/enter_key_mover.h"
+#include "core/startup.h"
 #include "platform/ini_file.h"
 #include "platform/single_form.h"
 #include "platform/ui_service.h"
@@ -124,7 +125,8 @@ void frmPassIN::PassWord_Err()
 void frmPassIN::CancelButton_Click()
 {
     SingleForm<frmPassIN>::unload();
-    QCoreApplication::exit(0);
+    // The program did not start: the process ends as any failed start does.
+    QCoreApplication::exit(kFailedStartStatus);
 }
 
 void frmPassIN::closeEvent(QCloseEvent* e)

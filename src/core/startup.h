@@ -9,4 +9,8 @@ namespace ruzi {
 // ~/.local/share/Ruzi_Tessen/), always ending in exactly one "/".
 QString Program_Folder();
 
+// The exit status of a program whose start failed or was refused (also when the user
+// ended it at the password window); a normal end gives 0.
+inline constexpr int kFailedStartStatus = 1;
+
 }  // namespace ruzi

@@ -23,6 +23,12 @@ QString ErrnoText(const char* what, int err)
     return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
 }
 
+// A failed step with the system's error.
+FileWriteResult Fault(FileWriteStatus status, const char* what, int err)
+{
+    return {status, ErrnoText(what, err), err};
+}
+
 bool IsPermissionError(int err) { return err == EACCES || err == EPERM || err == EROFS || err == EISDIR; }
 
 // A write-only device over a file descriptor. Writes are buffered and every byte that
@@ -148,7 +154,7 @@ FileWriteResult Write_File_Atomic(const QString& path, const std::function<bool(
         if (!S_ISREG(st.st_mode))
             return {FileWriteStatus::Locked, QStringLiteral("not a regular file")};
         if (::access(targetName.constData(), W_OK) != 0)
-            return {FileWriteStatus::Locked, ErrnoText("access", errno)};
+            return Fault(FileWriteStatus::Locked, "access", errno);
         if (permissions == 0)
             mode = st.st_mode & 07777;
     }
@@ -157,35 +163,33 @@ FileWriteResult Write_File_Atomic(const QString& path, const std::function<bool(
     const int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        return {IsPermissionError(err) ? FileWriteStatus::Locked : FileWriteStatus::Failed,
-                ErrnoText("create", err)};
+        return Fault(IsPermissionError(err) ? FileWriteStatus::Locked : FileWriteStatus::Failed, "create", err);
     }
-    auto discard = [&](FileWriteStatus status, const QString& reason) {
+    auto discard = [&](FileWriteStatus status, const char* what, int err) {
         ::close(fd);
         ::unlink(tmpName.constData());
-        return FileWriteResult{status, reason};
+        return err != 0 ? Fault(status, what, err) : FileWriteResult{status, QString()};
     };
 
     FdDevice out(fd, gFailAtByte);
     const bool filled = fill(out);
     if (!out.drain())
-        return discard(FileWriteStatus::Failed, ErrnoText("write", out.error()));
+        return discard(FileWriteStatus::Failed, "write", out.error());
     if (!filled)
-        return discard(FileWriteStatus::Cancelled, QString());
+        return discard(FileWriteStatus::Cancelled, nullptr, 0);
     if (::fchmod(fd, mode) != 0)
-        return discard(FileWriteStatus::Failed, ErrnoText("chmod", errno));
+        return discard(FileWriteStatus::Failed, "chmod", errno);
     if (::fsync(fd) != 0)
-        return discard(FileWriteStatus::Failed, ErrnoText("sync", errno));
+        return discard(FileWriteStatus::Failed, "sync", errno);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(tmpName.constData());
-        return {FileWriteStatus::Failed, ErrnoText("close", err)};
+        return Fault(FileWriteStatus::Failed, "close", err);
     }
     if (::rename(tmpName.constData(), targetName.constData()) != 0) {
         const int err = errno;
         ::unlink(tmpName.constData());
-        return {IsPermissionError(err) ? FileWriteStatus::Locked : FileWriteStatus::Failed,
-                ErrnoText("rename", err)};
+        return Fault(IsPermissionError(err) ? FileWriteStatus::Locked : FileWriteStatus::Failed, "rename", err);
     }
     SyncFolder(folder);
     return {};

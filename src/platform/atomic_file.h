@@ -20,6 +20,7 @@ enum class FileWriteStatus {
 struct FileWriteResult {
     FileWriteStatus status = FileWriteStatus::Ok;
     QString reason;  // the system's own reason, for the log; never shown as the message
+    int error = 0;   // the system's error (errno) of the step that failed; 0 when none
     bool ok() const { return status == FileWriteStatus::Ok; }
 };
 

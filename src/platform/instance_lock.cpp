@@ -58,14 +58,16 @@ InstanceLock::Result InstanceLock::tryLock()
         return Result::Acquired;
     const QByteArray name = QFile::encodeName(path_);
     if (!ClearNonFile(name)) {
-        qCWarning(lcLock) << "cannot replace" << path_;
+        error_ = errno;
+        qCWarning(lcLock) << "cannot replace" << path_ << ":" << qt_error_string(error_);
         return Result::Unusable;
     }
     int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && (errno == EACCES || errno == EROFS))
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);   // a read-only file locks too
     if (fd < 0) {
-        qCWarning(lcLock) << "cannot open" << path_ << ":" << qt_error_string(errno);
+        error_ = errno;
+        qCWarning(lcLock) << "cannot open" << path_ << ":" << qt_error_string(error_);
         return Result::Unusable;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -73,6 +75,7 @@ InstanceLock::Result InstanceLock::tryLock()
         ::close(fd);
         if (err == EWOULDBLOCK)
             return Result::HeldByOther;
+        error_ = err;
         qCWarning(lcLock) << "cannot lock" << path_ << ":" << qt_error_string(err);
         return Result::Unusable;
     }

@@ -13,7 +13,8 @@ public:
     enum class Result {
         Acquired,      // this copy holds the lock until the object goes
         HeldByOther,   // another running copy holds it
-        Unusable,      // the folder cannot take a lock file (read-only, no space)
+        Unusable,      // the lock file cannot be made or opened (read-only folder, no space,
+                       // another user's file); error() says why
     };
 
     // `path` is the lock file; see lockPathBeside().
@@ -24,6 +25,8 @@ public:
 
     Result tryLock();
     bool held() const { return fd_ >= 0; }
+    // After Unusable: the system's error (errno) of the step that failed.
+    int error() const { return error_; }
     QString path() const { return path_; }
     // The lock file of the database folder `folder` (ending in "/").
     static QString lockPathBeside(const QString& folder);
@@ -31,6 +34,7 @@ public:
 private:
     QString path_;
     int fd_ = -1;
+    int error_ = 0;
 };
 
 }  // namespace ruzi

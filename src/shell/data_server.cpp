@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/file_causes.h"
 #include "platform/ftp_client.h"
 #include "platform/ini_keys.h"
 #include "platform/ui_service.h"
@@ -34,6 +35,18 @@ void KeepSettingsPrivate()
 }
 
 void Fail(const QString& text) { MsgBox(text, vbExclamation, kFtpErrorTitle); }
+
+// Why a downloaded file could not be kept in the data folder, as the user reads it.
+QString LocalWriteCause(const FileWriteResult& w)
+{
+    const QString folder = QDir::toNativeSeparators(Data_Folder());
+    if (isNoRoomError(w.error))
+        return QStringLiteral("\nディスクの空き容量が足りないため、受け取ったファイルを保存できません！空きを作ってから"
+                              "再実行して下さい！\n") +
+               folder;
+    const QString why = w.error != 0 ? QStringLiteral("（%1）").arg(systemReasonText(w.error)) : QString();
+    return QStringLiteral("\n受け取ったファイルをデータフォルダに保存できません") + why + QStringLiteral("！\n") + folder;
+}
 
 std::function<FtpResult(const FtpRequest&)>& TestServer()
 {
@@ -83,16 +96,19 @@ bool FTP_File_Get(const QString& fileName, long totalMs)
     }
     // Past the folder: the old local copy gives way to the new file or to nothing.
     QDir().mkpath(Data_Folder());
+    QString text = QStringLiteral("FTPファイル転送に失敗しました！原因を調べて再実行してください！");
     if (got.ok()) {
         const FileWriteResult w = Write_File_Atomic(local, got.data);
         if (w.ok())
             return true;
         qCWarning(lcDataServer) << "downloaded" << fileName << "not written:" << w.reason;
+        // The server sent the file; the cause is on this computer.
+        text += LocalWriteCause(w);
     } else {
         qCWarning(lcDataServer) << "transfer of" << fileName << "failed:" << got.reason;
     }
     QFile::remove(local);
-    Fail(QStringLiteral("FTPファイル転送に失敗しました！原因を調べて再実行してください！"));
+    Fail(text);
     return false;
 }
 

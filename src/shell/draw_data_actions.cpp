@@ -13,6 +13,7 @@
 #include "shell/frm_in.h"
 #include "shell/shell_data_keys.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -68,6 +69,18 @@ bool DrawDataActions::storeListBefore(bool movesNextDraw, QWidget* busyOver)
     }
     nextDrawMoved_ = true;
     return true;
+}
+
+void DrawDataActions::closeAfterFailedReload()
+{
+    // The failing step has named its cause; this box says that the program ends and that
+    // the new draws are kept.
+    MsgBox(QStringLiteral("画面を更新できなかったため、プログラムを終了します！\n当選データの変更はデータベースに保存"
+                          "済みです！次回の起動時に読み込みます。\n") +
+               QDir::toNativeSeparators(DB_Path()),
+           vbExclamation, QStringLiteral("プログラム終了"));
+    if (closeMain)
+        closeMain();
 }
 
 DrawDataActions::Reload DrawDataActions::Reload_After_Change()
@@ -142,8 +155,8 @@ void DrawDataActions::frmMain_cmdInport_Click()
                      << "rewritten";
     const Reload reload = Reload_After_Change();
     Busy(false);
-    if (reload == Reload::Failed && closeMain)
-        closeMain();
+    if (reload == Reload::Failed)
+        closeAfterFailedReload();
 }
 
 void DrawDataActions::frmMain_cmdIN_Click()
@@ -167,8 +180,8 @@ void DrawDataActions::frmMain_cmdIN_Click()
     Busy(true);
     const Reload reload = Reload_After_Change();
     Busy(false);
-    if (reload == Reload::Failed && closeMain)
-        closeMain();
+    if (reload == Reload::Failed)
+        closeAfterFailedReload();
 }
 
 }  // namespace ruzi

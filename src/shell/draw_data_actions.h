@@ -61,6 +61,9 @@ private:
     enum class Reload { Done, Failed };
     // Failed: Result_Disp or the rebuild failed, and the main window is to close.
     Reload Reload_After_Change();
+    // After a failed Reload_After_Change: says that the program ends with the new draws
+    // stored, then closes the main window.
+    void closeAfterFailedReload();
     void Busy(bool busy);
     // Stores the prediction list before a write that moves the next draw number, once per
     // import or opening of frmIn (the list cannot change meanwhile), with `busyOver` busy

@@ -1,6 +1,7 @@
 #include "shell/start_notices.h"
 
 #include "core/globals.h"
+#include "platform/file_causes.h"
 #include "platform/ui_service.h"
 
 #include <QDir>
@@ -178,6 +179,7 @@ FailedStartFacts examineFailedStart(DbFileFault fault)
     f.backup = dbCheckFile(dbBakPath());
     if (Unusable(f.database) && f.backup != DbFileState::Complete)
         f.usableAside = dbUsableKeptAside();
+    f.databaseOwner = otherUserOwning(DB_Path());
     return f;
 }
 
@@ -201,6 +203,13 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
     } else if (!f.folderWritable) {
         text += QStringLiteral("データフォルダに書き込めません！このフォルダに書き込めるようにしてから起動して下さい！\n") +
                 Folder();
+    } else if (!f.databaseOwner.isEmpty() &&
+               (f.fault == DbFileFault::ReadOnly || f.database == DbFileState::Unreadable)) {
+        // Not the user's to make writable: only its owner, or a change of owner, helps.
+        text += QStringLiteral("データベースはほかのユーザー（%1）のファイルです！そのユーザーで起動するか、所有者を"
+                               "自分に変えてから起動して下さい！\n")
+                    .arg(f.databaseOwner) +
+                Shown(DB_Path());
     } else if (f.fault == DbFileFault::ReadOnly) {
         text += QStringLiteral("データベースが読み取り専用です！読み取り専用を解除してから起動して下さい！\n") +
                 Shown(DB_Path());

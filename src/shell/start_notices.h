@@ -52,6 +52,7 @@ struct FailedStartFacts {
     // A file kept aside earlier that opens and is complete (see dbUsableKeptAside),
     // looked for when neither file in place can be used.
     QString usableAside;
+    QString databaseOwner;                          // the other user Ruzi_Tessen.mdb belongs to
 };
 
 // Looks at the program folder and the two files for the cause of a failed start whose

@@ -4,6 +4,7 @@
 // where a box says what to do, the test does it and finds the history back, and where it
 // says nothing can be done, it finds that nothing was lost.
 #include "support/folder_rights.h"
+#include "support/full_disk.h"
 #include "history/history_test.h"
 #include "support/test_env.h"
 
@@ -14,8 +15,11 @@
 #include "core/db/db_rotation.h"
 #include "core/db/db_schema.h"
 #include "core/frm_about.h"
+#include "core/frm_pass_in.h"
 #include "core/globals.h"
+#include "core/startup.h"
 #include "platform/ini_file.h"
+#include "platform/instance_lock.h"
 #include "platform/single_form.h"
 #include "shell/frm_main.h"
 
@@ -24,11 +28,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
+#include <QTimer>
 #include <cerrno>
 #include <functional>
 #include <sqlite3.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ruzi::test {
 namespace {
@@ -148,6 +157,15 @@ protected:
     {
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
     }
+    // The cause lifted or the advice followed: the next start has everything.
+    void startsWithEverything()
+    {
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_EQ(held(), kHistory);
+    }
 
     const QString kHistory = QStringLiteral(
         "draw 101, draw 102, draw 103, draw 104, draw 105, kept 106:1:1-6, kept 106:2:10-15");
@@ -182,14 +200,6 @@ TEST_F(StartOutcomes, EachStartTellsTheTruthAndItsAdviceLosesNothing)
     const auto cutBackupInPlace = [&] {
         cutBackup = livedBackup_.left(livedBackup_.size() / 3);
         writeFile(bak, cutBackup);
-    };
-    // The cause lifted or the advice followed: the next start has everything.
-    const auto startsWithEverything = [&] {
-        ui().messages.clear();
-        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-        ASSERT_TRUE(exitProgram());
-        EXPECT_EQ(held(), kHistory);
     };
     const std::vector<Case> cases = {
         {"restored from the backup", [&] { QFile::remove(db); }, true,
@@ -354,35 +364,9 @@ TEST_F(StartOutcomes, EachStartTellsTheTruthAndItsAdviceLosesNothing)
              // The rebuild's work tables are made anew, in a file that cannot grow.
              sqlite3* h = DbOpenKeyed(db, QByteArray(), false);
              ASSERT_NE(h, nullptr);
-             QSet<QString> fixed;
-             {
-                 sqlite3* mem = nullptr;
-                 ASSERT_EQ(sqlite3_open(":memory:", &mem), SQLITE_OK);
-                 for (const QString& sql : DB_Schema_Statements())
-                     DbExecAll(mem, sql.toUtf8());
-                 {
-                     DbStmt st;
-                     ASSERT_TRUE(st.prepare(mem, "SELECT name FROM sqlite_master WHERE type = 'table'"));
-                     while (sqlite3_step(st.get()) == SQLITE_ROW)
-                         fixed.insert(DbColumn(st.get(), 0).toString());
-                 }
-                 sqlite3_close(mem);
-             }
-             QStringList work;
-             {
-                 DbStmt st;
-                 ASSERT_TRUE(st.prepare(h, "SELECT name FROM sqlite_master WHERE type = 'table'"));
-                 while (sqlite3_step(st.get()) == SQLITE_ROW)
-                     if (!fixed.contains(DbColumn(st.get(), 0).toString()))
-                         work << DbColumn(st.get(), 0).toString();
-             }
-             ASSERT_FALSE(work.isEmpty());
-             for (const QString& t : work)
-                 ASSERT_TRUE(DbExecAll(h, ("DROP TABLE \"" + t + "\"").toUtf8())) << t.toStdString();
-             ASSERT_TRUE(DbExecAll(h, "VACUUM"));
+             ASSERT_TRUE(DropWorkTables(h));
              sqlite3_close(h);
-             SetDbSharedOpenHookForTest(
-                 [](sqlite3* h) { sqlite3_exec(h, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr); });
+             SetDbSharedOpenHookForTest([](sqlite3* h) { FreezeDatabaseSize(h); });
          },
          false,
          [&] {
@@ -546,14 +530,6 @@ TEST_F(StartOutcomes, EachKeyBoxNamesTheFilesOwnCauseAndNoDatabaseIsMadeUnderAKe
     const auto stoppedWith = [&](const QString& text) {
         failedWith(text);
         EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-    };
-    // The cause lifted or the advice followed: the start after it has everything.
-    const auto startsWithEverything = [&] {
-        ui().messages.clear();
-        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-        ASSERT_TRUE(exitProgram());
-        EXPECT_EQ(held(), kHistory);
     };
     QByteArray random(8192, '\0');
     QRandomGenerator rng(46);
@@ -720,6 +696,197 @@ TEST_F(StartOutcomes, EachKeyBoxNamesTheFilesOwnCauseAndNoDatabaseIsMadeUnderAKe
         EXPECT_EQ(readFile(App_Path + keptNow[0]), cutPlain);
         EXPECT_EQ(readFile(keptEarlier), livedBackup_);
     }
+}
+
+// The program as main() runs it: the start, then the event loop. `during` is tried while
+// events run (the start itself may run them) until it finds what it waits for and acts,
+// giving true. The result is the process's exit status; a run that nothing ends is
+// stopped after a minute with -99.
+int RunProgram(const std::function<bool()>& during = {})
+{
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (during())
+            poll.stop();
+    });
+    if (during)
+        poll.start();
+    QObject guard;
+    QTimer::singleShot(60000, &guard, [] { QCoreApplication::exit(-99); });
+    return runProgram();
+}
+
+TEST_F(StartOutcomes, AFileWhereTheDataFolderShouldBeIsNamedAndMovingItGivesTheHistoryBack)
+{
+    const QString folder = QDir::cleanPath(App_Path);
+    const QString movedFolder = folder + QStringLiteral(".moved");
+    const QByteArray note("a note that took the folder's name");
+    DB_Close_All();
+    ReleaseInstanceLockForTest();
+    ASSERT_TRUE(QDir().rename(folder, movedFolder));
+    writeFile(folder, note);
+
+    EXPECT_EQ(RunProgram(), kFailedStartStatus);
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text,
+              kAppTitle + QStringLiteral("を起動できません！！データフォルダの場所にファイルがあります！このファイルを"
+                                         "別の場所に移すか名前を変えてから起動して下さい！\n") +
+                  folder);
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+    EXPECT_EQ(ui().messages[0].style, 16);
+    EXPECT_EQ(readFile(folder), note);
+
+    // As the box says: the file goes elsewhere, and the folder it stood for comes back.
+    const QString movedNote = tmpPath() + QStringLiteral("/note.txt");
+    ASSERT_TRUE(QFile::rename(folder, movedNote));
+    ASSERT_TRUE(QDir().rename(movedFolder, folder));
+    startsWithEverything();
+    EXPECT_EQ(readFile(movedNote), note);
+}
+
+TEST_F(StartOutcomes, ALockFileOrADatabaseOfAnotherUserNamesThatUserAndTheAdviceGivesTheHistoryBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    constexpr uid_t kOther = 65534;
+    const passwd* pw = ::getpwuid(kOther);
+    const QString otherName = pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("UID 65534");
+    const QString db = DB_Path();
+    const QString lockFile = InstanceLock::lockPathBeside(App_Path);
+    const auto giveAway = [&](const QString& path, mode_t mode) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kOther, kOther), 0);
+        chmod(path, mode);
+    };
+    {
+        SCOPED_TRACE("a lock file left by a run as another user");
+        DB_Close_All();
+        ReleaseInstanceLockForTest();
+        writeFile(lockFile, QByteArray());
+        giveAway(lockFile, 0600);
+        FolderPermissionsApply rights;  // that user's file refuses this one, even under root
+        ASSERT_TRUE(rights.ok());
+        EXPECT_EQ(RunProgram(), kFailedStartStatus);
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages[0].text,
+                  kAppTitle + QStringLiteral("を起動できません！！ロックファイルを開けません（ほかのユーザー（") +
+                      otherName +
+                      QStringLiteral("）のファイルです）！そのユーザーで起動していないことを確かめてから削除して"
+                                     "下さい！\n") +
+                      lockFile);
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+        EXPECT_TRUE(readFile(db) == lived_);
+        // As the box says, by the user: the lock file removed from the user's own folder.
+        ASSERT_TRUE(QFile::remove(lockFile));
+        startsWithEverything();
+    }
+    // A database left by a run as another user, one that others may read and one that
+    // only that user may: the step that failed, then the owner.
+    const std::vector<std::pair<mode_t, QString>> databases = {
+        {0644, QStringLiteral("集計に失敗しました！！")},
+        {0600, QStringLiteral("データベースを開けませんでした！！")},
+    };
+    for (const auto& [mode, step] : databases) {
+        SCOPED_TRACE(mode);
+        DB_Close_All();
+        giveAway(db, mode);
+        const QByteArray before = readFile(db);
+        const QByteArray backupBefore = readFile(dbBakPath());
+        {
+            FolderPermissionsApply rights;
+            ASSERT_TRUE(rights.ok());
+            EXPECT_EQ(RunProgram(), kFailedStartStatus);
+        }
+        ASSERT_FALSE(ui().messages.empty());
+        const auto& box = ui().messages.back();
+        EXPECT_EQ(box.text, step + QStringLiteral("データベースはほかのユーザー（") + otherName +
+                                QStringLiteral("）のファイルです！そのユーザーで起動するか、所有者を自分に変えてから"
+                                               "起動して下さい！\n") +
+                                db)
+            << shownTexts().join('|').toStdString();
+        EXPECT_EQ(box.title, QStringLiteral("起動エラー"));
+        // Both files stay as they were.
+        EXPECT_TRUE(readFile(db) == before);
+        EXPECT_TRUE(readFile(dbBakPath()) == backupBefore);
+        // As the box says: the file's owner changed back to the user.
+        ASSERT_EQ(::chown(QFile::encodeName(db).constData(), ::geteuid(), ::getegid()), 0);
+        startsWithEverything();
+    }
+}
+
+TEST_F(StartOutcomes, EveryFailedStartEndsWithAStatusOtherThanZero)
+{
+    const QByteArray settings = readFile(Ini_File);
+    std::unique_ptr<InstanceLock> other;  // a second copy's lock
+    // The password window answered with `typed` passwords, then Cancel.
+    const auto answer = [](const QStringList& typed) {
+        return [typed] {
+            frmPassIN* f = SingleForm<frmPassIN>::loaded();
+            if (!f || !f->isVisible())
+                return false;
+            for (const QString& t : typed) {
+                f->txtPassWord->setText(t);
+                f->OKButton->click();
+            }
+            f->CancelButton->click();
+            return true;
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<bool()> during;
+    };
+    const std::vector<Case> cases = {
+        {"a copy already running",
+         [&] {
+             ReleaseInstanceLockForTest();
+             other = std::make_unique<InstanceLock>(InstanceLock::lockPathBeside(App_Path));
+             ASSERT_EQ(other->tryLock(), InstanceLock::Result::Acquired);
+         },
+         {}},
+        {"settings that cannot be read",
+         [&] {
+             QFile::remove(Ini_File);
+             ASSERT_TRUE(QDir().mkpath(Ini_File));
+         },
+         {}},
+        {"a password that does not read back", [&] { writeFile(Ini_File, "[Setting]\r\nPassWord=\x81\xff\r\n"); },
+         {}},
+        {"the password window cancelled", [] { INI_Write(Ini_File, QStringLiteral("PassWord"), QStringLiteral("pw")); },
+         answer({})},
+        {"three wrong passwords, then Cancel",
+         [] { INI_Write(Ini_File, QStringLiteral("PassWord"), QStringLiteral("pw")); },
+         answer({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})},
+        {"a database that does not load",
+         [] { INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QStringLiteral("not the key")); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui().messages.clear();
+        c.arrange();
+        EXPECT_EQ(RunProgram(c.during), kFailedStartStatus) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(SingleForm<frmMain>::loaded(), nullptr);
+        EXPECT_EQ(SingleForm<frmPassIN>::loaded(), nullptr);
+        other.reset();
+        QDir(Ini_File).removeRecursively();
+        writeFile(Ini_File, settings);
+        DB_Close_All();
+        EXPECT_TRUE(readFile(DB_Path()) == lived_);
+    }
+    // A start that comes up ends as usual, with 0, and keeps everything.
+    ui().messages.clear();
+    EXPECT_EQ(RunProgram([] {
+                  frmMain* w = SingleForm<frmMain>::loaded();
+                  if (!w || !w->isVisible())
+                      return false;
+                  w->close();
+                  return true;
+              }),
+              0)
+        << shownTexts().join('|').toStdString();
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(held(), kHistory);
 }
 
 }  // namespace

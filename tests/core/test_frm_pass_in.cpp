@@ -4,6 +4,7 @@
 #include "core/frm_about.h"
 #include "core/globals.h"
 #include "app/startup.h"
+#include "core/startup.h"
 #include "platform/ini_file.h"
 #include "platform/single_form.h"
 #include "shell/frm_main.h"
@@ -146,7 +147,7 @@ TEST_F(FrmPassInTest, ThreeWrongPasswordsLockTheWindowUntilCancel)
     EXPECT_EQ(SingleForm<frmMain>::loaded(), nullptr);
     EXPECT_TRUE(ui().messages.empty());
 
-    EXPECT_EQ(runUntilEnd([f] { f->CancelButton->click(); }), 0);
+    EXPECT_EQ(runUntilEnd([f] { f->CancelButton->click(); }), kFailedStartStatus);
     EXPECT_EQ(SingleForm<frmPassIN>::loaded(), nullptr);
     EXPECT_EQ(SingleForm<frmMain>::loaded(), nullptr);
 }
@@ -167,7 +168,7 @@ TEST_F(FrmPassInTest, RightPasswordOnTheThirdTryOpensTheMainWindow)
 TEST_F(FrmPassInTest, CancelAtOnceEndsTheProgram)
 {
     frmPassIN* f = open();
-    EXPECT_EQ(runUntilEnd([f] { f->CancelButton->click(); }), 0);
+    EXPECT_EQ(runUntilEnd([f] { f->CancelButton->click(); }), kFailedStartStatus);
     EXPECT_EQ(SingleForm<frmPassIN>::loaded(), nullptr);
     EXPECT_EQ(SingleForm<frmMain>::loaded(), nullptr);
 }
@@ -175,7 +176,7 @@ TEST_F(FrmPassInTest, CancelAtOnceEndsTheProgram)
 TEST_F(FrmPassInTest, ClosingTheWindowEndsTheProgram)
 {
     frmPassIN* f = open();
-    EXPECT_EQ(runUntilEnd([f] { f->close(); }), 0);
+    EXPECT_EQ(runUntilEnd([f] { f->close(); }), kFailedStartStatus);
     EXPECT_EQ(SingleForm<frmPassIN>::loaded(), nullptr);
     EXPECT_EQ(SingleForm<frmMain>::loaded(), nullptr);
 }

@@ -8,7 +8,9 @@
 #include "shell/data_csv_lines.h"
 #include "shell/frm_connect.h"
 #include "support/data_server_fixture.h"
+#include "support/folder_rights.h"
 #include "support/history_fixture.h"
+#include "platform/atomic_file.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,9 +18,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace ruzi::test {
 namespace {
+
+const QString kClosingWithDrawsKept = QStringLiteral(
+    "画面を更新できなかったため、プログラムを終了します！\n当選データの変更はデータベースに保存済みです！次回の起動時に"
+    "読み込みます。\n");
 
 class ImportFlowTest : public DataServerTest {
 protected:
@@ -255,6 +262,57 @@ TEST_F(ImportFlowTest, AFailedReloadClosesTheMainWindowWithTheDrawsStored)
     actions->frmMain_cmdInport_Click();
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(History().size(), 3);
+    // Before the window goes, the user is told that the program ends and the draws stay.
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, kClosingWithDrawsKept + DB_Path());
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("プログラム終了"));
+    EXPECT_EQ(ui().messages[0].style, 48);
+}
+
+TEST_F(ImportFlowTest, ADownloadThatCannotBeKeptHereSaysWhyAndWhere)
+{
+    before = History();
+    serve(QStringLiteral("data.csv"), line500 + "\r\n");
+    startServer();
+    QDir().mkpath(Data_Folder());
+    const QString transferFailed = QStringLiteral("FTPファイル転送に失敗しました！原因を調べて再実行してください！");
+    const QString title = QStringLiteral("メッセージ文の取込失敗");
+    const auto setMode = [](const QString& path, mode_t mode) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
+
+    // The disk is full: the server sent the file, this computer cannot keep it.
+    SetFileWriteFaultForTest(0);
+    actions->frmMain_cmdInport_Click();
+    SetFileWriteFaultForTest(-1);
+    expectOneMessageAndNoChange(transferFailed +
+                                    QStringLiteral("\nディスクの空き容量が足りないため、受け取ったファイルを保存できません！"
+                                                   "空きを作ってから再実行して下さい！\n") +
+                                    Data_Folder(),
+                                title);
+    EXPECT_FALSE(QFile::exists(localFile(QStringLiteral("data.csv"))));
+
+    // A data folder the user cannot write.
+    ui().messages.clear();
+    setMode(Data_Folder(), 0555);
+    {
+        FolderPermissionsApply rights;  // the folder's mode holds even under root
+        ASSERT_TRUE(rights.ok());
+        actions->frmMain_cmdInport_Click();
+    }
+    setMode(Data_Folder(), 0755);
+    expectOneMessageAndNoChange(transferFailed +
+                                    QStringLiteral("\n受け取ったファイルをデータフォルダに保存できません（アクセスが許可"
+                                                   "されていません）！\n") +
+                                    Data_Folder(),
+                                title);
+
+    // As the box says: with room on the disk, the same import again brings the draw in.
+    ui().messages.clear();
+    actions->frmMain_cmdInport_Click();
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
+    EXPECT_EQ(History().size(), 3);
+    EXPECT_TRUE(QFile::exists(localFile(QStringLiteral("data.csv"))));
 }
 
 TEST_F(ImportFlowTest, TheRealHistoryImportsIntoAnEmptyDatabase)
