@@ -119,6 +119,13 @@ bool frmMain::openDatabaseFiles()
 {
     DbRecoveryReport report;
     recoverDatabaseFiles(&report);
+    if (!report.missingLinkTarget.isEmpty()) {
+        // Nothing is made in the missing file's place: the start stops and says where.
+        Busy(false);
+        unloaded_ = true;
+        showStartNotice(missingLinkTargetNotice(report.missingLinkTarget));
+        return false;
+    }
     const StepResult made = RunStep([] { return DB_Ensure_Created(); });
     rotateAtExit_ = !report.copyAtRisk();
     for (const StartNotice& n : recoveryNotices(report, made.ok && report.databaseMissing))
@@ -227,12 +234,8 @@ bool frmMain::Form_Unload()
     // Compaction with the one-generation backup, only after a start that loaded
     // everything: a database the start could not read never replaces the backup.
     if (saved == SaveOutcome::Stored && loaded_ && rotateAtExit_) {
-        const RotationResult rotated = compactAndRotate();
-        for (const StartNotice& n : rotationNotices(rotated))
+        for (const StartNotice& n : rotationNotices(compactAndRotate()))
             showStartNotice(n);
-        // A backup kept from the rotation has had its own box.
-        if (!rotated && rotated.backupNotKeptAside.isEmpty())
-            MsgBox(QStringLiteral("最適化に失敗しました！"), vbExclamation, QStringLiteral("最適化エラー"));
     }
     Busy(false);
     unloaded_ = true;

@@ -59,10 +59,17 @@ FailedStartFacts examineFailedStart(DbFileFault fault);
 // left as they were.
 StartNotice failedStartNotice(StartStep step, const FailedStartFacts& facts);
 
-// The boxes of an exit's compaction about the backup it found: one that was no usable
-// database, kept aside before the new backup took its place, or one that could not be
-// kept aside, so that the exit compacted nothing (at every exit until the user moves it).
+// The boxes of an exit's compaction: about the backup it found (one that was no usable
+// database, or one that held draws or predictions the database lacks, with the steps to
+// put it in place), kept aside before the new backup took its place, or one that could
+// not be kept aside, so that the exit compacted nothing (at every exit until the user
+// moves it); then a failure of the compaction itself, with its cause when it is a full
+// disk and whether the backup was left as it was. Nothing when all went well.
 std::vector<StartNotice> rotationNotices(const RotationResult& result);
+
+// The box of a start that found Ruzi_Tessen.mdb a symbolic link to `target`, which is
+// missing: it names both and changes nothing, so the user can connect the drive again.
+StartNotice missingLinkTargetNotice(const QString& target);
 
 void showStartNotice(const StartNotice& notice);
 

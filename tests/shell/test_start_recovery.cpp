@@ -21,6 +21,9 @@
 namespace ruzi::test {
 namespace {
 
+const QString kBackupLacks = QStringLiteral(
+    "\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入っていません！");
+
 class StartRecovery : public ShellTest {
 protected:
     void SetUp() override
@@ -226,7 +229,7 @@ TEST_F(StartRecovery, ACutOffCopyWithTheDatabaseGoneGivesWayToTheBackup)
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
               QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
-                  dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() +
+                  dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() + kBackupLacks +
                   QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + App_Path + aside[0] +
                   QStringLiteral("\n（途中で切れています）"));
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
@@ -321,7 +324,7 @@ TEST_F(StartRecovery, AFileThatCannotBeKeptAsideIsLeftAloneByTheExit)
     ASSERT_EQ(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
               QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
-                  dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() +
+                  dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() + kBackupLacks +
                   QStringLiteral("\n次のファイルは使えず、別名にもできなかったため、元の名前のまま残っています：\n") +
                   dbNewPath() + QStringLiteral("\n（データベースファイルではありません）"));
     EXPECT_EQ(ui().messages[1].text, QStringLiteral("使えないファイルを別名にできませんでした！！\n") + dbNewPath() +
