@@ -123,7 +123,8 @@ bool frmMain::openDatabaseFiles()
         // Nothing is made in the missing file's place: the start stops and says where.
         Busy(false);
         unloaded_ = true;
-        showStartNotice(missingLinkTargetNotice(report.missingLinkTarget));
+        showStartNotice(missingLinkTargetNotice(report.missingLinkTarget,
+                                                dbCheckFile(dbBakPath()) == DbFileState::Complete));
         return false;
     }
     const StepResult made = RunStep([] { return DB_Ensure_Created(); });

@@ -250,14 +250,21 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
     return out;
 }
 
-StartNotice missingLinkTargetNotice(const QString& target)
+StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete)
 {
-    return {QStringLiteral("データベースを開けませんでした！！データベースのシンボリックリンクの先にファイルがありません！\n"
-                           "リンク：\n") +
-                Shown(DB_Path()) + QStringLiteral("\nリンク先：\n") + Shown(target) +
-                QStringLiteral("\nリンク先のドライブやフォルダをつないでから起動して下さい！ファイルには何も手を加えて"
-                               "いません。"),
-            vbExclamation, QStringLiteral("起動エラー")};
+    QString text = QStringLiteral("データベースを開けませんでした！！データベースのシンボリックリンクの先にファイルが"
+                                  "ありません！\nリンク：\n") +
+                   Shown(DB_Path()) + QStringLiteral("\nリンク先：\n") + Shown(target) +
+                   QStringLiteral("\nリンク先のドライブやフォルダをつないでから起動して下さい！ファイルには何も手を"
+                                  "加えていません。");
+    if (backupComplete)
+        text += QStringLiteral("\nリンク先のファイルが無くなった場合は、次の順に行うと、使えるバックアップファイルから"
+                               "元に戻せます！\n") +
+                Shown(dbBakPath()) +
+                QStringLiteral("\n１．リンク Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.link）\n"
+                               "２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n") +
+                kBackupLacks;
+    return {text, vbExclamation, QStringLiteral("起動エラー")};
 }
 
 void showStartNotice(const StartNotice& notice) { MsgBox(notice.text, notice.style, notice.title); }

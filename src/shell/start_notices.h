@@ -68,8 +68,10 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& facts);
 std::vector<StartNotice> rotationNotices(const RotationResult& result);
 
 // The box of a start that found Ruzi_Tessen.mdb a symbolic link to `target`, which is
-// missing: it names both and changes nothing, so the user can connect the drive again.
-StartNotice missingLinkTargetNotice(const QString& target);
+// missing: it names both and changes nothing, so the user can connect the drive again;
+// with a backup that opens and is complete, it also gives the way back through it, for a
+// file that is gone for good.
+StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete);
 
 void showStartNotice(const StartNotice& notice);
 

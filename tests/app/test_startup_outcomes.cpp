@@ -515,6 +515,13 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
                 sqlite3_exec(h, "PRAGMA ruzi_compact.max_page_count = 2", nullptr, nullptr, nullptr);
         });
     };
+    const QString kLinkBackup =
+        QStringLiteral("\nリンク先のファイルが無くなった場合は、次の順に行うと、使えるバックアップファイルから元に戻せます！\n") +
+        bak +
+        QStringLiteral("\n１．リンク Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.link）\n"
+                       "２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n"
+                       "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入って"
+                       "いません！");
     // The backup of an exit to come: two more draws and the predictions of the draw after.
     const QString kNewer = QStringLiteral(
         "draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, kept 106:1:1-6, kept 106:2:10-15, "
@@ -600,7 +607,8 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
                                    "ありません！\nリンク：\n") +
                     db + QStringLiteral("\nリンク先：\n") + target +
                     QStringLiteral("\nリンク先のドライブやフォルダをつないでから起動して下さい！ファイルには何も手を"
-                                   "加えていません。");
+                                   "加えていません。") +
+                    kLinkBackup;
          },
          [&] {
              // Nothing took the link's place.
@@ -613,6 +621,27 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
              ASSERT_TRUE(QFile::rename(drive + QStringLiteral(".unplugged"), drive));
              startsWith(kHistory);
              EXPECT_TRUE(QFileInfo(db).isSymLink());
+         }},
+        {"a link whose file is gone for good",
+         [&] {
+             linkTheDatabaseFromTheDrive();
+             QDir(drive).removeRecursively();
+         },
+         false,
+         [&] {
+             return QStringLiteral("データベースを開けませんでした！！データベースのシンボリックリンクの先にファイルが"
+                                   "ありません！\nリンク：\n") +
+                    db + QStringLiteral("\nリンク先：\n") + target +
+                    QStringLiteral("\nリンク先のドライブやフォルダをつないでから起動して下さい！ファイルには何も手を"
+                                   "加えていません。") +
+                    kLinkBackup;
+         },
+         [&] {
+             // The second way of the box, in its order: the link renamed, the backup copied.
+             ASSERT_TRUE(QFile::rename(db, db + QStringLiteral(".link")));
+             ASSERT_TRUE(QFile::copy(bak, db));
+             startsWith(kHistory);
+             EXPECT_TRUE(QFileInfo(db + QStringLiteral(".link")).isSymLink());
          }},
         {"a full disk at 終了", [&] { fillTheDiskUnderTheCompaction(true); }, true, [] { return QString(); },
          [&] {

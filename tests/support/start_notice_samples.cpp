@@ -79,8 +79,9 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerNotKeptAside, &fullDisk})
         for (const StartNotice& n : rotationNotices(*r))
             boxes.push_back({QStringLiteral("exit_notice_%1").arg(++i), n});
-    boxes.push_back({QStringLiteral("start_failed_missing_link"),
-                     missingLinkTargetNotice(QStringLiteral("/media/ruzi/外付けディスク/ルジ鉄扇/Ruzi_Tessen.mdb"))});
+    const QString linked = QStringLiteral("/media/ruzi/外付けディスク/ルジ鉄扇/Ruzi_Tessen.mdb");
+    boxes.push_back({QStringLiteral("start_failed_missing_link"), missingLinkTargetNotice(linked, false)});
+    boxes.push_back({QStringLiteral("start_failed_missing_link_good_backup"), missingLinkTargetNotice(linked, true)});
     return boxes;
 }
 
