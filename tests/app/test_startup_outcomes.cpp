@@ -522,6 +522,14 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
                        "２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n"
                        "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入って"
                        "いません！");
+    const auto missingTargetBox = [&] {
+        return QStringLiteral("データベースを開けませんでした！！データベースのシンボリックリンクの先にファイルがありません！\n"
+                              "リンク：\n") +
+               db + QStringLiteral("\nリンク先：\n") + target +
+               QStringLiteral("\nリンク先のドライブやフォルダをつないでから起動して下さい！ファイルには何も手を加えて"
+                              "いません。") +
+               kLinkBackup;
+    };
     // The backup of an exit to come: two more draws and the predictions of the draw after.
     const QString kNewer = QStringLiteral(
         "draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, kept 106:1:1-6, kept 106:2:10-15, "
@@ -602,14 +610,7 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
              ASSERT_TRUE(QFile::rename(drive, drive + QStringLiteral(".unplugged")));  // the drive not connected
          },
          false,
-         [&] {
-             return QStringLiteral("データベースを開けませんでした！！データベースのシンボリックリンクの先にファイルが"
-                                   "ありません！\nリンク：\n") +
-                    db + QStringLiteral("\nリンク先：\n") + target +
-                    QStringLiteral("\nリンク先のドライブやフォルダをつないでから起動して下さい！ファイルには何も手を"
-                                   "加えていません。") +
-                    kLinkBackup;
-         },
+         missingTargetBox,
          [&] {
              // Nothing took the link's place.
              EXPECT_TRUE(QFileInfo(db).isSymLink());
@@ -628,14 +629,7 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
              QDir(drive).removeRecursively();
          },
          false,
-         [&] {
-             return QStringLiteral("データベースを開けませんでした！！データベースのシンボリックリンクの先にファイルが"
-                                   "ありません！\nリンク：\n") +
-                    db + QStringLiteral("\nリンク先：\n") + target +
-                    QStringLiteral("\nリンク先のドライブやフォルダをつないでから起動して下さい！ファイルには何も手を"
-                                   "加えていません。") +
-                    kLinkBackup;
-         },
+         missingTargetBox,
          [&] {
              // The second way of the box, in its order: the link renamed, the backup copied.
              ASSERT_TRUE(QFile::rename(db, db + QStringLiteral(".link")));

@@ -52,6 +52,13 @@ protected:
         cn.close();
         DB_Close_All();
     }
+    // The program folder emptied, with no connection left to its files.
+    void inAnEmptyFolder()
+    {
+        DB_Close_All();
+        QDir(App_Path).removeRecursively();
+        QDir().mkpath(App_Path);
+    }
     // A plain database of 40 draws and its spoilt copies, and an encrypted one (key
     // "old key"); the key of the settings is empty again afterwards.
     struct SpoiltFiles {
@@ -220,9 +227,7 @@ TEST_F(DbRotation, AFailedCompactionLeavesItsReasonInTheLogAndErrSql)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DB_Close_All();
-        QDir(App_Path).removeRecursively();
-        QDir().mkpath(App_Path);
+        inAnEmptyFolder();
         makeDatabase(3);
         const QByteArray before = readFile(DB_Path());
         c.arrange();
@@ -287,9 +292,7 @@ TEST_F(DbRotation, OnlyACompleteCompactedCopyIsTaken)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DB_Close_All();
-        QDir(App_Path).removeRecursively();
-        QDir().mkpath(App_Path);
+        inAnEmptyFolder();
         makeDatabase(0);  // the backup holds no draw; the copy holds six
         ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
         makeDatabase(6);
@@ -407,9 +410,7 @@ TEST_F(DbRotation, EachKindOfUnusableBackupIsKeptAsideAndTheExitRotates)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DB_Close_All();
-        QDir(App_Path).removeRecursively();
-        QDir().mkpath(App_Path);
+        inAnEmptyFolder();
         makeDatabase(3);
         writeFile(dbBakPath(), c.bytes);
         const RotationResult r = compactAndRotate();
@@ -453,9 +454,7 @@ TEST_F(DbRotation, ABackupHoldingWhatTheDatabaseLacksIsKeptAsideFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DB_Close_All();
-        QDir(App_Path).removeRecursively();
-        QDir().mkpath(App_Path);
+        inAnEmptyFolder();
         makeDatabase(c.draws);
         if (!c.sql.isEmpty()) {
             DbConnection cn;
