@@ -43,7 +43,8 @@ QString FileAndWhy(const QString& shown, const QString& found, DbFileState state
     return QLatin1Char('\n') + Shown(shown) + QStringLiteral("\n（") + Why(found, state) + QStringLiteral("）");
 }
 
-// What a backup is, said wherever one is offered or used in place of the database.
+// What a backup is, said wherever one is used in place of the database (as the copy
+// advice of a failed start says it).
 const QString kBackupLacks = QStringLiteral(
     "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入っていません！");
 
@@ -194,8 +195,9 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
             text += QStringLiteral("\nバックアップファイルは使えます：\n") + Shown(dbBakPath()) +
                     QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
                                    "１．使えない Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.damaged）\n"
-                                   "２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n") +
-                    kBackupLacks;
+                                   "２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n"
+                                   "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と"
+                                   "予想数字は入っていません！");
         } else if (backupExists) {
             text += QStringLiteral("\nバックアップファイルも使えません（") + Why(dbBakPath(), f.backup) +
                     QStringLiteral("）！\n") + Shown(dbBakPath());

@@ -60,16 +60,18 @@ struct RotationResult {
 
 // 0. a Ruzi_Tessen.bak that is no usable database (and not the database under a second
 // name), or one that holds draws or predictions the database lacks (the database an
-// older copy of itself, see dbBackupHoldsMore), is kept aside (dbKeepAside); when it
-// cannot be, nothing else is done;
+// older copy of itself; see dbBackupHoldsMore, asked with Now_Time, the draw whose
+// predictions the exit has just stored), is kept aside (dbKeepAside); when it cannot
+// be, nothing else is done;
 // 1. a leftover Ruzi_Tessen_New.mdb is deleted; 2. the database is compacted into it
 // (synced to disk) and given the database's mode; 3. Ruzi_Tessen.bak is replaced by the
 // database as it is now (a hard link, or a synced copy where the file system has none);
 // 4. the compacted file replaces Ruzi_Tessen.mdb in one rename. A Ruzi_Tessen.mdb that
 // is a symbolic link stays one: the compacted file is written beside the file it points
-// to (as Ruzi_Tessen_New.mdb there) and replaces that file, and the backup is a copy of
-// that file in the program folder. Closes the shared connections first. Not ok when a step failed; the steps after it are skipped and
-// Ruzi_Tessen.mdb is still the database as it was, or the compacted copy once step 4 is
+// to (as Ruzi_Tessen_New.mdb there) and replaces that file; the backup stays in the
+// program folder (a hard link to that file, or a copy of it on another drive). Closes
+// the shared connections first. Not ok when a step failed; the steps after it are
+// skipped and Ruzi_Tessen.mdb is still the database as it was, or the compacted copy once step 4 is
 // done. Shows nothing: the reason (the engine's message or the system error, with the
 // step) goes to the log (category "ruzi.db.rotation") and to Err_SQL.txt, and what the
 // caller tells the user comes back in the result.
