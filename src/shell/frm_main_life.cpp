@@ -119,6 +119,14 @@ bool frmMain::openDatabaseFiles()
 {
     DbRecoveryReport report;
     recoverDatabaseFiles(&report);
+    if (!report.missingLinkTarget.isEmpty()) {
+        // Nothing is made in the missing file's place: the start stops and says where.
+        Busy(false);
+        unloaded_ = true;
+        showStartNotice(missingLinkTargetNotice(report.missingLinkTarget,
+                                                dbCheckFile(dbBakPath()) == DbFileState::Complete));
+        return false;
+    }
     if (!report.leftForKey.empty()) {
         // No database under a key that opened none of the files found.
         Busy(false);
@@ -239,12 +247,8 @@ bool frmMain::Form_Unload()
     // Compaction with the one-generation backup, only after a start that loaded
     // everything: a database the start could not read never replaces the backup.
     if (saved == SaveOutcome::Stored && loaded_ && rotateAtExit_) {
-        const RotationResult rotated = compactAndRotate();
-        for (const StartNotice& n : rotationNotices(rotated))
+        for (const StartNotice& n : rotationNotices(compactAndRotate()))
             showStartNotice(n);
-        // A backup kept from the rotation has had its own box.
-        if (!rotated && rotated.backupNotKeptAside.isEmpty())
-            MsgBox(QStringLiteral("最適化に失敗しました！"), vbExclamation, QStringLiteral("最適化エラー"));
     }
     Busy(false);
     unloaded_ = true;

@@ -46,6 +46,11 @@ QString FileAndWhy(const QString& shown, const QString& found, DbFileState state
     return QLatin1Char('\n') + Shown(shown) + QStringLiteral("\n（") + Why(found, state) + QStringLiteral("）");
 }
 
+// What a backup is, said wherever one is used in place of the database (as the copy
+// advice of a failed start says it).
+const QString kBackupLacks = QStringLiteral(
+    "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入っていません！");
+
 // What may be wrong with the key, for a file in `state`: the key in the settings, or,
 // with none there, a key that is missing.
 QString KeyHint(DbFileState state)
@@ -118,7 +123,8 @@ std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool database
                              (fromCopy ? QStringLiteral("前回の終了時に最適化したファイル")
                                        : QStringLiteral("バックアップファイル")) +
                              QStringLiteral("から復元しました！\n復元元：\n") + Shown(r.restoredFrom) +
-                             QStringLiteral("\n復元先：\n") + Shown(DB_Path()) + UnusedFiles(r);
+                             QStringLiteral("\n復元先：\n") + Shown(DB_Path()) +
+                             (fromCopy ? QString() : QLatin1Char('\n') + kBackupLacks) + UnusedFiles(r);
         return StartNotice{text, vbInformation, kRecoveryTitle};
     }
     if (r.unused.empty())
@@ -255,18 +261,62 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
 std::vector<StartNotice> rotationNotices(const RotationResult& r)
 {
     std::vector<StartNotice> out;
-    if (!r.backupKeptAside.isEmpty())
+    // A backup that held what the database lacks is the one to use when the database is
+    // an older copy of itself: the way back, in the steps of the copy advice.
+    const QString newer = QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！");
+    if (!r.backupKeptAside.isEmpty() && r.backupNewer)
+        out.push_back({newer + QStringLiteral("新しいバックアップを作る前に、別名で残しました：\n") +
+                           Shown(r.backupKeptAside) +
+                           QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには、次の順に"
+                                          "行って下さい！\n"
+                                          "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
+                                          "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする"),
+                       vbExclamation, kProtectTitle});
+    else if (!r.backupKeptAside.isEmpty())
         out.push_back({QStringLiteral("使えないバックアップファイルを、新しいバックアップを作る前に別名で残しました！") +
                            FileAndWhy(r.backupKeptAside, dbBakPath(), r.backupState),
                        vbInformation, kProtectTitle});
-    if (!r.backupNotKeptAside.isEmpty())
+    const QString untilMoved = QStringLiteral("\nこのファイルを別の場所に移すか名前を変えるまで、終了のたびに最適化と"
+                                              "バックアップを行いません！");
+    if (!r.backupNotKeptAside.isEmpty() && r.backupNewer)
+        out.push_back({newer + QStringLiteral("別名にできなかったため、最適化とバックアップを行いませんでした！！\n") +
+                           Shown(r.backupNotKeptAside) + untilMoved,
+                       vbExclamation, kProtectTitle});
+    else if (!r.backupNotKeptAside.isEmpty())
         out.push_back({QStringLiteral("使えないバックアップファイルを別名にできなかったため、最適化とバックアップを"
                                       "行いませんでした！！") +
-                           FileAndWhy(r.backupNotKeptAside, r.backupNotKeptAside, r.backupState) +
-                           QStringLiteral("\nこのファイルを別の場所に移すか名前を変えるまで、終了のたびに最適化と"
-                                          "バックアップを行いません！"),
+                           FileAndWhy(r.backupNotKeptAside, r.backupNotKeptAside, r.backupState) + untilMoved,
                        vbExclamation, kProtectTitle});
+    // Any other failure: the compaction's box, with the cause where it is a full disk.
+    if (!r && r.backupNotKeptAside.isEmpty()) {
+        QString text = QStringLiteral("最適化に失敗しました！");
+        if (r.fault == DbFileFault::Full) {
+            text += QStringLiteral("\nディスクの空き容量が足りません！\n") + Shown(r.failedIn);
+            if (r.backupUnchanged)
+                text += QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") +
+                        Shown(dbBakPath()) + QLatin1Char('\n') + kBackupLacks +
+                        QStringLiteral("\n空きを作ると、次の終了時にバックアップを作り直します。");
+        }
+        out.push_back({text, vbExclamation, QStringLiteral("最適化エラー")});
+    }
     return out;
+}
+
+StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete)
+{
+    QString text = QStringLiteral("データベースを開けませんでした！！データベースのシンボリックリンクの先にファイルが"
+                                  "ありません！\nリンク：\n") +
+                   Shown(DB_Path()) + QStringLiteral("\nリンク先：\n") + Shown(target) +
+                   QStringLiteral("\nリンク先のドライブやフォルダをつないでから起動して下さい！ファイルには何も手を"
+                                  "加えていません。");
+    if (backupComplete)
+        text += QStringLiteral("\nリンク先のファイルが無くなった場合は、次の順に行うと、使えるバックアップファイルから"
+                               "元に戻せます！\n") +
+                Shown(dbBakPath()) +
+                QStringLiteral("\n１．リンク Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.link）\n"
+                               "２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n") +
+                kBackupLacks;
+    return {text, vbExclamation, QStringLiteral("起動エラー")};
 }
 
 void showStartNotice(const StartNotice& notice) { MsgBox(notice.text, notice.style, notice.title); }

@@ -69,10 +69,19 @@ FailedStartFacts examineFailedStart(DbFileFault fault);
 // database itself is sound) that the files are left as they were.
 StartNotice failedStartNotice(StartStep step, const FailedStartFacts& facts);
 
-// The boxes of an exit's compaction about the backup it found: one that was no usable
-// database, kept aside before the new backup took its place, or one that could not be
-// kept aside, so that the exit compacted nothing (at every exit until the user moves it).
+// The boxes of an exit's compaction: about the backup it found (one that was no usable
+// database, or one that held draws or predictions the database lacks, with the steps to
+// put it in place), kept aside before the new backup took its place, or one that could
+// not be kept aside, so that the exit compacted nothing (at every exit until the user
+// moves it); then a failure of the compaction itself, with its cause when it is a full
+// disk and whether the backup was left as it was. Nothing when all went well.
 std::vector<StartNotice> rotationNotices(const RotationResult& result);
+
+// The box of a start that found Ruzi_Tessen.mdb a symbolic link to `target`, which is
+// missing: it names both and changes nothing, so the user can connect the drive again;
+// with a backup that opens and is complete, it also gives the way back through it, for a
+// file that is gone for good.
+StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete);
 
 void showStartNotice(const StartNotice& notice);
 

@@ -21,6 +21,7 @@
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
 #include "platform/single_form.h"
+#include "results/result_panel.h"
 #include "shell/frm_main.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
@@ -203,7 +205,11 @@ TEST_F(StartOutcomes, EachStartTellsTheTruthAndItsAdviceLosesNothing)
     };
     const std::vector<Case> cases = {
         {"restored from the backup", [&] { QFile::remove(db); }, true,
-         [&] { return kFromBackup + bak + QStringLiteral("\n復元先：\n") + db; },
+         [&] {
+             return kFromBackup + bak + QStringLiteral("\n復元先：\n") + db +
+                    QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と"
+                                   "予想数字は入っていません！");
+         },
          [&] {
              ASSERT_TRUE(exitProgram());
              EXPECT_EQ(held(), kHistory);
@@ -887,6 +893,207 @@ TEST_F(StartOutcomes, EveryFailedStartEndsWithAStatusOtherThanZero)
         << shownTexts().join('|').toStdString();
     EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
     EXPECT_EQ(held(), kHistory);
+}
+
+// The exit's backup and a database reached through a link, in a user's folder: an older
+// database beside a newer backup, a link to a database elsewhere, a link whose file is
+// gone, and a disk that fills at 終了. Each box is checked byte for byte and followed.
+TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
+{
+    const QString db = DB_Path();
+    const QString bak = dbBakPath();
+    const QString folder = QFileInfo(db).absolutePath();
+    const QString drive = tmpPath() + QStringLiteral("/drive");  // another drive, or a synchronised folder
+    const QString target = drive + QStringLiteral("/Ruzi_Tessen.mdb");
+    const auto exec = [](const QString& path, const char* sql) {
+        sqlite3* h = DbOpenKeyed(path, QByteArray(), false);
+        ASSERT_NE(h, nullptr);
+        ASSERT_TRUE(DbExecAll(h, sql)) << sql;
+        sqlite3_close(h);
+    };
+    const auto linkTheDatabaseFromTheDrive = [&] {
+        QDir(drive).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(drive));
+        ASSERT_TRUE(QFile::rename(db, target));
+        ASSERT_TRUE(QFile::link(target, db));
+    };
+    const auto fillTheDiskUnderTheCompaction = [](bool on) {
+        if (!on) {
+            SetCompactHookForTest({});
+            return;
+        }
+        SetCompactHookForTest([](sqlite3* h, const char* step) {
+            if (QByteArrayView(step) == "attached")
+                sqlite3_exec(h, "PRAGMA ruzi_compact.max_page_count = 2", nullptr, nullptr, nullptr);
+        });
+    };
+    const QString kLinkBackup =
+        QStringLiteral("\nリンク先のファイルが無くなった場合は、次の順に行うと、使えるバックアップファイルから元に戻せます！\n") +
+        bak +
+        QStringLiteral("\n１．リンク Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.link）\n"
+                       "２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n"
+                       "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入って"
+                       "いません！");
+    const auto missingTargetBox = [&] {
+        return QStringLiteral("データベースを開けませんでした！！データベースのシンボリックリンクの先にファイルがありません！\n"
+                              "リンク：\n") +
+               db + QStringLiteral("\nリンク先：\n") + target +
+               QStringLiteral("\nリンク先のドライブやフォルダをつないでから起動して下さい！ファイルには何も手を加えて"
+                              "いません。") +
+               kLinkBackup;
+    };
+    // The backup of an exit to come: two more draws and the predictions of the draw after.
+    const QString kNewer = QStringLiteral(
+        "draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, kept 106:1:1-6, kept 106:2:10-15, "
+        "kept 108:1:7-12");
+    const auto startsWith = [&](const QString& history) {
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(held(), history);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        bool starts;
+        std::function<QString()> box;  // a failed start's box; empty: a start without one
+        std::function<void()> after;   // does what the boxes say, then checks
+    };
+    const std::vector<Case> cases = {
+        {"an older database beside a newer backup",
+         [&] {
+             // The backup made by a later exit; the database an older copy of itself, one
+             // draw short and without predictions.
+             exec(bak, "INSERT INTO past_data (Time_No) VALUES (106), (107); INSERT INTO result_data (Time_No, SEQ, "
+                       "TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (108, 1, 7, 8, 9, 10, 11, 12)");
+             exec(db, "DELETE FROM past_data WHERE Time_No = 105; DELETE FROM result_data");
+         },
+         true, [] { return QString(); },
+         [&] {
+             const QByteArray newer = readFile(bak);
+             ASSERT_TRUE(exitProgram());
+             const QString aside = asideOf(bak);
+             ASSERT_FALSE(aside.isEmpty());
+             ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
+             EXPECT_EQ(ui().messages[0].text.toStdString(),
+                       (QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！"
+                                       "新しいバックアップを作る前に、別名で残しました：\n") +
+                        aside +
+                        QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには、次の順に行って"
+                                       "下さい！\n１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
+                                       "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする"))
+                           .toStdString());
+             EXPECT_EQ(readFile(aside), newer);
+             // As the box says, in its order.
+             ASSERT_TRUE(QFile::rename(db, db + QStringLiteral(".older")));
+             ASSERT_TRUE(QFile::copy(aside, db));
+             startsWith(kNewer);
+             EXPECT_EQ(readFile(aside), newer);
+         }},
+        {"a link to a database elsewhere", linkTheDatabaseFromTheDrive, true, [] { return QString(); },
+         [&] {
+             // The user adds predictions; 終了 stores and compacts them where the link points.
+             frmMain* w = SingleForm<frmMain>::loaded();
+             ASSERT_NE(w, nullptr);
+             auto* item = new QListWidgetItem(QStringLiteral("20-21-22-23-24-25"));
+             item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+             item->setCheckState(Qt::Unchecked);
+             w->results->lstResult->addItem(item);
+             ASSERT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+             const QString more = kHistory + QStringLiteral(", kept 106:3:20-25");
+             EXPECT_TRUE(QFileInfo(db).isSymLink());
+             EXPECT_EQ(QFileInfo(db).symLinkTarget(), target);
+             EXPECT_FALSE(QFileInfo(target).isSymLink());
+             EXPECT_TRUE(dbIsComplete(target));
+             EXPECT_EQ(held(), more);  // read through the link: the target's rows
+             EXPECT_FALSE(QFileInfo(bak).isSymLink());
+             EXPECT_FALSE(QFile::exists(drive + QStringLiteral("/Ruzi_Tessen_New.mdb")));
+             // The next life goes through the link too.
+             startsWith(more);
+             EXPECT_TRUE(QFileInfo(db).isSymLink());
+         }},
+        {"a link whose file is gone",
+         [&] {
+             linkTheDatabaseFromTheDrive();
+             ASSERT_TRUE(QFile::rename(drive, drive + QStringLiteral(".unplugged")));  // the drive not connected
+         },
+         false,
+         missingTargetBox,
+         [&] {
+             // Nothing took the link's place.
+             EXPECT_TRUE(QFileInfo(db).isSymLink());
+             EXPECT_EQ(QFileInfo(db).symLinkTarget(), target);
+             EXPECT_FALSE(QFile::exists(target));
+             EXPECT_EQ(readFile(bak), livedBackup_);
+             EXPECT_TRUE(QDir(App_Path).entryList({QStringLiteral("*.unused-*")}, QDir::Files).isEmpty());
+             // As the box says: the drive connected again.
+             ASSERT_TRUE(QFile::rename(drive + QStringLiteral(".unplugged"), drive));
+             startsWith(kHistory);
+             EXPECT_TRUE(QFileInfo(db).isSymLink());
+         }},
+        {"a link whose file is gone for good",
+         [&] {
+             linkTheDatabaseFromTheDrive();
+             QDir(drive).removeRecursively();
+         },
+         false,
+         missingTargetBox,
+         [&] {
+             // The second way of the box, in its order: the link renamed, the backup copied.
+             ASSERT_TRUE(QFile::rename(db, db + QStringLiteral(".link")));
+             ASSERT_TRUE(QFile::copy(bak, db));
+             startsWith(kHistory);
+             EXPECT_TRUE(QFileInfo(db + QStringLiteral(".link")).isSymLink());
+         }},
+        {"a full disk at 終了", [&] { fillTheDiskUnderTheCompaction(true); }, true, [] { return QString(); },
+         [&] {
+             ASSERT_TRUE(exitProgram());
+             fillTheDiskUnderTheCompaction(false);
+             ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
+             EXPECT_EQ(ui().messages[0].style, 48);
+             EXPECT_EQ(ui().messages[0].text.toStdString(),
+                       (QStringLiteral("最適化に失敗しました！\nディスクの空き容量が足りません！\n") + folder +
+                        QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") + bak +
+                        QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した"
+                                       "当選数字と予想数字は入っていません！\n空きを作ると、次の終了時にバックアップを"
+                                       "作り直します。"))
+                           .toStdString());
+             EXPECT_EQ(readFile(bak), livedBackup_);
+             EXPECT_EQ(held(), kHistory);
+             EXPECT_FALSE(QFile::exists(dbNewPath()));
+             // With room again, the next exit renews the backup.
+             startsWith(kHistory);
+             EXPECT_TRUE(dbIsComplete(bak));
+             EXPECT_NE(readFile(bak), livedBackup_);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restoreLivedFolder();
+        c.arrange();
+        const bool started = start();
+        ASSERT_EQ(started, c.starts) << shownTexts().join('|').toStdString();
+        const QString box = c.box();
+        if (box.isEmpty()) {
+            EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        } else {
+            ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+            EXPECT_EQ(ui().messages[0].text.toStdString(), box.toStdString());
+            EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+            EXPECT_EQ(ui().messages[0].style, 48);
+        }
+        c.after();
+        fillTheDiskUnderTheCompaction(false);
+        SingleForm<frmMain>::unload();
+        // The folder as it was for the next case: the database a file of its own again.
+        if (QFileInfo(db).isSymLink())
+            QFile::remove(db);
+    }
 }
 
 }  // namespace

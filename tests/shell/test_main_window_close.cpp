@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace ruzi::test {
@@ -167,6 +169,35 @@ TEST_F(MainWindowClose, ADiskFillingDuringTheCompactionKeepsTheDatabaseWithTheSt
     EXPECT_FALSE(QFile::exists(dbBakPath()));
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"}));
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
+}
+
+TEST_F(MainWindowClose, AFullDiskAtTheExitSaysSoAndThatTheBackupWasLeft)
+{
+    // The copy's file cannot grow past two pages: the engine's "database or disk is full".
+    SetCompactHookForTest([](sqlite3* db, const char* step) {
+        if (QByteArrayView(step) == "attached")
+            sqlite3_exec(db, "PRAGMA ruzi_compact.max_page_count = 2", nullptr, nullptr, nullptr);
+    });
+    struct Restore {
+        ~Restore() { SetCompactHookForTest({}); }
+    } restore;
+    ASSERT_TRUE(QFile::copy(DB_Path(), dbBakPath()));  // the backup of the last exit
+    const QByteArray backup = readFile(dbBakPath());
+    frmMain& w = open();
+    addItem(w, "10-11-12-13-14-15");
+    EXPECT_TRUE(closeWindow());
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
+    EXPECT_EQ(ui().messages[0].text.toStdString(),
+              (kCompactFailed + QStringLiteral("\nディスクの空き容量が足りません！\n") +
+               QFileInfo(DB_Path()).absolutePath() +
+               QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") + dbBakPath() +
+               QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と"
+                              "予想数字は入っていません！\n空きを作ると、次の終了時にバックアップを作り直します。"))
+                  .toStdString());
+    EXPECT_EQ(readFile(dbBakPath()), backup);
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"}));
 }
 
 TEST_F(MainWindowClose, ALeftoverCompactionTargetIsReplaced)

@@ -162,6 +162,8 @@ TEST_F(StartNotices, ARestoreNamesEachFileItCouldNotUseAndWhyEachPathOnItsOwnLin
     EXPECT_EQ(shown[0].text.toStdString(),
               (QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
                dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() +
+               QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と"
+                              "予想数字は入っていません！") +
                QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + DB_Path() + "-journal" + stamp +
                QStringLiteral("\n（消えたデータベースのジャーナルファイルです）\n") + dbNewPath() + stamp +
                QStringLiteral("\n（途中で切れています）"))
@@ -198,6 +200,77 @@ TEST_F(StartNotices, AnEmptyStartNamesACompleteFileKeptAsideEarlierWithTheStepsT
     left.databaseMissing = true;
     left.leftForKey = {{dbBakPath(), QString(), DbFileState::WrongKey}};
     EXPECT_TRUE(recoveryNotices(left, false).empty());
+}
+
+TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
+{
+    const QString stamp = QStringLiteral(".unused-20261215-093012");
+    const QString bak = dbBakPath();
+    const QString folder = QFileInfo(DB_Path()).absolutePath();
+    const QString newer = QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！");
+    const QString lacks = QStringLiteral(
+        "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入っていません！");
+    const auto result = [](auto set) {
+        RotationResult r;
+        set(r);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        RotationResult result;
+        std::vector<std::pair<QString, QString>> boxes;  // title, text
+    };
+    const std::vector<Case> cases = {
+        {"all went well", result([](RotationResult& r) { r.ok = true; }), {}},
+        {"a newer backup kept aside", result([&](RotationResult& r) {
+             r.ok = true;
+             r.backupNewer = true;
+             r.backupKeptAside = bak + stamp;
+         }),
+         {{QStringLiteral("バックアップ保護"),
+           newer + QStringLiteral("新しいバックアップを作る前に、別名で残しました：\n") + bak + stamp +
+               QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには、次の順に行って下さい！\n"
+                              "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
+                              "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする")}}},
+        {"a newer backup that could not be kept aside", result([&](RotationResult& r) {
+             r.backupNewer = true;
+             r.backupNotKeptAside = bak;
+         }),
+         {{QStringLiteral("バックアップ保護"),
+           newer + QStringLiteral("別名にできなかったため、最適化とバックアップを行いませんでした！！\n") + bak +
+               QStringLiteral("\nこのファイルを別の場所に移すか名前を変えるまで、終了のたびに最適化とバックアップを"
+                              "行いません！")}}},
+        {"a full disk, the backup left", result([&](RotationResult& r) {
+             r.fault = DbFileFault::Full;
+             r.failedIn = folder;
+             r.backupUnchanged = true;
+         }),
+         {{QStringLiteral("最適化エラー"),
+           QStringLiteral("最適化に失敗しました！\nディスクの空き容量が足りません！\n") + folder +
+               QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") + bak + "\n" + lacks +
+               QStringLiteral("\n空きを作ると、次の終了時にバックアップを作り直します。")}}},
+        {"a full disk, no backup", result([&](RotationResult& r) {
+             r.fault = DbFileFault::Full;
+             r.failedIn = folder;
+         }),
+         {{QStringLiteral("最適化エラー"),
+           QStringLiteral("最適化に失敗しました！\nディスクの空き容量が足りません！\n") + folder}}},
+        {"another failure", result([&](RotationResult& r) {
+             r.fault = DbFileFault::Io;
+             r.backupUnchanged = true;
+         }),
+         {{QStringLiteral("最適化エラー"), QStringLiteral("最適化に失敗しました！")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<StartNotice> shown = rotationNotices(c.result);
+        ASSERT_EQ(shown.size(), c.boxes.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].title, c.boxes[i].first);
+            EXPECT_EQ(shown[i].text.toStdString(), c.boxes[i].second.toStdString());
+            EXPECT_EQ(shown[i].style, 48);
+        }
+    }
 }
 
 // The box the program shows for `n`, checked while it is up: its window fits the screen,
@@ -246,7 +319,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 52u);
+    ASSERT_EQ(all.size(), 57u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

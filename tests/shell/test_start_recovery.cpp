@@ -21,6 +21,9 @@
 namespace ruzi::test {
 namespace {
 
+const QString kBackupLacks = QStringLiteral(
+    "\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入っていません！");
+
 class StartRecovery : public ShellTest {
 protected:
     void SetUp() override
@@ -226,7 +229,7 @@ TEST_F(StartRecovery, ACutOffCopyWithTheDatabaseGoneGivesWayToTheBackup)
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
               QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
-                  dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() +
+                  dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() + kBackupLacks +
                   QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + App_Path + aside[0] +
                   QStringLiteral("\n（途中で切れています）"));
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
@@ -323,6 +326,89 @@ TEST_F(StartRecovery, WithNoFileTheKeyOpensTheStartStopsAndTheKeyPutRightRestore
     ASSERT_FALSE(ui().messages.empty());
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
     EXPECT_EQ(filesStartingWith("Ruzi_Tessen_New.mdb.unused-").size(), 1);
+}
+
+TEST_F(StartRecovery, AFileThatCannotBeKeptAsideIsLeftAloneByTheExit)
+{
+    liveOnce();
+    const QByteArray goodBackup = readFile(dbBakPath());
+    // A compaction copy cut off, the database gone, and the copy's keep-aside refused.
+    const QByteArray cut(4096, 'x');
+    writeFile(dbNewPath(), cut);
+    DB_Close_All();
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    SetRenameFaultForTest([](const QString& from, const QString&) { return from == dbNewPath() ? EPERM : 0; });
+
+    open();
+    SetRenameFaultForTest({});
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
+    ASSERT_EQ(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
+                  dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() + kBackupLacks +
+                  QStringLiteral("\n次のファイルは使えず、別名にもできなかったため、元の名前のまま残っています：\n") +
+                  dbNewPath() + QStringLiteral("\n（データベースファイルではありません）"));
+    EXPECT_EQ(ui().messages[1].text, QStringLiteral("使えないファイルを別名にできませんでした！！\n") + dbNewPath() +
+                                         QStringLiteral("\nこのファイルを守るため、今回の終了時は最適化とバックアップを"
+                                                        "行いません！"));
+    EXPECT_EQ(ui().messages[1].title, QStringLiteral("バックアップ保護"));
+    EXPECT_EQ(ui().messages[1].style, 48);
+
+    // The exit would delete the leftover copy and replace the backup: it does neither,
+    // and says nothing more.
+    ui().messages.clear();
+    ASSERT_TRUE(closeWindow());
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(readFile(dbNewPath()), cut);
+    EXPECT_EQ(readFile(dbBakPath()), goodBackup);
+}
+
+TEST_F(StartRecovery, ABackupThatCannotBeSeparatedAtTheStartIsSeparatedByTheExit)
+{
+    liveOnce();
+    DB_Close_All();
+    ASSERT_TRUE(QFile::remove(dbBakPath()));
+    ASSERT_EQ(::link(QFile::encodeName(DB_Path()).constData(), QFile::encodeName(dbBakPath()).constData()), 0);
+    const QByteArray before = readFile(DB_Path());
+    SetRenameFaultForTest([](const QString&, const QString& to) { return to == dbBakPath() ? EPERM : 0; });
+
+    frmMain& w = open();
+    SetRenameFaultForTest({});
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    // The box promises no protection: it says what the session's writes do, and that the
+    // exit separates the two.
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("バックアップファイルをデータベースから切り離せませんでした！！\n") + dbBakPath() +
+                  QStringLiteral("\n今回の変更は、このファイルにも書き込まれます！終了時のバックアップで切り離します。"));
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ警告"));
+
+    // The exit rotates: the backup is the database as it was at the exit, a file of its own.
+    addItem(w, "20-21-22-23-24-25");
+    ui().messages.clear();
+    ASSERT_TRUE(closeWindow());
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_FALSE(dbSameFile(DB_Path(), dbBakPath()));
+    EXPECT_NE(readFile(dbBakPath()), before);
+    EXPECT_TRUE(dbIsComplete(dbBakPath()));
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:10-11-12-13-14-15", "3:20-21-22-23-24-25"}));
+    // The next start has nothing to say.
+    open();
+    ASSERT_TRUE(loadedOk_);
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+}
+
+TEST_F(StartRecovery, AnIndexDroppedInADatabaseBrowserIsMadeAgainAtTheNextStart)
+{
+    liveOnce();
+    exec("DROP INDEX past_data_newest");
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'past_data_newest'"), 1);
+    EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
 }
 
 TEST_F(StartRecovery, ACompleteDatabaseWithoutItsVersionIsTakenAsItIs)

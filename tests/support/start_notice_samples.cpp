@@ -2,6 +2,8 @@
 
 #include "core/globals.h"
 
+#include <QFileInfo>
+
 namespace ruzi::test {
 
 FailedStartFacts Facts(DbFileFault fault, bool folderWritable, DbFileState database, DbFileState backup)
@@ -76,10 +78,24 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     RotationResult notKeptAside;
     notKeptAside.backupNotKeptAside = dbBakPath();
     notKeptAside.backupState = S::WrongKey;
+    RotationResult newerKeptAside;
+    newerKeptAside.ok = true;
+    newerKeptAside.backupNewer = true;
+    newerKeptAside.backupKeptAside = dbBakPath() + stamp;
+    RotationResult newerNotKeptAside;
+    newerNotKeptAside.backupNewer = true;
+    newerNotKeptAside.backupNotKeptAside = dbBakPath();
+    RotationResult fullDisk;
+    fullDisk.fault = DbFileFault::Full;
+    fullDisk.failedIn = QFileInfo(DB_Path()).absolutePath();
+    fullDisk.backupUnchanged = true;
     i = 0;
-    for (const auto* r : {&keptAside, &notKeptAside})
+    for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerNotKeptAside, &fullDisk})
         for (const StartNotice& n : rotationNotices(*r))
             boxes.push_back({QStringLiteral("exit_notice_%1").arg(++i), n});
+    const QString linked = QStringLiteral("/media/ruzi/外付けディスク/ルジ鉄扇/Ruzi_Tessen.mdb");
+    boxes.push_back({QStringLiteral("start_failed_missing_link"), missingLinkTargetNotice(linked, false)});
+    boxes.push_back({QStringLiteral("start_failed_missing_link_good_backup"), missingLinkTargetNotice(linked, true)});
     return boxes;
 }
 

@@ -24,8 +24,13 @@ bool Run(sqlite3* db, const QByteArray& sql, QString& reason, const QString& sho
 {
     if (DbExecAll(db, sql))
         return true;
-    reason = (shown.isEmpty() ? QString::fromUtf8(sql) : shown) + QStringLiteral(" -- ") +
-               DbLastError(db).message;
+    DbError e = DbLastError(db);
+    // sqlcipher_export reports the failure of its own statements as a plain error that
+    // carries their message: a full disk is known by the engine's text for it.
+    if ((e.code & 0xff) == SQLITE_ERROR && e.message == QLatin1String(sqlite3_errstr(SQLITE_FULL)))
+        e.code = SQLITE_FULL;
+    DbFaultWatch::note(e.code);  // the cause (a full disk) for the caller's watch
+    reason = (shown.isEmpty() ? QString::fromUtf8(sql) : shown) + QStringLiteral(" -- ") + e.message;
     return false;
 }
 

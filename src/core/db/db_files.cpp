@@ -37,10 +37,25 @@ QString& LastError()
     return text;
 }
 
+DbFileFault& LastFault()
+{
+    static DbFileFault fault = DbFileFault::None;
+    return fault;
+}
+
 // Keeps the failure of a file operation for dbLastFileError(), with the system's reason.
 void Fail(const QString& what, int err)
 {
     LastError() = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+    LastFault() = err == ENOSPC || err == EDQUOT ? DbFileFault::Full : DbFileFault::Io;
+}
+
+// The same for a failure that Qt's file reports (it reads a disk without room as a
+// resource error).
+void Fail(const QString& what, const QFileDevice& file)
+{
+    LastError() = what + QStringLiteral(": ") + file.errorString();
+    LastFault() = file.error() == QFileDevice::ResourceError ? DbFileFault::Full : DbFileFault::Io;
 }
 
 // The tables and saved queries a new file gets, as the schema steps make them.
@@ -77,6 +92,7 @@ QStringList Column(sqlite3* db, const QByteArray& sql)
 }  // namespace
 
 QString dbLastFileError() { return LastError(); }
+DbFileFault dbLastFileFault() { return LastFault(); }
 
 void SetRenameFaultForTest(std::function<int(const QString& from, const QString& to)> fault)
 {
@@ -128,7 +144,7 @@ bool dbCopySynced(const QString& from, const QString& to)
     QFile in(from);
     QFile out(to);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        LastError() = what + QStringLiteral(": ") + (in.isOpen() ? out.errorString() : in.errorString());
+        Fail(what, in.isOpen() ? static_cast<QFileDevice&>(out) : in);
         qCWarning(lcDbFiles) << "cannot copy" << from << "to" << to;
         return false;
     }
@@ -137,11 +153,11 @@ bool dbCopySynced(const QString& from, const QString& to)
     qint64 n;
     while ((n = in.read(buf, sizeof buf)) > 0)
         if (out.write(buf, n) != n) {
-            LastError() = what + QStringLiteral(": ") + out.errorString();
+            Fail(what, out);
             return false;
         }
     if (n < 0 || !out.flush()) {
-        LastError() = what + QStringLiteral(": ") + (n < 0 ? in.errorString() : out.errorString());
+        Fail(what, n < 0 ? static_cast<QFileDevice&>(in) : out);
         return false;
     }
     const bool synced = ::fsync(out.handle()) == 0;
@@ -149,7 +165,7 @@ bool dbCopySynced(const QString& from, const QString& to)
         Fail(what, errno);
     out.close();
     if (synced && out.error() != QFileDevice::NoError)
-        LastError() = what + QStringLiteral(": ") + out.errorString();
+        Fail(what, out);
     return synced && out.error() == QFileDevice::NoError;
 }
 

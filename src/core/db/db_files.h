@@ -3,6 +3,8 @@
 // compaction and the start's recovery: synced copies, renames over a name, the folder
 // synced after them, and the test that tells a complete database from a partial one.
 // Internal to src/core/db; each gives false on failure (with the reason in the log).
+#include "core/db/db_access.h"
+
 #include <QString>
 #include <functional>
 
@@ -11,6 +13,9 @@ namespace ruzi {
 // The last failure of these operations: what was done and the system's reason
 // ("rename a -> b: No space left on device").
 QString dbLastFileError();
+// The cause of that failure: Full for a disk without room (or a quota reached), Io for
+// any other.
+DbFileFault dbLastFileFault();
 
 // Tests: asked before each dbRenameOver; a non-zero answer fails the rename with that
 // system error (EPERM, ...) without trying it. An empty function: none fail.

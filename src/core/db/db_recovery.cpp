@@ -57,7 +57,8 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     DbRecoveryReport local;
     DbRecoveryReport& report = out ? *out : local;
     report = DbRecoveryReport();
-    const QString mdb = DB_Path();
+    // Through a symbolic link, the file it points to is the database.
+    const QString mdb = dbLinkTarget(DB_Path());
     const QString fresh = dbNewPath();
     const QString bak = dbBakPath();
     DB_Close_All();
@@ -70,6 +71,12 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     const QFileInfo fi(mdb);
     if (fi.exists() && fi.size() > 0)
         return false;
+    // A link whose file is gone (a drive not connected): nothing takes its place.
+    if (mdb != DB_Path() && !fi.exists()) {
+        qCWarning(lcRecovery) << DB_Path() << "links to" << mdb << "which is missing";
+        report.missingLinkTarget = mdb;
+        return false;
+    }
     report.databaseMissing = true;
     // The compacted copy of a cut-off exit is newer than the backup: it comes first.
     const DbFileState freshState = dbCheckFile(fresh);

@@ -3,6 +3,7 @@
 
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
+#include "core/db/db_handle.h"
 #include "core/globals.h"
 
 #include <QFile>
@@ -59,74 +60,143 @@ QString dbBakPath() { return App_Path + QStringLiteral("Ruzi_Tessen.bak"); }
 namespace {
 
 // A failed step of the exit's compaction, with its reason, in the log and in Err_SQL.txt
-// as a failed statement of the database layer is.
-RotationResult Failed(const QString& reason, RotationResult r = {})
+// as a failed statement of the database layer is, and its cause.
+RotationResult Failed(const QString& reason, RotationResult r, DbFileFault fault, const QString& path)
 {
     qCWarning(lcRotation).noquote() << "compaction failed:" << reason;
     Write_Err_SQL(reason);
     r.ok = false;
     r.reason = reason;
+    r.fault = fault;
+    r.failedIn = QFileInfo(path).absolutePath();
     return r;
 }
 
-QString FileReason() { return QStringLiteral("-- ") + dbLastFileError(); }
+// A failed file operation of the layer on `path`.
+RotationResult FileFailed(RotationResult r, const QString& path)
+{
+    return Failed(QStringLiteral("-- ") + dbLastFileError(), std::move(r), dbLastFileFault(), path);
+}
+
+// One number of a query on `db`; -1 when it fails.
+qint64 Number(sqlite3* db, const QByteArray& sql, const QVariantList& params = {})
+{
+    DbStmt st;
+    if (!st.prepare(db, sql))
+        return -1;
+    for (int i = 0; i < params.size(); ++i)
+        sqlite3_bind_int64(st.get(), i + 1, params[i].toLongLong());
+    return sqlite3_step(st.get()) == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : -1;
+}
+
+// Keeps the backup aside when it may be the only copy of a history the user wants back:
+// one that is no usable database (a damaged file, one the key does not open), or one
+// that holds draws or predictions that the database lacks (the database replaced by an
+// older copy of itself). False when it could not be kept aside.
+bool KeepBackupAsideIfNeeded(const QString& bak, const QString& mdb, RotationResult& result)
+{
+    const DbFileState state = dbCheckFile(bak);
+    const bool newer = state == DbFileState::Complete && dbBackupHoldsMore(bak, mdb, Now_Time);
+    if (state == DbFileState::Complete && !newer)
+        return true;
+    result.backupState = state;
+    result.backupNewer = newer;
+    const QString aside = dbKeepAside(bak);
+    if (aside.isEmpty()) {
+        result.backupNotKeptAside = bak;
+        return false;
+    }
+    result.backupKeptAside = aside;
+    return true;
+}
 
 }  // namespace
 
+QString dbLinkTarget(const QString& path)
+{
+    QString target = path;
+    // A chain of links, followed as the system follows it (a loop ends the walk).
+    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
+bool dbBackupHoldsMore(const QString& backup, const QString& database, int listDraw)
+{
+    const auto key = DbKeyFromSettings();
+    if (!key)
+        return false;
+    sqlite3* db = DbOpenKeyed(database, *key, false);
+    if (!db)
+        return false;
+    qint64 more = -1;
+    if (DbExecBound(db, "ATTACH DATABASE ? AS ruzi_backup KEY ?", {backup, QString::fromUtf8(*key)})) {
+        more = Number(db,
+                      "SELECT EXISTS (SELECT 1 FROM ruzi_backup.past_data WHERE Time_No NOT IN "
+                      "(SELECT Time_No FROM main.past_data)) OR EXISTS (SELECT 1 FROM ruzi_backup.result_data "
+                      "WHERE Time_No <> ? AND Time_No NOT IN (SELECT Time_No FROM main.result_data))",
+                      {listDraw});
+        DbExecAll(db, "DETACH DATABASE ruzi_backup");
+    }
+    sqlite3_close(db);
+    if (more > 0)
+        qCWarning(lcRotation) << backup << "holds draws or predictions that" << database << "lacks";
+    return more > 0;
+}
+
 RotationResult compactAndRotate(const CompactFn& compact)
 {
-    const QString mdb = DB_Path();
-    const QString fresh = dbNewPath();
+    // A database reached through a symbolic link stays where the link points: the
+    // compacted copy is written beside that file and renamed over it.
+    const QString mdb = dbLinkTarget(DB_Path());
+    const bool linked = mdb != DB_Path();
+    const QString fresh = linked ? QFileInfo(mdb).absolutePath() + QStringLiteral("/Ruzi_Tessen_New.mdb") : dbNewPath();
     const QString bak = dbBakPath();
     const auto& step = StepHook();
     RotationResult result;
     DB_Close_All();
-    // The new backup replaces the old one: one that is no usable database (a damaged
-    // file, one the key does not open) may be the only copy of a history the user wants
-    // back, so it is kept aside first, and while it cannot be, nothing replaces it.
-    // A backup that is the database under a second name is the database: the rotation
-    // below separates it.
-    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak)) {
-        const DbFileState state = dbCheckFile(bak);
-        if (state != DbFileState::Complete) {
-            result.backupState = state;
-            const QString aside = dbKeepAside(bak);
-            if (aside.isEmpty()) {
-                result.backupNotKeptAside = bak;
-                return Failed(FileReason(), result);
-            }
-            result.backupKeptAside = aside;
-        }
-    }
+    // The new backup replaces the old one: one that may be the only copy of a history
+    // is kept aside first, and while it cannot be, nothing replaces it. A backup that is
+    // the database under a second name is the database: the rotation below separates it.
+    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak) && !KeepBackupAsideIfNeeded(bak, mdb, result))
+        return FileFailed(result, bak);
+    // Until the backup is placed, a failure leaves the one an earlier exit made.
+    result.backupUnchanged = QFileInfo::exists(bak);
     // A journal of a cut-off copy goes with it: the new copy must not be rolled back
     // with its pages.
     if (!dbRemoveIfPresent(fresh) || !dbRemoveIfPresent(fresh + QStringLiteral("-journal")))
-        return Failed(FileReason(), result);
+        return FileFailed(result, fresh);
     const CompactFn& use = compact ? compact : TestCompact();
     DbStepResult compacted;
-    if (use)
-        compacted.ok = use(mdb, fresh);
-    else
-        compacted = DB_Compact_Database(mdb, fresh);
+    DbFileFault compactFault = DbFileFault::None;
+    {
+        DbFaultWatch watch;
+        if (use)
+            compacted.ok = use(mdb, fresh);
+        else
+            compacted = DB_Compact_Database(mdb, fresh);
+        compactFault = watch.fault();
+    }
     DB_Close_All();
     if (!compacted) {
         QFile::remove(fresh);  // an incomplete copy never stays
         return Failed(compacted.reason.isEmpty() ? QStringLiteral("-- the compaction of %1 failed").arg(mdb)
                                                  : compacted.reason,
-                      result);
+                      result, compactFault, fresh);
     }
     // The compacted file takes the database's place with the database's mode (a
     // read-only database stays read-only).
     if (!dbCopyMode(mdb, fresh))
-        return Failed(FileReason(), result);
+        return FileFailed(result, fresh);
     if (step)
         step("compacted");
     if (!PlaceBackup(mdb, bak, step) || !dbSyncFolder())
-        return Failed(FileReason(), result);
+        return FileFailed(result, bak);
+    result.backupUnchanged = false;
     if (step)
         step("backup placed");
-    if (!dbRenameOver(fresh, mdb))
-        return Failed(FileReason(), result);
+    if (!dbRenameOver(fresh, mdb) || (linked && !dbSyncPath(QFileInfo(mdb).absolutePath())))
+        return FileFailed(result, mdb);
     dbSyncFolder();
     if (step)
         step("renamed");

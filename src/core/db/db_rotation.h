@@ -5,6 +5,8 @@
 // start's repair of what a cut-off exit or a hand in the folder left: a folder without
 // Ruzi_Tessen.mdb, a backup that is the database itself under a second name, and the
 // temporary files of the database layer.
+#include "core/db/db_access.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -46,28 +48,52 @@ inline bool dbKeyMayOpen(DbFileState state)
 struct RotationResult {
     bool ok = false;
     QString reason;              // why it stopped (also in the log and Err_SQL.txt); empty when ok
-    // A backup that was no usable database, kept aside under this name before the new
-    // backup took its place.
+    // The cause of the failure as the file operation or the engine met it (a full disk:
+    // Full); None when ok or when nothing more is known than the reason.
+    DbFileFault fault = DbFileFault::None;
+    QString failedIn;            // the folder of the file the failed step wrote
+    // A failure left Ruzi_Tessen.bak as an earlier exit made it.
+    bool backupUnchanged = false;
+    // A backup that was no usable database, or one that held draws or predictions the
+    // database lacks (backupNewer), kept aside under this name before the new backup
+    // took its place.
     QString backupKeptAside;
-    // A backup that was no usable database and could not be kept aside: nothing was
-    // compacted or rotated, so that it stays as it is.
+    // Such a backup that could not be kept aside: nothing was compacted or rotated, so
+    // that it stays as it is.
     QString backupNotKeptAside;
     DbFileState backupState = DbFileState::Complete;  // of the backup found, when one of the two is set
+    bool backupNewer = false;  // the backup found was complete, and held what the database lacks
     explicit operator bool() const { return ok; }
 };
 
 // 0. a Ruzi_Tessen.bak that is no usable database (and not the database under a second
-// name) is kept aside (dbKeepAside); when it cannot be, nothing else is done;
+// name), or one that holds draws or predictions the database lacks (the database an
+// older copy of itself; see dbBackupHoldsMore, asked with Now_Time, the draw whose
+// predictions the exit has just stored), is kept aside (dbKeepAside); when it cannot
+// be, nothing else is done;
 // 1. a leftover Ruzi_Tessen_New.mdb is deleted; 2. the database is compacted into it
 // (synced to disk) and given the database's mode; 3. Ruzi_Tessen.bak is replaced by the
 // database as it is now (a hard link, or a synced copy where the file system has none);
-// 4. the compacted file replaces Ruzi_Tessen.mdb in one rename. Closes the shared
-// connections first. Not ok when a step failed; the steps after it are skipped and
-// Ruzi_Tessen.mdb is still the database as it was, or the compacted copy once step 4 is
+// 4. the compacted file replaces Ruzi_Tessen.mdb in one rename. A Ruzi_Tessen.mdb that
+// is a symbolic link stays one: the compacted file is written beside the file it points
+// to (as Ruzi_Tessen_New.mdb there) and replaces that file; the backup stays in the
+// program folder (a hard link to that file, or a copy of it on another drive). Closes
+// the shared connections first. Not ok when a step failed; the steps after it are
+// skipped and Ruzi_Tessen.mdb is still the database as it was, or the compacted copy once step 4 is
 // done. Shows nothing: the reason (the engine's message or the system error, with the
 // step) goes to the log (category "ruzi.db.rotation") and to Err_SQL.txt, and what the
 // caller tells the user comes back in the result.
 RotationResult compactAndRotate(const CompactFn& compact = {});
+
+// The backup holds what the database lacks: a draw number of past_data that the database
+// does not hold, or stored predictions of a draw for which the database holds none, other
+// than the draw `listDraw` whose predictions the exit stores from the prediction list
+// (there the list is what the user wants). Both files open with the key of the settings.
+bool dbBackupHoldsMore(const QString& backup, const QString& database, int listDraw);
+
+// The file a database path leads to: the path itself, or, for a symbolic link, the file
+// it points to (through every link), whether or not that file exists.
+QString dbLinkTarget(const QString& path);
 
 // Tests: the compaction compactAndRotate uses when it is given none (an empty function
 // restores DB_Compact_Database), so a test can make it fail part-way.
@@ -103,6 +129,10 @@ struct DbRecoveryReport {
     // complete (the most recently written of them); looked for only when the start has
     // something to say. Empty: none.
     QString usableAside;
+    // Ruzi_Tessen.mdb is a symbolic link to this file, which is missing (a drive not
+    // connected): nothing was done, so that the link leads to the database again once
+    // the file is back.
+    QString missingLinkTarget;
     // The compaction copy could not be kept aside: the exit, which deletes a leftover
     // copy before it compacts, must not compact in this session.
     bool copyAtRisk() const
@@ -115,7 +145,8 @@ struct DbRecoveryReport {
 };
 
 // Puts the database files in order before the database is opened, and gives true when a
-// database was put back:
+// database was put back (a Ruzi_Tessen.mdb that is a link to a missing file is left as it
+// is, with nothing put in its place: see missingLinkTarget):
 // - a backup that is another name of the database file itself (a cut-off exit, a link
 //   made by hand) becomes a file of its own again;
 // - the database layer's stale temporary files are deleted;

@@ -1,6 +1,7 @@
 // The database files at exit and start: the rotation never leaves the folder without
 // Ruzi_Tessen.mdb, and a start after an exit cut off between the renames finds the
 // database again, from a complete file only; a file it does not take is kept aside.
+#include "core/db/db_files.h"
 #include "core/db/db_handle.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QFileInfo>
+#include <cerrno>
 #include <QLoggingCategory>
 #include <QStringList>
 
@@ -50,6 +53,62 @@ protected:
             ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (?)", {i}, "x"));
         cn.close();
         DB_Close_All();
+    }
+    // The program folder emptied, with no connection left to its files.
+    void inAnEmptyFolder()
+    {
+        DB_Close_All();
+        QDir(App_Path).removeRecursively();
+        QDir().mkpath(App_Path);
+    }
+    // A plain database of 40 draws and its spoilt copies, and an encrypted one (key
+    // "old key"); the key of the settings is empty again afterwards.
+    struct SpoiltFiles {
+        QByteArray plain, noTable, noVersion, wrongPage, encrypted;
+    };
+    SpoiltFiles spoiltFiles()
+    {
+        SpoiltFiles f;
+        fillSpoiltFiles(f);
+        INI_Write(Ini_File, "DB_PassWord", QString());
+        return f;
+    }
+    void fillSpoiltFiles(SpoiltFiles& f)
+    {
+        makeDatabase(40);
+        const QByteArray plain = readFile(DB_Path());
+        const auto edited = [&](const char* sql) {
+            writeFile(DB_Path(), plain);
+            sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
+            EXPECT_NE(db, nullptr);
+            EXPECT_TRUE(DbExecAll(db, sql)) << sql;
+            sqlite3_close(db);
+            return readFile(DB_Path());
+        };
+        const QByteArray noTable = edited("DROP TABLE result_data");
+        const QByteArray noVersion = edited("PRAGMA user_version = 0");
+        // A page of the draws' table overwritten in the middle of the file: it still opens.
+        QByteArray wrongPage = plain;
+        {
+            writeFile(DB_Path(), plain);
+            sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
+            ASSERT_NE(db, nullptr);
+            int page = 0;
+            {
+                DbStmt st;
+                ASSERT_TRUE(st.prepare(db, "SELECT rootpage FROM sqlite_master WHERE name = 'past_data'"));
+                ASSERT_EQ(sqlite3_step(st.get()), SQLITE_ROW);
+                page = sqlite3_column_int(st.get(), 0);
+            }
+            sqlite3_close(db);
+            ASSERT_GT(page, 1);
+            wrongPage.replace((page - 1) * 4096, 200, QByteArray(200, '\xff'));
+        }
+        INI_Write(Ini_File, "DB_PassWord", "old key");
+        QFile::remove(DB_Path());
+        makeDatabase(2);
+        const QByteArray encrypted = readFile(DB_Path());
+        f = {plain, noTable, noVersion, wrongPage, encrypted};
     }
     static QStringList namesStartingWith(const QString& prefix)
     {
@@ -170,9 +229,7 @@ TEST_F(DbRotation, AFailedCompactionLeavesItsReasonInTheLogAndErrSql)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DB_Close_All();
-        QDir(App_Path).removeRecursively();
-        QDir().mkpath(App_Path);
+        inAnEmptyFolder();
         makeDatabase(3);
         const QByteArray before = readFile(DB_Path());
         c.arrange();
@@ -237,9 +294,7 @@ TEST_F(DbRotation, OnlyACompleteCompactedCopyIsTaken)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DB_Close_All();
-        QDir(App_Path).removeRecursively();
-        QDir().mkpath(App_Path);
+        inAnEmptyFolder();
         makeDatabase(0);  // the backup holds no draw; the copy holds six
         ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
         makeDatabase(6);
@@ -350,39 +405,12 @@ TEST_F(DbRotation, AFileKeptAsideEarlierIsNamedWhenItOpensWithTheKeyOfALaterStar
 
 TEST_F(DbRotation, AFileThatCannotBeUsedIsToldApartByWhatIsWrongWithIt)
 {
-    makeDatabase(40);
-    const QByteArray plain = readFile(DB_Path());
-    const auto edited = [&](const char* sql) {
-        writeFile(DB_Path(), plain);
-        sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
-        EXPECT_NE(db, nullptr);
-        EXPECT_TRUE(DbExecAll(db, sql)) << sql;
-        sqlite3_close(db);
-        return readFile(DB_Path());
-    };
-    const QByteArray noTable = edited("DROP TABLE result_data");
-    const QByteArray noVersion = edited("PRAGMA user_version = 0");
-    // A page of the draws' table overwritten in the middle of the file: it still opens.
-    QByteArray wrongPage = plain;
-    {
-        writeFile(DB_Path(), plain);
-        sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
-        ASSERT_NE(db, nullptr);
-        int page = 0;
-        {
-            DbStmt st;
-            ASSERT_TRUE(st.prepare(db, "SELECT rootpage FROM sqlite_master WHERE name = 'past_data'"));
-            ASSERT_EQ(sqlite3_step(st.get()), SQLITE_ROW);
-            page = sqlite3_column_int(st.get(), 0);
-        }
-        sqlite3_close(db);
-        ASSERT_GT(page, 1);
-        wrongPage.replace((page - 1) * 4096, 200, QByteArray(200, '\xff'));
-    }
-    INI_Write(Ini_File, "DB_PassWord", "old key");
-    QFile::remove(DB_Path());
-    makeDatabase(2);
-    const QByteArray encrypted = readFile(DB_Path());
+    const SpoiltFiles f = spoiltFiles();
+    const QByteArray& plain = f.plain;
+    const QByteArray& encrypted = f.encrypted;
+    const QByteArray& noTable = f.noTable;
+    const QByteArray& noVersion = f.noVersion;
+    const QByteArray& wrongPage = f.wrongPage;
     // Cut off after its first page, at a page's end or inside a page: the key still opens
     // the first page. A page in the middle overwritten: the key opens it, its check fails.
     const int pageSize = 1024;
@@ -455,6 +483,212 @@ TEST_F(DbRotation, APresentDatabaseOrNothingToRecoverChangesNothing)
     const QByteArray before = readFile(DB_Path());
     EXPECT_FALSE(recoverDatabaseFiles());
     EXPECT_EQ(readFile(DB_Path()), before);
+}
+
+TEST_F(DbRotation, EachKindOfUnusableBackupIsKeptAsideAndTheExitRotates)
+{
+    const SpoiltFiles f = spoiltFiles();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        DbFileState state;
+    };
+    const std::vector<Case> cases = {
+        {"cut off", f.plain.left(f.plain.size() / 3), DbFileState::CutOff},
+        {"another key", f.encrypted, DbFileState::WrongKey},
+        {"not a database", QByteArray(8192, 'x'), DbFileState::NotDatabase},
+        {"incomplete", f.noTable, DbFileState::Incomplete},
+        {"damaged", f.wrongPage, DbFileState::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inAnEmptyFolder();
+        makeDatabase(3);
+        writeFile(dbBakPath(), c.bytes);
+        const RotationResult r = compactAndRotate();
+        EXPECT_TRUE(r) << r.reason.toStdString();
+        EXPECT_EQ(r.backupState, c.state);
+        EXPECT_FALSE(r.backupNewer);
+        const QStringList aside = namesStartingWith("Ruzi_Tessen.bak.unused-");
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(r.backupKeptAside, App_Path + aside[0]);
+        EXPECT_EQ(readFile(App_Path + aside[0]), c.bytes);
+        // The exit's new backup is the database.
+        EXPECT_EQ(dbCheckFile(dbBakPath()), DbFileState::Complete);
+        EXPECT_EQ(draws(), 3);
+    }
+}
+
+TEST_F(DbRotation, ABackupHoldingWhatTheDatabaseLacksIsKeptAsideFirst)
+{
+    // The database: draws 1..3 and the predictions of draw 4 stored from the list; the
+    // backup as each case makes it.
+    const auto predictions = [](int timeNo, int count) {
+        return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                              "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                              "SELECT %1, i, 1, 2, 3, 4, 5, 6 FROM n")
+            .arg(timeNo)
+            .arg(count);
+    };
+    struct Case {
+        const char* what;
+        int draws;        // past_data 1..draws in the backup
+        QString sql;      // then run on the backup
+        bool keptAside;
+    };
+    const std::vector<Case> cases = {
+        {"an older backup", 2, QString(), false},
+        {"the same draws", 3, QString(), false},
+        {"draws the database lacks", 5, QString(), true},
+        {"a draw replaced by another number", 3, "UPDATE past_data SET Time_No = 9 WHERE Time_No = 3", true},
+        {"predictions of an earlier draw the database lacks", 3, predictions(2, 3), true},
+        {"other predictions of the list's draw", 3, predictions(4, 7), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inAnEmptyFolder();
+        makeDatabase(c.draws);
+        if (!c.sql.isEmpty()) {
+            DbConnection cn;
+            ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+            ASSERT_TRUE(DB_SQL_Exec(cn, c.sql, "x"));
+            cn.close();
+            DB_Close_All();
+        }
+        ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
+        const QByteArray backup = readFile(dbBakPath());
+        makeDatabase(3);
+        {
+            DbConnection cn;
+            ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+            ASSERT_TRUE(DB_SQL_Exec(cn, predictions(4, 2), "x"));
+            cn.close();
+            DB_Close_All();
+        }
+        Now_Time = 4;
+        const RotationResult r = compactAndRotate();
+        Now_Time = 1;
+        EXPECT_TRUE(r) << r.reason.toStdString();
+        EXPECT_EQ(r.backupNewer, c.keptAside);
+        const QStringList aside = namesStartingWith("Ruzi_Tessen.bak.unused-");
+        ASSERT_EQ(aside.size(), c.keptAside ? 1 : 0);
+        EXPECT_EQ(r.backupKeptAside, c.keptAside ? App_Path + aside[0] : QString());
+        if (c.keptAside) {
+            EXPECT_EQ(readFile(App_Path + aside[0]), backup);
+        }
+        EXPECT_TRUE(dbIsComplete(dbBakPath()));
+        EXPECT_FALSE(dbBackupHoldsMore(dbBakPath(), DB_Path(), 4));  // the new backup is the database
+        EXPECT_EQ(draws(), 3);
+    }
+}
+
+TEST_F(DbRotation, ANewerBackupThatCannotBeKeptAsideStopsTheExit)
+{
+    makeDatabase(5);
+    ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
+    const QByteArray backup = readFile(dbBakPath());
+    makeDatabase(2);
+    const QByteArray database = readFile(DB_Path());
+    const QString bak = dbBakPath();
+    SetRenameFaultForTest([bak](const QString& from, const QString&) { return from == bak ? EPERM : 0; });
+    const RotationResult r = compactAndRotate();
+    SetRenameFaultForTest({});
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.backupNewer);
+    EXPECT_EQ(r.backupNotKeptAside, bak);
+    EXPECT_EQ(readFile(bak), backup);
+    EXPECT_EQ(readFile(DB_Path()), database);
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+}
+
+TEST_F(DbRotation, ADatabaseReachedThroughALinkIsCompactedWhereTheLinkPoints)
+{
+    makeDatabase(4);
+    const QString elsewhere = tmpPath() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString target = elsewhere + "/history.mdb";
+    ASSERT_TRUE(QFile::rename(DB_Path(), target));
+    ASSERT_TRUE(QFile::link(target, DB_Path()));
+    // A link to the link: both are followed.
+    const QString inner = elsewhere + "/inner.mdb";
+    ASSERT_TRUE(QFile::rename(target, inner));
+    ASSERT_TRUE(QFile::link(inner, target));
+    EXPECT_EQ(dbLinkTarget(DB_Path()), inner);
+    writeFile(elsewhere + "/Ruzi_Tessen_New.mdb", "a leftover copy of a cut-off exit");
+    const QByteArray before = readFile(inner);
+    const RotationResult r = compactAndRotate();
+    ASSERT_TRUE(r) << r.reason.toStdString();
+    EXPECT_TRUE(QFileInfo(DB_Path()).isSymLink());
+    EXPECT_EQ(QFileInfo(DB_Path()).symLinkTarget(), target);
+    EXPECT_TRUE(QFileInfo(target).isSymLink());
+    EXPECT_FALSE(QFileInfo(inner).isSymLink());
+    EXPECT_FALSE(QFile::exists(elsewhere + "/Ruzi_Tessen_New.mdb"));
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    // The backup is a file of its own in the program folder, as the database was.
+    EXPECT_FALSE(QFileInfo(dbBakPath()).isSymLink());
+    EXPECT_EQ(readFile(dbBakPath()), before);
+    EXPECT_EQ(draws(), 4);
+    // What is written through the link lands in the file, and the next exit keeps it.
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (5)", "x"));
+        cn.close();
+        DB_Close_All();
+    }
+    ASSERT_TRUE(compactAndRotate());
+    EXPECT_TRUE(QFileInfo(DB_Path()).isSymLink());
+    EXPECT_EQ(draws(), 5);
+    sqlite3* db = DbOpenKeyed(inner, QByteArray(), false);
+    ASSERT_NE(db, nullptr);
+    {
+        DbStmt st;
+        ASSERT_TRUE(st.prepare(db, "SELECT count(*) FROM past_data"));
+        ASSERT_EQ(sqlite3_step(st.get()), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(st.get(), 0), 5);
+    }
+    sqlite3_close(db);
+}
+
+TEST_F(DbRotation, ALinkToAMissingFileIsLeftAsItIsAtTheStart)
+{
+    makeDatabase(3);
+    writeFile(dbBakPath(), readFile(DB_Path()));
+    const QByteArray backup = readFile(dbBakPath());
+    const QString target = tmpPath() + "/unplugged/history.mdb";
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    ASSERT_TRUE(QFile::link(target, DB_Path()));
+    DbRecoveryReport report;
+    EXPECT_FALSE(recoverDatabaseFiles(&report));
+    EXPECT_EQ(report.missingLinkTarget, target);
+    EXPECT_TRUE(report.restoredFrom.isEmpty());
+    EXPECT_TRUE(report.unused.empty());
+    EXPECT_TRUE(QFileInfo(DB_Path()).isSymLink());
+    EXPECT_EQ(QFileInfo(DB_Path()).symLinkTarget(), target);
+    EXPECT_EQ(readFile(dbBakPath()), backup);
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(DbRotation, AFullDiskUnderTheCompactionIsTheFailuresCause)
+{
+    makeDatabase(3);
+    writeFile(dbBakPath(), readFile(DB_Path()));
+    const QByteArray backup = readFile(dbBakPath());
+    SetCompactHookForTest([](sqlite3* db, const char* step) {
+        if (QByteArrayView(step) == "attached")
+            sqlite3_exec(db, "PRAGMA ruzi_compact.max_page_count = 2", nullptr, nullptr, nullptr);
+    });
+    const RotationResult r = compactAndRotate();
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.fault, DbFileFault::Full);
+    EXPECT_EQ(r.failedIn, QFileInfo(DB_Path()).absolutePath());
+    EXPECT_TRUE(r.backupUnchanged);
+    EXPECT_EQ(readFile(dbBakPath()), backup);
+    // Any other failure names no full disk.
+    SetCompactHookForTest({});
+    const RotationResult other = compactAndRotate([](const QString&, const QString&) { return false; });
+    EXPECT_FALSE(other);
+    EXPECT_EQ(other.fault, DbFileFault::None);
 }
 
 }  // namespace
