@@ -492,10 +492,12 @@ TEST_F(DbRotation, EachKindOfUnusableBackupIsKeptAsideAndTheExitRotates)
         const char* what;
         QByteArray bytes;
         DbFileState state;
+        const char* key = "";  // of the settings, and so of the database
     };
     const std::vector<Case> cases = {
         {"cut off", f.plain.left(f.plain.size() / 3), DbFileState::CutOff},
-        {"another key", f.encrypted, DbFileState::WrongKey},
+        {"another key", f.encrypted, DbFileState::WrongKey, "new key"},
+        {"encrypted, no key in the settings", f.encrypted, DbFileState::NotDatabaseOrKeyMissing},
         {"not a database", QByteArray(8192, 'x'), DbFileState::NotDatabase},
         {"incomplete", f.noTable, DbFileState::Incomplete},
         {"damaged", f.wrongPage, DbFileState::Damaged},
@@ -503,6 +505,7 @@ TEST_F(DbRotation, EachKindOfUnusableBackupIsKeptAsideAndTheExitRotates)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         inAnEmptyFolder();
+        INI_Write(Ini_File, "DB_PassWord", QString::fromUtf8(c.key));
         makeDatabase(3);
         writeFile(dbBakPath(), c.bytes);
         const RotationResult r = compactAndRotate();
