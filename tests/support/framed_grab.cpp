@@ -88,8 +88,14 @@ QPixmap GrabWhenPainted(QWidget* window, Frame frame, QString* why)
         if (whole)
             return picture;
     }
-    if (why)
-        *why = reason;
+    if (why) {
+        const auto text = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        *why = reason + QStringLiteral(" (window %1, frame %2, screen %3)")
+                            .arg(text(window->geometry()), text(window->frameGeometry()),
+                                 window->screen() ? text(window->screen()->geometry()) : QStringLiteral("none"));
+    }
     return {};
 }
 
