@@ -4,6 +4,7 @@
 #include "support/framed_grab.h"
 #include "support/key_press.h"
 #include "support/start_notice_samples.h"
+#include "support/wait_until.h"
 #include "../conditions/no_sel_test.h"
 #include "../data_export/data_export_test.h"
 #include "platform/ui_service.h"
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace ruzi::test {
 namespace {
@@ -29,15 +29,17 @@ QString ScreenshotDir()
     return out;
 }
 
-// Photographs the modal window that comes up next as `file`, then closes it.
-void PhotographNextModal(const QString& file, QStringList& taken)
+// Photographs the modal window that comes up next as `file` once it is painted, then
+// closes it; for as long as the result lives.
+WhenModalShows PhotographNextModal(const QString& file, QStringList& taken)
 {
-    QTimer::singleShot(300, [file, &taken] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            if (GrabWithFrame(m).save(file))
-                taken << file;
-            m->close();
-        }
+    return WhenModalShows([file, &taken](QWidget* m) {
+        const ::testing::AssertionResult saved = SavePicture(m, file, Frame::With);
+        if (saved)
+            taken << file;
+        else
+            ADD_FAILURE() << saved.message();
+        m->close();
     });
 }
 
@@ -52,21 +54,28 @@ TEST_F(DialogsScreenshot, AMessageBoxAndTheSaveDialogBehindEnterOnDecision)
     loadPeriod(Numbered(1, 10));
     ui_.reset();  // the program's own dialogs from here on
     QStringList taken;
-    PhotographNextModal(out + QStringLiteral("/msgbox_yes_no.png"), taken);
-    MsgBox(QStringLiteral("この当籤データを削除します。よろしいですか？"), vbYesNo | vbQuestion | vbDefaultButton2,
-           QStringLiteral("データ削除確認"));
-    PhotographNextModal(out + QStringLiteral("/msgbox_ok_cancel.png"), taken);
-    MsgBox(QStringLiteral("最新データを取り込みます。"), vbOKCancel | vbQuestion, QStringLiteral("データ取込確認"));
-    PhotographNextModal(out + QStringLiteral("/msgbox_title_wider_than_text.png"), taken);
-    MsgBox(QStringLiteral("FTP接続に失敗しました！"), vbExclamation, QStringLiteral("メッセージ文の取込失敗"));
+    {
+        const auto photo = PhotographNextModal(out + QStringLiteral("/msgbox_yes_no.png"), taken);
+        MsgBox(QStringLiteral("この当籤データを削除します。よろしいですか？"), vbYesNo | vbQuestion | vbDefaultButton2,
+               QStringLiteral("データ削除確認"));
+    }
+    {
+        const auto photo = PhotographNextModal(out + QStringLiteral("/msgbox_ok_cancel.png"), taken);
+        MsgBox(QStringLiteral("最新データを取り込みます。"), vbOKCancel | vbQuestion, QStringLiteral("データ取込確認"));
+    }
+    {
+        const auto photo = PhotographNextModal(out + QStringLiteral("/msgbox_title_wider_than_text.png"), taken);
+        MsgBox(QStringLiteral("FTP接続に失敗しました！"), vbExclamation, QStringLiteral("メッセージ文の取込失敗"));
+    }
 
     frmData_Sel* f = open();
     f->optSyu[3]->setChecked(true);
     f->cmdOK->setFocus();
-    QApplication::processEvents();
-    EXPECT_TRUE(f->grab().save(out + QStringLiteral("/data_sel_focus_on_ok.png")));
-    PhotographNextModal(out + QStringLiteral("/save_dialog_after_enter.png"), taken);
-    PressEnter(f->cmdOK);
+    EXPECT_TRUE(SavePicture(f, out + QStringLiteral("/data_sel_focus_on_ok.png")));
+    {
+        const auto photo = PhotographNextModal(out + QStringLiteral("/save_dialog_after_enter.png"), taken);
+        PressEnter(f->cmdOK);
+    }
     ui_ = std::make_unique<ScopedScriptedUi>();
     EXPECT_EQ(taken.size(), 4) << taken.join(QLatin1Char(' ')).toStdString();
 }
@@ -91,7 +100,7 @@ TEST_F(StartNoticesScreenshot, TheBoxesOfARepairedOrFailedStart)
     ui_.reset();  // the program's own boxes
     QStringList taken;
     for (const auto& [name, n] : boxes) {
-        PhotographNextModal(out + QLatin1Char('/') + name + QStringLiteral(".png"), taken);
+        const auto photo = PhotographNextModal(out + QLatin1Char('/') + name + QStringLiteral(".png"), taken);
         showStartNotice(n);
     }
     ui_ = std::make_unique<ScopedScriptedUi>();
@@ -114,7 +123,7 @@ TEST_F(ConditionWindowScreenshot, EnterInAGroupBoxStartsNothing)
     EXPECT_TRUE(frm->isVisible());
     EXPECT_FALSE(frm->isRunning());
     EXPECT_TRUE(ui().messages.empty());
-    EXPECT_TRUE(frm->grab().save(out + QStringLiteral("/no_sel_enter_in_group_box.png")));
+    EXPECT_TRUE(SavePicture(frm.get(), out + QStringLiteral("/no_sel_enter_in_group_box.png")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The group boxes of the condition window: a long list wraps between two numbers, never
 // inside one, at the box's own width and at any other; the list reads and copies as it is.
 #include "conditions/no_sel_test.h"
+#include "support/framed_grab.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -116,10 +116,8 @@ TEST_F(NoSelGroupBoxes, ScreenshotOfLongListsWithEveryConditionTicked)
         if (box->isVisible())
             box->setChecked(true);
     frm->activateWindow();
-    QApplication::processEvents();
-    EXPECT_TRUE(frm->grab().save(out + QStringLiteral("/no_sel_long_lists_all_ticked.png")));
-    if (QScreen* screen = QApplication::primaryScreen())
-        screen->grabWindow(0).save(out + QStringLiteral("/no_sel_long_lists_all_ticked_screen.png"));
+    EXPECT_TRUE(SavePicture(frm.get(), out + QStringLiteral("/no_sel_long_lists_all_ticked.png")));
+    EXPECT_TRUE(SaveScreen(frm.get(), out + QStringLiteral("/no_sel_long_lists_all_ticked_screen.png")));
     frm->close();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/single_form.h"
 #include "shell/frm_main.h"
 #include "support/test_env.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QFile>
@@ -71,13 +72,13 @@ protected:
         QApplication::processEvents();
     }
     // Runs `action` inside the program's event loop; the result is what the program
-    // ended with, or -1 when nothing ended it. (The application's own exec() also clears
+    // ended with, or -1 when nothing ended it within the generous limit. (The application's own exec() also clears
     // the quit state afterwards, so later tests can run event loops.)
     static int runUntilEnd(const std::function<void()>& action)
     {
         QObject guard;
         QTimer::singleShot(0, &guard, action);
-        QTimer::singleShot(1000, &guard, [] { QCoreApplication::exit(-1); });
+        QTimer::singleShot(kWaitLimitMs, &guard, [] { QCoreApplication::exit(-1); });
         return QApplication::exec();
     }
 };

@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
@@ -24,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen_room.h"
+#include "support/wait_until.h"
 #include <functional>
 
 namespace ruzi::test {
@@ -90,18 +90,6 @@ void PressCopy(QWidget* w)
     QApplication::sendEvent(w, &release);
 }
 
-// Counts the layout requests a widget receives.
-struct LayoutRequestCount : QObject {
-    explicit LayoutRequestCount(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
-
 }  // namespace
 
 // A line of a box's text that fits the smallest screen shows whole: a path is never broken
@@ -137,20 +125,16 @@ TEST(QtUiService, ABoxShowsEachLineOfItsTextWhole)
         QSize frame;
         AnswerNextBox(
             [&](QMessageBox* box) {
-                QElapsedTimer clock;
-                clock.start();
-                while (clock.elapsed() < 100)  // the box settles after its first showing
-                    QApplication::processEvents(QEventLoop::AllEvents, 10);
+                const EventCounter opening(QEvent::LayoutRequest, box);
+                ASSERT_TRUE(WaitUntilQuiet(opening)) << opening.total();  // the box settles after its first showing
                 QLabel* label = TextLabel(box);
                 ASSERT_NE(label, nullptr);
                 shownHeight = label->heightForWidth(label->width());
                 unwrappedHeight = label->heightForWidth(100000);
                 frame = box->frameGeometry().size();
-                const LayoutRequestCount count(box);
-                clock.restart();
-                while (clock.elapsed() < 200)
-                    QApplication::processEvents(QEventLoop::AllEvents, 10);
-                requests = count.count;
+                const EventCounter atRest(QEvent::LayoutRequest, box);
+                Watch(200);
+                requests = atRest.total();
             },
             QMessageBox::Ok);
         ui.msgBox(c.text, vbExclamation, QStringLiteral("起動エラー"));
@@ -305,10 +289,9 @@ TEST(QtUiService, TheSaveDialogShowsItsFiltersAsWrittenAndWholeColumns)
             shownFilters << combo->itemText(i);
         auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(tree, nullptr);
-        // The list is read in the background: wait (a bounded number of passes) for its rows.
+        // The list is read in the background: wait for its rows.
         const QModelIndex root = tree->rootIndex();
-        for (int pass = 0; pass < 2000 && tree->model()->rowCount(root) < 3; ++pass)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        WaitUntil([&] { return tree->model()->rowCount(root) >= 3; });
         EXPECT_EQ(tree->model()->rowCount(root), 3);
         const QHeaderView* header = tree->header();
         if (header->length() > tree->viewport()->width())

@@ -1,9 +1,8 @@
 #include "platform/window_fit.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,29 +10,6 @@
 
 namespace ruzi::test {
 namespace {
-
-// Counts the layout requests a widget receives.
-class LayoutRequests : public QObject {
-public:
-    explicit LayoutRequests(QWidget* w) { w->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
-};
-
-void StayIdle(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // A dialog with a caption and a button that shows only in one of its states.
 struct SmallDialog {
@@ -58,32 +34,28 @@ struct SmallDialog {
 TEST(WindowFit, AFittedDialogFollowsItsControlsAndTitle)
 {
     SmallDialog d;
+    const EventCounter requests(QEvent::LayoutRequest, &d.dialog);
     d.dialog.show();
-    StayIdle(50);
+    ASSERT_TRUE(WaitUntilQuiet(requests));
     const QSize first = d.dialog.size();
     EXPECT_EQ(d.dialog.minimumSize(), first);
     EXPECT_EQ(d.dialog.maximumSize(), first);
 
     d.caption->setText(QStringLiteral("ずっと長い文になりましたので、窓はこの文の幅まで広がります"));
-    StayIdle(50);
-    EXPECT_GT(d.dialog.width(), first.width());
+    EXPECT_TRUE(WaitUntil([&] { return d.dialog.width() > first.width(); }));
     EXPECT_GE(d.dialog.width(), d.caption->sizeHint().width());
 
     const int beforeButton = d.dialog.height();
     d.extra->show();
-    StayIdle(50);
-    EXPECT_GT(d.dialog.height(), beforeButton);
+    EXPECT_TRUE(WaitUntil([&] { return d.dialog.height() > beforeButton; }));
     d.extra->hide();
-    StayIdle(50);
-    EXPECT_EQ(d.dialog.height(), beforeButton);
+    EXPECT_TRUE(WaitUntil([&] { return d.dialog.height() == beforeButton; })) << d.dialog.height();
 
     d.caption->setText(QStringLiteral("短い文"));
-    StayIdle(50);
-    EXPECT_EQ(d.dialog.size(), first);
+    EXPECT_TRUE(WaitUntil([&] { return d.dialog.size() == first; })) << ::testing::PrintToString(d.dialog.size());
 
     d.dialog.setWindowTitle(QStringLiteral("過去記録削除対象回数指定の確認をお願いします"));
-    StayIdle(50);
-    EXPECT_GE(d.dialog.width(), titleBarNeed(d.dialog.windowTitle()));
+    EXPECT_TRUE(WaitUntil([&] { return d.dialog.width() >= titleBarNeed(d.dialog.windowTitle()); }));
 }
 
 // Shown or not yet shown, a fitted dialog left alone takes no layout requests; after a
@@ -95,18 +67,19 @@ TEST(WindowFit, AFittedDialogAtRestTakesNoLayoutRequests)
         SmallDialog d;
         if (shown)
             d.dialog.show();
-        StayIdle(50);
-        const LayoutRequests requests(&d.dialog);
-        StayIdle(200);
-        EXPECT_EQ(requests.count, 0);
+        const EventCounter requests(QEvent::LayoutRequest, &d.dialog);
+        ASSERT_TRUE(WaitUntilQuiet(requests)) << requests.total();
+        const int opening = requests.total();
+        Watch(200);
+        EXPECT_EQ(requests.total(), opening);
         d.extra->show();
         d.caption->setText(QStringLiteral("少し長い文"));
         fitToContentsNow(&d.dialog);
-        StayIdle(50);
-        const int afterChange = requests.count;
+        ASSERT_TRUE(WaitUntilQuiet(requests)) << requests.total() - opening;
+        const int afterChange = requests.total() - opening;
         EXPECT_LE(afterChange, 3);
-        StayIdle(200);
-        EXPECT_EQ(requests.count, afterChange);
+        Watch(200);
+        EXPECT_EQ(requests.total() - opening, afterChange);
     }
 }
 

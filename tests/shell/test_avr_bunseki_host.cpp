@@ -8,6 +8,7 @@
 #include "tabs_number/wa_tab.h"
 #include "tabs_pattern/avr_tab.h"
 #include "tabs_pattern/set_ball_tab.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace ruzi::test {
 namespace {
@@ -99,22 +99,13 @@ TEST_F(AvrBunsekiHostTest, SetBallNextOnTheMainWindowWalksItsDrawList)
     ASSERT_EQ(tab->msgSetBall->textMatrix(1, 0), QStringLiteral("B"));
     ClickCell(*tab->msgSetBall, 1, 0);
     QStringList seen;
-    std::function<void(int)> read = [&](int tries) {
-        QTimer::singleShot(10, [&, tries] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (!m || !m->isVisible()) {
-                if (tries > 0)
-                    read(tries - 1);
-                return;
-            }
-            seen << m->windowTitle();
-            for (QLabel* l : m->findChildren<QLabel*>())
-                if (l->isVisible() && l->objectName().startsWith(QLatin1String("lblGraph2")))
-                    seen << l->objectName() + QLatin1Char('=') + l->text();
-            m->close();
-        });
-    };
-    read(200);
+    const WhenModalShows read([&](QWidget* m) {
+        seen << m->windowTitle();
+        for (QLabel* l : m->findChildren<QLabel*>())
+            if (l->isVisible() && l->objectName().startsWith(QLatin1String("lblGraph2")))
+                seen << l->objectName() + QLatin1Char('=') + l->text();
+        m->close();
+    });
     QPushButton* b = tab->cmdSetBall_Analyse;
     const QPointF pos(b->width() / 2.0, b->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, pos, b->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,

@@ -8,13 +8,14 @@
 #include "platform/flex_grid.h"
 #include "support/grid_click.h"
 #include "tabs_pattern/pattern_tab.h"
+#include "support/framed_grab.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace ruzi::test {
 namespace {
@@ -45,19 +46,20 @@ TEST_F(ExtractionScreenshot, MainWindowAfterExtractingAnOddEvenPattern)
     // The average analysis of the kept draws opens modally: photograph it, then close it.
     QDir().mkpath(out);
     const auto openAnalysis = w.showAvrBunseki;
+    bool photographed = false;
     w.showAvrBunseki = [&] {
-        QTimer::singleShot(200, [&] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                EXPECT_TRUE(m->grab().save(out + QStringLiteral("/extract_avr_bunseki.png")));
-                m->close();
-            }
+        const WhenModalShows photo([&](QWidget* m) {
+            EXPECT_TRUE(SavePicture(m, out + QStringLiteral("/extract_avr_bunseki.png")));
+            m->close();
         });
         openAnalysis();
+        photographed = photo.acted();
     };
     w.drawList->cmdSel->click();
     QApplication::processEvents();
+    EXPECT_TRUE(photographed);
     ASSERT_LT(Data_Row_Cnt, static_cast<std::int32_t>(ReadHistoryCsv(dir + QStringLiteral("/history.csv")).size()));
-    EXPECT_TRUE(w.grab().save(out + QStringLiteral("/extract.png")));
+    EXPECT_TRUE(SavePicture(&w, out + QStringLiteral("/extract.png")));
 }
 
 }  // namespace

@@ -329,6 +329,38 @@ TEST_F(MainWindowReload, TheHandEntryStoresTheListBeforeTheNextDrawMovesAndOnlyT
     }
 }
 
+// Two new draws in one opening of frmIn: the list is stored once, before the first. It
+// cannot change while the window is open, so a second store would only write the same rows
+// again, or fail and refuse the second draw for nothing.
+TEST_F(MainWindowReload, TwoNewDrawsInOneOpeningStoreTheListOnce)
+{
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_);
+    w.results->addPredictions({"07-11-20-30-40-43", "03-11-19-27-35-42"});
+    DrawDataActions& a = actions(w, [&](frmIn& f) {
+        enterDraw(f, 106, QDate(2020, 2, 10), {42, 3, 35, 11, 27, 19}, 7, "d");
+        ASSERT_FALSE(f.editing()) << "the first draw was refused";
+        // From here on a store of the list fails.
+        exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON result_data "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        enterDraw(f, 107, QDate(2020, 2, 13), {1, 2, 3, 4, 5, 6}, 7, "a");
+        EXPECT_FALSE(f.editing()) << "the second draw was refused";
+    });
+    int stores = 0;
+    a.storePredictions = [&stores, store = a.storePredictions] {
+        ++stores;
+        return store();
+    };
+    w.cmdIN->click();
+    EXPECT_EQ(stores, 1);
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM past_data WHERE Time_No = 107")), 1);
+    EXPECT_EQ(Now_Time, 108);
+    EXPECT_EQ(stored(106), storedAfter);
+    exec(QStringLiteral("DROP TRIGGER refuse"));
+    ASSERT_TRUE(closeWindow());
+}
+
 // An import that brings no new draw stores nothing; the list keeps what was added.
 TEST_F(MainWindowReload, AnImportOfKnownDrawsOnlyKeepsTheList)
 {

@@ -8,14 +8,14 @@
 #include "shell/data_server.h"
 #include "shell/draw_data_actions.h"
 #include "shell/frm_connect.h"
+#include "support/framed_grab.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace ruzi::test {
 namespace {
@@ -74,17 +74,13 @@ TEST_F(ReloadScreenshot, PastRecordsAfterAnImportAndTheBadLineMessage)
     keys.removeDuplicates();
     w.results->addPredictions(keys);
     w.results->showCount();
-    QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(out + QStringLiteral("/reload_before_import.png")));
+    EXPECT_TRUE(SavePicture(&w, out + QStringLiteral("/reload_before_import.png")));
 
     w.cmdInport->click();
     ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
     w.results->sstResult->setCurrentIndex(1);
-    QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(out + QStringLiteral("/reload_past_records.png")));
-    if (QScreen* s = QApplication::primaryScreen()) {
-        EXPECT_TRUE(s->grabWindow(0).save(out + QStringLiteral("/reload_screen.png")));
-    }
+    EXPECT_TRUE(SavePicture(&w, out + QStringLiteral("/reload_past_records.png")));
+    EXPECT_TRUE(SaveScreen(&w, out + QStringLiteral("/reload_screen.png")));
 
     // The program's own message box for a bad line.
     Set_Data_Server_For_Test([](const FtpRequest& r) {
@@ -94,17 +90,15 @@ TEST_F(ReloadScreenshot, PastRecordsAfterAnImportAndTheBadLineMessage)
         return res;
     });
     ui_.reset();
-    bool taken = false;
-    QTimer::singleShot(300, [&] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            if (QScreen* s = QApplication::primaryScreen())
-                taken = s->grabWindow(0).save(out + QStringLiteral("/reload_bad_line_box.png"));
+    {
+        const WhenModalShows photo([&](QWidget* m) {
+            EXPECT_TRUE(SaveScreen(m, out + QStringLiteral("/reload_bad_line_box.png")));
             m->close();
-        }
-    });
-    w.cmdInport->click();
+        });
+        w.cmdInport->click();
+        EXPECT_TRUE(photo.acted());
+    }
     ui_ = std::make_unique<ScopedScriptedUi>();
-    EXPECT_TRUE(taken);
     ASSERT_TRUE(closeWindow());
 }
 

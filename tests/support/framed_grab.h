@@ -1,31 +1,38 @@
 #pragma once
-// A picture of a shown window with the window manager's frame and title bar around it,
-// taken from the screen (under a real X server with a window manager); elsewhere the
-// window alone.
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QGuiApplication>
+// Pictures of shown windows for a look: taken once the window is painted, never after a
+// fixed wait, and refused when they show nothing (null, a pixel, all one colour). Under a
+// real X server with a window manager a picture may take the window's frame and title bar
+// from the screen; elsewhere it is the window alone.
+#include <QImage>
 #include <QPixmap>
-#include <QScreen>
-#include <QThread>
-#include <QWidget>
+#include <QString>
+#include <gtest/gtest.h>
+
+class QWidget;
 
 namespace ruzi::test {
 
-inline QPixmap GrabWithFrame(QWidget* window)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return window->grab();
-    // Let the window manager map, place and decorate the window.
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 400) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
-    const QRect frame = window->frameGeometry();
-    QScreen* screen = window->screen();
-    return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-}
+enum class Frame {
+    Without,  // the window as it paints itself
+    With,     // with the window manager's frame and title bar, from the screen (xcb only)
+};
+
+// Why `picture` shows no window: it is null, a pixel or all one colour; empty when it
+// shows something.
+QString EmptyPictureReason(const QImage& picture);
+
+// A picture of `window` once it is shown, exposed on the screen and painted: the size of
+// the window (or of its frame on the screen), not empty. A null picture, with the reason
+// in `why`, when there is none within the generous limit of a test's wait.
+QPixmap GrabWhenPainted(QWidget* window, Frame frame = Frame::Without, QString* why = nullptr);
+
+// The picture of `window` (GrabWhenPainted) written to `file`; a failure says why not.
+::testing::AssertionResult SavePicture(QWidget* window, const QString& file, Frame frame = Frame::Without);
+
+// The whole screen written to `file`, once `window` on it is painted; a failure says why not.
+::testing::AssertionResult SaveScreen(QWidget* window, const QString& file);
+
+// The framed picture where there is a window manager to frame it, the window alone elsewhere.
+inline QPixmap GrabWithFrame(QWidget* window) { return GrabWhenPainted(window, Frame::With); }
 
 }  // namespace ruzi::test

@@ -1,5 +1,7 @@
 #include "support/ftp_server.h"
 
+#include "support/wait_until.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -135,11 +137,11 @@ bool TestFtpServer::launch(const QStringList& args, const QString& portFile)
     proc_->setStandardOutputFile(QProcess::nullDevice());
     proc_->setStandardErrorFile(QProcess::nullDevice());
     proc_->start(QLatin1String(kPython), QStringList{QStringLiteral("-c"), QLatin1String(kScript)} + args);
-    if (!proc_->waitForStarted(10000))
+    if (!proc_->waitForStarted(kWaitLimitMs))
         return false;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000) {
+    while (clock.elapsed() < kWaitLimitMs) {
         QFile f(portFile);
         if (f.open(QIODevice::ReadOnly)) {
             port_ = f.readAll().trimmed().toInt();

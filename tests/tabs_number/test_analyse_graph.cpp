@@ -4,6 +4,7 @@
 #include "support/grid_click.h"
 #include "core/grid/grid_helpers.h"
 #include "tabs_number/analyse_graph_sql.h"
+#include "support/framed_grab.h"
 
 #include <QApplication>
 #include <QDir>
@@ -352,7 +353,10 @@ TEST_F(AnalyseGraphTest, BusyLabelBlinksDuringALongRun)
             EXPECT_TRUE(graph->msgGraph->isHidden());
             if (!shots.isEmpty()) {
                 QDir().mkpath(shots);
-                window->grab().save(shots + QStringLiteral("/analyse_graph_busy.png"));
+                // Taken within the walk itself: the window paints into the picture at once.
+                const QPixmap busy = window->grab();
+                EXPECT_EQ(EmptyPictureReason(busy.toImage()), QString());
+                busy.save(shots + QStringLiteral("/analyse_graph_busy.png"));
             }
             return;
         }
@@ -366,8 +370,9 @@ TEST_F(AnalyseGraphTest, BusyLabelBlinksDuringALongRun)
     EXPECT_FALSE(graph->Timer1->isActive());
     EXPECT_FALSE(graph->msgGraph->isHidden());
     EXPECT_EQ(graph->lblTitle->text(), QStringLiteral("次回出現回数"));
-    if (!shots.isEmpty())
-        window->grab().save(shots + QStringLiteral("/analyse_graph_done.png"));
+    if (!shots.isEmpty()) {
+        EXPECT_TRUE(SavePicture(window.get(), shots + QStringLiteral("/analyse_graph_done.png")));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // for a look under a real X server: run with RUZI_SCREENSHOT_DIR set (for example under
 // xvfb-run with QT_QPA_PLATFORM=xcb); skipped otherwise.
 #include "number_tabs_test.h"
+#include "support/framed_grab.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,8 +30,7 @@ TEST_F(NumberTabsTest, ScreenshotsOfEachTab)
         {wa[2], "tab_wa2.png"},   {wa[3], "tab_wa3.png"},   {wa[4], "tab_wa4.png"}};
     for (const auto& [tab, name] : tabs) {
         host->setCurrentWidget(tab);
-        QApplication::processEvents();
-        EXPECT_TRUE(host->grab().save(out + QLatin1Char('/') + QString::fromLatin1(name)));
+        EXPECT_TRUE(SavePicture(host.get(), out + QLatin1Char('/') + QString::fromLatin1(name)));
     }
 }
 

@@ -5,13 +5,13 @@
 #include "pattern_tabs_test.h"
 #include "support/grid_click.h"
 #include "tabs_pattern/drill_rows.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 
 namespace ruzi::test {
 namespace {
@@ -52,15 +52,9 @@ protected:
     }
     // The window that opens next: its caption and the value and count columns of its
     // grid (or the bar counts of the set-ball window), then it is closed.
-    void readNextWindow(std::function<void(QWidget*)> before = {}, int tries = 200)
+    void readNextWindow(std::function<void(QWidget*)> before = {})
     {
-        QTimer::singleShot(10, [this, before, tries] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible()) {
-                if (tries > 0)
-                    readNextWindow(before, tries - 1);
-                return;
-            }
+        answers_.push_back(std::make_unique<WhenModalShows>([this, before](QWidget* w) {
             if (before) {
                 before(w);
                 return;
@@ -74,7 +68,7 @@ protected:
                     seen << l->objectName() + QLatin1Char('=') + l->text();
             windows.push_back(seen);
             w->close();
-        });
+        }));
     }
     // The range dialog's 決定 as preset, then the result window.
     void acceptRangeThenRead()
@@ -85,6 +79,9 @@ protected:
         });
     }
     std::vector<QStringList> windows;
+
+private:
+    std::vector<std::unique_ptr<WhenModalShows>> answers_;
 };
 
 TEST_F(DrillButtonsTest, EachButtonOpensItsTallyOnAMouseRelease)

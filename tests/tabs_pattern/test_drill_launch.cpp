@@ -6,11 +6,11 @@
 #include "tabs_pattern/drill_rows.h"
 #include "tabs_pattern/frm_avr_sel.h"
 #include "tabs_pattern/frm_drill_result.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTimer>
 
 namespace ruzi::test {
 namespace {
@@ -45,22 +45,19 @@ protected:
         DrillTest::TearDown();
     }
     // Answers the next modal window by `act` once it shows, recording its caption.
-    void onModal(std::function<void(QWidget*)> act, int tries = 200)
+    void onModal(std::function<void(QWidget*)> act)
     {
-        QTimer::singleShot(10, [this, act, tries] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible()) {
-                if (tries > 0)
-                    onModal(act, tries - 1);
-                return;
-            }
+        answers_.push_back(std::make_unique<WhenModalShows>([this, act](QWidget* w) {
             captions << w->windowTitle();
             act(w);
-        });
+        }));
     }
     std::unique_ptr<FlexGrid> grid;
     DrillHost host;
     QStringList calls, captions;
+
+private:
+    std::vector<std::unique_ptr<WhenModalShows>> answers_;
 };
 
 TEST_F(DrillLaunchTest, WithoutAChosenRowTheTabSaysSoAndNothingRuns)

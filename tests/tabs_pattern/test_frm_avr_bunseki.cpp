@@ -5,6 +5,8 @@
 #include "core/grid/grid_col_def.h"
 #include "platform/flex_grid.h"
 #include "tabs_pattern/frm_avr_bunseki.h"
+#include "support/wait_until.h"
+#include "support/framed_grab.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace ruzi::test {
 namespace {
@@ -183,19 +184,10 @@ TEST_F(FrmAVRBunsekiTest, OpenerShowsTheWindowModallyOrNotAtAll)
 {
     fill({12, 13});
     QStringList seen;
-    std::function<void(int)> closeModal = [&](int tries) {
-        QTimer::singleShot(10, [&, tries] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (!m || !m->isVisible()) {
-                if (tries > 0)
-                    closeModal(tries - 1);
-                return;
-            }
-            seen << m->windowTitle() << m->findChild<QLabel*>(QStringLiteral("Label8"))->text();
-            m->findChild<QPushButton*>(QStringLiteral("cmdEnd"))->click();
-        });
-    };
-    closeModal(200);
+    const WhenModalShows closeModal([&](QWidget* m) {
+        seen << m->windowTitle() << m->findChild<QLabel*>(QStringLiteral("Label8"))->text();
+        m->findChild<QPushButton*>(QStringLiteral("cmdEnd"))->click();
+    });
     showAvrBunseki({QStringLiteral("No"), QStringLiteral("2,3,5"), QStringLiteral("素数")}, nullptr);
     EXPECT_EQ(seen, (QStringList{"【数字別出現回数】　素数(2,3,5)の分析結果", "当該数字を含む時の平均値出現回数"}));
 
@@ -221,9 +213,8 @@ TEST_F(FrmAVRBunsekiTest, Screenshot)
     w.setFont(QFont(QStringLiteral("IPAPGothic"), 9));
     ASSERT_TRUE(w.Form_Load());
     w.show();
-    QApplication::processEvents();
     QDir().mkpath(out);
-    EXPECT_TRUE(w.grab().save(out + QStringLiteral("/frm_avr_bunseki.png")));
+    EXPECT_TRUE(SavePicture(&w, out + QStringLiteral("/frm_avr_bunseki.png")));
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include "tabs_pattern/frm_setball_bunseki.h"
 
 #include "core/globals.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QTimer>
 #include <QLabel>
 
 namespace ruzi::test {
@@ -81,22 +81,13 @@ TEST_F(FrmSetBallBunsekiTest, ButtonTalliesTheDrawListAndOpensTheWindowForTheRem
     }
     SetBall_Row = 1;
     QStringList captions;
-    std::function<void(int)> closeModal = [&](int tries) {
-        QTimer::singleShot(10, [&, tries] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible()) {
-                if (tries > 0)
-                    closeModal(tries - 1);
-                return;
-            }
-            captions << w->windowTitle();
-            const auto bars = w->findChildren<QFrame*>(QStringLiteral("picGraph2(1)"));
-            if (!bars.isEmpty())
-                captions << QString::number(bars[0]->height());
-            w->close();
-        });
-    };
-    closeModal(200);
+    const WhenModalShows closeModal([&](QWidget* w) {
+        captions << w->windowTitle();
+        const auto bars = w->findChildren<QFrame*>(QStringLiteral("picGraph2(1)"));
+        if (!bars.isEmpty())
+            captions << QString::number(bars[0]->height());
+        w->close();
+    });
     bool redisp = false;
     runSetBallAnalyse({&setBallGrid, &list, nullptr, [&] { return redisp = true; }});
     SetBall_Row = -1;

@@ -2,6 +2,7 @@
 // server: run with RUZI_SCREENSHOT_DIR set (for example under xvfb-run with
 // QT_QPA_PLATFORM=xcb); skipped otherwise.
 #include "pattern_tabs_test.h"
+#include "support/framed_grab.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,8 +31,7 @@ TEST_F(PatternTabsTest, ScreenshotsOfEachTab)
         {setBall, "tab_setball.png"}};
     for (const auto& [tab, name] : tabs) {
         host->setCurrentWidget(tab);
-        QApplication::processEvents();
-        EXPECT_TRUE(host->grab().save(out + QLatin1Char('/') + QString::fromLatin1(name)));
+        EXPECT_TRUE(SavePicture(host.get(), out + QLatin1Char('/') + QString::fromLatin1(name)));
     }
 }
 

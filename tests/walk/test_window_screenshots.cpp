@@ -33,16 +33,15 @@ TEST_P(WindowScreenshot, EveryPage)
         for (QTabWidget* t : tabs)
             if (k < t->count())
                 t->setCurrentIndex(k);
-        QApplication::processEvents();
         const QString name = QStringLiteral("%1/window_%2%3.png")
                                  .arg(out, QString::fromLatin1(entry().name),
                                       pages > 1 ? QStringLiteral("_%1").arg(k + 1) : QString());
-        EXPECT_TRUE(window->grab().save(name)) << name.toStdString();
+        EXPECT_TRUE(SavePicture(window, name));
         // With the window manager's title bar, where there is one.
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             QString framed = name;
             framed.replace(QStringLiteral(".png"), QStringLiteral("_framed.png"));
-            EXPECT_TRUE(GrabWithFrame(window).save(framed)) << framed.toStdString();
+            EXPECT_TRUE(SavePicture(window, framed, Frame::With));
         }
     }
 }
