@@ -203,6 +203,18 @@ TEST_F(FrmInTest, TheWindowTakesTheSizeOfWhatItShowsInEachState)
     }
 }
 
+// Presses and releases the left button at `at` of `w`.
+void ClickAt(QWidget* w, QPointF at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+}
+
 // Clicks the date field's text at character `index` (yyyy/MM/dd: 0-3 year, 5-6 month, 8-9 day).
 // A field without the focus takes it from the press first, as the application gives it.
 void ClickDateAt(DatePicker* d, int index)
@@ -214,28 +226,14 @@ void ClickDateAt(DatePicker* d, int index)
     int x = 0;
     while (x < edit->width() && edit->cursorPositionAt(QPoint(x, edit->height() / 2)) < index)
         ++x;
-    const QPointF at(x, edit->height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(edit, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(edit, &release);
-    QApplication::processEvents();
+    ClickAt(edit, QPointF(x, edit->height() / 2));
 }
 
 // Clicks `b` as the mouse does: the press gives it the focus, the release presses it.
 void ClickButton(QPushButton* b)
 {
     b->setFocus(Qt::MouseFocusReason);
-    const QPointF at = QRectF(b->rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(b, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(b, &release);
-    QApplication::processEvents();
+    ClickAt(b, QRectF(b->rect()).center());
 }
 
 // Presses Shift+Tab on `w` as the keyboard would.
