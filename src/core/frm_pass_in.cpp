@@ -138,16 +138,7 @@ void frmPassIN::closeEvent(QCloseEvent* e)
 
 void Show_Password_Window(std::function<void()> openMain)
 {
-    // The settings file holds the password in clear text: keep it to its owner.
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (QFile::exists(Ini_File)) {
-        const QFileDevice::Permissions p = QFile::permissions(Ini_File);
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
-        if (p & others)
-            QFile::setPermissions(Ini_File, ownerOnly);
-    }
+    keepSettingsFilePrivate(Ini_File);  // it holds the password in clear text
     frmPassIN* f = SingleForm<frmPassIN>::get();
     f->openMain = std::move(openMain);
     f->show();

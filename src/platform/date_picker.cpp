@@ -44,10 +44,38 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     lineEdit()->installEventFilter(this);
 }
 
+bool DatePicker::event(QEvent* e)
+{
+    // A focus given by the wheel, or by a press on the calendar button, comes with no
+    // press on the text: whatever the user does next is no longer that click.
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::MouseButtonPress:
+    case QEvent::FocusOut:
+        focusClick_ = false;
+        break;
+    default:
+        break;
+    }
+    return QDateEdit::event(e);
+}
+
 bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress)
+    if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress) {
+        if (focusClick_) {
+            // The press that gave the focus leaves the year selected (focusInEvent).
+            focusClick_ = false;
+            swallowRelease_ = true;
+            return true;
+        }
         clicked_ = true;  // typing starts anew in the section clicked, even the one it was in
+    }
+    if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease && swallowRelease_) {
+        swallowRelease_ = false;
+        return true;
+    }
     return QDateEdit::eventFilter(watched, e);
 }
 
@@ -136,7 +164,13 @@ void DatePicker::showTyped()
 void DatePicker::focusInEvent(QFocusEvent* e)
 {
     QDateEdit::focusInEvent(e);
-    typing_ = shownTyping(shownSection());
+    // The edit itself keeps the section it had when its window comes back and takes the
+    // day after Shift+Tab; here typing starts at the year however the focus came.
+    showSection(DateSection::Year);
+    typing_ = shownTyping(DateSection::Year);
+    clicked_ = false;
+    focusClick_ = e->reason() == Qt::MouseFocusReason;
+    swallowRelease_ = false;
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* e)

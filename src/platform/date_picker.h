@@ -5,6 +5,11 @@
 // section being typed into stays selected; a click on a section, the arrow keys, Home and
 // End choose the section; Up and Down step it as before.
 //
+// Whenever the field takes the focus (Tab, Shift+Tab, a click, its window coming back
+// after a message box), the year is selected and typing starts there: a date typed then
+// is a whole date. The click that gives the focus only gives it; a click on a section of
+// the focused field chooses that section.
+//
 // What was typed and makes no date (2026/02/29) stays shown as typed, in red,
 // and the field then holds no date (enteredDate() is invalid) until a date is typed,
 // stepped to, picked from the calendar or set by code.
@@ -26,6 +31,7 @@ public:
     void setDate(QDate date);
 
 protected:
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -44,6 +50,8 @@ private:
     DateTyping typing_;
     bool undated_ = false;  // the field shows typing_'s sections, which make no date
     bool clicked_ = false;  // a click placed the caret since the last key
+    bool focusClick_ = false;     // the focus came with a mouse press not yet delivered
+    bool swallowRelease_ = false; // the release of that press
     QDate under_;           // the edit's own date while undated_
 };
 

@@ -43,6 +43,7 @@ bool put(DateTyping& s, int value, bool full, const QString& typed, const QDate&
     if (full) {
         next.pending.clear();
         next.advanced = s.section != DateSection::Day;
+        next.complete = s.whole && s.section == DateSection::Day;
         next.section = after(s.section);
     } else {
         next.pending = typed;
@@ -98,6 +99,14 @@ bool typeDateChar(DateTyping& s, QChar c, const QDate& minimum, const QDate& max
     const int digit = c.digitValue();
     if (digit < 0)
         return false;
+    if (s.complete) {
+        // The date before is whole: this digit is the first of the next date's year.
+        DateTyping next = startDateTyping(s, DateSection::Year);
+        if (!typeDateChar(next, c, minimum, maximum))
+            return false;
+        s = next;
+        return true;
+    }
     const QString typed = s.pending + QChar(QLatin1Char('0').unicode() + digit);
     const int v = typed.toInt();
     if (s.section == DateSection::Year) {

@@ -8,7 +8,9 @@
 // "2026/04/30", "20260430" and "2026/4/30" all give 30 April 2026.
 //
 // A whole date typed from the year is taken as typed, whether or not it is a date:
-// "2026/02/29" shows as 2026/02/29 and makes no date, never another day. A single
+// "2026/02/29" shows as 2026/02/29 and makes no date, never another day. A digit typed
+// once a whole date is complete begins the next whole date at the year, so a date typed
+// straight after another replaces it. A single
 // section typed over a shown date (after a click on it or an arrow key) refuses a
 // digit that makes no month or no day of the shown month.
 #include <QChar>
@@ -30,6 +32,7 @@ struct DateTyping {
     QString pending;                          // digits typed into the section so far
     bool advanced = false;                    // the section was reached by filling the one before
     bool whole = false;                       // the typing began at the year: a whole date is typed
+    bool complete = false;                    // the whole date's day filled itself: a digit starts anew
 };
 
 // Starts typing into `section` of the field showing `date` (a click on a section, an

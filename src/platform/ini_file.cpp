@@ -165,18 +165,44 @@ void Written(const QString& file, QByteArray bytes, qint64 startNs)
     c.bytes = std::move(bytes);
 }
 
+// A file whose owner may not write it was made read-only by the user. The write
+// permission is never given back, even where the process could write it anyway (root, or
+// the replacement of the file through its folder).
+bool ReadOnlyFile(const QString& file)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
 bool gWriteFailureShown = false;
 
-void ReportWriteFailure(const QString& file)
+enum class WriteOutcome { Written, Unreadable, ReadOnly, Failed };
+
+void ReportWriteFailure(const QString& file, WriteOutcome outcome)
 {
     if (gWriteFailureShown)
         return;
     gWriteFailureShown = true;
-    MsgBox(QStringLiteral("設定ファイルに書き込めません！！設定は保存されていません！\n") + file,
-           vbExclamation, QStringLiteral("設定ファイル書き込みエラー"));
+    const QString cause = outcome == WriteOutcome::ReadOnly ? QStringLiteral("設定ファイルは読み取り専用です！！")
+                                                            : QStringLiteral("設定ファイルに書き込めません！！");
+    MsgBox(cause + QStringLiteral("設定は保存されていません！\n") + file, vbExclamation,
+           QStringLiteral("設定ファイル書き込みエラー"));
 }
 
 }  // namespace
+
+void keepSettingsFilePrivate(const QString& file)
+{
+    // A file the user made read-only is left as the user made it: giving it the owner's
+    // write permission again would let the program write what the user meant to keep.
+    if (!QFile::exists(file) || ReadOnlyFile(file))
+        return;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (QFile::permissions(file) & others)
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 QString Get_WinDir()
 {
@@ -225,8 +251,6 @@ void INI_Report_Unreadable_Value(const QString& file, const QString& key)
 
 namespace {
 
-enum class WriteOutcome { Written, Unreadable, Failed };
-
 // Writes the entries into the file in one write. `refused` collects the keys whose
 // entries the file cannot hold; the others are written.
 WriteOutcome WriteEntries(const QString& file, const std::vector<std::pair<QString, QString>>& entries,
@@ -237,6 +261,10 @@ WriteOutcome WriteEntries(const QString& file, const std::vector<std::pair<QStri
         // Never replace a file that could not be read: its settings would be lost.
         qCWarning(lcSettings) << "settings file cannot be read, nothing written";
         return WriteOutcome::Unreadable;
+    }
+    if (ReadOnlyFile(file)) {
+        qCWarning(lcSettings) << "settings file is read-only, nothing written";
+        return WriteOutcome::ReadOnly;
     }
     for (const auto& [key, value] : entries)
         if (!ini->set(key, value))
@@ -264,7 +292,7 @@ bool INI_Write(const QString& file, const QString& key, const QString& value)
     QStringList refused;
     const WriteOutcome outcome = WriteEntries(file, {{key, value}}, refused);
     if (outcome != WriteOutcome::Written) {
-        ReportWriteFailure(file);
+        ReportWriteFailure(file, outcome);
         return false;
     }
     if (!refused.isEmpty()) {

@@ -42,11 +42,18 @@ bool INI_File_Readable(const QString& file);
 // The message for a settings file that exists but cannot be read (style 48).
 void INI_Report_Unreadable_File(const QString& file);
 
+// Keeps the settings file, which may hold passwords, to its owner: a file made by hand
+// that others may read or write becomes readable and writable by its owner alone. A file
+// the user made read-only is left as it is.
+void keepSettingsFilePrivate(const QString& file);
+
 // Stores `value` under `key`, creating file, section and key as needed; every other line
 // stays byte for byte. The file is written whole through the atomic writer, private to
 // the user. A value the file's encoding cannot hold (or one with a line break) is refused
 // with a message; a write that fails leaves the file as it was and shows a message once
-// (later failures stay silent until a write succeeds again). True when stored.
+// (later failures stay silent until a write succeeds again). A file the user made
+// read-only (no write permission for its owner) is such a failure: it is never written,
+// whoever runs the program, and keeps its permissions. True when stored.
 bool INI_Write(const QString& file, const QString& key, const QString& value);
 // Stores many settings in one write of the file, in order (a key given twice keeps its
 // last value), with INI_Write's rules but without its messages: the caller reports once.

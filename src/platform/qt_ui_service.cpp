@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 
@@ -30,7 +31,7 @@ void widenForTitle(QMessageBox& box)
 }  // namespace
 
 struct QtUiService::Waiting {
-    explicit Waiting(QtUiService& ui) : ui_(ui)
+    explicit Waiting(QtUiService& ui) : ui_(ui), owner_(QApplication::activeWindow())
     {
         ++ui_.waiting_;
         ui_.showPointer();
@@ -39,10 +40,17 @@ struct QtUiService::Waiting {
     {
         --ui_.waiting_;
         ui_.showPointer();
+        // The window under the box is active again once the box is answered, with the
+        // focus where it was: a box closed by Enter can leave no window active (the window
+        // manager does not always hand the activation back), and then no control has the
+        // focus.
+        if (owner_ && owner_->isVisible() && QApplication::activeWindow() != owner_)
+            owner_->activateWindow();
     }
     Waiting(const Waiting&) = delete;
     Waiting& operator=(const Waiting&) = delete;
     QtUiService& ui_;
+    QPointer<QWidget> owner_;  // the window that was active when the box opened
 };
 
 void QtUiService::showPointer()

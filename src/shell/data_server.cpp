@@ -22,18 +22,6 @@ Q_LOGGING_CATEGORY(lcDataServer, "ruzi.shell.dataserver")
 // Settings of the data server are texts of at most 255 characters.
 QString Setting(const IniKey& key) { return INI_Read(Ini_File, key).left(255); }
 
-// The settings file holds the FTP password: keep it readable by its owner alone, also
-// when it was made by hand.
-void KeepSettingsPrivate()
-{
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
-    QFile f(Ini_File);
-    if (f.exists() && (f.permissions() & others))
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 void Fail(const QString& text) { MsgBox(text, vbExclamation, kFtpErrorTitle); }
 
 // Why a downloaded file could not be kept in the data folder, as the user reads it.
@@ -70,7 +58,7 @@ void setDataServerLimits(const DataServerLimits& limits) { CurrentLimits() = lim
 
 bool FTP_File_Get(const QString& fileName, long totalMs)
 {
-    KeepSettingsPrivate();
+    keepSettingsFilePrivate(Ini_File);  // it holds the FTP password, also when made by hand
     FtpRequest req;
     req.server = Setting(FTP_Server_Key);
     req.user = Setting(FTP_User_Key);

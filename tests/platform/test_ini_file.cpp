@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
+#include <sys/stat.h>
+
 namespace ruzi::test {
 
 class IniFileTest : public RuziTest {
@@ -18,6 +20,16 @@ protected:
     {
         SetFileWriteFaultForTest(-1);
         RuziTest::TearDown();
+    }
+    static mode_t ModeOf(const QString& path)
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+    static ino_t InodeOf(const QString& path)
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
     }
 };
 
@@ -115,6 +127,45 @@ TEST_F(IniFileTest, FileIsPrivateToTheUser)
     const auto perms = QFileInfo(Ini_File).permissions();
     EXPECT_TRUE(perms & QFileDevice::ReadOwner);
     EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    EXPECT_EQ(ModeOf(Ini_File), 0600u);
+}
+
+// A file the user made read-only is never written, whoever runs the program (root may
+// write any file, and any user may replace a file in a folder of theirs), and keeps its
+// permissions; the user is told once that the settings are not saved.
+TEST_F(IniFileTest, AReadOnlyFileIsNeverWrittenAndKeepsItsPermissions)
+{
+    const QByteArray before = "[Setting]\r\nConnect=0\r\nDisp_Area=Pattern\r\n";
+    const QString link = tmpPath() + "/config/link.ini";
+    for (mode_t mode : {0444u, 0400u, 0555u}) {
+        SCOPED_TRACE(mode);
+        ui().messages.clear();
+        ASSERT_TRUE(INI_Write(Ini_File, "Connect", "0"));  // any earlier failure is over
+        writeFile(Ini_File, before);
+        ASSERT_EQ(::chmod(QFile::encodeName(Ini_File).constData(), mode), 0);
+        const ino_t inode = InodeOf(Ini_File);
+        EXPECT_EQ(INI_Read(Ini_File, "Disp_Area", ""), "Pattern");
+        EXPECT_FALSE(INI_Write(Ini_File, "Connect", "1"));
+        EXPECT_FALSE(INI_Write(Ini_File, "Disp_Area", "APattern"));
+        EXPECT_FALSE(INI_Write_All(Ini_File, {{"Connect", "1"}}));
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(Ini_File, link));
+        EXPECT_FALSE(INI_Write(link, "Connect", "1"));  // through a link to it
+        EXPECT_EQ(INI_Read(Ini_File, "Connect", ""), "0");
+        EXPECT_EQ(readFile(Ini_File), before);
+        EXPECT_EQ(ModeOf(Ini_File), mode);
+        EXPECT_EQ(InodeOf(Ini_File), inode);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text,
+                  QStringLiteral("設定ファイルは読み取り専用です！！設定は保存されていません！\n") + Ini_File);
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("設定ファイル書き込みエラー"));
+        EXPECT_EQ(ui().messages[0].style, 48);
+        ASSERT_EQ(::chmod(QFile::encodeName(Ini_File).constData(), 0600), 0);
+    }
+    // Once the user gives the write permission back, the settings are stored.
+    EXPECT_TRUE(INI_Write(Ini_File, "Connect", "1"));
+    EXPECT_EQ(INI_Read(Ini_File, "Connect", ""), "1");
+    EXPECT_EQ(INI_Read(Ini_File, "Disp_Area", ""), "Pattern");
 }
 
 TEST_F(IniFileTest, WinDirFollowsXdgConfigHome)

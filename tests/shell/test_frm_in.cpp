@@ -8,6 +8,7 @@
 #include "shell/shell_data_keys.h"
 #include "support/key_press.h"
 #include "support/history_fixture.h"
+#include "support/real_boxes.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -202,27 +203,53 @@ TEST_F(FrmInTest, TheWindowTakesTheSizeOfWhatItShowsInEachState)
     }
 }
 
+// Presses and releases the left button at `at` of `w`.
+void ClickAt(QWidget* w, QPointF at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+}
+
 // Clicks the date field's text at character `index` (yyyy/MM/dd: 0-3 year, 5-6 month, 8-9 day).
+// A field without the focus takes it from the press first, as the application gives it.
 void ClickDateAt(DatePicker* d, int index)
 {
     auto* edit = d->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
+    if (!d->hasFocus())
+        d->setFocus(Qt::MouseFocusReason);
     int x = 0;
     while (x < edit->width() && edit->cursorPositionAt(QPoint(x, edit->height() / 2)) < index)
         ++x;
-    const QPointF at(x, edit->height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(edit, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(edit, &release);
+    ClickAt(edit, QPointF(x, edit->height() / 2));
+}
+
+// Clicks `b` as the mouse does: the press gives it the focus, the release presses it.
+void ClickButton(QPushButton* b)
+{
+    b->setFocus(Qt::MouseFocusReason);
+    ClickAt(b, QRectF(b->rect()).center());
+}
+
+// Presses Shift+Tab on `w` as the keyboard would.
+void PressBacktab(QWidget* w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
     QApplication::processEvents();
 }
 
 // Keys typed into the date field as a user would, from where the look-up leaves it (the
-// field has the focus, its year selected): characters are typed as they stand; <Y>, <M>
-// and <D> click the year, month or day; <L> and <R> are the arrow keys.
+// field has the focus, its year selected), each to the widget with the focus: characters
+// are typed as they stand; <Y>, <M> and <D> click the year, month or day; <L> and <R> are
+// the arrow keys, <E> is Enter and <B> Shift+Tab.
 void TypeIntoDate(frmIn& f, const QString& keys)
 {
     for (int i = 0; i < keys.size(); ++i) {
@@ -230,6 +257,10 @@ void TypeIntoDate(frmIn& f, const QString& keys)
             const QChar c = keys[i + 1];
             if (c == QLatin1Char('Y') || c == QLatin1Char('M') || c == QLatin1Char('D'))
                 ClickDateAt(f.dtpYMD, c == QLatin1Char('Y') ? 2 : c == QLatin1Char('M') ? 6 : 9);
+            else if (c == QLatin1Char('E'))
+                PressEnter(QApplication::focusWidget());
+            else if (c == QLatin1Char('B'))
+                PressBacktab(QApplication::focusWidget());
             else
                 PressKey(QApplication::focusWidget(), c == QLatin1Char('L') ? Qt::Key_Left : Qt::Key_Right);
             i += 2;
@@ -283,6 +314,17 @@ TEST_F(FrmInTest, ADateTypedAsTheFieldShowsItBecomesThatDate)
         {"2", "<M>13", QDate(2000, 1, 9)},
         {"2", "<D>32", QDate(2000, 10, 3)},
         {"3", "2026/02/28<D>29", QDate(2026, 2, 2)},
+        // A whole date typed straight after another replaces it, a real date or not.
+        {"3", "2026/04/302026/05/02", QDate(2026, 5, 2)},
+        {"3", "2026/4/52026/5/7", QDate(2026, 5, 7)},
+        {"3", "2026/02/292026/04/30", QDate(2026, 4, 30)},
+        {"3", "2026/04/302026/02/29", QDate(), "2026/02/29"},
+        // Typing starts at the year whenever the field takes the focus: Shift+Tab back
+        // into it, or a click on it (a click on the day of the focused field types the day).
+        {"3", "2026/04/30<E><B>2026/05/04", QDate(2026, 5, 4)},
+        {"2", "<D><E><B>2026/05/04", QDate(2026, 5, 4)},
+        {"3", "2026/04/30<E><D>2026/05/04", QDate(2026, 5, 4)},
+        {"3", "2026/04/30<E><D><D>07", QDate(2026, 4, 7)},
     };
     const QColor normalText = f->dtpYMD->palette().color(QPalette::Text);
     for (const Case& c : cases) {
@@ -345,6 +387,43 @@ TEST_F(FrmInTest, ADateThatDoesNotExistIsRefusedUntilARealOneIsTyped)
     EXPECT_TRUE(row(3).startsWith(QStringLiteral("2026-04-30 3-10-17-24-31-38 9 "))) << row(3).toStdString();
     EXPECT_TRUE(Data_Change);
     EXPECT_FALSE(f->editing());
+
+    // As a user goes through it: the date typed into the field, 登録 clicked, the
+    // program's real box answered with Enter, and the next date typed at once.
+    ShowRealBoxesAnsweredWithEnter(ui());
+    const struct {
+        const char* timeNo;
+        const char* refused;
+        const char* typed;
+        const char* stored;
+    } sequences[] = {
+        {"4", "2026/09/31", "2026/12/03", "2026-12-03"},
+        {"5", "2026/02/29", "2026/04/30", "2026-04-30"},
+    };
+    for (const auto& q : sequences) {
+        SCOPED_TRACE(q.refused);
+        ui().messages.clear();
+        lookUp(QString::fromLatin1(q.timeNo));
+        ASSERT_TRUE(f->editing());
+        for (size_t i = 0; i < 6; ++i)
+            f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
+        f->txtTNoB->setText(QStringLiteral("9"));
+        f->txtSetBall->setText(QStringLiteral("A"));
+        TypeIntoDate(*f, QString::fromLatin1(q.refused));
+        ClickButton(f->cmdOK);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, QStringLiteral("日付が正しくありません！"));
+        ASSERT_TRUE(PollUntil([&] {
+            return QApplication::activeWindow() == f.get() && QApplication::focusWidget() == f->dtpYMD;
+        })) << "the date field does not have the focus";
+        TypeIntoDate(*f, QString::fromLatin1(q.typed));
+        EXPECT_EQ(f->dtpYMD->text(), QString::fromLatin1(q.typed));
+        ClickButton(f->cmdOK);
+        EXPECT_EQ(ui().messages.size(), 1u);
+        const QString stored = row(QString::fromLatin1(q.timeNo).toLongLong());
+        EXPECT_TRUE(stored.startsWith(QString::fromLatin1(q.stored) + QStringLiteral(" 3-10-17-24-31-38 9 ")))
+            << stored.toStdString();
+    }
 }
 
 class HandEntryFlowTest : public FrmInTest {

@@ -10,9 +10,11 @@
 #include "selection/number_groups.h"
 #include "shell/draw_data_actions.h"
 #include "shell/frm_in.h"
+#include "shell/shell_keys.h"
 #include "shell/shell_test.h"
 #include "support/grid_click.h"
 #include "support/key_press.h"
+#include "support/real_boxes.h"
 #include "tabs_pattern/pattern_tab.h"
 
 #include <QApplication>
@@ -165,6 +167,32 @@ TEST_F(MainWindowFocus, TheFocusComesBackAfterTheWork)
     // The list as 削除 left it, stored under its draw before the reload moved on.
     EXPECT_EQ(stored(106), QStringList{QStringLiteral("1:03-11-17-25-38-42")});
     EXPECT_EQ(Now_Time, 107);
+    ASSERT_TRUE(closeWindow());
+}
+
+// ルジ鉄扇庵 with an address that is refused (the site confirmed before): the box is the
+// program's real one, answered with Enter as a user answers it. The main window is active
+// again with the focus on the button, as after a box answered with the mouse.
+TEST_F(MainWindowFocus, TheFocusComesBackAfterARefusedLink)
+{
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_);
+    w.activateWindow();
+    ASSERT_TRUE(PollUntil([&] { return QApplication::activeWindow() == &w; }));
+    INI_Write(Ini_File, Site_URL_Key, QStringLiteral("ftp://example.com/ruzi/"));
+    ShowRealBoxesAnsweredWithEnter(ui());
+    Connect = QStringLiteral("1");
+    for (int time = 1; time <= 2; ++time) {  // and once more, from where the first left it
+        SCOPED_TRACE(time);
+        ui().messages.clear();
+        Press(w.cmdURL, [&] { w.cmdURL->click(); });
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("リンクエラー"));
+        EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("リンク先のアドレスが正しくありません！")));
+        EXPECT_TRUE(PollUntil([&] { return QApplication::activeWindow() == &w; })) << "the main window is not active";
+        EXPECT_EQ(w.focusWidget(), w.cmdURL);
+        EXPECT_EQ(QApplication::focusWidget(), w.cmdURL);
+    }
     ASSERT_TRUE(closeWindow());
 }
 
