@@ -413,7 +413,7 @@ TEST_F(FrmInTest, ADateThatDoesNotExistIsRefusedUntilARealOneIsTyped)
         ClickButton(f->cmdOK);
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_EQ(ui().messages[0].text, QStringLiteral("日付が正しくありません！"));
-        ASSERT_TRUE(PollUntil([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             return QApplication::activeWindow() == f.get() && QApplication::focusWidget() == f->dtpYMD;
         })) << "the date field does not have the focus";
         TypeIntoDate(*f, QString::fromLatin1(q.typed));

@@ -178,7 +178,7 @@ TEST_F(MainWindowFocus, TheFocusComesBackAfterARefusedLink)
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_);
     w.activateWindow();
-    ASSERT_TRUE(PollUntil([&] { return QApplication::activeWindow() == &w; }));
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; }));
     INI_Write(Ini_File, Site_URL_Key, QStringLiteral("ftp://example.com/ruzi/"));
     ShowRealBoxesAnsweredWithEnter(ui());
     Connect = QStringLiteral("1");
@@ -189,7 +189,7 @@ TEST_F(MainWindowFocus, TheFocusComesBackAfterARefusedLink)
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_EQ(ui().messages[0].title, QStringLiteral("リンクエラー"));
         EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("リンク先のアドレスが正しくありません！")));
-        EXPECT_TRUE(PollUntil([&] { return QApplication::activeWindow() == &w; })) << "the main window is not active";
+        EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &w; })) << "the main window is not active";
         EXPECT_EQ(w.focusWidget(), w.cmdURL);
         EXPECT_EQ(QApplication::focusWidget(), w.cmdURL);
     }

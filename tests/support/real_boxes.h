@@ -7,6 +7,7 @@
 // closed. The scripted service's answer is the one the program gets.
 #include "platform/qt_ui_service.h"
 #include "support/scripted_ui.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,19 +45,6 @@ inline void AnswerWithEnterWhenUp(std::shared_ptr<QElapsedTimer> since, QPointer
 }
 
 }  // namespace real_boxes_detail
-
-// Lets events run until `ready` holds, within a generous limit; false when it never did.
-inline bool PollUntil(const std::function<bool()>& ready, int limitMs = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // Presses Enter on the next modal window (a box or a dialog) once it is up and is the
 // active window, polled within a generous limit so that a busy machine passes.
