@@ -64,7 +64,10 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     leftForKey.leftForKey = {{dbNewPath(), QString(), S::CutOff}, {dbBakPath(), QString(), S::NotDatabaseOrKeyMissing}};
     FailedStartFacts leftWithAside = leftForKey;
     leftWithAside.usableAside = keyAside.usableAside;
+    FailedStartFacts otherUser = Facts(F::ReadOnly, true, S::Complete, S::Complete);
+    otherUser.databaseOwner = QStringLiteral("nobody");
     boxes.push_back({QStringLiteral("start_failed_key_aside"), failedStartNotice(StartStep::Open, keyAside)});
+    boxes.push_back({QStringLiteral("start_failed_other_user"), failedStartNotice(StartStep::Statistics, otherUser)});
     boxes.push_back({QStringLiteral("start_failed_left_for_key"), failedStartNotice(StartStep::Restore, leftForKey)});
     boxes.push_back({QStringLiteral("start_failed_left_aside"), failedStartNotice(StartStep::Restore, leftWithAside)});
     for (StartStep step : steps)
