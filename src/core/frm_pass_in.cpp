@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/input/enter_key_mover.h"
 #include "platform/ini_file.h"
+#include "platform/screen_room.h"
 #include "platform/single_form.h"
 #include "platform/ui_service.h"
 
@@ -148,6 +149,7 @@ void Show_Password_Window(std::function<void()> openMain)
     }
     frmPassIN* f = SingleForm<frmPassIN>::get();
     f->openMain = std::move(openMain);
+    placeWithinScreenRoom(f);
     f->show();
     f->activateWindow();
     f->txtPassWord->setFocus(Qt::OtherFocusReason);

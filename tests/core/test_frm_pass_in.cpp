@@ -7,6 +7,7 @@
 #include "platform/ini_file.h"
 #include "platform/single_form.h"
 #include "shell/frm_main.h"
+#include "support/screen_room_check.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -162,6 +163,20 @@ TEST_F(FrmPassInTest, RightPasswordOnTheThirdTryOpensTheMainWindow)
     ASSERT_NE(SingleForm<frmMain>::loaded(), nullptr);
     EXPECT_TRUE(SingleForm<frmMain>::loaded()->isVisible());
     EXPECT_EQ(SingleForm<frmAbout>::loaded(), nullptr);  // no splash on this path
+}
+
+// The password window and the main window it opens stand within the room the screen
+// keeps for windows, never under a desktop panel at the screen's edge.
+TEST_F(FrmPassInTest, TheWindowsOfTheStartStandWithinTheScreenRoom)
+{
+    frmPassIN* f = open();
+    ASSERT_TRUE(WaitUntilExposed(f));
+    EXPECT_EQ(FrameOutsideScreenRoom(f), QString());
+    enterPassword(f, QStringLiteral("Ruzi6abc"));
+    frmMain* main = SingleForm<frmMain>::loaded();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitUntilExposed(main));
+    EXPECT_EQ(FrameOutsideScreenRoom(main), QString());
 }
 
 TEST_F(FrmPassInTest, CancelAtOnceEndsTheProgram)
