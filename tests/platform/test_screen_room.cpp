@@ -21,8 +21,9 @@ TEST(ScreenRoom, AWindowWithoutOwnerStandsInTheMiddleOfTheRoomWithItsFrame)
     const QRect room = window.screen()->availableGeometry();
     // Before the window manager has framed it, a usual frame is assumed.
     const QSize frame = window.size() + kUsualFrame;
-    EXPECT_EQ(window.pos(), room.topLeft() + QPoint((room.width() - frame.width()) / 2,
-                                                    (room.height() - frame.height()) / 2));
+    EXPECT_EQ(window.geometry().topLeft(), room.topLeft() + kUsualFrameInside +
+                                               QPoint((room.width() - frame.width()) / 2,
+                                                      (room.height() - frame.height()) / 2));
     window.show();
     ASSERT_TRUE(WaitUntilExposed(&window));
     EXPECT_EQ(FrameOutsideScreenRoom(&window), QString());
@@ -35,8 +36,24 @@ TEST(ScreenRoom, AWindowLargerThanTheRoomStartsAtItsCorner)
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
     window.resize(room.width() + 100, 200);
     placeWithinScreenRoom(&window);
-    EXPECT_EQ(window.x(), room.x());
-    EXPECT_GT(window.y(), room.y());
+    EXPECT_EQ(window.geometry().left(), room.left() + kUsualFrameInside.x());
+    EXPECT_GT(window.geometry().top(), room.top() + kUsualFrameInside.y());
+    window.show();
+    ASSERT_TRUE(WaitUntilExposed(&window));
+    EXPECT_EQ(FrameOutsideScreenRoom(&window), QString());
+}
+
+// A window that has its native window before it is first shown (a box was shown over it
+// while it loaded) has no frame yet, and its position is that of its own area: its frame
+// still starts within the room.
+TEST(ScreenRoom, AWindowCreatedBeforeItsShowStandsWithItsFrameInTheRoom)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("created"));
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    window.resize(room.width() + 100, room.height() + 100);
+    window.winId();
+    placeWithinScreenRoom(&window);
     window.show();
     ASSERT_TRUE(WaitUntilExposed(&window));
     EXPECT_EQ(FrameOutsideScreenRoom(&window), QString());

@@ -1,6 +1,8 @@
 #pragma once
 // Where a top-level window stands on its screen: its frame within the room the screen keeps
 // for windows (the screen less its desktop panels), as far as the frame fits in it.
+#include "platform/screen_room.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -23,8 +25,8 @@ inline bool WaitUntilExposed(QWidget* window)
 }
 
 // Empty when the frame of `window` lies within its screen's available area along each
-// axis where it fits, and starts at the area's edge along one where it does not; else a
-// line that says where it stands.
+// axis where it fits, and starts at the area's edge (or a usual frame's room inside it)
+// along one where it does not; else a line that says where it stands.
 inline QString FrameOutsideScreenRoom(const QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -33,8 +35,8 @@ inline QString FrameOutsideScreenRoom(const QWidget* window)
     const QRect room = screen->availableGeometry();
     const QRect frame = window->frameGeometry();
     const auto along = [](int start, int length, int roomStart, int roomLength) {
-        return length <= roomLength ? start >= roomStart && start + length <= roomStart + roomLength
-                                    : start == roomStart;
+        return start >= roomStart && (length <= roomLength ? start + length <= roomStart + roomLength
+                                                            : start <= roomStart + kUsualFrame.height());
     };
     if (along(frame.x(), frame.width(), room.x(), room.width()) &&
         along(frame.y(), frame.height(), room.y(), room.height()))
