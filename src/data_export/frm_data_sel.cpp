@@ -359,6 +359,8 @@ void frmData_Sel::fitParamArea()
     }
     paramArea->setFixedSize(width, shown ? shown->height() : 0);
     paramArea->setVisible(shown != nullptr);
+    // The kinds' frame is at least as wide as the panels, so that the window keeps its width.
+    fraSyu->setMinimumWidth(std::max(width, fraSyu->minimumSizeHint().width()));
 }
 
 void frmData_Sel::Form_Load()

@@ -332,6 +332,8 @@ TEST_F(FrmDataSelTest, TheWindowFitsThePanelOfEachKind)
         return f->cmdOK->geometry().top() - f->mapFromGlobal(w->mapToGlobal(QPoint(0, w->height()))).y();
     };
     const int spacing = f->layout()->spacing();
+    QApplication::processEvents();
+    const int width = f->width();
     for (int kind : {1, 2, 3, 5, 6, 10, 15, 16, 1}) {
         SCOPED_TRACE(kind);
         ClickAt(f->optSyu[static_cast<size_t>(kind)], QPoint(8, f->optSyu[1]->height() / 2));
@@ -344,6 +346,7 @@ TEST_F(FrmDataSelTest, TheWindowFitsThePanelOfEachKind)
             EXPECT_LE(gapUnder(f->Label5) - panel->height(), 2 * spacing + 4);
         }
         EXPECT_EQ(f->cmdCan->geometry().top(), f->cmdOK->geometry().top());
+        EXPECT_EQ(f->width(), width);  // 中止 stays where it was across
         EXPECT_LE(f->cmdOK->geometry().bottom(), f->height());
     }
 }
