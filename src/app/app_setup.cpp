@@ -1,6 +1,7 @@
 #include "app/app_setup.h"
 
 #include "platform/button_keys.h"
+#include "platform/option_click_area.h"
 #include "platform/qt_japanese.h"
 
 namespace ruzi {
@@ -11,6 +12,7 @@ void setUpApplication()
     // program's own captions all the same.
     loadQtJapanese();
     installEnterPressesButtons();
+    installWholeAreaClicks();
 }
 
 }  // namespace ruzi

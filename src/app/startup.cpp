@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
+#include "platform/screen_room.h"
 #include "platform/single_form.h"
 #include "platform/stale_temporaries.h"
 #include "platform/ui_service.h"
@@ -81,6 +82,7 @@ void Show_Main_Window()
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(kFailedStartStatus); });
         return;
     }
+    placeWithinScreenRoom(main);
     main->show();
     SingleForm<frmAbout>::unload();  // the splash goes once the main window is up
 }

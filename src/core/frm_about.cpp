@@ -1,13 +1,12 @@
 #include "core/frm_about.h"
 
 #include "core/globals.h"
+#include "platform/screen_room.h"
 #include "platform/single_form.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace ruzi {
@@ -39,10 +38,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     layout->addWidget(line);
     layout->addWidget(ok, 0, Qt::AlignRight);
     resize(420, 200);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
-    }
+    placeWithinScreenRoom(this);
 }
 
 QString frmAbout::versionText(int major, int minor)

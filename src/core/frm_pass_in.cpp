@@ -5,6 +5,7 @@
 #include "core/input/enter_key_mover.h"
 #include "core/startup.h"
 #include "platform/ini_file.h"
+#include "platform/screen_room.h"
 #include "platform/single_form.h"
 #include "platform/ui_service.h"
 
@@ -141,6 +142,7 @@ void Show_Password_Window(std::function<void()> openMain)
     keepSettingsFilePrivate(Ini_File);  // it holds the password in clear text
     frmPassIN* f = SingleForm<frmPassIN>::get();
     f->openMain = std::move(openMain);
+    placeWithinScreenRoom(f);
     f->show();
     f->activateWindow();
     f->txtPassWord->setFocus(Qt::OtherFocusReason);

@@ -166,8 +166,9 @@ void frmData_Sel::buildControls()
     Label5 = NewLabel(this, QStringLiteral("Label5"), QStringLiteral("本体で選ばれている回数を対象に集計します"));
     Label5->setStyleSheet(QStringLiteral("color: #ff0000;"));
 
-    // The panels of the kinds lie on one another in one area, so that the window keeps its
-    // height whichever kind is chosen.
+    // The panels of the kinds lie on one another in one area, as wide as the widest, so
+    // that the window keeps its width whichever kind is chosen; its height is that of the
+    // panel shown, and with none the area takes no room (fitParamArea).
     paramArea = new QWidget(this);
     paramArea->setObjectName(QStringLiteral("paramArea"));
     // Kind 2: the reference draw and the ten stages.
@@ -342,12 +343,24 @@ void frmData_Sel::fitPanels()
     for (int i = 3; i <= 4; ++i)
         setFitSamples(lblTimeS[static_cast<size_t>(i)], {QStringLiteral("101")});
     setFitSamples(txtTime_No, {QStringLiteral("9999")});
-    QSize area;
-    for (QFrame* f : {fraSel, fraSel2, fraSel3, fraSel4, fraSel5}) {
+    for (QFrame* f : {fraSel, fraSel2, fraSel3, fraSel4, fraSel5})
         fitForm(f);
-        area = area.expandedTo(f->size());
+    fitParamArea();
+}
+
+void frmData_Sel::fitParamArea()
+{
+    int width = 0;
+    QFrame* shown = nullptr;
+    for (QFrame* f : {fraSel, fraSel2, fraSel3, fraSel4, fraSel5}) {
+        width = std::max(width, f->width());
+        if (!f->isHidden())
+            shown = f;
     }
-    paramArea->setFixedSize(area);
+    paramArea->setFixedSize(width, shown ? shown->height() : 0);
+    paramArea->setVisible(shown != nullptr);
+    // The kinds' frame is at least as wide as the panels, so that the window keeps its width.
+    fraSyu->setMinimumWidth(std::max(width, fraSyu->minimumSizeHint().width()));
 }
 
 void frmData_Sel::Form_Load()
@@ -525,6 +538,7 @@ void frmData_Sel::optSyu_Click(int index)
     QFrame* shown = panel(kind->panel);
     for (QFrame* f : {fraSel, fraSel2, fraSel3, fraSel4, fraSel5})
         f->setVisible(f == shown);
+    fitParamArea();
     if (QWidget* target = control(kind->focus))
         target->setFocus(Qt::OtherFocusReason);
 }

@@ -61,7 +61,7 @@ public:
     QFrame* fraSel3 = nullptr;                  // kind 6
     QFrame* fraSel4 = nullptr;                  // kind 10
     QFrame* fraSel5 = nullptr;                  // kind 15
-    QWidget* paramArea = nullptr;               // holds the panels, as tall as the tallest
+    QWidget* paramArea = nullptr;               // holds the panels, as tall as the one shown
     QLineEdit* txtTime_No = nullptr;
     QLabel* Label1 = nullptr;
     std::array<QComboBox*, 11> cmbTime{};       // 1..10: stages A..J
@@ -108,6 +108,7 @@ protected:
 private:
     void buildControls();
     void fitPanels();
+    void fitParamArea();
     void Form_Load();
     void Form_Unload();
     std::vector<QComboBox*> wheelCombos() const;

@@ -6,8 +6,10 @@
 #include "app/startup.h"
 #include "core/startup.h"
 #include "platform/ini_file.h"
+#include "platform/screen_room.h"
 #include "platform/single_form.h"
 #include "shell/frm_main.h"
+#include "support/screen_room_check.h"
 #include "support/test_env.h"
 #include "support/wait_until.h"
 
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <cstdlib>
@@ -164,6 +167,27 @@ TEST_F(FrmPassInTest, RightPasswordOnTheThirdTryOpensTheMainWindow)
     ASSERT_NE(SingleForm<frmMain>::loaded(), nullptr);
     EXPECT_TRUE(SingleForm<frmMain>::loaded()->isVisible());
     EXPECT_EQ(SingleForm<frmAbout>::loaded(), nullptr);  // no splash on this path
+}
+
+// The password window and the main window it opens stand within the room the screen
+// keeps for windows, never under a desktop panel at the screen's edge.
+TEST_F(FrmPassInTest, TheWindowsOfTheStartStandWithinTheScreenRoom)
+{
+    frmPassIN* f = open();
+    ASSERT_TRUE(WaitUntilExposed(f));
+    EXPECT_EQ(FrameOutsideScreenRoom(f), QString());
+    // In the middle of the room, as far as a frame assumed before the window had one allows.
+    const QRect room = f->screen()->availableGeometry();
+    EXPECT_LE((f->frameGeometry().center() - room.center()).manhattanLength(), 2 * kUsualFrame.height())
+        << f->frameGeometry().center().x() << "," << f->frameGeometry().center().y();
+    enterPassword(f, QStringLiteral("Ruzi6abc"));
+    frmMain* main = SingleForm<frmMain>::loaded();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitUntilExposed(main));
+    EXPECT_EQ(FrameOutsideScreenRoom(main), QString());
+    // Placed by the program, not left to the window manager (the offscreen screen is
+    // smaller than the main window, so its corner is where either would put it).
+    EXPECT_TRUE(main->testAttribute(Qt::WA_Moved));
 }
 
 TEST_F(FrmPassInTest, CancelAtOnceEndsTheProgram)

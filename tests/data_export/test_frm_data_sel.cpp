@@ -1,17 +1,21 @@
 // The export dialog's window: defaults with an empty settings file, the settings round
 // trip on every close, out-of-range settings, the panels of the kinds, the average preset,
-// the interval classes, Enter and the wheel.
+// the interval classes, Enter and the wheel, a click at an option's far end, and the
+// window's height for each kind.
 #include "support/key_press.h"
+#include "support/mouse_click.h"
 #include "core/globals.h"
 #include "core/mouse_wheel.h"
 #include "data_export/data_export_keys.h"
 #include "data_export_test.h"
+#include "export_golden.h"
 #include "platform/flex_grid.h"
 #include "platform/ini_file.h"
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -280,6 +284,71 @@ TEST_F(FrmDataSelTest, EnterMovesAlongTheTabOrderAndTheWheelNeverChangesAList)
     f->reject();
     for (QComboBox* c : hooked)
         EXPECT_EQ(Wheel_Hook_Of(c), nullptr);
+}
+
+// A real click at the far end of each kind's option, a few pixels inside its right edge
+// where the row holds no caption, chooses that kind, and 決定 writes that kind's table
+// under the name the user gave for it.
+TEST_F(FrmDataSelTest, AClickAtTheFarEndOfAnOptionChoosesItAndDecideWritesIt)
+{
+    loadPeriod(GenerateHistory(40));
+    const DataOutHost host{41, QStringLiteral("18"), QStringLiteral("40回分")};
+    for (int kind = 1; kind <= 16; ++kind) {
+        SCOPED_TRACE(kind);
+        setIni("Out_Syu", kind == 1 ? "16" : "1");  // another kind is chosen when the window opens
+        frmData_Sel* f = open(host);
+        QRadioButton* option = f->optSyu[static_cast<size_t>(kind)];
+        const QPoint farEnd(option->width() - 2, option->height() / 2);
+        if (kind == 11) {  // a short caption: its row reaches far past it
+            ASSERT_GT(farEnd.x(), 2 * option->fontMetrics().horizontalAdvance(option->text()));
+        }
+        ClickAt(option, farEnd);
+        ASSERT_EQ(f->chosenKind(), kind);
+        EXPECT_EQ(QApplication::focusWidget() == option, Export_Kind(kind)->panel == ExportPanel::None);
+        // The stages of kind 2 within the 40 draws: stage A alone.
+        for (int i = 2; i <= 10; ++i)
+            choose(f->cmbTime[static_cast<size_t>(i)], QString());
+        const QString path = tmpPath() + QStringLiteral("/kind%1.csv").arg(kind);
+        ui().savePaths = {path};
+        ClickAt(f->cmdOK);
+        ASSERT_FALSE(f->lastDispatch().refusal) << f->lastDispatch().refusal->message.toStdString();
+        EXPECT_FALSE(f->isVisible());
+        const QStringList lines = CsvLines(readFile(path));
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines[0].startsWith(QLatin1Char('"') + QString::fromUtf8(Export_Kind(kind)->title)))
+            << lines[0].toStdString();
+        EXPECT_EQ(ini("Out_Syu"), QString::number(kind));
+    }
+}
+
+// The window is as tall as what it shows for each kind: the buttons stand just under the
+// red note, or under the panel of the kind, never under an empty band; a kind chosen by a
+// click moves them with its panel, and nothing overlaps.
+TEST_F(FrmDataSelTest, TheWindowFitsThePanelOfEachKind)
+{
+    frmData_Sel* f = open();
+    const auto gapUnder = [f](const QWidget* w) {
+        QApplication::processEvents();
+        return f->cmdOK->geometry().top() - f->mapFromGlobal(w->mapToGlobal(QPoint(0, w->height()))).y();
+    };
+    const int spacing = f->layout()->spacing();
+    QApplication::processEvents();
+    const int width = f->width();
+    for (int kind : {1, 2, 3, 5, 6, 10, 15, 16, 1}) {
+        SCOPED_TRACE(kind);
+        ClickAt(f->optSyu[static_cast<size_t>(kind)], QPoint(8, f->optSyu[1]->height() / 2));
+        ASSERT_EQ(f->chosenKind(), kind);
+        QFrame* panel = f->panel(Export_Kind(kind)->panel);
+        const QWidget* above = panel ? static_cast<QWidget*>(panel) : f->Label5;
+        EXPECT_GE(gapUnder(above), 0);
+        EXPECT_LE(gapUnder(above), spacing + 4);
+        if (panel) {
+            EXPECT_LE(gapUnder(f->Label5) - panel->height(), 2 * spacing + 4);
+        }
+        EXPECT_EQ(f->cmdCan->geometry().top(), f->cmdOK->geometry().top());
+        EXPECT_EQ(f->width(), width);  // 中止 stays where it was across
+        EXPECT_LE(f->cmdOK->geometry().bottom(), f->height());
+    }
 }
 
 }  // namespace

@@ -593,10 +593,10 @@ QSize EstimatedFrameSize(const QWidget* window)
 
 QStringList WindowFitProblems(QWidget* window) { return Checker(window).run(); }
 
-QStringList WindowFitProblemsOnEveryTab(QWidget* window)
+void ForEveryTabPage(QWidget* window, const std::function<void()>& visit)
 {
     QApplication::processEvents();
-    QStringList all = WindowFitProblems(window);
+    visit();
     const QList<QTabWidget*> tabs = window->findChildren<QTabWidget*>();
     QHash<QTabWidget*, int> original;
     for (QTabWidget* t : tabs)
@@ -613,14 +613,22 @@ QStringList WindowFitProblemsOnEveryTab(QWidget* window)
                 continue;
             t->setCurrentIndex(i);
             QApplication::processEvents();
-            for (const QString& p : WindowFitProblems(window))
-                if (!all.contains(p))
-                    all << p;
+            visit();
         }
     }
     for (auto it = original.begin(); it != original.end(); ++it)
         it.key()->setCurrentIndex(it.value());
     QApplication::processEvents();
+}
+
+QStringList WindowFitProblemsOnEveryTab(QWidget* window)
+{
+    QStringList all;
+    ForEveryTabPage(window, [&all, window] {
+        for (const QString& p : WindowFitProblems(window))
+            if (!all.contains(p))
+                all << p;
+    });
     return all;
 }
 

@@ -24,6 +24,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace ruzi::test {
@@ -39,6 +41,10 @@ QStringList WindowFitProblems(QWidget* window);
 // The problems of `window` with each page of each of its tab controls shown in turn
 // (nested ones too); every tab control gets its first page back. Duplicates are merged.
 QStringList WindowFitProblemsOnEveryTab(QWidget* window);
+
+// Calls `visit` with the window as it is shown, then with each page of each of its tab
+// controls shown in turn (nested ones too); every tab control gets its first page back.
+void ForEveryTabPage(QWidget* window, const std::function<void()>& visit);
 
 // Controls whose children are their own parts (a combo box's field, a grid's panes): the
 // checks look at the control, not inside it.
