@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <optional>
 
 namespace ruzi {
 
@@ -119,24 +120,23 @@ bool frmMain::openDatabaseFiles()
 {
     DbRecoveryReport report;
     recoverDatabaseFiles(&report);
+    // Nothing is made in the place of a file a link leads to but that is missing, nor under
+    // a key that opened none of the files found: the start stops and says why.
+    std::optional<StartNotice> stop;
     if (!report.missingLinkTarget.isEmpty()) {
-        // Nothing is made in the missing file's place: the start stops and says where.
-        Busy(false);
-        unloaded_ = true;
-        showStartNotice(missingLinkTargetNotice(report.missingLinkTarget,
-                                                dbCheckFile(dbBakPath()) == DbFileState::Complete));
-        return false;
-    }
-    if (!report.leftForKey.empty()) {
-        // No database under a key that opened none of the files found.
-        Busy(false);
-        unloaded_ = true;
+        stop = missingLinkTargetNotice(report.missingLinkTarget, dbCheckFile(dbBakPath()) == DbFileState::Complete);
+    } else if (!report.leftForKey.empty()) {
         FailedStartFacts facts;
         facts.database = DbFileState::Missing;
         facts.backup = DbFileState::Missing;
         facts.leftForKey = report.leftForKey;
         facts.usableAside = report.usableAside;
-        showStartNotice(failedStartNotice(StartStep::Restore, facts));
+        stop = failedStartNotice(StartStep::Restore, facts);
+    }
+    if (stop) {
+        Busy(false);
+        unloaded_ = true;
+        showStartNotice(*stop);
         return false;
     }
     const StepResult made = RunStep([] { return DB_Ensure_Created(); });

@@ -51,6 +51,14 @@ QString FileAndWhy(const QString& shown, const QString& found, DbFileState state
 const QString kBackupLacks = QStringLiteral(
     "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入っていません！");
 
+// The two steps that put `copied` in the place of Ruzi_Tessen.mdb: the one there (as the
+// user reads it: 使えない, 空の, 今の, リンク) renamed first, as in the example's name.
+QString PutBackSteps(const QString& inPlace, const QString& example, const QString& copied)
+{
+    return QStringLiteral("１．") + inPlace + QStringLiteral(" Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.") +
+           example + QStringLiteral("）\n２．") + copied + QStringLiteral("を Ruzi_Tessen.mdb という名前でコピーする");
+}
+
 // What may be wrong with the key, for a file in `state`: the key in the settings, or,
 // with none there, a key that is missing.
 QString KeyHint(DbFileState state)
@@ -73,9 +81,8 @@ QString AsideAdvice(const QString& aside, const QString& inPlace, const QString&
     if (inPlace.isEmpty())
         return text + QStringLiteral("\n元に戻すには、プログラムを終了したまま、このファイルを Ruzi_Tessen.mdb という"
                                      "名前でコピーして下さい！");
-    return text + QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n１．") + inPlace +
-           QStringLiteral(" Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.") + example +
-           QStringLiteral("）\n２．前に別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする");
+    return text + QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
+           PutBackSteps(inPlace, example, QStringLiteral("前に別名で残したファイル"));
 }
 
 // The files the start could not use: those kept aside under their new names, then those
@@ -241,11 +248,10 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
                                                           QStringLiteral("damaged"));
         } else if (f.backup == DbFileState::Complete) {
             text += QStringLiteral("\nバックアップファイルは使えます：\n") + Shown(dbBakPath()) +
-                    QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
-                                   "１．使えない Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.damaged）\n"
-                                   "２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n"
-                                   "バックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と"
-                                   "予想数字は入っていません！");
+                    QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
+                    PutBackSteps(QStringLiteral("使えない"), QStringLiteral("damaged"),
+                                 QStringLiteral("バックアップファイル")) +
+                    QLatin1Char('\n') + kBackupLacks;
         } else if (backupExists) {
             text += QStringLiteral("\nバックアップファイルも使えません（") + Why(dbBakPath(), f.backup) +
                     QStringLiteral("）！\n") + Shown(dbBakPath());
@@ -268,9 +274,9 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
         out.push_back({newer + QStringLiteral("新しいバックアップを作る前に、別名で残しました：\n") +
                            Shown(r.backupKeptAside) +
                            QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには、次の順に"
-                                          "行って下さい！\n"
-                                          "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
-                                          "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする"),
+                                          "行って下さい！\n") +
+                           PutBackSteps(QStringLiteral("今の"), QStringLiteral("older"),
+                                        QStringLiteral("別名で残したファイル")),
                        vbExclamation, kProtectTitle});
     else if (!r.backupKeptAside.isEmpty())
         out.push_back({QStringLiteral("使えないバックアップファイルを、新しいバックアップを作る前に別名で残しました！") +
@@ -312,10 +318,9 @@ StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete)
     if (backupComplete)
         text += QStringLiteral("\nリンク先のファイルが無くなった場合は、次の順に行うと、使えるバックアップファイルから"
                                "元に戻せます！\n") +
-                Shown(dbBakPath()) +
-                QStringLiteral("\n１．リンク Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.link）\n"
-                               "２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n") +
-                kBackupLacks;
+                Shown(dbBakPath()) + QLatin1Char('\n') +
+                PutBackSteps(QStringLiteral("リンク"), QStringLiteral("link"), QStringLiteral("バックアップファイル")) +
+                QLatin1Char('\n') + kBackupLacks;
     return {text, vbExclamation, QStringLiteral("起動エラー")};
 }
 

@@ -4,6 +4,7 @@
 #include "core/db/db_handle.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_schema.h"
+#include "platform/file_causes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -47,7 +48,7 @@ DbFileFault& LastFault()
 void Fail(const QString& what, int err)
 {
     LastError() = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
-    LastFault() = err == ENOSPC || err == EDQUOT ? DbFileFault::Full : DbFileFault::Io;
+    LastFault() = isNoRoomError(err) ? DbFileFault::Full : DbFileFault::Io;
 }
 
 // The same for a failure that Qt's file reports (it reads a disk without room as a
@@ -93,6 +94,16 @@ QStringList Column(sqlite3* db, const QByteArray& sql)
 
 QString dbLastFileError() { return LastError(); }
 DbFileFault dbLastFileFault() { return LastFault(); }
+
+qint64 dbNumber(sqlite3* db, const QByteArray& sql, const QVariantList& params)
+{
+    DbStmt st;
+    if (!st.prepare(db, sql))
+        return -1;
+    for (int i = 0; i < params.size(); ++i)
+        DbBind(st.get(), i + 1, params[i]);
+    return sqlite3_step(st.get()) == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : -1;
+}
 
 void SetRenameFaultForTest(std::function<int(const QString& from, const QString& to)> fault)
 {
@@ -266,11 +277,6 @@ bool PlainHeaderSaysLonger(const QByteArray& head, qint64 size)
     return countValid && pageSize >= 512 && qint64(pages) * pageSize > size;
 }
 
-qint64 Number(sqlite3* db, const QByteArray& sql)
-{
-    const QStringList v = Column(db, sql);
-    return v.isEmpty() ? -1 : v.first().toLongLong();
-}
 
 }  // namespace
 
@@ -308,11 +314,11 @@ DbFileState dbCheckFile(const QString& path)
         return key && key->isEmpty() ? DbFileState::NotDatabaseOrKeyMissing : DbFileState::WrongKey;
     }
     DbFileState state = DbFileState::Complete;
-    const qint64 pages = Number(db, "PRAGMA page_count");
-    const qint64 pageSize = Number(db, "PRAGMA page_size");
+    const qint64 pages = dbNumber(db, "PRAGMA page_count");
+    const qint64 pageSize = dbNumber(db, "PRAGMA page_size");
     if (pages < 0 || pageSize <= 0 || pages * pageSize > fi.size()) {
         state = DbFileState::CutOff;
-    } else if (Number(db, "PRAGMA user_version") < 1) {
+    } else if (dbNumber(db, "PRAGMA user_version") < 1) {
         // The compaction writes the version last: a copy without one was cut off.
         state = DbFileState::CutOff;
     } else {

@@ -6,7 +6,10 @@
 #include "core/db/db_access.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
+
+struct sqlite3;
 
 namespace ruzi {
 
@@ -16,6 +19,10 @@ QString dbLastFileError();
 // The cause of that failure: Full for a disk without room (or a quota reached), Io for
 // any other.
 DbFileFault dbLastFileFault();
+
+// One whole number that `sql` gives on `db`, its `params` bound in order; -1 when the
+// query fails or gives no row.
+qint64 dbNumber(sqlite3* db, const QByteArray& sql, const QVariantList& params = {});
 
 // Tests: asked before each dbRenameOver; a non-zero answer fails the rename with that
 // system error (EPERM, ...) without trying it. An empty function: none fail.

@@ -78,17 +78,6 @@ RotationResult FileFailed(RotationResult r, const QString& path)
     return Failed(QStringLiteral("-- ") + dbLastFileError(), std::move(r), dbLastFileFault(), path);
 }
 
-// One number of a query on `db`; -1 when it fails.
-qint64 Number(sqlite3* db, const QByteArray& sql, const QVariantList& params = {})
-{
-    DbStmt st;
-    if (!st.prepare(db, sql))
-        return -1;
-    for (int i = 0; i < params.size(); ++i)
-        sqlite3_bind_int64(st.get(), i + 1, params[i].toLongLong());
-    return sqlite3_step(st.get()) == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : -1;
-}
-
 // Keeps the backup aside when it may be the only copy of a history the user wants back:
 // one that is no usable database (a damaged file, one the key does not open), or one
 // that holds draws or predictions that the database lacks (the database replaced by an
@@ -131,7 +120,7 @@ bool dbBackupHoldsMore(const QString& backup, const QString& database, int listD
         return false;
     qint64 more = -1;
     if (DbExecBound(db, "ATTACH DATABASE ? AS ruzi_backup KEY ?", {backup, QString::fromUtf8(*key)})) {
-        more = Number(db,
+        more = dbNumber(db,
                       "SELECT EXISTS (SELECT 1 FROM ruzi_backup.past_data WHERE Time_No NOT IN "
                       "(SELECT Time_No FROM main.past_data)) OR EXISTS (SELECT 1 FROM ruzi_backup.result_data "
                       "WHERE Time_No <> ? AND Time_No NOT IN (SELECT Time_No FROM main.result_data))",
