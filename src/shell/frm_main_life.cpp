@@ -118,12 +118,26 @@ bool frmMain::Form_Load()
 
 bool frmMain::openDatabaseFiles()
 {
+    // What the run before did with the files and could not tell, cut off before its box
+    // was answered, is told first.
+    if (const auto untold = dbUntold())
+        for (const StartNotice& n : untoldNotices(*untold))
+            showStartNotice(n);
+    dbClearUntold();
     DbRecoveryReport report;
     recoverDatabaseFiles(&report);
     // Nothing is made in the place of a file a link leads to but that is missing, nor under
     // a key that opened none of the files found: the start stops and says why.
     std::optional<StartNotice> stop;
-    if (!report.missingLinkTarget.isEmpty()) {
+    if (!report.restoreFailed.isEmpty()) {
+        // A complete file that could not be put in place (a full disk) keeps its name:
+        // the next start, with the cause lifted, restores from it.
+        for (const StartNotice& n : recoveryNotices(report, false))
+            showStartNotice(n);
+        FailedStartFacts facts = examineFailedStart(report.restoreFault);
+        facts.database = DbFileState::Missing;
+        stop = failedStartNotice(StartStep::Restore, facts);
+    } else if (!report.missingLinkTarget.isEmpty()) {
         stop = missingLinkTargetNotice(report.missingLinkTarget, dbCheckFile(dbBakPath()) == DbFileState::Complete);
     } else if (!report.leftForKey.empty()) {
         FailedStartFacts facts;
@@ -143,6 +157,7 @@ bool frmMain::openDatabaseFiles()
     rotateAtExit_ = !report.copyAtRisk();
     for (const StartNotice& n : recoveryNotices(report, made.ok && report.databaseMissing))
         showStartNotice(n);
+    dbClearUntold();  // the restore is told
     StartStep failed = StartStep::Create;
     StepResult step = made;
     if (step.ok) {
@@ -249,6 +264,7 @@ bool frmMain::Form_Unload()
     if (saved == SaveOutcome::Stored && loaded_ && rotateAtExit_) {
         for (const StartNotice& n : rotationNotices(compactAndRotate()))
             showStartNotice(n);
+        dbClearUntold();  // the backup kept aside is told
     }
     Busy(false);
     unloaded_ = true;

@@ -53,10 +53,43 @@ const QString kBackupLacks = QStringLiteral(
 
 // The two steps that put `copied` in the place of Ruzi_Tessen.mdb: the one there (as the
 // user reads it: 使えない, 空の, 今の, リンク) renamed first, as in the example's name.
+// Where Ruzi_Tessen.mdb is a symbolic link to a file that is there, the steps name that
+// file, so that the link stays and leads to the file put back.
 QString PutBackSteps(const QString& inPlace, const QString& example, const QString& copied)
 {
+    const QString target = dbLinkTarget(DB_Path());
+    if (inPlace != QLatin1String("リンク") && target != DB_Path() && QFileInfo::exists(target))
+        return QStringLiteral("１．") + inPlace +
+               QStringLiteral("データベースはリンクの先のファイルです。その名前を変えて残す（例：") +
+               QFileInfo(target).fileName() + QLatin1Char('.') + example + QStringLiteral("）\n") + Shown(target) +
+               QStringLiteral("\n２．") + copied + QStringLiteral("を、上のファイルと同じ場所に同じ名前でコピーする");
     return QStringLiteral("１．") + inPlace + QStringLiteral(" Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.") +
            example + QStringLiteral("）\n２．") + copied + QStringLiteral("を Ruzi_Tessen.mdb という名前でコピーする");
+}
+
+// What a database file holds, as the boxes say it: its draws, the last of them, and its
+// stored predictions.
+QString Holds(const DbHoldings& h)
+{
+    return (h.draws > 0 ? QStringLiteral("当選数字%1回分（第%2回まで）").arg(h.draws).arg(h.lastDraw)
+                        : QStringLiteral("当選数字なし")) +
+           QStringLiteral("、予想数字%1件").arg(h.predictions);
+}
+
+// What a file offered in place of the database holds beside the database, and how many
+// draws of the database it lacks, to be entered again once it is in place.
+QString HoldsBeside(const QString& offered, const DbHoldings& file, const DbHoldings& database, qint64 lacks)
+{
+    if (!file.read || !database.read)
+        return QString();
+    QString text = QLatin1Char('\n') + offered + QStringLiteral("：") + Holds(file) +
+                   QStringLiteral("\n今のデータベース：") + Holds(database);
+    if (lacks > 0)
+        text += QLatin1Char('\n') + offered +
+                QStringLiteral("には、今のデータベースにある当選数字のうち%1回分が入っていません！元に戻したときは、"
+                               "入力し直して下さい！")
+                    .arg(lacks);
+    return text;
 }
 
 // What may be wrong with the key, for a file in `state`: the key in the settings, or,
@@ -78,6 +111,8 @@ QString KeyHint(DbFileState state)
 QString AsideAdvice(const QString& aside, const QString& inPlace, const QString& example)
 {
     QString text = QStringLiteral("\n前に別名で残した次のファイルは、今の設定で開けて使えます：\n") + Shown(aside);
+    if (const DbHoldings h = dbHoldings(aside); h.read)
+        text += QLatin1Char('\n') + Holds(h) + QStringLiteral("。別名で残した後に入力した当選数字と予想数字は入っていません！");
     if (inPlace.isEmpty())
         return text + QStringLiteral("\n元に戻すには、プログラムを終了したまま、このファイルを Ruzi_Tessen.mdb という"
                                      "名前でコピーして下さい！");
@@ -134,7 +169,9 @@ std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool database
                              (fromCopy ? QString() : QLatin1Char('\n') + kBackupLacks) + UnusedFiles(r);
         return StartNotice{text, vbInformation, kRecoveryTitle};
     }
-    if (r.unused.empty())
+    // A new, empty database beside a complete file kept aside earlier is never begun
+    // in silence.
+    if (r.unused.empty() && !(databaseMade && r.databaseMissing && !r.usableAside.isEmpty()))
         return std::nullopt;
     QString text = databaseMade ? QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！")
                                 : QStringLiteral("使えるデータベースがありませんでした！");
@@ -267,14 +304,21 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
 std::vector<StartNotice> rotationNotices(const RotationResult& r)
 {
     std::vector<StartNotice> out;
-    // A backup that held what the database lacks is the one to use when the database is
-    // an older copy of itself: the way back, in the steps of the copy advice.
-    const QString newer = QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！");
+    // A backup newer than the database is the one to use when the database is an older
+    // copy of itself: what each holds, and the way back, in the steps of the copy advice.
+    // The exit marks tell it for sure; for a database without a mark, what it lacks.
+    const QString newer = r.byMark ? QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに"
+                                                    "置き換わっていました！")
+                                   : QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字が"
+                                                    "ありました！");
     if (!r.backupKeptAside.isEmpty() && r.backupNewer)
         out.push_back({newer + QStringLiteral("新しいバックアップを作る前に、別名で残しました：\n") +
                            Shown(r.backupKeptAside) +
-                           QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには、次の順に"
-                                          "行って下さい！\n") +
+                           HoldsBeside(QStringLiteral("別名で残したファイル"), r.backupHolds, r.databaseHolds,
+                                       r.backupLacksDraws) +
+                           (r.byMark ? QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n")
+                                     : QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには、"
+                                                      "プログラムを終了してから、次の順に行って下さい！\n")) +
                            PutBackSteps(QStringLiteral("今の"), QStringLiteral("older"),
                                         QStringLiteral("別名で残したファイル")),
                        vbExclamation, kProtectTitle});
@@ -322,6 +366,17 @@ StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete)
                 PutBackSteps(QStringLiteral("リンク"), QStringLiteral("link"), QStringLiteral("バックアップファイル")) +
                 QLatin1Char('\n') + kBackupLacks;
     return {text, vbExclamation, QStringLiteral("起動エラー")};
+}
+
+std::vector<StartNotice> untoldNotices(const DbUntold& untold)
+{
+    std::vector<StartNotice> out = recoveryNotices(untold.restore, false);
+    if (!untold.exit.backupKeptAside.isEmpty())
+        for (const StartNotice& n : rotationNotices(untold.exit))
+            out.push_back(n);
+    for (StartNotice& n : out)
+        n.text = QStringLiteral("前回は、次のお知らせを表示する前にプログラムが終了しました！\n") + n.text;
+    return out;
 }
 
 void showStartNotice(const StartNotice& notice) { MsgBox(notice.text, notice.style, notice.title); }

@@ -83,6 +83,10 @@ std::vector<StartNotice> rotationNotices(const RotationResult& result);
 // file that is gone for good.
 StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete);
 
+// The boxes that a start or an exit cut off before they were answered did not show (see
+// dbUntold), each said to be from the run before.
+std::vector<StartNotice> untoldNotices(const DbUntold& untold);
+
 void showStartNotice(const StartNotice& notice);
 
 }  // namespace ruzi

@@ -3,6 +3,7 @@
 // as a machine can leave them. Each checks the box byte for byte and the files after it;
 // where a box says what to do, the test does it and finds the history back, and where it
 // says nothing can be done, it finds that nothing was lost.
+#include "app/start_outcomes.h"
 #include "support/folder_rights.h"
 #include "support/full_disk.h"
 #include "history/history_test.h"
@@ -43,137 +44,6 @@
 
 namespace ruzi::test {
 namespace {
-
-class StartOutcomes : public RuziTest {
-protected:
-    void SetUp() override
-    {
-        RuziTest::SetUp();
-        ASSERT_TRUE(LoadDraws(SmallHistory()));
-        DbConnection cn;
-        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
-        ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, "
-                                                   "TNo5, TNo6) VALUES (106, 1, 1, 2, 3, 4, 5, 6), "
-                                                   "(106, 2, 10, 11, 12, 13, 14, 15)"),
-                                QStringLiteral("fixture")));
-        cn.close();
-        ASSERT_TRUE(start());
-        ASSERT_TRUE(exitProgram());
-        ASSERT_TRUE(QFile::exists(dbBakPath()));
-        ASSERT_EQ(held(), kHistory);
-        lived_ = readFile(DB_Path());
-        livedBackup_ = readFile(dbBakPath());
-        ui().messages.clear();
-    }
-    void TearDown() override
-    {
-        liftFaults();
-        SingleForm<frmMain>::unload();
-        SingleForm<frmAbout>::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        RuziTest::TearDown();
-    }
-    void liftFaults()
-    {
-        SetRenameFaultForTest({});
-        SetDbSharedOpenHookForTest({});
-        SetDbBusyTimeoutForTest(0);
-        QFile::setPermissions(App_Path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QString());
-    }
-    // The folder as the first life left it.
-    void restoreLivedFolder()
-    {
-        liftFaults();
-        DB_Close_All();
-        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
-            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock"))
-                QFile::remove(App_Path + name);
-        writeFile(DB_Path(), lived_);
-        writeFile(dbBakPath(), livedBackup_);
-        ui().messages.clear();
-    }
-
-    // The program's start; true when the main window came up. A start that failed has
-    // asked the program to end: that request is taken here.
-    bool start()
-    {
-        DB_Close_All();
-        const bool started = Main() && SingleForm<frmMain>::loaded() && SingleForm<frmMain>::loaded()->isVisible();
-        if (!started) {
-            EXPECT_EQ(QApplication::exec(), 1);
-        }
-        return started;
-    }
-    // The user closes the main window; true when it closed.
-    bool exitProgram()
-    {
-        frmMain* w = SingleForm<frmMain>::loaded();
-        const bool closed = w && w->close();
-        SingleForm<frmMain>::unload();
-        SingleForm<frmAbout>::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DB_Close_All();
-        return closed;
-    }
-    // The draws and the stored predictions, read from the database file.
-    static QString held()
-    {
-        DB_Close_All();
-        QStringList out;
-        DbConnection cn;
-        Recordset rs;
-        if (!DB_Connect(cn, DB_Path()) ||
-            !DB_SQL_Open(cn, rs,
-                         QStringLiteral("SELECT 'draw ' || Time_No FROM past_data UNION ALL "
-                                        "SELECT 'kept ' || Time_No || ':' || SEQ || ':' || TNo1 || '-' || TNo6 "
-                                        "FROM result_data ORDER BY 1"),
-                         false))
-            return QStringLiteral("unreadable");
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out << rs.value(0).toString();
-        cn.close();
-        DB_Close_All();
-        return out.join(QStringLiteral(", "));
-    }
-    QStringList shownTexts()
-    {
-        QStringList out;
-        for (const auto& m : ui().messages)
-            out << m.title + QStringLiteral(": ") + m.text;
-        return out;
-    }
-    bool shownTitle(const QString& title)
-    {
-        for (const auto& m : ui().messages)
-            if (m.title == title)
-                return true;
-        return false;
-    }
-    static QString asideOf(const QString& path)
-    {
-        const QStringList names = QDir(App_Path).entryList({QFileInfo(path).fileName() + ".unused-*"}, QDir::Files);
-        return names.size() == 1 ? App_Path + names[0] : QString();
-    }
-    static void chmod(const QString& path, mode_t mode)
-    {
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-    }
-    // The cause lifted or the advice followed: the next start has everything.
-    void startsWithEverything()
-    {
-        ui().messages.clear();
-        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-        ASSERT_TRUE(exitProgram());
-        EXPECT_EQ(held(), kHistory);
-    }
-
-    const QString kHistory = QStringLiteral(
-        "draw 101, draw 102, draw 103, draw 104, draw 105, kept 106:1:1-6, kept 106:2:10-15");
-    QByteArray lived_;
-    QByteArray livedBackup_;
-};
 
 const QString kFromBackup = QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n");
 const QString kEmpty = QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！");
@@ -642,7 +512,9 @@ TEST_F(StartOutcomes, EachKeyBoxNamesTheFilesOwnCauseAndNoDatabaseIsMadeUnderAKe
     const QString keptEarlier = bak + QStringLiteral(".unused-20261201-080000");
     const QString putInPlace = QStringLiteral("\n前に別名で残した次のファイルは、今の設定で開けて使えます：\n") +
                                keptEarlier +
-                               QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n１．");
+                               QStringLiteral("\n当選数字5回分（第105回まで）、予想数字2件。別名で残した後に入力した当選"
+                                              "数字と予想数字は入っていません！\n元に戻すには、プログラムを終了してから、"
+                                              "次の順に行って下さい！\n１．");
     {
         SCOPED_TRACE("the history kept aside by an earlier start, a database made under a mistyped key, the key put right");
         // As an earlier start left the folder: the backup kept aside, a new database
@@ -700,6 +572,29 @@ TEST_F(StartOutcomes, EachKeyBoxNamesTheFilesOwnCauseAndNoDatabaseIsMadeUnderAKe
         ASSERT_TRUE(exitProgram());
         EXPECT_EQ(held(), kHistory);
         EXPECT_EQ(readFile(App_Path + keptNow[0]), cutPlain);
+        EXPECT_EQ(readFile(keptEarlier), livedBackup_);
+    }
+    {
+        SCOPED_TRACE("the database missing, the backup under another key, the history kept aside earlier");
+        restoreLivedFolder();
+        writeFile(keptEarlier, livedBackup_);
+        QFile::remove(db);
+        writeFile(bak, encryptedBak);  // the key of the settings (none) does not open it
+        stoppedWith(leftForKey + bak + QLatin1Char('\n') + noKey +
+                    QStringLiteral("\n前に別名で残した次のファイルは、今の設定で開けて使えます：\n") + keptEarlier +
+                    QStringLiteral("\n当選数字5回分（第105回まで）、予想数字2件。別名で残した後に入力した当選数字と予想数字"
+                                   "は入っていません！\n元に戻すには、プログラムを終了したまま、このファイルを "
+                                   "Ruzi_Tessen.mdb という名前でコピーして下さい！") +
+                    renameToStart);
+        EXPECT_FALSE(QFile::exists(db));
+        EXPECT_EQ(readFile(bak), encryptedBak);
+        // As the box says: the kept file copied to the database's name.
+        ASSERT_TRUE(QFile::copy(keptEarlier, db));
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_EQ(held(), kHistory);
         EXPECT_EQ(readFile(keptEarlier), livedBackup_);
     }
 }
@@ -942,6 +837,14 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
                               "いません。") +
                kLinkBackup;
     };
+    // The box of an exit that found the database an older copy than the backup, up to
+    // its steps, and what the two files held.
+    const QString kOlderCopy = QStringLiteral(
+        "データベースが、バックアップファイルより前に保存したファイルに置き換わっていました！新しいバックアップを作る"
+        "前に、別名で残しました：\n");
+    const QString kOlderCopyHolds = QStringLiteral(
+        "\n別名で残したファイル：当選数字7回分（第107回まで）、予想数字3件\n今のデータベース：当選数字4回分（第104回まで）、"
+        "予想数字0件\n元に戻すには、プログラムを終了してから、次の順に行って下さい！");
     // The backup of an exit to come: two more draws and the predictions of the draw after.
     const QString kNewer = QStringLiteral(
         "draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, kept 106:1:1-6, kept 106:2:10-15, "
@@ -964,10 +867,14 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
     const std::vector<Case> cases = {
         {"an older database beside a newer backup",
          [&] {
-             // The backup made by a later exit; the database an older copy of itself, one
-             // draw short and without predictions.
-             exec(bak, "INSERT INTO past_data (Time_No) VALUES (106), (107); INSERT INTO result_data (Time_No, SEQ, "
-                       "TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (108, 1, 7, 8, 9, 10, 11, 12)");
+             // Two later lives entered two draws and the predictions of the draw after;
+             // then the database was replaced by an older copy of itself, one draw short
+             // and without predictions.
+             exec(db, "INSERT INTO past_data (Time_No) VALUES (106), (107); INSERT INTO result_data (Time_No, SEQ, "
+                      "TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (108, 1, 7, 8, 9, 10, 11, 12)");
+             ASSERT_TRUE(compactAndRotate());
+             ASSERT_TRUE(compactAndRotate());
+             writeFile(db, lived_);
              exec(db, "DELETE FROM past_data WHERE Time_No = 105; DELETE FROM result_data");
          },
          true, [] { return QString(); },
@@ -979,11 +886,8 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
              ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
              EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
              EXPECT_EQ(ui().messages[0].text.toStdString(),
-                       (QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！"
-                                       "新しいバックアップを作る前に、別名で残しました：\n") +
-                        aside +
-                        QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには、次の順に行って"
-                                       "下さい！\n１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
+                       (kOlderCopy + aside + kOlderCopyHolds +
+                        QStringLiteral("\n１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
                                        "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする"))
                            .toStdString());
              EXPECT_EQ(readFile(aside), newer);
@@ -992,6 +896,36 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
              ASSERT_TRUE(QFile::copy(aside, db));
              startsWith(kNewer);
              EXPECT_EQ(readFile(aside), newer);
+         }},
+        {"an older database through a link beside a newer backup",
+         [&] {
+             exec(db, "INSERT INTO past_data (Time_No) VALUES (106), (107); INSERT INTO result_data (Time_No, SEQ, "
+                      "TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (108, 1, 7, 8, 9, 10, 11, 12)");
+             ASSERT_TRUE(compactAndRotate());
+             ASSERT_TRUE(compactAndRotate());
+             writeFile(db, lived_);
+             exec(db, "DELETE FROM past_data WHERE Time_No = 105; DELETE FROM result_data");
+             linkTheDatabaseFromTheDrive();
+         },
+         true, [] { return QString(); },
+         [&] {
+             ASSERT_TRUE(exitProgram());
+             const QString aside = asideOf(bak);
+             ASSERT_FALSE(aside.isEmpty());
+             ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             // The steps name the file the link points to: the link stays.
+             EXPECT_EQ(ui().messages[0].text.toStdString(),
+                       (kOlderCopy + aside + kOlderCopyHolds +
+                        QStringLiteral("\n１．今のデータベースはリンクの先のファイルです。その名前を変えて残す（例："
+                                       "Ruzi_Tessen.mdb.older）\n") +
+                        target + QStringLiteral("\n２．別名で残したファイルを、上のファイルと同じ場所に同じ名前でコピーする"))
+                           .toStdString());
+             // As the box says, in its order.
+             ASSERT_TRUE(QFile::rename(target, target + QStringLiteral(".older")));
+             ASSERT_TRUE(QFile::copy(aside, target));
+             startsWith(kNewer);
+             EXPECT_TRUE(QFileInfo(db).isSymLink());
+             EXPECT_EQ(QFileInfo(db).symLinkTarget(), target);
          }},
         {"a link to a database elsewhere", linkTheDatabaseFromTheDrive, true, [] { return QString(); },
          [&] {

@@ -138,5 +138,103 @@ INSTANTIATE_TEST_SUITE_P(Steps, ExitKill,
                              return name.toStdString();
                          });
 
+// An older copy of the database put in place, and the exit that keeps the newer backup
+// aside killed at each of its steps: the backup keeps its name until the new one is in
+// place, so the next start finds it there, or, once it was replaced, names the kept file
+// in the box the killed exit never showed. Following the one box given brings the whole
+// history back, and the exits after it are quiet.
+class OlderCopyExitKill : public ExitKill {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        load(SmallHistory());
+        insertStoredPredictions(106, {"01-02-03-04-05-06"});
+        liveOnce();
+        const QByteArray older = readFile(DB_Path());
+        // Two later lives: draw 106 entered, then one more exit, so that the backup holds it.
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (106)", "x"));
+        cn.close();
+        liveOnce();
+        liveOnce();
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        ui().messages.clear();
+    }
+    void liveOnce()
+    {
+        open();
+        ASSERT_TRUE(loadedOk_);
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        ui().messages.clear();
+    }
+    static QStringList keptFiles() { return QDir(App_Path).entryList({"Ruzi_Tessen.bak.unused-*"}, QDir::Files); }
+};
+
+TEST_P(OlderCopyExitKill, TheKeptFileIsNamedOnceAndFollowingItGivesTheWholeHistory)
+{
+    const QByteArray step(GetParam());
+    ASSERT_TRUE(killedAt(GetParam()));
+    const bool replaced = step == "backup placed" || step == "renamed";
+    const QString olderCopy = QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに置き換わって"
+                                             "いました！新しいバックアップを作る前に、別名で残しました：\n");
+    open();
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    QString kept;
+    if (replaced) {
+        // The box the killed exit never showed, told as the run before's.
+        ASSERT_EQ(keptFiles().size(), 1);
+        kept = App_Path + keptFiles()[0];
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
+        EXPECT_TRUE(ui().messages[0].text.startsWith(
+            QStringLiteral("前回は、次のお知らせを表示する前にプログラムが終了しました！\n") + olderCopy + kept + "\n"))
+            << ui().messages[0].text.toStdString();
+    } else {
+        // The backup still under its name: the second name of it is gone.
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
+    }
+    ui().messages.clear();
+    ASSERT_TRUE(closeWindow());
+    window_.reset();
+    if (replaced) {
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    } else {
+        // This exit tells it.
+        ASSERT_EQ(keptFiles().size(), 1);
+        kept = App_Path + keptFiles()[0];
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages[0].text.startsWith(olderCopy + kept + "\n")) << ui().messages[0].text.toStdString();
+    }
+    // As the box says, in its order, with the program closed.
+    DB_Close_All();
+    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + ".older"));
+    ASSERT_TRUE(QFile::copy(kept, DB_Path()));
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        ui().messages.clear();
+        open();
+        ASSERT_TRUE(loadedOk_);
+        EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 6);
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    }
+    EXPECT_EQ(keptFiles().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, OlderCopyExitKill,
+                         ::testing::Values("kept aside", "copying", "compacted", "backup linked", "backup placed",
+                                           "renamed"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             QString name = QString::fromLatin1(info.param);
+                             name.replace(' ', '_');
+                             return name.toStdString();
+                         });
+
 }  // namespace
 }  // namespace ruzi::test

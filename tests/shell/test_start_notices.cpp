@@ -229,7 +229,7 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
          }),
          {{QStringLiteral("バックアップ保護"),
            newer + QStringLiteral("新しいバックアップを作る前に、別名で残しました：\n") + bak + stamp +
-               QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには、次の順に行って下さい！\n"
+               QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
                               "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
                               "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする")}}},
         {"a newer backup that could not be kept aside", result([&](RotationResult& r) {

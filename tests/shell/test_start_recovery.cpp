@@ -10,12 +10,15 @@
 
 #include <functional>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ruzi::test {
@@ -397,6 +400,130 @@ TEST_F(StartRecovery, ABackupThatCannotBeSeparatedAtTheStartIsSeparatedByTheExit
     // The next start has nothing to say.
     open();
     ASSERT_TRUE(loadedOk_);
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+}
+
+TEST_F(StartRecovery, ARestoreWhoseBoxWasNeverAnsweredIsToldAtTheNextStart)
+{
+    liveOnce();
+    DB_Close_All();
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    const QString restored = QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
+                             dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() + kBackupLacks;
+    // A start killed once the database is back, before its box was answered.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        SetRotationStepHookForTest([](const char* step) {
+            if (QByteArrayView(step) == "restored")
+                ::raise(SIGKILL);
+        });
+        recoverDatabaseFiles();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(QFile::exists(DB_Path()));
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("前回は、次のお知らせを表示する前にプログラムが終了しました！\n") + restored);
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+    // Told once.
+    ASSERT_TRUE(closeWindow());
+    ui().messages.clear();
+    open();
+    ASSERT_TRUE(loadedOk_);
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    ASSERT_TRUE(closeWindow());
+    // A start killed before the database was back restores again, and tells it once, as
+    // its own.
+    DB_Close_All();
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    DbRecoveryReport noted;
+    noted.restoredFrom = dbBakPath();
+    ASSERT_TRUE(dbNoteUntold({noted, RotationResult()}));
+    ui().messages.clear();
+    open();
+    ASSERT_TRUE(loadedOk_);
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text, restored);
+}
+
+TEST_F(StartRecovery, ACompleteBackupThatCannotBeCopiedForLackOfRoomKeepsItsNameAndTheStartStops)
+{
+    liveOnce();
+    const QByteArray backup = readFile(dbBakPath());
+    DB_Close_All();
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    // The disk fills as the backup's copy is put in place.
+    SetRenameFaultForTest([](const QString&, const QString& to) { return to == DB_Path() ? ENOSPC : 0; });
+    open();
+    EXPECT_FALSE(loadedOk_);
+    SetRenameFaultForTest({});
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("データベースを復元できませんでした！！ディスクの空き容量が足りません！空きを作ってから起動"
+                             "して下さい！\n") +
+                  QFileInfo(DB_Path()).absolutePath());
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+    // Nothing made, nothing kept aside: the backup keeps its name.
+    EXPECT_FALSE(QFile::exists(DB_Path()));
+    EXPECT_EQ(readFile(dbBakPath()), backup);
+    EXPECT_TRUE(filesStartingWith("Ruzi_Tessen").filter(".unused-").isEmpty());
+    // As the box says: with room, the next start restores.
+    window_.reset();
+    ui().messages.clear();
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+}
+
+TEST_F(StartRecovery, AFolderWithOnlyKeptFilesNamesTheNewestAndFollowingItGivesTheHistory)
+{
+    liveOnce();
+    DB_Close_All();
+    // Two complete files kept aside earlier, and neither the database nor the backup:
+    // the newest by its exit mark is named, though written before the other.
+    const QString older = DB_Path() + ".unused-20260301-080000";
+    const QString newer = dbBakPath() + ".unused-20260101-080000";
+    ASSERT_TRUE(QFile::rename(dbBakPath(), older));  // no mark: the backup of the first exit
+    ASSERT_TRUE(QFile::rename(DB_Path(), newer));    // marked by that exit
+    ASSERT_TRUE(dbHoldings(newer).mark);
+    ASSERT_FALSE(dbHoldings(older).mark);
+    {
+        QFile f(newer);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    }
+    frmMain& empty = open();
+    ASSERT_TRUE(loadedOk_);
+    EXPECT_TRUE(empty.results->items().isEmpty());
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！\n"
+                             "前に別名で残した次のファイルは、今の設定で開けて使えます：\n") +
+                  newer +
+                  QStringLiteral("\n当選数字5回分（第105回まで）、予想数字2件。別名で残した後に入力した当選数字と予想数字は"
+                                 "入っていません！\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                                 "１．空の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.empty）\n"
+                                 "２．前に別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする"));
+    EXPECT_EQ(ui().messages[0].style, 48);
+    // As the box says, with the program closed.
+    ASSERT_TRUE(closeWindow());
+    window_.reset();
+    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + ".empty"));
+    ASSERT_TRUE(QFile::copy(newer, DB_Path()));
+    ui().messages.clear();
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_);
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
+    ASSERT_TRUE(closeWindow());
     EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
 }
 

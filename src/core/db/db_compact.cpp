@@ -83,6 +83,11 @@ void SetCompactHookForTest(std::function<void(sqlite3* db, const char* step)> ho
 
 DbStepResult DB_Compact_Database(const QString& source, const QString& target)
 {
+    return dbCompactMarked(source, target, 0);
+}
+
+DbStepResult dbCompactMarked(const QString& source, const QString& target, qint64 exitMark)
+{
     QString reason;
     QFile::remove(target);
     std::shared_ptr<DbHandle> h = DbAcquire(source);
@@ -115,6 +120,13 @@ DbStepResult DB_Compact_Database(const QString& source, const QString& target)
          Run(db, "PRAGMA ruzi_compact.synchronous = OFF", reason) &&
          Run(db, "SELECT sqlcipher_export('ruzi_compact')", reason) && CopyHoldsEveryRow(db, reason) &&
          Synced(target, reason);
+    // The exit mark goes in with the rows, before the version: a copy cut off before it
+    // is never taken.
+    if (ok && exitMark > 0 &&
+        dbNumber(db, "SELECT count(*) FROM ruzi_compact.sqlite_master WHERE name = 'exit_mark'") > 0)
+        ok = Run(db, "DELETE FROM ruzi_compact.exit_mark; INSERT INTO ruzi_compact.exit_mark (Mark) VALUES (" +
+                         QByteArray::number(exitMark) + ")",
+                 reason);
     if (ok && Hook())
         Hook()(db, "exported");
     ok = ok && Run(db, "PRAGMA ruzi_compact.user_version = " + QByteArray::number(version), reason);

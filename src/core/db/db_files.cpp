@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSet>
+#include <algorithm>
+#include <vector>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -59,24 +61,33 @@ void Fail(const QString& what, const QFileDevice& file)
     LastFault() = file.error() == QFileDevice::ResourceError ? DbFileFault::Full : DbFileFault::Io;
 }
 
-// The tables and saved queries a new file gets, as the schema steps make them.
-const QSet<QString>& FixedObjects()
+// The tables and saved queries a file of schema version `version` has, as the schema
+// steps up to that version make them (a file newer than the program: every step's).
+QSet<QString> FixedObjects(qint64 version)
 {
-    static const QSet<QString> names = [] {
-        QSet<QString> out;
+    // Per step, the names the steps up to it have made.
+    static const std::vector<QSet<QString>> names = [] {
+        std::vector<QSet<QString>> out;
         sqlite3* db = nullptr;
         if (sqlite3_open(":memory:", &db) == SQLITE_OK) {
-            for (const QString& sql : DB_Schema_Statements())
-                DbExecAll(db, sql.toUtf8());
-            DbStmt st;
-            if (st.prepare(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"))
-                while (sqlite3_step(st.get()) == SQLITE_ROW)
-                    out.insert(DbColumn(st.get(), 0).toString().toLower());
+            for (const SchemaStep& step : dbSchemaSteps()) {
+                for (const QString& sql : step.statements)
+                    DbExecAll(db, sql.toUtf8());
+                QSet<QString> made;
+                DbStmt st;
+                if (st.prepare(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"))
+                    while (sqlite3_step(st.get()) == SQLITE_ROW)
+                        made.insert(DbColumn(st.get(), 0).toString().toLower());
+                out.push_back(made);
+            }
         }
         sqlite3_close(db);
         return out;
     }();
-    return names;
+    size_t had = 0;
+    for (const SchemaStep& step : dbSchemaSteps())
+        had += step.version <= version ? 1 : 0;
+    return names.empty() ? QSet<QString>() : names[std::clamp<size_t>(had, 1, names.size()) - 1];
 }
 
 // The rows of a one-column query as text.
@@ -203,12 +214,23 @@ bool dbCopyMode(const QString& from, const QString& to)
     return false;
 }
 
-QString dbKeepAside(const QString& path)
+namespace {
+
+// A name beside `path` that nothing of the program deletes or reuses.
+QString AsideName(const QString& path)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = path + QStringLiteral(".unused-") + stamp;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + QStringLiteral("-journal")); ++n)
         aside = path + QStringLiteral(".unused-") + stamp + QLatin1Char('-') + QString::number(n);
+    return aside;
+}
+
+}  // namespace
+
+QString dbKeepAside(const QString& path)
+{
+    const QString aside = AsideName(path);
     if (!dbRenameOver(path, aside))
         return {};
     // A rollback journal belongs to its file by name: it goes along, or a later file
@@ -218,6 +240,27 @@ QString dbKeepAside(const QString& path)
         dbRenameOver(journal, aside + QStringLiteral("-journal"));
     dbSyncFolder();
     qCWarning(lcDbFiles) << "kept aside" << path << "as" << aside;
+    return aside;
+}
+
+QString dbKeepCopyAside(const QString& path)
+{
+    const QString aside = AsideName(path);
+    const int injected = RenameFault() ? RenameFault()(path, aside) : 0;
+    if (injected != 0) {
+        Fail(QStringLiteral("link ") + path + QStringLiteral(" -> ") + aside, injected);
+        return {};
+    }
+    if (::link(Native(path).constData(), Native(aside).constData()) != 0 && !dbCopySynced(path, aside)) {
+        QFile::remove(aside);
+        qCWarning(lcDbFiles) << "cannot keep a copy of" << path << "as" << aside;
+        return {};
+    }
+    if (!dbSyncFolder()) {
+        QFile::remove(aside);
+        return {};
+    }
+    qCWarning(lcDbFiles) << "kept a copy of" << path << "as" << aside;
     return aside;
 }
 
@@ -322,11 +365,12 @@ DbFileState dbCheckFile(const QString& path)
         // The compaction writes the version last: a copy without one was cut off.
         state = DbFileState::CutOff;
     } else {
+        const qint64 version = dbNumber(db, "PRAGMA user_version");
         const QStringList names = Column(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
         QSet<QString> present;
         for (const QString& n : names)
             present.insert(n.toLower());  // names in SQL are not case-sensitive
-        if (!present.contains(FixedObjects()))
+        if (!present.contains(FixedObjects(version)))
             state = DbFileState::Incomplete;
         else if (Column(db, "PRAGMA integrity_check") != QStringList{QStringLiteral("ok")})
             state = DbFileState::Damaged;

@@ -24,9 +24,16 @@ DbFileFault dbLastFileFault();
 // query fails or gives no row.
 qint64 dbNumber(sqlite3* db, const QByteArray& sql, const QVariantList& params = {});
 
-// Tests: asked before each dbRenameOver; a non-zero answer fails the rename with that
-// system error (EPERM, ...) without trying it. An empty function: none fail.
+// Tests: asked before each dbRenameOver and dbKeepCopyAside; a non-zero answer fails it
+// with that system error (EPERM, ...) without trying it. An empty function: none fail.
 void SetRenameFaultForTest(std::function<int(const QString& from, const QString& to)> fault);
+
+// DB_Compact_Database, with `exitMark` (above 0) as the copy's exit mark, written with
+// its rows before its version (the source keeps its own).
+DbStepResult dbCompactMarked(const QString& source, const QString& target, qint64 exitMark);
+
+// Tells the test hook of SetRotationStepHookForTest that a file step is done.
+void dbFileStepReached(const char* step);
 
 bool dbSyncPath(const QString& path);
 // Syncs the folder that holds the database, so that its renames are on disk.
@@ -44,6 +51,10 @@ bool dbCopyMode(const QString& from, const QString& to);
 // of the program deletes or reuses: `path` + ".unused-" + date and time (+ a number when
 // taken). The file is kept, never deleted. Gives the new name, empty on failure.
 QString dbKeepAside(const QString& path);
+// The same name for a second name of `path` (a hard link, or a synced copy where the file
+// system has none), so that `path` keeps its name until something else takes its place.
+// Gives the new name, empty on failure (nothing is left under it then).
+QString dbKeepCopyAside(const QString& path);
 
 // A complete database: it opens with the key of the settings, holds a schema version,
 // every table and saved query that comes with the file, and passes the engine's full

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <functional>
+#include <tuple>
 #include <utility>
 
 namespace ruzi {
@@ -98,40 +100,56 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     // name next: it is kept aside first.
     if (Present(mdb + QStringLiteral("-journal")))
         KeepAside(mdb + QStringLiteral("-journal"), DbFileState::NotDatabase, report);
-    if (freshState == DbFileState::Complete && dbRemoveIfPresent(mdb) && dbRenameOver(fresh, mdb)) {
-        dbSyncFolder();
-        qCWarning(lcRecovery) << "database restored from" << fresh;
-        report.restoredFrom = fresh;
-        return true;
-    }
+    // A complete file is put in place: the compaction copy by its rename, the backup as
+    // a copy. One that cannot be (a full disk) keeps its name, and nothing is made in its
+    // place, so that the next start, with room, restores from it.
+    const auto restore = [&](const QString& from, const std::function<bool()>& place) {
+        report.restoredFrom = from;
+        dbNoteUntold({report, RotationResult()});  // told at the next start if this one is cut off
+        if (dbRemoveIfPresent(mdb) && place()) {
+            qCWarning(lcRecovery) << "database restored from" << from;
+            dbFileStepReached("restored");
+            return true;
+        }
+        report.restoredFrom.clear();
+        report.restoreFailed = from;
+        report.restoreFault = dbLastFileFault();
+        dbClearUntold();
+        qCWarning(lcRecovery) << "cannot restore the database from" << from << ":" << dbLastFileError();
+        return false;
+    };
+    if (freshState == DbFileState::Complete)
+        return restore(fresh, [&] { return dbRenameOver(fresh, mdb) && (dbSyncFolder(), true); });
     if (Present(fresh))
         KeepAside(fresh, freshState, report);
-    if (bakState == DbFileState::Complete && dbRemoveIfPresent(mdb) && PlaceCopy(bak, mdb)) {
-        qCWarning(lcRecovery) << "database restored from" << bak;
-        report.restoredFrom = bak;
-        return true;
-    }
+    if (bakState == DbFileState::Complete)
+        return restore(bak, [&] { return PlaceCopy(bak, mdb); });
     // Left under its name, it would take the place of the history the user may still
     // want back; the exit keeps aside a backup left so, before it rotates.
     if (Present(bak))
         KeepAside(bak, bakState, report);
-    if (!report.unused.empty())
-        report.usableAside = dbUsableKeptAside();
+    // A new, empty database is made: a complete file kept aside earlier is named.
+    report.usableAside = dbUsableKeptAside();
     return false;
 }
 
 QString dbUsableKeptAside()
 {
     const QDir folder(QFileInfo(DB_Path()).absolutePath());
+    // Newest first: a marked file (written by an exit of this version) before an
+    // unmarked one, then by the mark, the last draw, the stored predictions, the time.
+    using Rank = std::tuple<bool, qint64, qint64, qint64, QDateTime>;
     QString best;
-    QDateTime bestTime;
+    Rank bestRank;
     for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files)) {
-        if (fi.fileName().endsWith(QLatin1String("-journal")))
+        if (fi.fileName().endsWith(QLatin1String("-journal")) ||
+            dbCheckFile(fi.absoluteFilePath()) != DbFileState::Complete)
             continue;
-        if ((best.isEmpty() || fi.lastModified() > bestTime) &&
-            dbCheckFile(fi.absoluteFilePath()) == DbFileState::Complete) {
+        const DbHoldings h = dbHoldings(fi.absoluteFilePath());
+        const Rank rank{h.mark.has_value(), h.mark.value_or(0), h.lastDraw, h.predictions, fi.lastModified()};
+        if (best.isEmpty() || rank > bestRank) {
             best = fi.absoluteFilePath();
-            bestTime = fi.lastModified();
+            bestRank = rank;
         }
     }
     return best;

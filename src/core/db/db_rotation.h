@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -44,6 +45,20 @@ inline bool dbKeyMayOpen(DbFileState state)
     return state == DbFileState::WrongKey || state == DbFileState::NotDatabaseOrKeyMissing;
 }
 
+// What a database file holds, as a box tells the user: the last draw and the number of
+// stored predictions; and its exit mark, the number that every exit's compaction writes
+// into the file it puts in place, one higher than the database's and the backup's marks.
+// A file copied from an earlier exit carries that exit's mark; deleting draws or
+// predictions changes no mark.
+struct DbHoldings {
+    bool read = false;          // the file opened with the key of the settings
+    qint64 lastDraw = 0;        // 0: no draw
+    qint64 draws = 0;           // rows of past_data
+    qint64 predictions = 0;     // rows of result_data
+    std::optional<qint64> mark;  // none: a file of an earlier version, or one no exit has marked
+};
+DbHoldings dbHoldings(const QString& path);
+
 // What the exit's compaction did.
 struct RotationResult {
     bool ok = false;
@@ -62,17 +77,28 @@ struct RotationResult {
     // that it stays as it is.
     QString backupNotKeptAside;
     DbFileState backupState = DbFileState::Complete;  // of the backup found, when one of the two is set
-    bool backupNewer = false;  // the backup found was complete, and held what the database lacks
+    // The backup found was complete and newer than the database: its exit mark was higher
+    // (byMark), or, for a database without a mark, it held draws or predictions that the
+    // database lacks.
+    bool backupNewer = false;
+    bool byMark = false;
+    // For a newer backup: what it and the database held, as the exit found them.
+    DbHoldings backupHolds;
+    DbHoldings databaseHolds;
+    qint64 backupLacksDraws = 0;  // draws of the database that the backup lacks
     explicit operator bool() const { return ok; }
 };
 
 // 0. a Ruzi_Tessen.bak that is no usable database (and not the database under a second
-// name), or one that holds draws or predictions the database lacks (the database an
-// older copy of itself; see dbBackupHoldsMore, asked with Now_Time, the draw whose
-// predictions the exit has just stored), is kept aside (dbKeepAside); when it cannot
-// be, nothing else is done;
+// name), or one newer than the database (the database an older copy of itself: the
+// backup's exit mark is higher; for a database without a mark, see dbBackupHoldsMore,
+// asked with Now_Time, the draw whose predictions the exit has just stored), is kept
+// aside under a second name (dbKeepCopyAside), so that it keeps its own name until the
+// new backup replaces it; when it cannot be, nothing else is done; a failure of a later
+// step before the new backup is in place removes that second name again;
 // 1. a leftover Ruzi_Tessen_New.mdb is deleted; 2. the database is compacted into it
-// (synced to disk) and given the database's mode; 3. Ruzi_Tessen.bak is replaced by the
+// (synced to disk), with the exit mark one higher than the database's and the backup's,
+// and given the database's mode; 3. Ruzi_Tessen.bak is replaced by the
 // database as it is now (a hard link, or a synced copy where the file system has none);
 // 4. the compacted file replaces Ruzi_Tessen.mdb in one rename. A Ruzi_Tessen.mdb that
 // is a symbolic link stays one: the compacted file is written beside the file it points
@@ -91,6 +117,10 @@ RotationResult compactAndRotate(const CompactFn& compact = {});
 // (there the list is what the user wants). Both files open with the key of the settings.
 bool dbBackupHoldsMore(const QString& backup, const QString& database, int listDraw);
 
+// The number of draws of `database` that `file` lacks; -1 when either does not open
+// with the key of the settings.
+qint64 dbDrawsMissingFrom(const QString& file, const QString& database);
+
 // The file a database path leads to: the path itself, or, for a symbolic link, the file
 // it points to (through every link), whether or not that file exists.
 QString dbLinkTarget(const QString& path);
@@ -99,8 +129,9 @@ QString dbLinkTarget(const QString& path);
 // restores DB_Compact_Database), so a test can make it fail part-way.
 void SetCompactForTest(CompactFn compact);
 // Tests: called by compactAndRotate after each of its steps with the step's name
-// ("compacted", "backup linked", "backup placed", "renamed"), so that a test can end
-// the process there as a kill would.
+// ("kept aside", "compacted", "backup linked", "backup placed", "renamed"), and by
+// recoverDatabaseFiles with "restored" once a database is put back, so that a test can
+// end the process there as a kill would.
 void SetRotationStepHookForTest(std::function<void(const char* step)> hook);
 // Tests: called by DB_Compact_Database on its connection with "attached" (the copy is
 // attached, nothing written yet) and "exported" (every table, view, index and row is in
@@ -133,6 +164,11 @@ struct DbRecoveryReport {
     // connected): nothing was done, so that the link leads to the database again once
     // the file is back.
     QString missingLinkTarget;
+    // A complete file that could not be put in the place of the missing database (a full
+    // disk): it keeps its name and no database is made, so that the next start, with the
+    // cause lifted, restores from it. The cause is restoreFault.
+    QString restoreFailed;
+    DbFileFault restoreFault = DbFileFault::None;
     // The compaction copy could not be kept aside: the exit, which deletes a leftover
     // copy before it compacts, must not compact in this session.
     bool copyAtRisk() const
@@ -156,12 +192,34 @@ struct DbRecoveryReport {
 //   a damaged file) is never used and never deleted: it is kept aside under a name of
 //   its own (see dbKeepAside). When none is complete and one may be a database that
 //   another key opens, every file stays as it is (see DbRecoveryReport::leftForKey).
+//   A complete one that cannot be put in place stays under its name (restoreFailed).
+//   Before a restore's last step, what it did is noted for the user (dbNoteUntold), so
+//   that a start cut off before its box is answered is told at the next start.
 // What it did goes to `report` when one is given.
 bool recoverDatabaseFiles(DbRecoveryReport* report = nullptr);
 
-// Of the files kept aside by earlier starts and exits (see dbKeepAside), the most
-// recently written one that is complete with the key of the settings; empty: none.
-// Checks each in full: for a start that has something to say anyway.
+// Of the files kept aside by earlier starts and exits (see dbKeepAside), the newest one
+// that is complete with the key of the settings: the highest exit mark, a marked file
+// before an unmarked one, then the last draw, the number of stored predictions and the
+// time it was written; empty: none. Checks each in full: for a start that has something
+// to say anyway.
 QString dbUsableKeptAside();
+
+// What a start's restore or an exit's keep-aside did, kept in the program folder
+// (Ruzi_Tessen.untold) from just before its last file step until the user has answered
+// its box, so that a start after a kill can tell it.
+struct DbUntold {
+    DbRecoveryReport restore;  // restore.restoredFrom: a start put the database back
+    RotationResult exit;       // exit.backupKeptAside: an exit kept the backup aside
+};
+// Notes `untold` (replacing what was noted); false when it could not be written.
+bool dbNoteUntold(const DbUntold& untold);
+// What a start or an exit that was cut off before its box was answered left untold, as
+// far as it still holds: a restore whose database is in place, a kept file that is not
+// the backup itself (one that still is, left by an exit cut off before the new backup
+// was in place, is removed: the backup keeps its name). Nothing when all was told.
+std::optional<DbUntold> dbUntold();
+// The user has been told: the note is removed.
+void dbClearUntold();
 
 }  // namespace ruzi

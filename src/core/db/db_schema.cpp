@@ -164,6 +164,10 @@ const std::vector<SchemaStep>& dbSchemaSteps()
         // counts find all they need in it instead of looking up each draw in the table.
         {3,
          {QStringLiteral("DROP INDEX IF EXISTS past_data_newest"), QStringLiteral("CREATE INDEX ") + NewestIndexBody()}},
+        // Step 4: the exit mark, a number that every exit's compaction raises in the file
+        // it puts in place (see dbExitMark). The table comes without a row: a file that
+        // has not been through an exit since carries no mark.
+        {4, {QStringLiteral("CREATE TABLE IF NOT EXISTS exit_mark (Mark INTEGER NOT NULL)")}},
     };
     return steps;
 }

@@ -585,6 +585,150 @@ TEST_F(DbRotation, ABackupHoldingWhatTheDatabaseLacksIsKeptAsideFirst)
     }
 }
 
+// The exits of a user's folder, one after another: each puts a database in place whose
+// exit mark is one higher than the database's and the backup's. A deletion of the
+// user's own changes no mark and raises nothing; an older copy of the database put in
+// place is told by its lower mark, whatever it lacks, and once the user has chosen
+// (following the box or not) the next exit is quiet.
+TEST_F(DbRotation, TheExitMarkTellsAnOlderCopyPutInPlaceFromADeletion)
+{
+    const auto exec = [](const char* sql) {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, sql, "x"));
+        cn.close();
+        DB_Close_All();
+    };
+    const auto exitQuietly = [&] {
+        const QStringList kept = namesStartingWith("Ruzi_Tessen.bak.unused-");
+        const RotationResult r = compactAndRotate();
+        EXPECT_TRUE(r) << r.reason.toStdString();
+        EXPECT_FALSE(r.backupNewer);
+        EXPECT_EQ(namesStartingWith("Ruzi_Tessen.bak.unused-"), kept);
+    };
+    makeDatabase(3);
+    EXPECT_FALSE(dbHoldings(DB_Path()).mark);  // no exit yet
+    exitQuietly();
+    EXPECT_EQ(dbHoldings(DB_Path()).mark, 1);
+    const QByteArray firstExit = readFile(DB_Path());
+    exec("INSERT INTO past_data (Time_No) VALUES (4)");
+    exitQuietly();
+    exitQuietly();
+    EXPECT_EQ(dbHoldings(DB_Path()).mark, 3);
+    EXPECT_EQ(dbHoldings(dbBakPath()).mark, 2);
+    // Deletions: the backup holds what the database lacks, and the exit says nothing.
+    exec("DELETE FROM past_data WHERE Time_No = 4");
+    exitQuietly();
+    exec("DELETE FROM past_data WHERE Time_No = 3");
+    exitQuietly();
+    EXPECT_EQ(draws(), 2);
+    // The copy of the first exit put in place: the backup (draws 1, 2) holds nothing it
+    // lacks, and costs nothing.
+    DB_Close_All();
+    writeFile(DB_Path(), firstExit);
+    exitQuietly();
+    // One exit later the backup is that copy: a deletion again raises nothing.
+    exec("DELETE FROM past_data WHERE Time_No = 1");
+    exitQuietly();
+    // Draws entered, two exits, then the older copy put in place: its mark is lower.
+    exec("INSERT INTO past_data (Time_No) VALUES (1), (5), (6)");
+    exec("DELETE FROM past_data WHERE Time_No = 2");
+    exitQuietly();
+    exitQuietly();
+    const QByteArray newer = readFile(dbBakPath());
+    DB_Close_All();
+    writeFile(DB_Path(), firstExit);
+    const RotationResult r = compactAndRotate();
+    ASSERT_TRUE(r) << r.reason.toStdString();
+    EXPECT_TRUE(r.backupNewer);
+    EXPECT_TRUE(r.byMark);
+    EXPECT_EQ(readFile(r.backupKeptAside), newer);
+    EXPECT_EQ(r.backupHolds.lastDraw, 6);
+    EXPECT_EQ(r.backupHolds.draws, 4);
+    EXPECT_EQ(r.databaseHolds.lastDraw, 3);
+    EXPECT_EQ(r.databaseHolds.draws, 3);
+    EXPECT_EQ(r.backupLacksDraws, 1);  // draw 2, deleted later
+    const QString kept = r.backupKeptAside;
+    // The next exit is quiet, whether the user put the kept file in place or not.
+    for (const bool followed : {false, true}) {
+        SCOPED_TRACE(followed);
+        const QByteArray database = readFile(DB_Path());
+        const QByteArray backup = readFile(dbBakPath());
+        if (followed) {
+            DB_Close_All();
+            ASSERT_TRUE(QFile::remove(DB_Path()));
+            ASSERT_TRUE(QFile::copy(kept, DB_Path()));
+        }
+        exitQuietly();
+        exitQuietly();
+        EXPECT_EQ(draws(), followed ? 4 : 3);
+        DB_Close_All();
+        writeFile(DB_Path(), database);
+        writeFile(dbBakPath(), backup);
+    }
+}
+
+// A database of an earlier version carries no mark: what it lacks decides once, and the
+// exits after it go by the marks.
+TEST_F(DbRotation, AnUnmarkedDatabaseIsJudgedByWhatItLacksOnce)
+{
+    makeDatabase(4);
+    ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
+    makeDatabase(3);  // lacks draw 4 of the backup; neither carries a mark
+    RotationResult r = compactAndRotate();
+    ASSERT_TRUE(r) << r.reason.toStdString();
+    EXPECT_TRUE(r.backupNewer);
+    EXPECT_FALSE(r.byMark);
+    EXPECT_EQ(dbHoldings(DB_Path()).mark, 1);
+    EXPECT_FALSE(dbHoldings(dbBakPath()).mark);
+    // A deletion before the next exit: the backup without a mark is older than any
+    // marked database.
+    DbConnection cn;
+    ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+    ASSERT_TRUE(DB_SQL_Exec(cn, "DELETE FROM past_data WHERE Time_No = 3", "x"));
+    cn.close();
+    DB_Close_All();
+    r = compactAndRotate();
+    ASSERT_TRUE(r) << r.reason.toStdString();
+    EXPECT_FALSE(r.backupNewer);
+    EXPECT_EQ(namesStartingWith("Ruzi_Tessen.bak.unused-").size(), 1);  // the first exit's only
+}
+
+// A newer backup is kept aside under a second name: it keeps its own until the new
+// backup replaces it, and an exit that fails before that leaves the folder as it was.
+TEST_F(DbRotation, ANewerBackupKeepsItsNameUntilTheNewBackupIsInPlace)
+{
+    makeDatabase(5);
+    ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
+    const QByteArray backup = readFile(dbBakPath());
+    makeDatabase(2);
+    bool heldDuringCompaction = false;
+    SetCompactHookForTest([&](sqlite3* db, const char* step) {
+        if (QByteArrayView(step) != "attached")
+            return;
+        heldDuringCompaction = readFile(dbBakPath()) == backup &&
+                               namesStartingWith("Ruzi_Tessen.bak.unused-").size() == 1;
+        sqlite3_exec(db, "PRAGMA ruzi_compact.max_page_count = 2", nullptr, nullptr, nullptr);  // a full disk
+    });
+    RotationResult r = compactAndRotate();
+    SetCompactHookForTest({});
+    EXPECT_TRUE(heldDuringCompaction);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.fault, DbFileFault::Full);
+    EXPECT_TRUE(r.backupUnchanged);
+    EXPECT_TRUE(r.backupKeptAside.isEmpty());
+    EXPECT_EQ(readFile(dbBakPath()), backup);
+    EXPECT_TRUE(namesStartingWith("Ruzi_Tessen.bak.unused-").isEmpty());
+    EXPECT_FALSE(dbUntold());
+    // With room, the next exit keeps it aside and puts the new backup in place.
+    r = compactAndRotate();
+    ASSERT_TRUE(r) << r.reason.toStdString();
+    EXPECT_TRUE(r.backupNewer);
+    EXPECT_EQ(readFile(r.backupKeptAside), backup);
+    EXPECT_FALSE(dbSameFile(r.backupKeptAside, dbBakPath()));
+    EXPECT_EQ(draws(), 2);
+}
+
 TEST_F(DbRotation, ANewerBackupThatCannotBeKeptAsideStopsTheExit)
 {
     makeDatabase(5);

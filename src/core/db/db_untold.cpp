@@ -1,0 +1,114 @@
+// What a start's restore or an exit's keep-aside did, noted in the program folder until
+// the user has been told, so that a start after a kill tells it.
+#include "core/db/db_access.h"
+#include "core/db/db_files.h"
+#include "core/db/db_rotation.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStringList>
+#include <unistd.h>
+
+namespace ruzi {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcUntold, "ruzi.db.untold")
+
+QString NotePath() { return QFileInfo(DB_Path()).absolutePath() + QStringLiteral("/Ruzi_Tessen.untold"); }
+
+const QChar kTab = QLatin1Char('\t');
+
+// One line per fact, its kind first, its fields separated by tabs (no path holds one
+// that the program writes, and a line that does not read is passed over).
+QByteArray Lines(const DbUntold& u)
+{
+    QStringList lines;
+    if (!u.restore.restoredFrom.isEmpty())
+        lines << QStringLiteral("restored") + kTab + u.restore.restoredFrom;
+    for (const auto& un : u.restore.unused)
+        lines << QStringLiteral("unused") + kTab + un.from + kTab + un.to + kTab +
+                     QString::number(static_cast<int>(un.state));
+    if (!u.exit.backupKeptAside.isEmpty())
+        lines << QStringLiteral("kept") + kTab + u.exit.backupKeptAside + kTab +
+                     QString::number(static_cast<int>(u.exit.backupState)) + kTab +
+                     QString::number(u.exit.backupNewer ? 1 : 0) + kTab + QString::number(u.exit.byMark ? 1 : 0);
+    return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
+
+}  // namespace
+
+bool dbNoteUntold(const DbUntold& untold)
+{
+    const QString path = NotePath();
+    const QString tmp = path + QStringLiteral(".tmp");
+    QFile::remove(tmp);
+    QFile f(tmp);
+    const QByteArray bytes = Lines(untold);
+    bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
+    f.close();
+    ok = ok && dbRenameOver(tmp, path) && dbSyncFolder();
+    if (!ok) {
+        QFile::remove(tmp);
+        qCWarning(lcUntold) << "cannot note what is still to be told in" << path;
+    }
+    return ok;
+}
+
+void dbClearUntold()
+{
+    if (QFileInfo::exists(NotePath()) && QFile::remove(NotePath()))
+        dbSyncFolder();
+}
+
+std::optional<DbUntold> dbUntold()
+{
+    QFile f(NotePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    f.close();
+    DbUntold u;
+    const QString mdb = dbLinkTarget(DB_Path());
+    for (const QString& line : lines) {
+        const QStringList p = line.split(kTab);
+        if (p.size() == 2 && p[0] == QLatin1String("restored")) {
+            u.restore.restoredFrom = p[1];
+        } else if (p.size() == 4 && p[0] == QLatin1String("unused")) {
+            u.restore.unused.push_back({p[1], p[2], static_cast<DbFileState>(p[3].toInt())});
+        } else if (p.size() == 5 && p[0] == QLatin1String("kept")) {
+            u.exit.backupKeptAside = p[1];
+            u.exit.backupState = static_cast<DbFileState>(p[2].toInt());
+            u.exit.backupNewer = p[3] == QLatin1String("1");
+            u.exit.byMark = p[4] == QLatin1String("1");
+        }
+    }
+    // A restore cut off before its database was in place is done again by this start,
+    // which tells it then.
+    if (QFileInfo(mdb).size() <= 0)
+        u.restore = DbRecoveryReport();
+    u.restore.databaseMissing = !u.restore.restoredFrom.isEmpty();
+    const QString kept = u.exit.backupKeptAside;
+    if (!kept.isEmpty() && (!QFileInfo::exists(kept) || dbSameFile(kept, dbBakPath()))) {
+        // An exit cut off before its new backup was in place: the backup still has its
+        // name, and the next exit decides again.
+        if (QFileInfo::exists(kept) && QFile::remove(kept))
+            dbSyncFolder();
+        qCWarning(lcUntold) << "the second name" << kept << "of the backup is not needed";
+        u.exit = RotationResult();
+    }
+    if (!u.exit.backupKeptAside.isEmpty()) {
+        u.exit.ok = true;
+        if (u.exit.backupNewer) {
+            u.exit.backupHolds = dbHoldings(kept);
+            u.exit.databaseHolds = dbHoldings(mdb);
+            u.exit.backupLacksDraws = dbDrawsMissingFrom(kept, mdb);
+        }
+    }
+    if (u.restore.restoredFrom.isEmpty() && u.exit.backupKeptAside.isEmpty())
+        return std::nullopt;
+    return u;
+}
+
+}  // namespace ruzi
