@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,15 +32,38 @@ bool CompactAndDieMidway(const QString& source, const QString& target)
     const std::shared_ptr<DbHandle> h = DbAcquire(source);
     if (!h)
         return false;
+    static QString copy;  // beside the file a linked database points to, or dbNewPath()
+    copy = target;
     sqlite3_progress_handler(
         h->db(), 20,
         [](void*) -> int {
-            if (QFileInfo(dbNewPath()).size() >= 16 * 1024)
+            if (QFileInfo(copy).size() >= 16 * 1024)
                 Die();
             return 0;
         },
         nullptr);
     return DB_Compact_Database(source, target).ok;
+}
+
+// Runs the exit's compaction and backup in a child killed at `step`; true when the
+// child died by the kill.
+bool KilledAt(const char* step)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const QByteArray at(step);
+        if (at == "copying")
+            SetCompactForTest(&CompactAndDieMidway);
+        else
+            SetRotationStepHookForTest([at](const char* reached) {
+                if (at == reached)
+                    Die();
+            });
+        compactAndRotate();
+        ::_exit(0);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 class ExitKill : public ShellTest, public ::testing::WithParamInterface<const char*> {
@@ -64,26 +88,7 @@ protected:
         DB_Close_All();
         ui().messages.clear();
     }
-    // Runs the exit's compaction and backup in a child killed at `step`; true when the
-    // child died by the kill.
-    static bool killedAt(const char* step)
-    {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const QByteArray at(step);
-            if (at == "copying")
-                SetCompactForTest(&CompactAndDieMidway);
-            else
-                SetRotationStepHookForTest([at](const char* reached) {
-                    if (at == reached)
-                        Die();
-                });
-            compactAndRotate();
-            ::_exit(0);
-        }
-        int status = 0;
-        return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
+    static bool killedAt(const char* step) { return KilledAt(step); }
     const QStringList kBoth{"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"};
 };
 
@@ -138,16 +143,20 @@ INSTANTIATE_TEST_SUITE_P(Steps, ExitKill,
                              return name.toStdString();
                          });
 
-// An older copy of the database put in place, and the exit that keeps the newer backup
-// aside killed at each of its steps: the backup keeps its name until the new one is in
-// place, so the next start finds it there, or, once it was replaced, names the kept file
-// in the box the killed exit never showed. Following the one box given brings the whole
-// history back, and the exits after it are quiet.
-class OlderCopyExitKill : public ExitKill {
+// An older copy of the database put in place (a plain file, one reached through a link,
+// an encrypted one), and the exit that keeps the newer backup aside killed at each of
+// its steps: the backup keeps its name until the new one is in place, so the next start
+// finds it there, or, once it was replaced, names the kept file in the box the killed
+// exit never showed. Following the one box given brings the whole history back, and the
+// exits after it are quiet.
+class OlderCopyExitKill : public ShellTest,
+                          public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        if (kind() == "encrypted")
+            INI_Write(Ini_File, "DB_PassWord", "鍵");
         load(SmallHistory());
         insertStoredPredictions(106, {"01-02-03-04-05-06"});
         liveOnce();
@@ -161,8 +170,24 @@ protected:
         liveOnce();
         DB_Close_All();
         writeFile(DB_Path(), older);
+        if (kind() == "linked") {
+            ASSERT_TRUE(QDir().mkpath(tmpPath() + "/drive"));
+            ASSERT_TRUE(QFile::rename(DB_Path(), target()));
+            ASSERT_TRUE(QFile::link(target(), DB_Path()));
+        }
         ui().messages.clear();
     }
+    void TearDown() override
+    {
+        SetRotationStepHookForTest({});
+        INI_Write(Ini_File, "DB_PassWord", QString());
+        ShellTest::TearDown();
+    }
+    QByteArray step() const { return std::get<0>(GetParam()); }
+    QByteArray kind() const { return std::get<1>(GetParam()); }
+    QString target() const { return tmpPath() + "/drive/history.mdb"; }
+    // The file the database is: the link's target for a linked one.
+    QString databaseFile() const { return kind() == "linked" ? target() : DB_Path(); }
     void liveOnce()
     {
         open();
@@ -176,9 +201,8 @@ protected:
 
 TEST_P(OlderCopyExitKill, TheKeptFileIsNamedOnceAndFollowingItGivesTheWholeHistory)
 {
-    const QByteArray step(GetParam());
-    ASSERT_TRUE(killedAt(GetParam()));
-    const bool replaced = step == "backup placed" || step == "renamed";
+    ASSERT_TRUE(KilledAt(step().constData()));
+    const bool replaced = step() == "backup placed" || step() == "renamed";
     const QString olderCopy = QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに置き換わって"
                                              "いました！新しいバックアップを作る前に、別名で残しました：\n");
     open();
@@ -210,10 +234,11 @@ TEST_P(OlderCopyExitKill, TheKeptFileIsNamedOnceAndFollowingItGivesTheWholeHisto
         ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
         EXPECT_TRUE(ui().messages[0].text.startsWith(olderCopy + kept + "\n")) << ui().messages[0].text.toStdString();
     }
-    // As the box says, in its order, with the program closed.
+    // As the box says, in its order, with the program closed: the database's file
+    // renamed, the kept file copied to its name.
     DB_Close_All();
-    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + ".older"));
-    ASSERT_TRUE(QFile::copy(kept, DB_Path()));
+    ASSERT_TRUE(QFile::rename(databaseFile(), databaseFile() + ".older"));
+    ASSERT_TRUE(QFile::copy(kept, databaseFile()));
     for (int life = 0; life < 2; ++life) {
         SCOPED_TRACE(life);
         ui().messages.clear();
@@ -225,16 +250,19 @@ TEST_P(OlderCopyExitKill, TheKeptFileIsNamedOnceAndFollowingItGivesTheWholeHisto
         EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
     }
     EXPECT_EQ(keptFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(DB_Path()).isSymLink(), kind() == "linked");
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, OlderCopyExitKill,
-                         ::testing::Values("kept aside", "copying", "compacted", "backup linked", "backup placed",
-                                           "renamed"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             QString name = QString::fromLatin1(info.param);
-                             name.replace(' ', '_');
-                             return name.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, OlderCopyExitKill,
+    ::testing::Combine(::testing::Values("kept aside", "copying", "compacted", "backup linked", "backup placed",
+                                         "renamed"),
+                       ::testing::Values("plain", "linked", "encrypted")),
+    [](const ::testing::TestParamInfo<std::tuple<const char*, const char*>>& info) {
+        QString name = QString::fromLatin1(std::get<0>(info.param)) + '_' + QString::fromLatin1(std::get<1>(info.param));
+        name.replace(' ', '_');
+        return name.toStdString();
+    });
 
 }  // namespace
 }  // namespace ruzi::test
