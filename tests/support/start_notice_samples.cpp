@@ -85,6 +85,12 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     newerKeptAside.ok = true;
     newerKeptAside.backupNewer = true;
     newerKeptAside.backupKeptAside = dbBakPath() + stamp;
+    // An older copy told by its mark, with what each file holds and what the kept one lacks.
+    RotationResult newerByMark = newerKeptAside;
+    newerByMark.byMark = true;
+    newerByMark.backupHolds = {true, 2137, 2137, 40, 12};
+    newerByMark.databaseHolds = {true, 2138, 2101, 0, 9};
+    newerByMark.backupLacksDraws = 1;
     RotationResult newerNotKeptAside;
     newerNotKeptAside.backupNewer = true;
     newerNotKeptAside.backupNotKeptAside = dbBakPath();
@@ -93,9 +99,13 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     fullDisk.failedIn = QFileInfo(DB_Path()).absolutePath();
     fullDisk.backupUnchanged = true;
     i = 0;
-    for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerNotKeptAside, &fullDisk})
+    for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerByMark, &newerNotKeptAside, &fullDisk})
         for (const StartNotice& n : rotationNotices(*r))
             boxes.push_back({QStringLiteral("exit_notice_%1").arg(++i), n});
+    DbUntold untold;
+    untold.exit = newerByMark;
+    for (const StartNotice& n : untoldNotices(untold))
+        boxes.push_back({QStringLiteral("untold_notice_%1").arg(++i), n});
     const QString linked = QStringLiteral("/media/ruzi/外付けディスク/ルジ鉄扇/Ruzi_Tessen.mdb");
     boxes.push_back({QStringLiteral("start_failed_missing_link"), missingLinkTargetNotice(linked, false)});
     boxes.push_back({QStringLiteral("start_failed_missing_link_good_backup"), missingLinkTargetNotice(linked, true)});
