@@ -121,6 +121,34 @@ protected:
         quietLife();
         return older;
     }
+    // The older copy put in place and one life over it, `work` done in the window: its
+    // exit keeps the backup aside with one box (of the text `box` gives for the kept
+    // file, when given). Gives the kept file.
+    QString lifeOverAnOlderCopy(const std::function<void()>& work, const std::function<QString(const QString&)>& box)
+    {
+        const QByteArray older = livedOnAfterAnOlderCopy();
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        ui().messages.clear();
+        EXPECT_TRUE(start());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        if (work)
+            work();
+        ui().messages.clear();
+        EXPECT_TRUE(exitProgram());
+        const QStringList kept = keptFiles();
+        EXPECT_EQ(kept.size(), 1) << kept.join('|').toStdString();
+        const QString aside = kept.isEmpty() ? QString() : App_Path + kept[0];
+        EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        if (!ui().messages.empty()) {
+            EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
+            EXPECT_EQ(ui().messages[0].style, 48);
+            if (box) {
+                EXPECT_EQ(ui().messages[0].text.toStdString(), box(aside).toStdString());
+            }
+        }
+        return aside;
+    }
     // The exit's box about a backup newer than the database, as it names the kept file.
     QString olderCopyBox(const QString& kept, const QString& keptHolds, const QString& databaseHolds,
                          const QString& lacks = QString())
@@ -192,25 +220,10 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
          }},
         {"an older copy put in place",
          [&] {
-             const QByteArray older = livedOnAfterAnOlderCopy();
-             DB_Close_All();
-             writeFile(db, older);
-             ui().messages.clear();
-             EXPECT_TRUE(start());
-             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-             EXPECT_TRUE(exitProgram());
-             const QStringList kept = keptFiles();
-             EXPECT_EQ(kept.size(), 1) << kept.join('|').toStdString();
-             const QString aside = kept.isEmpty() ? QString() : App_Path + kept[0];
-             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-             if (!ui().messages.empty()) {
-                 EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
-                 EXPECT_EQ(ui().messages[0].style, 48);
-                 EXPECT_EQ(ui().messages[0].text.toStdString(),
-                           olderCopyBox(aside, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
-                                        QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"))
-                               .toStdString());
-             }
+             const QString aside = lifeOverAnOlderCopy({}, [&](const QString& kept) {
+                 return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
+                                     QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"));
+             });
              putBack(aside);
              quietLife();
              quietLife();
@@ -218,25 +231,12 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
          }},
         {"an older copy put in place and a draw entered after it",
          [&] {
-             const QByteArray older = livedOnAfterAnOlderCopy();
-             DB_Close_All();
-             writeFile(db, older);
-             ui().messages.clear();
-             EXPECT_TRUE(start());
-             enterDraw(107);
-             EXPECT_TRUE(exitProgram());
-             const QStringList kept = keptFiles();
-             EXPECT_EQ(kept.size(), 1) << kept.join('|').toStdString();
-             const QString aside = kept.isEmpty() ? QString() : App_Path + kept[0];
-             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-             if (!ui().messages.empty()) {
-                 EXPECT_EQ(ui().messages[0].text.toStdString(),
-                           olderCopyBox(aside, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
-                                        QStringLiteral("当選数字6回分（第107回まで）、予想数字2件"),
-                                        QStringLiteral("\n別名で残したファイルには、今のデータベースにある当選数字のうち"
-                                                       "1回分が入っていません！元に戻したときは、入力し直して下さい！"))
-                               .toStdString());
-             }
+             const QString aside = lifeOverAnOlderCopy([&] { enterDraw(107); }, [&](const QString& kept) {
+                 return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
+                                     QStringLiteral("当選数字6回分（第107回まで）、予想数字2件"),
+                                     QStringLiteral("\n別名で残したファイルには、今のデータベースにある当選数字のうち"
+                                                    "1回分が入っていません！元に戻したときは、入力し直して下さい！"));
+             });
              // As the box says: the kept file put in place, the draw it lacks entered again.
              putBack(aside);
              quietLife([&] { enterDraw(107); });
@@ -246,13 +246,7 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
          }},
         {"an older copy put in place, the box not followed",
          [&] {
-             const QByteArray older = livedOnAfterAnOlderCopy();
-             DB_Close_All();
-             writeFile(db, older);
-             EXPECT_TRUE(start());
-             ui().messages.clear();
-             EXPECT_TRUE(exitProgram());
-             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             lifeOverAnOlderCopy({}, {});
              quietLife();
              quietLife();
              EXPECT_EQ(keptFiles().size(), 1);

@@ -590,11 +590,7 @@ TEST_F(StartOutcomes, EachKeyBoxNamesTheFilesOwnCauseAndNoDatabaseIsMadeUnderAKe
         EXPECT_EQ(readFile(bak), encryptedBak);
         // As the box says: the kept file copied to the database's name.
         ASSERT_TRUE(QFile::copy(keptEarlier, db));
-        ui().messages.clear();
-        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-        ASSERT_TRUE(exitProgram());
-        EXPECT_EQ(held(), kHistory);
+        startsWithEverything();
         EXPECT_EQ(readFile(keptEarlier), livedBackup_);
     }
 }
@@ -812,6 +808,17 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
         ASSERT_TRUE(QFile::rename(db, target));
         ASSERT_TRUE(QFile::link(target, db));
     };
+    // Two later lives entered two draws and the predictions of the draw after; then the
+    // database was replaced by an older copy of itself, one draw short and without
+    // predictions.
+    const auto olderDatabaseBesideNewerBackup = [&] {
+        exec(db, "INSERT INTO past_data (Time_No) VALUES (106), (107); INSERT INTO result_data (Time_No, SEQ, "
+                 "TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (108, 1, 7, 8, 9, 10, 11, 12)");
+        ASSERT_TRUE(compactAndRotate());
+        ASSERT_TRUE(compactAndRotate());
+        writeFile(db, lived_);
+        exec(db, "DELETE FROM past_data WHERE Time_No = 105; DELETE FROM result_data");
+    };
     const auto fillTheDiskUnderTheCompaction = [](bool on) {
         if (!on) {
             SetCompactHookForTest({});
@@ -866,17 +873,7 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
     };
     const std::vector<Case> cases = {
         {"an older database beside a newer backup",
-         [&] {
-             // Two later lives entered two draws and the predictions of the draw after;
-             // then the database was replaced by an older copy of itself, one draw short
-             // and without predictions.
-             exec(db, "INSERT INTO past_data (Time_No) VALUES (106), (107); INSERT INTO result_data (Time_No, SEQ, "
-                      "TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (108, 1, 7, 8, 9, 10, 11, 12)");
-             ASSERT_TRUE(compactAndRotate());
-             ASSERT_TRUE(compactAndRotate());
-             writeFile(db, lived_);
-             exec(db, "DELETE FROM past_data WHERE Time_No = 105; DELETE FROM result_data");
-         },
+         olderDatabaseBesideNewerBackup,
          true, [] { return QString(); },
          [&] {
              const QByteArray newer = readFile(bak);
@@ -899,12 +896,7 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
          }},
         {"an older database through a link beside a newer backup",
          [&] {
-             exec(db, "INSERT INTO past_data (Time_No) VALUES (106), (107); INSERT INTO result_data (Time_No, SEQ, "
-                      "TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (108, 1, 7, 8, 9, 10, 11, 12)");
-             ASSERT_TRUE(compactAndRotate());
-             ASSERT_TRUE(compactAndRotate());
-             writeFile(db, lived_);
-             exec(db, "DELETE FROM past_data WHERE Time_No = 105; DELETE FROM result_data");
+             olderDatabaseBesideNewerBackup();
              linkTheDatabaseFromTheDrive();
          },
          true, [] { return QString(); },
