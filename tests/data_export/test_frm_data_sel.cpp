@@ -399,7 +399,8 @@ TEST_F(FrmDataSelTest, AWindowGrownForAnotherKindStaysWithinTheScreensRoom)
     ClickAt(kind2, QPoint(kind2->width() - 2, kind2->height() / 2));
     ASSERT_EQ(f->chosenKind(), 2);
     ASSERT_TRUE(WaitUntil([&] { return f->height() > height; }));
-    QApplication::processEvents();
+    // Until the move has been made and the window manager has taken it.
+    WaitUntil([&] { return FrameOutsideScreenRoom(f).isEmpty(); });
     EXPECT_EQ(FrameOutsideScreenRoom(f), QString());
     const QRect frame = f->frameGeometry();
     if (frame.height() <= room.height()) {

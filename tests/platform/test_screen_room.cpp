@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace ruzi::test {
@@ -107,12 +108,14 @@ struct GrowingWindow {
         window.setGeometry(window.geometry().translated(to - frame.topLeft()));
         ASSERT_TRUE(WaitUntil([&] { return window.frameGeometry().topLeft() == to; }));
     }
-    void grow(bool on)
+    // Shows or hides the part; then waits until the window stands as `settled` says (the
+    // move made, and taken by the window manager).
+    void grow(bool on, const std::function<bool(const QRect& frame)>& settled)
     {
         const QSize before = window.size();
         more->setVisible(on);
         ASSERT_TRUE(WaitUntil([&] { return window.size() != before; }));
-        QApplication::processEvents();
+        WaitUntil([&] { return settled(window.frameGeometry()); });
     }
     QWidget window;
     QWidget* more = nullptr;
@@ -124,14 +127,14 @@ TEST(ScreenRoom, AWindowThatGrowsMovesUpAndLeftAsFarAsItMustAndNoFurther)
     w.showNearTheCorner(30, 10);
     const QRect room = w.window.screen()->availableGeometry();
     const QRect before = w.window.frameGeometry();
-    w.grow(true);
+    w.grow(true, [&](const QRect& f) { return f.bottom() == room.bottom() && f.right() == room.right(); });
     const QRect after = w.window.frameGeometry();
     EXPECT_EQ(FrameOutsideScreenRoom(&w.window), QString());
     EXPECT_EQ(after.bottom(), room.bottom());  // up by what it grew, less the 30 it had
     EXPECT_EQ(after.right(), room.right());
     EXPECT_LT(after.top(), before.top());
     // Smaller again, it stays where it is; the room it had under it is still there.
-    w.grow(false);
+    w.grow(false, [&](const QRect& f) { return f.topLeft() == after.topLeft(); });
     EXPECT_EQ(w.window.frameGeometry().topLeft(), after.topLeft());
 }
 
@@ -140,7 +143,7 @@ TEST(ScreenRoom, AWindowThatGrowsWithRoomUnderItStaysWhereItIs)
     GrowingWindow w(40);
     w.showNearTheCorner(200, 100);
     const QPoint before = w.window.frameGeometry().topLeft();
-    w.grow(true);
+    w.grow(true, [&](const QRect& f) { return f.topLeft() == before; });
     EXPECT_EQ(w.window.frameGeometry().topLeft(), before);
 }
 
@@ -148,8 +151,8 @@ TEST(ScreenRoom, AWindowThatGrowsTallerThanTheRoomStartsAtItsTop)
 {
     GrowingWindow w(QGuiApplication::primaryScreen()->availableGeometry().height());
     w.showNearTheCorner(30, 10);
-    w.grow(true);
     const QRect room = w.window.screen()->availableGeometry();
+    w.grow(true, [&](const QRect& f) { return f.top() == room.top(); });
     EXPECT_EQ(w.window.frameGeometry().top(), room.top());
     EXPECT_EQ(FrameOutsideScreenRoom(&w.window), QString());
 }

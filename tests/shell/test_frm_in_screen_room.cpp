@@ -47,7 +47,8 @@ TEST_F(FrmInScreenRoomTest, TheEditStateStandsWithinTheScreensRoom)
         PressEnter(f.txtTime_No);
         ASSERT_TRUE(f.editing());
         ASSERT_TRUE(WaitUntil([&] { return f.height() > height; }));
-        QApplication::processEvents();
+        // Until the move has been made and the window manager has taken it.
+        WaitUntil([&] { return f.frameGeometry().bottom() == room.bottom(); });
         EXPECT_EQ(FrameOutsideScreenRoom(&f), QString());
         EXPECT_EQ(f.frameGeometry().bottom(), room.bottom());  // up by no more than it must
         for (QPushButton* b : {f.cmdOK, f.cmdEnd})
@@ -56,6 +57,7 @@ TEST_F(FrmInScreenRoomTest, TheEditStateStandsWithinTheScreensRoom)
         const QPoint at = f.frameGeometry().topLeft();
         f.cmdEnd->click();
         ASSERT_TRUE(WaitUntil([&] { return f.height() < height + 1; }));
+        WaitUntil([&] { return f.frameGeometry().topLeft() == at; });
         EXPECT_EQ(f.frameGeometry().topLeft(), at);
     }
 }
