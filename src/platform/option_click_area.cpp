@@ -1,5 +1,7 @@
 #include "platform/option_click_area.h"
 
+#include "platform/application_filter.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -79,13 +81,6 @@ private:
 
 }  // namespace
 
-void installWholeAreaClicks()
-{
-    static WholeAreaClicks* filter = nullptr;
-    if (filter || !QCoreApplication::instance())
-        return;
-    filter = new WholeAreaClicks(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
-}
+void installWholeAreaClicks() { installApplicationFilterOnce<WholeAreaClicks>(); }
 
 }  // namespace ruzi

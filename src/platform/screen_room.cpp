@@ -1,6 +1,7 @@
 #include "platform/screen_room.h"
 
-#include <QCoreApplication>
+#include "platform/application_filter.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -117,13 +118,6 @@ void keepWithinScreenRoom(QWidget* window)
         window->setGeometry(window->geometry().translated(shift));
 }
 
-void installKeepWithinScreenRoom()
-{
-    static GrowthWithinRoom* filter = nullptr;
-    if (filter || !QCoreApplication::instance())
-        return;
-    filter = new GrowthWithinRoom(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
-}
+void installKeepWithinScreenRoom() { installApplicationFilterOnce<GrowthWithinRoom>(); }
 
 }  // namespace ruzi
