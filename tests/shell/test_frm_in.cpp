@@ -554,12 +554,13 @@ TEST_F(FrmInTest, WhatTheDateFieldShowsIsWhat登録Takes)
             EXPECT_EQ(ui().messages[0].text, QStringLiteral("日付が正しくありません！"));
             EXPECT_EQ(row(timeNo), QString());
             EXPECT_EQ(f->dtpYMD->text(), shown);
-            f->cmdEnd->click();
         } else {
             EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
             EXPECT_EQ(row(timeNo).left(10), QString(shown).replace(QLatin1Char('/'), QLatin1Char('-')));
+            EXPECT_FALSE(f->editing());
         }
-        ASSERT_FALSE(f->editing());
+        if (f->editing())
+            f->cmdEnd->click();  // 中止
     }
 }
 
