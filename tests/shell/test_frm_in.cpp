@@ -13,6 +13,7 @@
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -610,6 +611,32 @@ TEST_F(FrmInTest, TabAndShiftTabLeaveTheDateFieldInOnePress)
     EXPECT_EQ(QApplication::focusWidget(), f->txtTNo[0]) << "Tab after a refusal";
 }
 
+// A date picked from the calendar drop-down takes the place of a red text, even the date
+// under it (the one the calendar opens at), and is the date stored.
+TEST_F(FrmInTest, ADatePickedFromTheCalendarReplacesARedText)
+{
+    lookUp(QStringLiteral("3"));
+    for (size_t i = 0; i < 6; ++i)
+        f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
+    f->txtTNoB->setText(QStringLiteral("9"));
+    f->txtSetBall->setText(QStringLiteral("A"));
+    TypeIntoDate(*f, QStringLiteral("2026/02/29"));
+    ASSERT_FALSE(f->dtpYMD->enteredDate().isValid());
+    const QPoint arrow(f->dtpYMD->width() - 8, f->dtpYMD->height() / 2);
+    PressAt(f->dtpYMD, arrow);
+    ReleaseAt(f->dtpYMD, arrow);
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    const QDate picked = f->dtpYMD->calendarWidget()->selectedDate();
+    EXPECT_EQ(picked, QDate(2026, 2, 2));  // the last date the field showed, a Monday
+    PressEnter(QApplication::focusWidget());
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(f->dtpYMD->text(), QStringLiteral("2026/02/02"));
+    EXPECT_EQ(f->dtpYMD->enteredDate(), picked);
+    ClickButton(f->cmdOK);
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
+    EXPECT_TRUE(row(3).startsWith(QStringLiteral("2026-02-02 "))) << row(3).toStdString();
+}
+
 class HandEntryFlowTest : public FrmInTest {
 protected:
     void SetUp() override
@@ -691,3 +718,4 @@ TEST_F(HandEntryFlowTest, ChangingAnOlderDrawKeepsTheNumberGroups)
 
 }  // namespace
 }  // namespace ruzi::test
+
