@@ -89,8 +89,6 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* e)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         return true;
-    case QEvent::ContextMenu:
-        return true;
     default:
         return QDateEdit::eventFilter(watched, e);
     }

@@ -13,6 +13,7 @@
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QDateEdit>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
@@ -635,6 +637,37 @@ TEST_F(FrmInTest, ADatePickedFromTheCalendarReplacesARedText)
     ClickButton(f->cmdOK);
     EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
     EXPECT_TRUE(row(3).startsWith(QStringLiteral("2026-02-02 "))) << row(3).toStdString();
+}
+
+// A right click on the date field opens no menu (whose Paste, Delete and Undo would change
+// the text past the typing rules); the text stays as it was.
+TEST_F(FrmInTest, ARightClickOnTheDateFieldOpensNoMenu)
+{
+    lookUp(QStringLiteral("2"));
+    ASSERT_EQ(QApplication::focusWidget(), f->dtpYMD);
+    auto* edit = f->dtpYMD->findChild<QLineEdit*>();
+    bool menuShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
+    closer.start(10);
+    const QPoint at = DateTextAt(f->dtpYMD, 6);
+    QWidget* top = f.get();
+    const QPointF inWindow = edit->mapTo(top, QPointF(at));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, inWindow, inWindow, edit->mapToGlobal(QPointF(at)), Qt::RightButton,
+                      type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(top->windowHandle(), &e);
+    }
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4));
+    QApplication::sendEvent(f->dtpYMD, &menuKey);
+    QApplication::processEvents();
+    EXPECT_FALSE(menuShown);
+    EXPECT_EQ(f->dtpYMD->text(), QStringLiteral("2000/10/09"));
 }
 
 class HandEntryFlowTest : public FrmInTest {
