@@ -30,6 +30,8 @@
 namespace ruzi::test {
 namespace {
 
+void ClickButton(QPushButton* b);
+
 class FrmInTest : public RuziTest {
 protected:
     void SetUp() override
@@ -61,6 +63,25 @@ protected:
             f->txtTNo[i]->setText(QString::fromLatin1(no[i]));
         f->txtTNoB->setText(QString::fromLatin1(bonus));
         f->txtSetBall->setText(QString::fromLatin1(ball));
+    }
+    // The numbers 3, 10, 17, 24, 31, 38, the bonus 9 and the set ball A.
+    void enterNumbers()
+    {
+        for (size_t i = 0; i < 6; ++i)
+            f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
+        f->txtTNoB->setText(QStringLiteral("9"));
+        f->txtSetBall->setText(QStringLiteral("A"));
+    }
+    // 登録 clicked, refused with `message` in the real box answered with Enter, and the
+    // window active again with the focus in the date field.
+    void refusedBack(const QString& message)
+    {
+        ClickButton(f->cmdOK);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, message);
+        ASSERT_TRUE(WaitUntil([&] {
+            return QApplication::activeWindow() == f.get() && QApplication::focusWidget() == f->dtpYMD;
+        })) << "the date field does not have the focus";
     }
     QString row(qint64 t)
     {
@@ -402,10 +423,7 @@ TEST_F(FrmInTest, ATypedDateIsTheDateStored)
     TypeIntoDate(*f, QStringLiteral("2026/04/30"));  // a Thursday
     PressEnter(QApplication::focusWidget());
     EXPECT_EQ(QApplication::focusWidget(), f->txtTNo[0]);
-    for (size_t i = 0; i < 6; ++i)
-        f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
-    f->txtTNoB->setText(QStringLiteral("9"));
-    f->txtSetBall->setText(QStringLiteral("A"));
+    enterNumbers();
     f->cmdOK->click();
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_TRUE(row(3).startsWith(QStringLiteral("2026-04-30 3-10-17-24-31-38 9 "))) << row(3).toStdString();
@@ -414,10 +432,7 @@ TEST_F(FrmInTest, ATypedDateIsTheDateStored)
 TEST_F(FrmInTest, ADateThatDoesNotExistIsRefusedUntilARealOneIsTyped)
 {
     lookUp(QStringLiteral("3"));
-    for (size_t i = 0; i < 6; ++i)
-        f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
-    f->txtTNoB->setText(QStringLiteral("9"));
-    f->txtSetBall->setText(QStringLiteral("A"));
+    enterNumbers();
     for (const char* typed : {"2026/02/29", "2026/13/01", "2025/02/30"}) {
         SCOPED_TRACE(typed);
         ui().messages.clear();
@@ -459,17 +474,9 @@ TEST_F(FrmInTest, ADateThatDoesNotExistIsRefusedUntilARealOneIsTyped)
         ui().messages.clear();
         lookUp(QString::fromLatin1(q.timeNo));
         ASSERT_TRUE(f->editing());
-        for (size_t i = 0; i < 6; ++i)
-            f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
-        f->txtTNoB->setText(QStringLiteral("9"));
-        f->txtSetBall->setText(QStringLiteral("A"));
+        enterNumbers();
         TypeIntoDate(*f, QString::fromLatin1(q.refused));
-        ClickButton(f->cmdOK);
-        ASSERT_EQ(ui().messages.size(), 1u);
-        EXPECT_EQ(ui().messages[0].text, QStringLiteral("日付が正しくありません！"));
-        ASSERT_TRUE(WaitUntil([&] {
-            return QApplication::activeWindow() == f.get() && QApplication::focusWidget() == f->dtpYMD;
-        })) << "the date field does not have the focus";
+        ASSERT_NO_FATAL_FAILURE(refusedBack(QStringLiteral("日付が正しくありません！")));
         TypeIntoDate(*f, QString::fromLatin1(q.typed));
         EXPECT_EQ(f->dtpYMD->text(), QString::fromLatin1(q.typed));
         ClickButton(f->cmdOK);
@@ -542,10 +549,7 @@ TEST_F(FrmInTest, WhatTheDateFieldShowsIsWhat登録Takes)
         QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
         lookUp(QString::number(timeNo));
         ASSERT_TRUE(f->editing());
-        for (size_t i = 0; i < 6; ++i)
-            f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
-        f->txtTNoB->setText(QStringLiteral("9"));
-        f->txtSetBall->setText(QStringLiteral("A"));
+        enterNumbers();
         TypeIntoDate(*f, QString::fromUtf8(c.keys));
         const QString shown = f->dtpYMD->text();
         const bool red = f->dtpYMD->palette().color(QPalette::Text) != normalText;
@@ -603,12 +607,7 @@ TEST_F(FrmInTest, TabAndShiftTabLeaveTheDateFieldInOnePress)
     ui().messages.clear();
     f->txtTNo[1]->setText(QStringLiteral("20"));
     TypeIntoDate(*f, QStringLiteral("<No1><B>2026/09/11"));
-    ClickButton(f->cmdOK);
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, QStringLiteral("日付が月・木曜日ではありません！"));
-    ASSERT_TRUE(WaitUntil([&] {
-        return QApplication::activeWindow() == f.get() && QApplication::focusWidget() == f->dtpYMD;
-    })) << "the date field does not have the focus";
+    ASSERT_NO_FATAL_FAILURE(refusedBack(QStringLiteral("日付が月・木曜日ではありません！")));
     TypeIntoDate(*f, QStringLiteral("<T>"));
     EXPECT_EQ(QApplication::focusWidget(), f->txtTNo[0]) << "Tab after a refusal";
 }
@@ -618,10 +617,7 @@ TEST_F(FrmInTest, TabAndShiftTabLeaveTheDateFieldInOnePress)
 TEST_F(FrmInTest, ADatePickedFromTheCalendarReplacesARedText)
 {
     lookUp(QStringLiteral("3"));
-    for (size_t i = 0; i < 6; ++i)
-        f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
-    f->txtTNoB->setText(QStringLiteral("9"));
-    f->txtSetBall->setText(QStringLiteral("A"));
+    enterNumbers();
     TypeIntoDate(*f, QStringLiteral("2026/02/29"));
     ASSERT_FALSE(f->dtpYMD->enteredDate().isValid());
     const QPoint arrow(f->dtpYMD->width() - 8, f->dtpYMD->height() / 2);
@@ -663,7 +659,7 @@ TEST_F(FrmInTest, ARightClickOnTheDateFieldOpensNoMenu)
                       type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(top->windowHandle(), &e);
     }
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4), f->dtpYMD->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(f->dtpYMD, &menuKey);
     QApplication::processEvents();
     EXPECT_FALSE(menuShown);
