@@ -202,10 +202,7 @@ void DatePicker::wheelEvent(QWheelEvent* e)
         e->ignore();
         return;
     }
-    const int notches = e->angleDelta().y() / 120;
-    if (notches != 0)
-        stepBy(notches);
-    e->accept();
+    QDateEdit::wheelEvent(e);  // steps through stepBy
 }
 
 void DatePicker::paste()
@@ -234,8 +231,7 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
         lineEdit()->selectAll();
         return;
     }
-    const bool alt = e->modifiers() & Qt::AltModifier;
-    if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         e->ignore();  // no other editing: the text changes only by what is typed
         return;
     }
@@ -267,8 +263,6 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        if (alt)
-            break;  // the calendar's keys
         stepBy((e->key() == Qt::Key_Up || e->key() == Qt::Key_PageUp ? 1 : -1) *
                (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown ? 10 : 1));
         return;
@@ -276,9 +270,8 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
         break;
     }
     const QString text = e->text();
-    if (alt || text.size() != 1 || !text[0].isPrint()) {
-        QDateEdit::keyPressEvent(e);  // the calendar keys, Escape
-        showSelection();
+    if (text.size() != 1 || !text[0].isPrint()) {
+        e->ignore();  // Escape and the like are the window's
         return;
     }
     DateTyping t = typing_;
