@@ -148,6 +148,18 @@ QWidget* HandEntryRefusedDate(frmMain& m)
     return w->dtpYMD->enteredDate().isValid() ? nullptr : w;
 }
 
+// The hand-entry window with a year being typed into the date field (red, "24/..").
+QWidget* HandEntryYearBeingTyped(frmMain& m)
+{
+    auto* w = static_cast<frmIn*>(HandEntryAfterLookUp(m, Now_Time, false));
+    if (!w)
+        return nullptr;
+    w->dtpYMD->setFocus(Qt::OtherFocusReason);
+    TypeText(w->dtpYMD, QStringLiteral("24"));
+    QApplication::processEvents();
+    return w->dtpYMD->text().startsWith(QStringLiteral("24/")) ? w : nullptr;
+}
+
 // The odd/even pattern of the newest draw ("■" odd, "□" even).
 QString NewestPattern()
 {
@@ -336,6 +348,7 @@ const std::vector<WalkWindow>& WalkWindows()
         {"frmIn_AfterCancel", WalkHistory::PublicOrLarge,
          [](frmMain& m) { return HandEntryAfterLookUp(m, Now_Time - 1, true); }},
         {"frmIn_RefusedDate", WalkHistory::PublicOrLarge, [](frmMain& m) { return HandEntryRefusedDate(m); }},
+        {"frmIn_YearBeingTyped", WalkHistory::PublicOrLarge, [](frmMain& m) { return HandEntryYearBeingTyped(m); }},
         {"frmConnect_Web", WalkHistory::PublicOrLarge,
          [](frmMain& m) -> QWidget* {
              Connect_Mode = QStringLiteral("Connect");
