@@ -36,7 +36,8 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     // The wheel passing over the field gives it no focus (and changes nothing, wheelEvent).
     setFocusPolicy(Qt::StrongFocus);
-    // The text changes only through the typing below: no menu, no drop, no middle-click paste.
+    // The text changes only through the typing below: no menu, no drop (and the mouse on
+    // the text only gives the focus or chooses a section, eventFilter).
     lineEdit()->setAcceptDrops(false);
     lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     typing_ = startDateTyping(date(), DateSection::Year);
