@@ -314,5 +314,36 @@ TEST_F(ExitFileCauses, ABackupCopyCutShortForLackOfRoomIsAFullDisk)
     }
 }
 
+// The database a link to a drive that fills: the compacted copy beside it is cut short
+// for lack of room, which the box names as a full disk on that drive; with room made,
+// the next exit compacts and renews the backup.
+TEST_F(ExitFileCauses, ACompactedCopyCutShortOnTheLinksDriveIsAFullDisk)
+{
+    SmallDisk disk(drive_, 4 * 1024 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << "a small drive needs the right to mount one";
+    lived(true);
+    ASSERT_GT(QFileInfo(target()).size(), 64 * 1024);
+    frmMain& w = open();
+    ASSERT_TRUE(loadedOk_);
+    addItem(w, QStringLiteral("10-11-12-13-14-15"));
+    // Room for the save's journal and part of the copy's first 64 KiB block.
+    ASSERT_TRUE(disk.leaveRoom(36 * 1024));
+    ui().messages.clear();
+    EXPECT_TRUE(closeWindow());
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    expectBox(0, QStringLiteral("最適化エラー"),
+              QStringLiteral("最適化に失敗しました！\nディスクの空き容量が足りません！\n") + drive_ +
+                  backupLeft(QStringLiteral("空きを作ると")));
+    EXPECT_EQ(readFile(dbBakPath()), backup_);
+    EXPECT_EQ(stored(106), kBoth);
+    EXPECT_FALSE(QFile::exists(drive_ + QStringLiteral("/Ruzi_Tessen_New.mdb")));
+    // As the box says: room made; the next exit renews the backup.
+    disk.makeRoom();
+    nextLifeKeepsEverything(kBoth);
+    EXPECT_NE(readFile(dbBakPath()), backup_);
+    EXPECT_TRUE(QFileInfo(DB_Path()).isSymLink());
+}
+
 }  // namespace
 }  // namespace ruzi::test
