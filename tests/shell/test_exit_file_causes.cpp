@@ -54,6 +54,15 @@ protected:
         backup_ = readFile(dbBakPath());
     }
     QString target() const { return drive_ + QStringLiteral("/Ruzi_Tessen.mdb"); }
+    // The program started, the user adding a second prediction to the list unless it
+    // holds one already (as stored by an earlier exit).
+    void startAndAddASecondPrediction()
+    {
+        frmMain& w = open();
+        ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+        if (w.results->items().size() < 2)
+            addItem(w, QStringLiteral("10-11-12-13-14-15"));
+    }
     static void chmod(const QString& path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
     // The folder made read-only as a user (not root) finds it.
     void readOnly(const QString& folder)
@@ -123,9 +132,7 @@ TEST_F(ExitFileCauses, AFolderThatTakesNoJournalIsNamedAndTheListIsKeptUntilItDo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lived(c.linked);
-        frmMain& w = open();
-        ASSERT_TRUE(loadedOk_);
-        addItem(w, QStringLiteral("10-11-12-13-14-15"));
+        startAndAddASecondPrediction();
         ui().messages.clear();
         readOnly(c.folder);
         EXPECT_FALSE(closeWindow());
@@ -133,7 +140,7 @@ TEST_F(ExitFileCauses, AFolderThatTakesNoJournalIsNamedAndTheListIsKeptUntilItDo
         expectBox(0, QStringLiteral("ＤＢ書き込みエラー"),
                   QStringLiteral("予想数字の保存に失敗しました！！") + c.cause + kWritable + c.folder);
         expectBox(1, QStringLiteral("予想数字保存エラー"), kSaveFailed);
-        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(window_->isVisible());
         EXPECT_FALSE(QFile::exists(App_Path + QStringLiteral("Err_SQL.txt")));
         // As the box says: the folder writable again. 終了 stores the list.
         writable(c.folder);
@@ -243,12 +250,10 @@ TEST_F(ExitFileCauses, ADatabaseThatVanishedIsNamedAndTheWindowCanStillBeClosed)
         return closed;
     };
     // The user keeps the window and connects the drive again: 終了 stores the list.
-    frmMain& w = open();
-    ASSERT_TRUE(loadedOk_);
-    addItem(w, QStringLiteral("10-11-12-13-14-15"));
+    startAndAddASecondPrediction();
     ASSERT_TRUE(QFile::rename(drive_, away));
     EXPECT_FALSE(closeWhileGone(vbNo));
-    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(window_->isVisible());
     ASSERT_TRUE(QFile::rename(away, drive_));
     ui().messages.clear();
     EXPECT_TRUE(closeWindow());
@@ -285,10 +290,7 @@ TEST_F(ExitFileCauses, ABackupCopyCutShortForLackOfRoomIsAFullDisk)
     // Room for part of the copy's first 64 KiB block; then none.
     for (const qint64 room : {qint64(36 * 1024), qint64(0)}) {
         SCOPED_TRACE(room);
-        frmMain& w = open();
-        ASSERT_TRUE(loadedOk_);
-        if (stored(106).size() < 2)
-            addItem(w, QStringLiteral("10-11-12-13-14-15"));
+        startAndAddASecondPrediction();
         const QByteArray backup = readFile(dbBakPath());
         ASSERT_TRUE(disk.leaveRoom(room));
         ui().messages.clear();
@@ -324,9 +326,7 @@ TEST_F(ExitFileCauses, ACompactedCopyCutShortOnTheLinksDriveIsAFullDisk)
         GTEST_SKIP() << "a small drive needs the right to mount one";
     lived(true);
     ASSERT_GT(QFileInfo(target()).size(), 64 * 1024);
-    frmMain& w = open();
-    ASSERT_TRUE(loadedOk_);
-    addItem(w, QStringLiteral("10-11-12-13-14-15"));
+    startAndAddASecondPrediction();
     // Room for the save's journal and part of the copy's first 64 KiB block.
     ASSERT_TRUE(disk.leaveRoom(36 * 1024));
     ui().messages.clear();
