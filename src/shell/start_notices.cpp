@@ -294,7 +294,7 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
     if (!r && r.backupNotKeptAside.isEmpty()) {
         QString text = QStringLiteral("最適化に失敗しました！");
         const bool full = r.fault == DbFileFault::Full;
-        if (full || !folderTakesNewFiles(r.failedIn)) {
+        if (full || (!r.failedIn.isEmpty() && !folderTakesNewFiles(r.failedIn))) {
             text += full ? QStringLiteral("\nディスクの空き容量が足りません！\n")
                          : QLatin1Char('\n') + dbFolderNotWritableText(r.failedIn) + QLatin1Char('\n');
             text += Shown(r.failedIn);
