@@ -3,6 +3,7 @@
 #include "platform/button_keys.h"
 #include "platform/option_click_area.h"
 #include "platform/qt_japanese.h"
+#include "platform/screen_room.h"
 
 namespace ruzi {
 
@@ -13,6 +14,7 @@ void setUpApplication()
     loadQtJapanese();
     installEnterPressesButtons();
     installWholeAreaClicks();
+    installKeepWithinScreenRoom();
 }
 
 }  // namespace ruzi

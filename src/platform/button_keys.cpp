@@ -1,7 +1,8 @@
 #include "platform/button_keys.h"
 
+#include "platform/application_filter.h"
+
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -37,14 +38,7 @@ protected:
 
 }  // namespace
 
-void installEnterPressesButtons()
-{
-    static EnterPressesButton* filter = nullptr;
-    if (filter || !QCoreApplication::instance())
-        return;
-    filter = new EnterPressesButton(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
-}
+void installEnterPressesButtons() { installApplicationFilterOnce<EnterPressesButton>(); }
 
 void setMouseOnly(QAbstractButton* button)
 {

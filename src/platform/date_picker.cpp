@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -22,7 +24,7 @@ QDateTimeEdit::Section ToQt(DateSection s)
     return QDateTimeEdit::YearSection;
 }
 
-// A typed text that makes no date is written in dark red.
+// A text that makes no date is written in dark red.
 const QColor kUndatedText(0xB0, 0x00, 0x00);
 
 }  // namespace
@@ -32,22 +34,29 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     setCalendarPopup(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The wheel passing over the field gives it no focus (and changes nothing, wheelEvent).
+    setFocusPolicy(Qt::StrongFocus);
+    // The text changes only through the typing below: no menu, no drop (and the mouse on
+    // the text only gives the focus or chooses a section, eventFilter).
+    lineEdit()->setAcceptDrops(false);
+    lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     typing_ = startDateTyping(date(), DateSection::Year);
-    // A date stepped to with Up and Down or the wheel, or picked from the calendar (even
-    // the one under a typed text), takes the place of a typed text that made no date.
+    // A date stepped to, picked from the calendar (even the one under a text that made no
+    // date) or set by code is what the field shows; typing starts anew in the section current.
     connect(this, &QDateEdit::dateChanged, this, [this](QDate d) {
-        if (undated_ && d != under_)
-            leaveUndated();
+        if (!showing_)
+            show(startDateTyping(d, typing_.section));
     });
-    connect(calendarWidget(), &QCalendarWidget::clicked, this, &DatePicker::leaveUndated);
-    connect(calendarWidget(), &QCalendarWidget::activated, this, &DatePicker::leaveUndated);
+    const auto picked = [this](QDate d) { show(startDateTyping(d, typing_.section)); };
+    connect(calendarWidget(), &QCalendarWidget::clicked, this, picked);
+    connect(calendarWidget(), &QCalendarWidget::activated, this, picked);
     lineEdit()->installEventFilter(this);
 }
 
 bool DatePicker::event(QEvent* e)
 {
-    // A focus given by the wheel, or by a press on the calendar button, comes with no
-    // press on the text: whatever the user does next is no longer that click.
+    // A focus given by a press on the calendar button comes with no press on the text:
+    // whatever the user does next is no longer that click.
     switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::Wheel:
@@ -63,37 +72,46 @@ bool DatePicker::event(QEvent* e)
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress) {
-        if (focusClick_) {
-            // The press that gave the focus leaves the year selected (focusInEvent).
+    if (watched != lineEdit())
+        return QDateEdit::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        // The press that gave the focus leaves the year selected (focusInEvent); a left
+        // press on the focused field chooses the section under it. The text's own caret
+        // and selection never follow the mouse.
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (focusClick_)
             focusClick_ = false;
-            swallowRelease_ = true;
-            return true;
-        }
-        clicked_ = true;  // typing starts anew in the section clicked, even the one it was in
-    }
-    if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease && swallowRelease_) {
-        swallowRelease_ = false;
+        else if (m->button() == Qt::LeftButton)
+            restartAt(sectionAtPosition(typing_, lineEdit()->cursorPositionAt(m->position().toPoint())));
         return true;
     }
-    return QDateEdit::eventFilter(watched, e);
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return QDateEdit::eventFilter(watched, e);
+    }
 }
 
-QDate DatePicker::enteredDate() const { return undated_ ? QDate() : date(); }
+QDate DatePicker::enteredDate() const { return dateOfText(lineEdit()->text(), minimumDate(), maximumDate()); }
 
 void DatePicker::setDate(QDate d)
 {
-    leaveUndated();
-    QDateEdit::setDate(d);
+    if (d == date())
+        show(startDateTyping(d, typing_.section));
+    else
+        QDateEdit::setDate(d);  // shown through dateChanged
 }
 
 QString DatePicker::textFromDateTime(const QDateTime& dateTime) const
 {
-    return undated_ ? typedText(typing_) : QDateEdit::textFromDateTime(dateTime);
+    return undated_ && dateTime == this->dateTime() ? typedText(typing_) : QDateEdit::textFromDateTime(dateTime);
 }
 
 // The edit's own check would "fix" 2026/02/29 into a date of its choosing as soon as the
-// text is set; a typed text that makes no date stays as it is, never taken as a date.
+// text is set; a text that makes no date stays as it is, never taken as a date.
 QValidator::State DatePicker::validate(QString& input, int& pos) const
 {
     return undated_ ? QValidator::Intermediate : QDateEdit::validate(input, pos);
@@ -105,60 +123,49 @@ void DatePicker::fixup(QString& input) const
         QDateEdit::fixup(input);
 }
 
-DateSection DatePicker::shownSection() const
+// Makes `typing` what the field shows: its text, and its date when the text makes one.
+void DatePicker::show(const DateTyping& typing)
 {
-    switch (currentSection()) {
-    case QDateTimeEdit::MonthSection: return DateSection::Month;
-    case QDateTimeEdit::DaySection: return DateSection::Day;
-    default: return DateSection::Year;
-    }
-}
-
-void DatePicker::showSection(DateSection s)
-{
-    setCurrentSection(ToQt(s));
-    setSelectedSection(ToQt(s));
-}
-
-DateTyping DatePicker::shownTyping(DateSection s) const
-{
-    return undated_ ? startDateTyping(typing_, s) : startDateTyping(date(), s);
-}
-
-void DatePicker::refreshText()
-{
-    const QSignalBlocker blocker(lineEdit());
-    lineEdit()->setText(textFromDateTime(dateTime()));
-}
-
-void DatePicker::leaveUndated()
-{
-    if (!undated_)
-        return;
-    undated_ = false;
-    setPalette(QPalette());
-    refreshText();
-}
-
-// Shows what typing_ holds: its date, or its text marked as no date.
-void DatePicker::showTyped()
-{
+    typing_ = typing;
     const QDate d = typedDate(typing_, minimumDate(), maximumDate());
     if (d.isValid()) {
-        leaveUndated();
-        if (d != date())
-            QDateEdit::setDate(d);
-    } else {
-        if (!undated_) {
-            undated_ = true;
-            under_ = date();
-            QPalette p = palette();
-            p.setColor(QPalette::Text, kUndatedText);
-            setPalette(p);
+        if (undated_) {
+            undated_ = false;
+            setPalette(QPalette());
         }
-        refreshText();
+        if (d != date()) {
+            showing_ = true;
+            QDateEdit::setDate(d);
+            showing_ = false;
+        }
+    } else if (!undated_) {
+        undated_ = true;
+        under_ = date();
+        QPalette p = palette();
+        p.setColor(QPalette::Text, kUndatedText);
+        setPalette(p);
     }
-    showSection(typing_.section);
+    {
+        const QSignalBlocker blocker(lineEdit());
+        lineEdit()->setText(typedText(typing_));
+    }
+    showSelection();
+}
+
+// Selects the current section, or places the caret where an emptied one stands.
+void DatePicker::showSelection()
+{
+    if (!hasFocus())
+        return;
+    const TextSpan span = typedSpan(typing_, typing_.section);
+    const QSignalBlocker blocker(lineEdit());
+    lineEdit()->setSelection(span.start, span.length);
+}
+
+void DatePicker::restartAt(DateSection section)
+{
+    typing_ = startDateTyping(typing_, section);
+    showSelection();
 }
 
 void DatePicker::focusInEvent(QFocusEvent* e)
@@ -166,25 +173,69 @@ void DatePicker::focusInEvent(QFocusEvent* e)
     QDateEdit::focusInEvent(e);
     // The edit itself keeps the section it had when its window comes back and takes the
     // day after Shift+Tab; here typing starts at the year however the focus came.
-    showSection(DateSection::Year);
-    typing_ = shownTyping(DateSection::Year);
-    clicked_ = false;
+    restartAt(DateSection::Year);
     focusClick_ = e->reason() == Qt::MouseFocusReason;
-    swallowRelease_ = false;
+}
+
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab leave the field instead of stepping through its sections.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DatePicker::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
+
+void DatePicker::stepBy(int steps)
+{
+    if (undated_) {
+        QApplication::beep();  // no date is shown to step from
+        return;
+    }
+    const DateSection section = typing_.section;
+    setCurrentSection(ToQt(section));
+    QDateEdit::stepBy(steps);
+    show(startDateTyping(date(), section));
+}
+
+void DatePicker::wheelEvent(QWheelEvent* e)
+{
+    if (!hasFocus()) {
+        e->ignore();
+        return;
+    }
+    QDateEdit::wheelEvent(e);  // steps through stepBy
+}
+
+void DatePicker::paste()
+{
+    const QString text = QApplication::clipboard()->text().trimmed();
+    if (const auto typed = typeWholeDate(typing_, text, minimumDate(), maximumDate()))
+        show(*typed);
+    else
+        QApplication::beep();
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* e)
 {
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        QDateEdit::keyPressEvent(e);
+    if (e->matches(QKeySequence::Paste)) {
+        paste();
         return;
     }
-    // A click, a step or a date set from code since the last key starts the typing anew
-    // in the section that is shown current.
-    if (clicked_ || typing_.section != shownSection() ||
-        (!undated_ && QDate(typing_.year, typing_.month, typing_.day) != date()))
-        typing_ = shownTyping(shownSection());
-    clicked_ = false;
+    if (e->matches(QKeySequence::Copy)) {
+        lineEdit()->copy();
+        return;
+    }
+    if (e->matches(QKeySequence::SelectAll)) {
+        // The whole text selected: what is typed next is a whole date.
+        typing_ = startDateTyping(typing_, DateSection::Year);
+        const QSignalBlocker blocker(lineEdit());
+        lineEdit()->selectAll();
+        return;
+    }
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        e->ignore();  // no other editing: the text changes only by what is typed
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -197,27 +248,38 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
             s = std::min(s + 1, 2);
         else
             s = e->key() == Qt::Key_Home ? 0 : 2;
-        typing_ = shownTyping(static_cast<DateSection>(s));
-        showSection(typing_.section);
+        restartAt(static_cast<DateSection>(s));
         return;
     }
     case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        typing_ = shownTyping(typing_.section);
-        showSection(typing_.section);
+    case Qt::Key_Delete: {
+        DateTyping t = typing_;
+        if (eraseDateSection(t, e->key() == Qt::Key_Backspace))
+            show(t);
+        else
+            QApplication::beep();
+        return;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        stepBy((e->key() == Qt::Key_Up || e->key() == Qt::Key_PageUp ? 1 : -1) *
+               (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown ? 10 : 1));
         return;
     default:
         break;
     }
     const QString text = e->text();
     if (text.size() != 1 || !text[0].isPrint()) {
-        QDateEdit::keyPressEvent(e);  // Up, Down, Tab, the calendar keys
-        typing_ = shownTyping(shownSection());
+        e->ignore();  // Escape and the like are the window's
         return;
     }
-    if (!typeDateChar(typing_, text[0], minimumDate(), maximumDate()))
+    DateTyping t = typing_;
+    if (typeDateChar(t, text[0], minimumDate(), maximumDate()))
+        show(t);
+    else
         QApplication::beep();
-    showTyped();
 }
 
 }  // namespace ruzi

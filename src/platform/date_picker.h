@@ -1,18 +1,23 @@
 #pragma once
 // The date field of a window (the old date picker): a date edit with a calendar drop-down
-// whose typed digits follow DateTyping (date_typing.h) instead of the edit's own text
-// editing, so that a date typed as the field shows it becomes exactly that date. The
-// section being typed into stays selected; a click on a section, the arrow keys, Home and
-// End choose the section; Up and Down step it as before.
+// whose text is its one truth. Typed digits follow DateTyping (date_typing.h) and show at
+// once; the date the field holds is the one its text makes, and a text that makes none
+// (2026/02/29, or a year still being typed) is written in red and holds no date
+// (enteredDate() is invalid) until a date is typed, pasted, picked from the calendar or
+// set by code.
+//
+// The section being typed into stays selected; a click on a section, Left, Right, Home
+// and End choose the section; Tab and Shift+Tab leave the field as they leave any other.
+// Up, Down, Page Up, Page Down and the wheel step the current section of the date shown,
+// and change nothing while the text makes no date; the wheel over the field without the
+// focus changes nothing and gives no focus. BackSpace and Delete erase the section
+// (BackSpace on an emptied section erases the one before it). Ctrl+V of a whole date
+// replaces the date, whichever section is selected.
 //
 // Whenever the field takes the focus (Tab, Shift+Tab, a click, its window coming back
 // after a message box), the year is selected and typing starts there: a date typed then
 // is a whole date. The click that gives the focus only gives it; a click on a section of
 // the focused field chooses that section.
-//
-// What was typed and makes no date (2026/02/29) stays shown as typed, in red,
-// and the field then holds no date (enteredDate() is invalid) until a date is typed,
-// stepped to, picked from the calendar or set by code.
 #include "platform/date_typing.h"
 
 #include <QDateEdit>
@@ -24,34 +29,35 @@ class DatePicker : public QDateEdit {
 public:
     explicit DatePicker(QWidget* parent = nullptr);
 
-    // The date the field holds; invalid while it shows a typed text that makes no date.
+    // The date the field's text makes; invalid while it makes none.
     QDate enteredDate() const;
-    // Shows `date`, in place of any typed text that made no date. (Hides QDateEdit's
-    // setDate, which would leave such a text when the date is the one under it.)
+    // Shows `date`, in place of any text that made no date. (Hides QDateEdit's setDate,
+    // which would leave such a text when the date is the one under it.)
     void setDate(QDate date);
 
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void stepBy(int steps) override;
     QString textFromDateTime(const QDateTime& dateTime) const override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
 
 private:
-    DateSection shownSection() const;
-    void showSection(DateSection s);
-    DateTyping shownTyping(DateSection s) const;
-    void showTyped();
-    void leaveUndated();
-    void refreshText();
+    void show(const DateTyping& typing);
+    void showSelection();
+    void restartAt(DateSection section);
+    void paste();
 
-    DateTyping typing_;
-    bool undated_ = false;  // the field shows typing_'s sections, which make no date
-    bool clicked_ = false;  // a click placed the caret since the last key
-    bool focusClick_ = false;     // the focus came with a mouse press not yet delivered
-    bool swallowRelease_ = false; // the release of that press
+    DateTyping typing_;     // what the field shows and where typing goes
+    bool undated_ = false;  // the shown text makes no date
+    bool showing_ = false;  // show() is setting the edit's date
+    bool focusClick_ = false;  // the focus came with a mouse press not yet delivered
     QDate under_;           // the edit's own date while undated_
 };
 

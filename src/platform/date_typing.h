@@ -7,27 +7,34 @@
 // closed by a separator are a year of this century ("26/4/30" is 2026/04/30). So
 // "2026/04/30", "20260430" and "2026/4/30" all give 30 April 2026.
 //
+// The state holds the sections as the field shows them, and the field's text is made of
+// them alone: every digit shows as it is typed (the year's first digits as they stand,
+// "202/12/15"), and the date is the one the text makes, or none.
+//
 // A whole date typed from the year is taken as typed, whether or not it is a date:
 // "2026/02/29" shows as 2026/02/29 and makes no date, never another day. A digit typed
 // once a whole date is complete begins the next whole date at the year, so a date typed
-// straight after another replaces it. A single
-// section typed over a shown date (after a click on it or an arrow key) refuses a
-// digit that makes no month or no day of the shown month.
+// straight after another replaces it. A single section typed over a shown date (after a
+// click on it or an arrow key) refuses a digit that makes no month or no day of the
+// shown month.
 #include <QChar>
 #include <QDate>
 #include <QString>
+
+#include <optional>
 
 namespace ruzi {
 
 enum class DateSection { Year, Month, Day };
 
 struct DateTyping {
-    // The sections as the field shows them; after a whole date was typed they may make
-    // no date (2026/02/29, 2026/13/01). A month or day of 0 is a typed "0" waiting for
-    // its second digit.
-    int year = 0;
-    int month = 0;
-    int day = 0;
+    // The sections as the field shows them, which may make no date (2026/02/29,
+    // 2026/13/01): the year in four digits, or the digits typed so far while it is typed;
+    // the month and the day in two digits ("00" is a typed 0 waiting for its second
+    // digit); a section erased with BackSpace or Delete is empty.
+    QString year;
+    QString month;
+    QString day;
     DateSection section = DateSection::Year;  // where the next digit goes
     QString pending;                          // digits typed into the section so far
     bool advanced = false;                    // the section was reached by filling the one before
@@ -47,11 +54,32 @@ DateTyping startDateTyping(const DateTyping& shown, DateSection section);
 // shown month or a date outside [minimum, maximum]. The state is then unchanged.
 bool typeDateChar(DateTyping& state, QChar c, const QDate& minimum, const QDate& maximum);
 
-// The date the shown sections make, or an invalid date when they make none or one
-// outside [minimum, maximum].
+// Erases the current section, as BackSpace and Delete erase the selected text of a text
+// box; typing goes on into the emptied section. With `back` (BackSpace) a section that is
+// empty already gives way to the one before it, which is erased and becomes current.
+// False when there is nothing to erase.
+bool eraseDateSection(DateTyping& state, bool back);
+
+// `text` (a pasted date) typed as a whole date from the year over the sections `shown`
+// holds: the typing when every character is taken and the day is reached and typed.
+std::optional<DateTyping> typeWholeDate(const DateTyping& shown, const QString& text, const QDate& minimum,
+                                        const QDate& maximum);
+
+// The shown sections as the field writes them: "2026/02/29", "202/12/15", "2026/12/".
+QString typedText(const DateTyping& state);
+// The date a field's text makes: a real date written yyyy/mm/dd within [minimum,
+// maximum], or an invalid date.
+QDate dateOfText(const QString& text, const QDate& minimum, const QDate& maximum);
+// The date the shown sections make, or an invalid date.
 QDate typedDate(const DateTyping& state, const QDate& minimum, const QDate& maximum);
 
-// The shown sections as the field writes them: "2026/02/29".
-QString typedText(const DateTyping& state);
+// Where `section` stands in typedText: its first character and its length.
+struct TextSpan {
+    int start = 0;
+    int length = 0;
+};
+TextSpan typedSpan(const DateTyping& state, DateSection section);
+// The section that a click at character position `position` of typedText chooses.
+DateSection sectionAtPosition(const DateTyping& state, int position);
 
 }  // namespace ruzi

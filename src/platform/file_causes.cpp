@@ -1,6 +1,7 @@
 #include "platform/file_causes.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
@@ -21,6 +22,12 @@ QString otherUserOwning(const QString& path)
 }
 
 bool isNoRoomError(int err) { return err == ENOSPC || err == EDQUOT; }
+
+bool folderTakesNewFiles(const QString& folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.Ruzi_Tessen.write-test.XXXXXX"));
+    return probe.open();
+}
 
 QString systemReasonText(int err)
 {

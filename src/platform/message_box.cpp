@@ -72,6 +72,11 @@ void ProgramMessageBox::showEvent(QShowEvent* e)
 {
     QMessageBox::showEvent(e);
     fitLines();
+    // A box with no window under it (one shown before any window, such as the refusal of
+    // a second copy) stands in the middle of the screen's room as the windows without an
+    // owner do; Qt would set it higher by a title bar's guess.
+    if (!parentWidget() && !e->spontaneous())
+        placeWithinScreenRoom(this);
 }
 
 void ProgramMessageBox::keyPressEvent(QKeyEvent* e)

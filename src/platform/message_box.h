@@ -5,6 +5,8 @@
 //     may break, which cuts a file path after a "-" or a ".". This box is as wide as its
 //     longest line (within the smallest screen, kWindowRoom in screen_room.h); only a line
 //     longer than that breaks.
+//   - A box with no window under it stands in the middle of the screen's room
+//     (placeWithinScreenRoom), as the windows without an owner do.
 //   - Its text is selectable by mouse and keyboard; Ctrl+C copies the selection, or the
 //     whole text when nothing is selected (as the desktop's own message boxes do).
 #include <QMessageBox>

@@ -1,5 +1,7 @@
 #include "platform/option_click_area.h"
 
+#include "platform/application_filter.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,6 +9,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+
+#include <utility>
 
 namespace ruzi {
 
@@ -44,7 +48,9 @@ protected:
         default:
             return false;
         }
-        if (resending_)
+        // The click handed on passes as it is. Only that event: a window its handler opens
+        // (a modal dialog with a loop of its own) gets its clicks handed on like any other.
+        if (event == resent_)
             return false;
         auto* button = qobject_cast<QAbstractButton*>(watched);
         const bool check = qobject_cast<QCheckBox*>(watched) != nullptr;
@@ -62,26 +68,19 @@ protected:
                           mouse->globalPosition() + shift, mouse->button(), mouse->buttons(), mouse->modifiers(),
                           mouse->pointingDevice());
         moved.setTimestamp(mouse->timestamp());
-        resending_ = true;
+        const QEvent* outer = std::exchange(resent_, &moved);
         QCoreApplication::sendEvent(button, &moved);
-        resending_ = false;
+        resent_ = outer;
         event->setAccepted(moved.isAccepted());
         return true;
     }
 
 private:
-    bool resending_ = false;
+    const QEvent* resent_ = nullptr;  // the event being handed on, while it is
 };
 
 }  // namespace
 
-void installWholeAreaClicks()
-{
-    static WholeAreaClicks* filter = nullptr;
-    if (filter || !QCoreApplication::instance())
-        return;
-    filter = new WholeAreaClicks(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
-}
+void installWholeAreaClicks() { installApplicationFilterOnce<WholeAreaClicks>(); }
 
 }  // namespace ruzi

@@ -1,6 +1,7 @@
 #pragma once
 // The smallest screen the program is made for: 1366×768, with a 40-pixel desktop panel;
-// and where a window that has no owner to centre over is placed on its screen.
+// where a window that has no owner to centre over is placed on its screen; and how a
+// window that grows while it is shown keeps within the screen.
 #include <QPoint>
 #include <QSize>
 
@@ -18,10 +19,22 @@ inline constexpr QPoint kUsualFrameInside{8, 30};
 inline constexpr QSize kWindowRoom{1366 - kUsualFrame.width(), 768 - 40 - kUsualFrame.height()};
 
 // Places a top-level window that has no owner (the password window, the main window, the
-// start's splash) in the middle of the room its screen keeps for windows, the screen less
-// its desktop panels, with its frame (a usual one until the window manager has drawn it)
-// inside that room as far as it fits. A dialog opened over its owner is centred over it
-// by Qt and needs no call.
+// start's splash, a box shown before any window) in the middle of the room its screen
+// keeps for windows, the screen less its desktop panels, with its frame (a usual one until
+// the window manager has drawn it) inside that room as far as it fits. A dialog opened
+// over its owner is centred over it by Qt and needs no call.
 void placeWithinScreenRoom(QWidget* window);
+
+// Moves a shown window whose frame reaches past the bottom or the right edge of its
+// screen's room up or left as far as it must for the frame to lie within the room, and no
+// further than the room's top or left edge (a window larger than the room starts there).
+// A window wholly within the room stays where it is.
+void keepWithinScreenRoom(QWidget* window);
+
+// Installs, once, a filter on the application that calls keepWithinScreenRoom whenever
+// the program makes a shown window larger (a dialog that shows the panel of another
+// choice, a window that enters another state): every such window keeps its buttons on the
+// screen without a call of its own. A size the user drags with the frame is left alone.
+void installKeepWithinScreenRoom();
 
 }  // namespace ruzi

@@ -210,6 +210,13 @@ frmMain::SaveOutcome frmMain::savePredictions(bool mayStayOpen)
     DbConnection cn;
     if (!DB_Connect(cn, DB_Path())) {
         DB_Connect_Error();
+        // The database is gone or does not open (its boxes said which file): the user
+        // may put it back and close again, or end without saving the list.
+        if (failed == SaveOutcome::KeepOpen &&
+            MsgBox(QStringLiteral("予想数字を保存できません！データベースを元に戻してからもう一度終了すると保存します！\n"
+                                  "保存せずに終了しますか？"),
+                   vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("予想数字保存エラー")) == vbYes)
+            return SaveOutcome::Failed;
         return failed;
     }
     Busy(true);
@@ -233,7 +240,7 @@ bool frmMain::storePredictions()
     if (!results->resultLoaded())
         return true;
     const bool held = busy_.isOn();
-    if (savePredictions(true) != SaveOutcome::Stored)
+    if (savePredictions(false) != SaveOutcome::Stored)
         return false;
     // The save's level of the busy state ends; a caller's own level holds the window on.
     if (!held)

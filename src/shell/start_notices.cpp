@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryFile>
 
 namespace ruzi {
 
@@ -191,12 +190,6 @@ bool Unusable(DbFileState s)
     return s != DbFileState::Complete && s != DbFileState::Missing;
 }
 
-bool FolderWritable()
-{
-    QTemporaryFile probe(QFileInfo(DB_Path()).absolutePath() + QStringLiteral("/.Ruzi_Tessen.write-test.XXXXXX"));
-    return probe.open();
-}
-
 }  // namespace
 
 std::vector<StartNotice> recoveryNotices(const DbRecoveryReport& r, bool databaseMade)
@@ -223,7 +216,8 @@ FailedStartFacts examineFailedStart(DbFileFault fault)
     f.fault = fault;
     if (fault == DbFileFault::Busy || fault == DbFileFault::Full)
         return f;
-    f.folderWritable = FolderWritable();
+    f.unwritableFolder = dbUnwritableFolder();
+    f.folderWritable = f.unwritableFolder.isEmpty();
     DB_Close_All();  // the files are looked at as they are on disk
     f.database = dbCheckFile(DB_Path());
     f.backup = dbCheckFile(dbBakPath());
@@ -249,10 +243,11 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
         text += QStringLiteral("データベースが他のプログラムで使用中です！そのプログラムを終了してから起動して下さい！\n") +
                 Shown(DB_Path());
     } else if (f.fault == DbFileFault::Full) {
-        text += QStringLiteral("ディスクの空き容量が足りません！空きを作ってから起動して下さい！\n") + Folder();
+        text += QStringLiteral("ディスクの空き容量が足りません！空きを作ってから起動して下さい！\n") + Shown(dbFileFolder());
     } else if (!f.folderWritable) {
-        text += QStringLiteral("データフォルダに書き込めません！このフォルダに書き込めるようにしてから起動して下さい！\n") +
-                Folder();
+        const QString folder = f.unwritableFolder.isEmpty() ? Folder() : Shown(f.unwritableFolder);
+        text += dbFolderNotWritableText(folder) +
+                QStringLiteral("このフォルダに書き込めるようにしてから起動して下さい！\n") + folder;
     } else if (!f.databaseOwner.isEmpty() &&
                (f.fault == DbFileFault::ReadOnly || f.database == DbFileState::Unreadable)) {
         // Not the user's to make writable: only its owner, or a change of owner, helps.
@@ -337,18 +332,26 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
                                       "行いませんでした！！") +
                            FileAndWhy(r.backupNotKeptAside, r.backupNotKeptAside, r.backupState) + untilMoved,
                        vbExclamation, kProtectTitle});
-    // Any other failure: the compaction's box, with the cause where it is a full disk.
+    // Any other failure: the compaction's box, with the cause where it is a full disk or
+    // a folder that takes no new file; then the box of an Err_SQL.txt that could not
+    // take the reason.
     if (!r && r.backupNotKeptAside.isEmpty()) {
         QString text = QStringLiteral("最適化に失敗しました！");
-        if (r.fault == DbFileFault::Full) {
-            text += QStringLiteral("\nディスクの空き容量が足りません！\n") + Shown(r.failedIn);
+        const bool full = r.fault == DbFileFault::Full;
+        if (full || (!r.failedIn.isEmpty() && !folderTakesNewFiles(r.failedIn))) {
+            text += full ? QStringLiteral("\nディスクの空き容量が足りません！\n")
+                         : QLatin1Char('\n') + dbFolderNotWritableText(r.failedIn) + QLatin1Char('\n');
+            text += Shown(r.failedIn);
             if (r.backupUnchanged)
                 text += QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") +
                         Shown(dbBakPath()) + QLatin1Char('\n') + kBackupLacks +
-                        QStringLiteral("\n空きを作ると、次の終了時にバックアップを作り直します。");
+                        (full ? QStringLiteral("\n空きを作ると") : QStringLiteral("\nこのフォルダに書き込めるようにすると")) +
+                        QStringLiteral("、次の終了時にバックアップを作り直します。");
         }
         out.push_back({text, vbExclamation, QStringLiteral("最適化エラー")});
     }
+    if (!r.errSqlFailure.isEmpty())
+        out.push_back({r.errSqlFailure, vbExclamation, kErrSqlFailureTitle});
     return out;
 }
 

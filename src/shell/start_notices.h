@@ -44,7 +44,8 @@ enum class StartStep {
 // What a failed start found when it looked for the cause.
 struct FailedStartFacts {
     DbFileFault fault = DbFileFault::None;          // what the failing step itself met
-    bool folderWritable = true;                     // a new file can be made in the program folder
+    bool folderWritable = true;                     // a new file can be made where the database needs one
+    QString unwritableFolder;                       // the folder that takes none (dbUnwritableFolder); empty: the program folder
     DbFileState database = DbFileState::Complete;   // Ruzi_Tessen.mdb
     DbFileState backup = DbFileState::Missing;      // Ruzi_Tessen.bak
     // The files left under their names for another key (DbRecoveryReport::leftForKey).

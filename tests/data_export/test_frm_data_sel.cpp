@@ -1,9 +1,11 @@
 // The export dialog's window: defaults with an empty settings file, the settings round
 // trip on every close, out-of-range settings, the panels of the kinds, the average preset,
-// the interval classes, Enter and the wheel, a click at an option's far end, and the
-// window's height for each kind.
+// the interval classes, Enter and the wheel, a click at an option's far end, the
+// window's height and width for each kind, and the window within the screen as it grows.
 #include "support/key_press.h"
 #include "support/mouse_click.h"
+#include "support/screen_room_check.h"
+#include "support/wait_until.h"
 #include "core/globals.h"
 #include "core/mouse_wheel.h"
 #include "data_export/data_export_keys.h"
@@ -13,12 +15,15 @@
 #include "platform/ini_file.h"
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <set>
 
 namespace ruzi::test {
 namespace {
@@ -349,6 +354,63 @@ TEST_F(FrmDataSelTest, TheWindowFitsThePanelOfEachKind)
         EXPECT_EQ(f->width(), width);  // 中止 stays where it was across
         EXPECT_LE(f->cmdOK->geometry().bottom(), f->height());
     }
+}
+
+// The kinds' frame is as wide as the widest panel, whichever kind is chosen, so that the
+// window keeps one width and 中止 one place: a kind with no panel does not narrow it. In the
+// program's font the frame's own captions need less than the panels.
+TEST_F(FrmDataSelTest, TheKindsFrameIsAsWideAsThePanelsForEveryKind)
+{
+    const QFont saved = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));  // as the program sets it
+    const auto restore = qScopeGuard([&saved] { QApplication::setFont(saved); });
+    frmData_Sel* f = open();
+    int widest = 0;
+    for (QFrame* p : {f->fraSel, f->fraSel2, f->fraSel3, f->fraSel4, f->fraSel5})
+        widest = std::max(widest, p->width());
+    ASSERT_LT(f->fraSyu->minimumSizeHint().width(), widest) << "the kinds' captions are wider than the panels";
+    std::set<int> widths;
+    for (int kind : {3, 2, 1, 5, 16, 6, 10, 15, 11}) {
+        SCOPED_TRACE(kind);
+        ClickAt(f->optSyu[static_cast<size_t>(kind)], QPoint(8, f->optSyu[1]->height() / 2));
+        ASSERT_EQ(f->chosenKind(), kind);
+        QApplication::processEvents();
+        EXPECT_GE(f->fraSyu->width(), widest);
+        widths.insert(f->width());
+    }
+    EXPECT_EQ(widths.size(), 1u) << "the window is " << widths.size() << " widths wide across the kinds";
+}
+
+// Opened at kind 1 low on the screen, as a window the user moved there, the window grows
+// for the ten stages of kind 2 and moves up as far as it must: its frame, and with it
+// 決定 and 中止, lie within the screen's room.
+TEST_F(FrmDataSelTest, AWindowGrownForAnotherKindStaysWithinTheScreensRoom)
+{
+    frmData_Sel* f = open();
+    ASSERT_EQ(f->chosenKind(), 1);
+    ASSERT_TRUE(WaitUntilExposed(f));
+    const QRect room = f->screen()->availableGeometry();
+    const QPoint low(f->frameGeometry().x(), room.bottom() + 1 - 20 - f->frameGeometry().height());
+    f->setGeometry(f->geometry().translated(low - f->frameGeometry().topLeft()));
+    ASSERT_TRUE(WaitUntil([&] { return f->frameGeometry().topLeft() == low; }));
+    const int height = f->height();
+
+    QRadioButton* kind2 = f->optSyu[2];
+    ClickAt(kind2, QPoint(kind2->width() - 2, kind2->height() / 2));
+    ASSERT_EQ(f->chosenKind(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return f->height() > height; }));
+    // Until the move has been made and the window manager has taken it.
+    WaitUntil([&] { return FrameOutsideScreenRoom(f).isEmpty(); });
+    EXPECT_EQ(FrameOutsideScreenRoom(f), QString());
+    const QRect frame = f->frameGeometry();
+    if (frame.height() <= room.height()) {
+        EXPECT_EQ(frame.bottom(), room.bottom());  // up by no more than it must
+        for (QWidget* b : {static_cast<QWidget*>(f->cmdOK), static_cast<QWidget*>(f->cmdCan)})
+            EXPECT_TRUE(room.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+    } else {
+        EXPECT_EQ(frame.top(), room.top());
+    }
+    EXPECT_EQ(frame.x(), low.x());
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "platform/flex_grid.h"
 #include "platform/ini_file.h"
 #include "shell/frm_main.h"
+#include "support/mouse_click.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QWheelEvent>
 #include <QLabel>
 #include <QRadioButton>
@@ -92,6 +94,53 @@ TEST_F(MainWindowHistoryTest, TheWheelNeverChangesThePeriodLists)
     const int before = time->currentIndex();
     turn(time);
     EXPECT_NE(time->currentIndex(), before);
+}
+
+// 指定月週 and 平均値 count draws that do not follow one another: the buttons that walk to
+// the next draw (抽出 and the 次回 and cross buttons of the pattern tabs) cannot be pressed
+// and the four interval analyses are gone, until 全回数 or 直近 is chosen again.
+TEST_F(MainWindowHistoryTest, TheMonthWeekAndAveragePeriodsTakeAwayTheNextDrawButtonsAndTheIntervalAnalyses)
+{
+    frmMain w;
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    const auto button = [&w](const char* name) {
+        auto* b = w.findChild<QPushButton*>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    };
+    // 抽出; 次回 and ｴﾘｱ of 奇偶; 次回 and 奇偶 of ｴﾘｱ; 次回 of ｾｯﾄ球.
+    const std::vector<QPushButton*> walking = {button("cmdSel"), button("cmdPattern_Analyse"),
+                                               button("cmdAPattern"), button("cmdAPattern_Analyse"),
+                                               button("cmdPattern"), button("cmdSetBall_Analyse")};
+    // 平均間隔, 直近間隔, 最長間隔, ２週連続.
+    std::vector<QRadioButton*> intervals;
+    for (int i = 2; i <= 5; ++i)
+        intervals.push_back(w.findChild<QRadioButton*>(QStringLiteral("optAnalyse_%1").arg(i)));
+    QRadioButton* kurai = w.findChild<QRadioButton*>(QStringLiteral("optAnalyse_6"));
+    QPushButton* avrPattern = button("cmdAVR_Pattern");
+    for (QWidget* c : std::initializer_list<QWidget*>{walking[0], walking[1], walking[2], walking[3], walking[4],
+                                                      walking[5], intervals[0], intervals[1], intervals[2],
+                                                      intervals[3], kurai, avrPattern})
+        ASSERT_NE(c, nullptr);
+    EXPECT_EQ(intervals[0]->text(), QStringLiteral("平均間隔"));
+    EXPECT_EQ(intervals[3]->text(), QStringLiteral("２週連続"));
+
+    for (int kind : {2, 1, 3, 0}) {
+        QRadioButton* option = w.fraTime->optTime[static_cast<size_t>(kind)];
+        SCOPED_TRACE(option->text().toStdString());
+        ClickAt(option);
+        ASSERT_TRUE(option->isChecked());
+        const bool wholeHistory = kind <= 1;
+        for (QPushButton* b : walking)
+            EXPECT_EQ(b->isEnabled(), wholeHistory) << b->objectName().toStdString();
+        for (QRadioButton* o : intervals)
+            EXPECT_EQ(o->isHidden(), !wholeHistory) << o->text().toStdString();
+        // The others stay.
+        EXPECT_FALSE(kurai->isHidden());
+        EXPECT_TRUE(avrPattern->isEnabled());
+    }
+    EXPECT_TRUE(ui().messages.empty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "platform/screen_room.h"
@@ -324,6 +325,31 @@ TEST(QtUiService, TheSaveDialogShowsItsFiltersAsWrittenAndWholeColumns)
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_LE(frame.width(), 1366);
     EXPECT_LE(frame.height() + 30, 728);
+}
+
+// A box shown with no window under it (the refusal of a second copy, before any window
+// opens) stands in the middle of the screen's room with its frame, as the main window and
+// the password window do; Qt's own guess would set it a title bar's height higher.
+TEST(QtUiService, ABoxWithNoWindowUnderItStandsInTheMiddleOfTheScreensRoom)
+{
+    const ProgramFont font;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        ASSERT_FALSE(w->isVisible()) << "a window is open: " << w->objectName().toStdString();
+    QtUiService ui;
+    QRect frame;
+    QRect room;
+    AnswerNextBox(
+        [&](QMessageBox* box) {
+            ASSERT_EQ(box->parentWidget(), nullptr);
+            ASSERT_TRUE(WaitUntil([box] { return box->windowHandle() && box->windowHandle()->isExposed(); }));
+            frame = box->frameGeometry();
+            room = box->screen()->availableGeometry();
+        },
+        QMessageBox::Ok);
+    ui.msgBox(QStringLiteral("【zo６riduv　ルジ鉄扇】は既に起動されています！"), vbCritical, QStringLiteral("ダブル起動"));
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_EQ(frame.topLeft(), room.topLeft() + QPoint((room.width() - frame.width()) / 2,
+                                                       (room.height() - frame.height()) / 2));
 }
 
 TEST(QtUiService, ExclamationBoxShowsTextTitleAndIcon)

@@ -1,12 +1,16 @@
 // Windows without an owner are placed in the middle of the room their screen keeps for
-// windows, their frame within it; a window larger than the room starts at its corner.
+// windows, their frame within it; a window larger than the room starts at its corner. A
+// shown window that the program makes larger moves up or left as far as it must to stay
+// within the room, and no further.
 #include "platform/screen_room.h"
 #include "support/screen_room_check.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace ruzi::test {
@@ -74,6 +78,83 @@ TEST(ScreenRoom, TheSizeTheLayoutWillTakeCounts)
     window.show();
     ASSERT_TRUE(WaitUntilExposed(&window));
     EXPECT_EQ(FrameOutsideScreenRoom(&window), QString());
+}
+
+// A window with a fixed size that grows by a hidden part shown (as a dialog shows the panel
+// of another choice).
+struct GrowingWindow {
+    explicit GrowingWindow(int grownHeight)
+    {
+        window.setObjectName(QStringLiteral("growing"));
+        auto* layout = new QVBoxLayout(&window);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        auto* always = new QWidget;
+        always->setFixedSize(320, 120);
+        more = new QWidget;
+        more->setFixedSize(360, grownHeight);
+        more->hide();
+        layout->addWidget(always);
+        layout->addWidget(more);
+    }
+    // Shows the window with its frame `under` pixels above the room's bottom and `beside`
+    // pixels left of its right edge.
+    void showNearTheCorner(int under, int beside)
+    {
+        window.show();
+        ASSERT_TRUE(WaitUntilExposed(&window));
+        const QRect room = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        const QPoint to(room.right() + 1 - beside - frame.width(), room.bottom() + 1 - under - frame.height());
+        window.setGeometry(window.geometry().translated(to - frame.topLeft()));
+        ASSERT_TRUE(WaitUntil([&] { return window.frameGeometry().topLeft() == to; }));
+    }
+    // Shows or hides the part; then waits until the window stands as `settled` says (the
+    // move made, and taken by the window manager).
+    void grow(bool on, const std::function<bool(const QRect& frame)>& settled)
+    {
+        const QSize before = window.size();
+        more->setVisible(on);
+        ASSERT_TRUE(WaitUntil([&] { return window.size() != before; }));
+        WaitUntil([&] { return settled(window.frameGeometry()); });
+    }
+    QWidget window;
+    QWidget* more = nullptr;
+};
+
+TEST(ScreenRoom, AWindowThatGrowsMovesUpAndLeftAsFarAsItMustAndNoFurther)
+{
+    GrowingWindow w(200);
+    w.showNearTheCorner(30, 10);
+    const QRect room = w.window.screen()->availableGeometry();
+    const QRect before = w.window.frameGeometry();
+    w.grow(true, [&](const QRect& f) { return f.bottom() == room.bottom() && f.right() == room.right(); });
+    const QRect after = w.window.frameGeometry();
+    EXPECT_EQ(FrameOutsideScreenRoom(&w.window), QString());
+    EXPECT_EQ(after.bottom(), room.bottom());  // up by what it grew, less the 30 it had
+    EXPECT_EQ(after.right(), room.right());
+    EXPECT_LT(after.top(), before.top());
+    // Smaller again, it stays where it is; the room it had under it is still there.
+    w.grow(false, [&](const QRect& f) { return f.topLeft() == after.topLeft(); });
+    EXPECT_EQ(w.window.frameGeometry().topLeft(), after.topLeft());
+}
+
+TEST(ScreenRoom, AWindowThatGrowsWithRoomUnderItStaysWhereItIs)
+{
+    GrowingWindow w(40);
+    w.showNearTheCorner(200, 100);
+    const QPoint before = w.window.frameGeometry().topLeft();
+    w.grow(true, [&](const QRect& f) { return f.topLeft() == before; });
+    EXPECT_EQ(w.window.frameGeometry().topLeft(), before);
+}
+
+TEST(ScreenRoom, AWindowThatGrowsTallerThanTheRoomStartsAtItsTop)
+{
+    GrowingWindow w(QGuiApplication::primaryScreen()->availableGeometry().height());
+    w.showNearTheCorner(30, 10);
+    const QRect room = w.window.screen()->availableGeometry();
+    w.grow(true, [&](const QRect& f) { return f.top() == room.top(); });
+    EXPECT_EQ(w.window.frameGeometry().top(), room.top());
+    EXPECT_EQ(FrameOutsideScreenRoom(&w.window), QString());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "selection/frm_analysis.h"
 #include "selection/frm_apattern_sel.h"
 #include "selection/selection_panel.h"
+#include "support/mouse_click.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 namespace ruzi::test {
@@ -464,6 +467,40 @@ TEST_F(SelectionPanelTest, AutomaticSettingFillsTheOtherGroupOrPutsTheModeBack)
     EXPECT_EQ(sel->lblCnt2->text(), QStringLiteral("5 / 30"));
     EXPECT_TRUE(sel->lblCnt->isHidden());
     EXPECT_FALSE(sel->lblCnt2->isHidden());
+}
+
+// 自 chosen by a click at the far end of its caption opens その他候補数字自動設定, whose check
+// boxes take a click at their far ends as well while that click is still being handled:
+// 直前回 and スライド ticked there, 決定 gives the newest draw and its neighbours.
+TEST_F(SelectionPanelTest, TheAutomaticSettingOpenedByAFarEndClickTakesClicksAtItsFarEnds)
+{
+    const auto farEnd = [](const QWidget* w) { return QPoint(w->width() - 2, w->height() / 2); };
+    QRadioButton* self = sel->optSel[6];
+    QStyleOptionButton indicator;
+    indicator.initFrom(self);
+    ASSERT_FALSE(self->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &indicator, self).contains(farEnd(self)))
+        << "the far end of 自 is its dot";
+    QStringList ticked;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmAPattern_Sel*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            box->setChecked(false);
+        for (QCheckBox* box : {dialog->chkPast, dialog->chkSlide}) {
+            ClickAt(box, farEnd(box));
+            if (box->isChecked())
+                ticked << box->text();
+        }
+        ClickAt(dialog->cmdOK);
+        if (dialog->isVisible())
+            dialog->cmdCan->click();
+    });
+    ClickAt(self, farEnd(self));
+    EXPECT_EQ(ticked, (QStringList{QStringLiteral("直前回"), QStringLiteral("スライド")}));
+    // The newest draw (105: 6 7 8 24 35 36) and the numbers next to each.
+    EXPECT_EQ(NumberGroups::Numbers(NoGroup::Other),
+              (std::vector<int>{5, 6, 7, 8, 9, 23, 24, 25, 34, 35, 36, 37}));
+    EXPECT_TRUE(sel->optSel[3]->isChecked());
 }
 
 TEST_F(SelectionPanelTest, RecallOfGroupsSavedInTheSixNumberModeShowsTheSixNumberDisplay)

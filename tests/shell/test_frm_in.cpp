@@ -7,21 +7,30 @@
 #include "shell/draw_data_actions.h"
 #include "shell/shell_data_keys.h"
 #include "support/key_press.h"
+#include "support/mouse_click.h"
 #include "support/history_fixture.h"
 #include "support/real_boxes.h"
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCalendarWidget>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 namespace ruzi::test {
 namespace {
+
+void ClickButton(QPushButton* b);
 
 class FrmInTest : public RuziTest {
 protected:
@@ -54,6 +63,25 @@ protected:
             f->txtTNo[i]->setText(QString::fromLatin1(no[i]));
         f->txtTNoB->setText(QString::fromLatin1(bonus));
         f->txtSetBall->setText(QString::fromLatin1(ball));
+    }
+    // The numbers 3, 10, 17, 24, 31, 38, the bonus 9 and the set ball A.
+    void enterNumbers()
+    {
+        for (size_t i = 0; i < 6; ++i)
+            f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
+        f->txtTNoB->setText(QStringLiteral("9"));
+        f->txtSetBall->setText(QStringLiteral("A"));
+    }
+    // 登録 clicked, refused with `message` in the real box answered with Enter, and the
+    // window active again with the focus in the date field.
+    void refusedBack(const QString& message)
+    {
+        ClickButton(f->cmdOK);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, message);
+        ASSERT_TRUE(WaitUntil([&] {
+            return QApplication::activeWindow() == f.get() && QApplication::focusWidget() == f->dtpYMD;
+        })) << "the date field does not have the focus";
     }
     QString row(qint64 t)
     {
@@ -215,18 +243,42 @@ void ClickAt(QWidget* w, QPointF at)
     QApplication::processEvents();
 }
 
-// Clicks the date field's text at character `index` (yyyy/MM/dd: 0-3 year, 5-6 month, 8-9 day).
-// A field without the focus takes it from the press first, as the application gives it.
+// Where character `index` of the date field's text stands (yyyy/MM/dd: 0-3 year, 5-6
+// month, 8-9 day), in the coordinates of its text.
+QPoint DateTextAt(DatePicker* d, int index)
+{
+    auto* edit = d->findChild<QLineEdit*>();
+    int x = 0;
+    while (x < edit->width() && edit->cursorPositionAt(QPoint(x, edit->height() / 2)) < index)
+        ++x;
+    return QPoint(x, edit->height() / 2);
+}
+
+// Clicks the date field's text at character `index` as the mouse does, through the
+// window: a field without the focus takes it from the press.
 void ClickDateAt(DatePicker* d, int index)
 {
     auto* edit = d->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
-    if (!d->hasFocus())
-        d->setFocus(Qt::MouseFocusReason);
-    int x = 0;
-    while (x < edit->width() && edit->cursorPositionAt(QPoint(x, edit->height() / 2)) < index)
-        ++x;
-    ClickAt(edit, QPointF(x, edit->height() / 2));
+    const QPoint at = DateTextAt(d, index);
+    PressAt(edit, at);
+    ReleaseAt(edit, at);
+    QApplication::processEvents();
+}
+
+// One notch of the wheel (up) over the middle of `w`, as the window system delivers it:
+// to the control under the pointer, which may take the focus from it.
+void TurnWheelOver(QWidget* w)
+{
+    QWidget* under = w->childAt(w->rect().center());
+    if (!under)
+        under = w;
+    const QPointF pos = under->mapFrom(w, QPointF(w->rect().center()));
+    QWheelEvent ev(pos, under->mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&ev);
+    QApplication::instance()->notify(under, &ev);
+    QApplication::processEvents();
 }
 
 // Clicks `b` as the mouse does: the press gives it the focus, the release presses it.
@@ -236,37 +288,60 @@ void ClickButton(QPushButton* b)
     ClickAt(b, QRectF(b->rect()).center());
 }
 
-// Presses Shift+Tab on `w` as the keyboard would.
-void PressBacktab(QWidget* w)
+// Presses `key` with `modifiers` on `w` as the keyboard would.
+void PressKeys(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Backtab, Qt::ShiftModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(QApplication::focusWidget(), &release);
     QApplication::processEvents();
 }
 
-// Keys typed into the date field as a user would, from where the look-up leaves it (the
-// field has the focus, its year selected), each to the widget with the focus: characters
-// are typed as they stand; <Y>, <M> and <D> click the year, month or day; <L> and <R> are
-// the arrow keys, <E> is Enter and <B> Shift+Tab.
+// Presses Shift+Tab on `w` as the keyboard would.
+void PressBacktab(QWidget* w) { PressKeys(w, Qt::Key_Backtab, Qt::ShiftModifier); }
+
+// Keys and clicks as a user makes them, each to the widget with the focus: characters are
+// typed as they stand; <Y>, <M> and <D> click the date's year, month or day; <L> and <R>
+// are the arrow keys, <E> is Enter, <B> Shift+Tab and <T> Tab; <Up> and <Down> the arrow
+// keys, <Wheel> one notch of the wheel over the date field, <BS> BackSpace, <Del> Delete,
+// <CtrlA> and <CtrlV> select all and paste; <No1> clicks 当選番号1.
 void TypeIntoDate(frmIn& f, const QString& keys)
 {
     for (int i = 0; i < keys.size(); ++i) {
-        if (keys[i] == QLatin1Char('<') && i + 2 < keys.size() && keys[i + 2] == QLatin1Char('>')) {
-            const QChar c = keys[i + 1];
-            if (c == QLatin1Char('Y') || c == QLatin1Char('M') || c == QLatin1Char('D'))
-                ClickDateAt(f.dtpYMD, c == QLatin1Char('Y') ? 2 : c == QLatin1Char('M') ? 6 : 9);
-            else if (c == QLatin1Char('E'))
-                PressEnter(QApplication::focusWidget());
-            else if (c == QLatin1Char('B'))
-                PressBacktab(QApplication::focusWidget());
-            else
-                PressKey(QApplication::focusWidget(), c == QLatin1Char('L') ? Qt::Key_Left : Qt::Key_Right);
-            i += 2;
+        const int close = keys.indexOf(QLatin1Char('>'), i);
+        if (keys[i] != QLatin1Char('<') || close < 0) {
+            TypeText(QApplication::focusWidget(), QString(keys[i]));
             continue;
         }
-        TypeText(QApplication::focusWidget(), QString(keys[i]));
+        const QString name = keys.mid(i + 1, close - i - 1);
+        i = close;
+        QWidget* focus = QApplication::focusWidget();
+        if (name == QLatin1String("Y") || name == QLatin1String("M") || name == QLatin1String("D"))
+            ClickDateAt(f.dtpYMD, name == QLatin1String("Y") ? 2 : name == QLatin1String("M") ? 6 : 9);
+        else if (name == QLatin1String("E"))
+            PressEnter(focus);
+        else if (name == QLatin1String("B"))
+            PressBacktab(focus);
+        else if (name == QLatin1String("T"))
+            PressKeys(focus, Qt::Key_Tab, Qt::NoModifier);
+        else if (name == QLatin1String("L") || name == QLatin1String("R"))
+            PressKey(focus, name == QLatin1String("L") ? Qt::Key_Left : Qt::Key_Right);
+        else if (name == QLatin1String("Up") || name == QLatin1String("Down"))
+            PressKey(focus, name == QLatin1String("Up") ? Qt::Key_Up : Qt::Key_Down);
+        else if (name == QLatin1String("BS") || name == QLatin1String("Del"))
+            PressKey(focus, name == QLatin1String("BS") ? Qt::Key_Backspace : Qt::Key_Delete);
+        else if (name == QLatin1String("CtrlA") || name == QLatin1String("CtrlV"))
+            PressKeys(focus, name == QLatin1String("CtrlA") ? Qt::Key_A : Qt::Key_V, Qt::ControlModifier);
+        else if (name == QLatin1String("Wheel"))
+            TurnWheelOver(f.dtpYMD);
+        else if (name == QLatin1String("No1")) {
+            PressAt(f.txtTNo[0], f.txtTNo[0]->rect().center());
+            ReleaseAt(f.txtTNo[0], f.txtTNo[0]->rect().center());
+            QApplication::processEvents();
+        }
+        else
+            ADD_FAILURE() << "unknown key " << name.toStdString();
     }
 }
 
@@ -348,10 +423,7 @@ TEST_F(FrmInTest, ATypedDateIsTheDateStored)
     TypeIntoDate(*f, QStringLiteral("2026/04/30"));  // a Thursday
     PressEnter(QApplication::focusWidget());
     EXPECT_EQ(QApplication::focusWidget(), f->txtTNo[0]);
-    for (size_t i = 0; i < 6; ++i)
-        f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
-    f->txtTNoB->setText(QStringLiteral("9"));
-    f->txtSetBall->setText(QStringLiteral("A"));
+    enterNumbers();
     f->cmdOK->click();
     EXPECT_TRUE(ui().messages.empty());
     EXPECT_TRUE(row(3).startsWith(QStringLiteral("2026-04-30 3-10-17-24-31-38 9 "))) << row(3).toStdString();
@@ -360,10 +432,7 @@ TEST_F(FrmInTest, ATypedDateIsTheDateStored)
 TEST_F(FrmInTest, ADateThatDoesNotExistIsRefusedUntilARealOneIsTyped)
 {
     lookUp(QStringLiteral("3"));
-    for (size_t i = 0; i < 6; ++i)
-        f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
-    f->txtTNoB->setText(QStringLiteral("9"));
-    f->txtSetBall->setText(QStringLiteral("A"));
+    enterNumbers();
     for (const char* typed : {"2026/02/29", "2026/13/01", "2025/02/30"}) {
         SCOPED_TRACE(typed);
         ui().messages.clear();
@@ -405,17 +474,9 @@ TEST_F(FrmInTest, ADateThatDoesNotExistIsRefusedUntilARealOneIsTyped)
         ui().messages.clear();
         lookUp(QString::fromLatin1(q.timeNo));
         ASSERT_TRUE(f->editing());
-        for (size_t i = 0; i < 6; ++i)
-            f->txtTNo[i]->setText(QString::number(3 + 7 * static_cast<int>(i)));
-        f->txtTNoB->setText(QStringLiteral("9"));
-        f->txtSetBall->setText(QStringLiteral("A"));
+        enterNumbers();
         TypeIntoDate(*f, QString::fromLatin1(q.refused));
-        ClickButton(f->cmdOK);
-        ASSERT_EQ(ui().messages.size(), 1u);
-        EXPECT_EQ(ui().messages[0].text, QStringLiteral("日付が正しくありません！"));
-        ASSERT_TRUE(WaitUntil([&] {
-            return QApplication::activeWindow() == f.get() && QApplication::focusWidget() == f->dtpYMD;
-        })) << "the date field does not have the focus";
+        ASSERT_NO_FATAL_FAILURE(refusedBack(QStringLiteral("日付が正しくありません！")));
         TypeIntoDate(*f, QString::fromLatin1(q.typed));
         EXPECT_EQ(f->dtpYMD->text(), QString::fromLatin1(q.typed));
         ClickButton(f->cmdOK);
@@ -424,6 +485,185 @@ TEST_F(FrmInTest, ADateThatDoesNotExistIsRefusedUntilARealOneIsTyped)
         EXPECT_TRUE(stored.startsWith(QString::fromLatin1(q.stored) + QStringLiteral(" 3-10-17-24-31-38 9 ")))
             << stored.toStdString();
     }
+}
+
+// Every way of changing the date field, each taken through 登録: what the field shows in
+// black is the date stored, and a red text is refused with nothing stored.
+TEST_F(FrmInTest, WhatTheDateFieldShowsIsWhat登録Takes)
+{
+    struct Case {
+        const char* keys;
+        const char* shows;      // the field's text before 登録
+        bool red;               // the text makes no date
+        const char* clipboard = "2026/12/03";
+    };
+    const Case cases[] = {
+        // Up, Down and the wheel on a red date change nothing ...
+        {"2026/02/29<Up>", "2026/02/29", true},
+        {"2026/09/31<Up>", "2026/09/31", true},
+        {"2026/02/30<Down>", "2026/02/30", true},
+        {"2026/02/29<Wheel>", "2026/02/29", true},
+        {"2026/02/29<M><Up><Wheel>", "2026/02/29", true},
+        // ... and step the section of the date shown.
+        {"2026/12/02<Up>", "2026/12/03", false},
+        {"2026/12/04<Down>", "2026/12/03", false},
+        {"2026/11/03<M><Wheel>", "2026/12/03", false},
+        {"2026/12/24<Y><Up><Down>", "2026/12/24", false},
+        // Digits typed after a click that gave the field the focus show at once (typing
+        // starts at the year); a year not yet whole is no date.
+        {"2026/12/15<No1><D>24<E>", "24/12/15", true},
+        {"2026/12/15<No1><D>24<No1>", "24/12/15", true},
+        {"2026/12/15<No1><D>202", "202/12/15", true},
+        {"2026/12/15<No1><D>2026/12/24<E>", "2026/12/24", false},
+        {"2026/12/15<No1><D>26/12/24<No1>", "2026/12/24", false},
+        // A whole date pasted replaces the date, whatever is selected and even a red one.
+        {"2026/12/10<CtrlV>", "2026/12/03", false},
+        {"2026/12/10<D><D><CtrlV>", "2026/12/03", false},
+        {"2026/12/10<CtrlA><CtrlV>", "2026/12/03", false},
+        {"2026/02/29<CtrlV>", "2026/12/03", false},
+        {"2026/02/29<CtrlV>", "2026/12/07", false, "20261207"},
+        {"2026/12/10<CtrlV>", "2026/02/30", true, " 2026/02/30\n"},
+        // What is no whole date is not pasted.
+        {"2026/12/10<CtrlV>", "2026/12/10", false, "12"},
+        {"2026/12/10<CtrlV>", "2026/12/10", false, "2026/12"},
+        {"2026/12/10<CtrlV>", "2026/12/10", false, "2026年12月3日"},
+        // The wheel over the field without the focus changes nothing.
+        {"2026/12/03<No1><Wheel>", "2026/12/03", false},
+        {"2026/12/03<E><Wheel><Wheel>", "2026/12/03", false},
+        // BackSpace and Delete erase the section, which is typed again.
+        {"2026/12/00<BS>03", "2026/12/03", false},
+        {"2026/12/00<Del>03", "2026/12/03", false},
+        {"2026/12/00<BS>", "2026/12/", true},
+        {"2026/13/03<BS><BS>12/03", "2026/12/03", false},
+        {"2026/12/03<M><Del>", "2026//03", true},
+        {"2026/12/03<M><Del>12", "2026/12/03", false},
+        {"2026/12/03<Y>20<BS>2026", "2026/12/03", false},
+        {"2026/12/03<BS><BS><BS>", "//", true},
+    };
+    const QColor normalText = f->dtpYMD->palette().color(QPalette::Text);
+    qint64 timeNo = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + " pasting " + c.clipboard);
+        ++timeNo;
+        ui().messages.clear();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        lookUp(QString::number(timeNo));
+        ASSERT_TRUE(f->editing());
+        enterNumbers();
+        TypeIntoDate(*f, QString::fromUtf8(c.keys));
+        const QString shown = f->dtpYMD->text();
+        const bool red = f->dtpYMD->palette().color(QPalette::Text) != normalText;
+        EXPECT_EQ(shown, QString::fromLatin1(c.shows));
+        EXPECT_EQ(red, c.red);
+        ClickButton(f->cmdOK);
+        if (red) {
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0].text, QStringLiteral("日付が正しくありません！"));
+            EXPECT_EQ(row(timeNo), QString());
+            EXPECT_EQ(f->dtpYMD->text(), shown);
+        } else {
+            EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
+            EXPECT_EQ(row(timeNo).left(10), QString(shown).replace(QLatin1Char('/'), QLatin1Char('-')));
+            EXPECT_FALSE(f->editing());
+        }
+        if (f->editing())
+            f->cmdEnd->click();  // 中止
+    }
+}
+
+// Tab and Shift+Tab leave the date field in one press, wherever the focus came from, so
+// numbers meant for 当選番号 never reach the date.
+TEST_F(FrmInTest, TabAndShiftTabLeaveTheDateFieldInOnePress)
+{
+    ASSERT_TRUE(LoadDraws({MakeDraw(1, "2000-10-05", {2, 8, 10, 13, 27, 30}, 39, "A"),
+                           MakeDraw(2136, "2026-09-10", {4, 11, 19, 25, 33, 40}, 7, "D")}));
+    ShowRealBoxesAnsweredWithEnter(ui());
+    lookUp(QStringLiteral("2136"));
+    ASSERT_EQ(QApplication::focusWidget(), f->dtpYMD);
+    TypeIntoDate(*f, QStringLiteral("<T>"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtTNo[0]) << "Tab after the look-up";
+    TypeIntoDate(*f, QStringLiteral("<B>"));
+    ASSERT_EQ(QApplication::focusWidget(), f->dtpYMD);
+    TypeIntoDate(*f, QStringLiteral("<B>"));
+    EXPECT_NE(QApplication::focusWidget(), f->dtpYMD) << "Shift+Tab from the date";
+    EXPECT_EQ(QApplication::focusWidget(), f->cmdEnd);
+    TypeIntoDate(*f, QStringLiteral("<T>"));
+    ASSERT_EQ(QApplication::focusWidget(), f->dtpYMD);
+    TypeIntoDate(*f, QStringLiteral("<M><T>"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtTNo[0]) << "Tab from the month";
+
+    // The user's sequence: Tab, 12, Tab, Ctrl+A, 12, 更新. The keys reach 当選番号1 and 2
+    // (which then repeat each other); the draw's date stays as it was.
+    TypeIntoDate(*f, QStringLiteral("<B><T>12<T><CtrlA>12"));
+    EXPECT_EQ(f->dtpYMD->text(), QStringLiteral("2026/09/10"));
+    EXPECT_EQ(f->txtTNo[0]->text(), QStringLiteral("12"));
+    EXPECT_EQ(f->txtTNo[1]->text(), QStringLiteral("12"));
+    ClickButton(f->cmdOK);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("この数字は他の数字とだぶっています！"));
+    EXPECT_TRUE(row(2136).startsWith(QStringLiteral("2026-09-10 4-11-19-25-33-40 7 "))) << row(2136).toStdString();
+
+    // After the OK of a refusal the date field has the focus; Tab leaves it at once.
+    ui().messages.clear();
+    f->txtTNo[1]->setText(QStringLiteral("20"));
+    TypeIntoDate(*f, QStringLiteral("<No1><B>2026/09/11"));
+    ASSERT_NO_FATAL_FAILURE(refusedBack(QStringLiteral("日付が月・木曜日ではありません！")));
+    TypeIntoDate(*f, QStringLiteral("<T>"));
+    EXPECT_EQ(QApplication::focusWidget(), f->txtTNo[0]) << "Tab after a refusal";
+}
+
+// A date picked from the calendar drop-down takes the place of a red text, even the date
+// under it (the one the calendar opens at), and is the date stored.
+TEST_F(FrmInTest, ADatePickedFromTheCalendarReplacesARedText)
+{
+    lookUp(QStringLiteral("3"));
+    enterNumbers();
+    TypeIntoDate(*f, QStringLiteral("2026/02/29"));
+    ASSERT_FALSE(f->dtpYMD->enteredDate().isValid());
+    const QPoint arrow(f->dtpYMD->width() - 8, f->dtpYMD->height() / 2);
+    PressAt(f->dtpYMD, arrow);
+    ReleaseAt(f->dtpYMD, arrow);
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    const QDate picked = f->dtpYMD->calendarWidget()->selectedDate();
+    EXPECT_EQ(picked, QDate(2026, 2, 2));  // the last date the field showed, a Monday
+    PressEnter(QApplication::focusWidget());
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(f->dtpYMD->text(), QStringLiteral("2026/02/02"));
+    EXPECT_EQ(f->dtpYMD->enteredDate(), picked);
+    ClickButton(f->cmdOK);
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
+    EXPECT_TRUE(row(3).startsWith(QStringLiteral("2026-02-02 "))) << row(3).toStdString();
+}
+
+// A right click on the date field opens no menu (whose Paste, Delete and Undo would change
+// the text past the typing rules); the text stays as it was.
+TEST_F(FrmInTest, ARightClickOnTheDateFieldOpensNoMenu)
+{
+    lookUp(QStringLiteral("2"));
+    ASSERT_EQ(QApplication::focusWidget(), f->dtpYMD);
+    auto* edit = f->dtpYMD->findChild<QLineEdit*>();
+    bool menuShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
+    closer.start(10);
+    const QPoint at = DateTextAt(f->dtpYMD, 6);
+    QWidget* top = f.get();
+    const QPointF inWindow = edit->mapTo(top, QPointF(at));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, inWindow, inWindow, edit->mapToGlobal(QPointF(at)), Qt::RightButton,
+                      type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(top->windowHandle(), &e);
+    }
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4), f->dtpYMD->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(f->dtpYMD, &menuKey);
+    QApplication::processEvents();
+    EXPECT_FALSE(menuShown);
+    EXPECT_EQ(f->dtpYMD->text(), QStringLiteral("2000/10/09"));
 }
 
 class HandEntryFlowTest : public FrmInTest {
@@ -507,3 +747,4 @@ TEST_F(HandEntryFlowTest, ChangingAnOlderDrawKeepsTheNumberGroups)
 
 }  // namespace
 }  // namespace ruzi::test
+

@@ -107,11 +107,16 @@ TEST_F(MainWindowClose, AnUnreachableDatabaseKeepsTheWindowOpenWhileTheListHolds
     DB_Close_All();
     const QString away = DB_Path() + ".away";
     ASSERT_TRUE(QFile::rename(DB_Path(), away));
+    ui().answers = {vbOK, vbOK, vbNo};  // the list is not given up
     EXPECT_FALSE(closeWindow());
-    ASSERT_EQ(ui().messages.size(), 2u);
-    EXPECT_EQ(ui().messages[0].text, QStringLiteral("指定データベースに接続できません！"));
+    ASSERT_EQ(ui().messages.size(), 3u);
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("指定データベースに接続できません！データベースファイルがありません！\n") + DB_Path());
     EXPECT_EQ(ui().messages[1].text, QStringLiteral("mdbファイルに接続できません。"));
     EXPECT_EQ(ui().messages[1].title, QStringLiteral("mdbファイル接続エラー"));
+    EXPECT_EQ(ui().messages[2].text, QStringLiteral("予想数字を保存できません！データベースを元に戻してからもう一度終了"
+                                                    "すると保存します！\n保存せずに終了しますか？"));
+    EXPECT_EQ(ui().messages[2].style, vbYesNo | vbQuestion | vbDefaultButton2);
     EXPECT_TRUE(w.isVisible());
 
     // The file is back: the predictions are stored after all.

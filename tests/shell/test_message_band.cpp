@@ -1,13 +1,17 @@
 #include "shell/message_band.h"
 
+#include "platform/atomic_file.h"
 #include "platform/cp932.h"
 #include "shell/data_server.h"
 #include "support/data_server_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace ruzi::test {
 namespace {
@@ -118,6 +122,62 @@ TEST_F(MessageBandTest, AFailedDownloadShowsTheOlderCopyOrAsksForTheInternet)
               QStringLiteral("FTPファイル転送に失敗しました！原因を調べて再実行してください！"));
     EXPECT_FALSE(QFile::exists(localFile(QStringLiteral("msg.txt"))));
     EXPECT_EQ(band->txtMSG->text(), QStringLiteral("Internetに接続してください！"));
+}
+
+// With a copy of an earlier start on this computer: a download that stopped before the
+// transfer leaves it and the band shows it; a failed transfer leaves no copy, and the band
+// asks for the internet.
+TEST_F(MessageBandTest, AnOlderCopyIsShownOnlyWhenTheDownloadStoppedBeforeTheTransfer)
+{
+    const QString connect = QStringLiteral("FTP接続に失敗しました！");
+    const QString folder = QStringLiteral("FTPフォルダ移動に失敗しました！（取込フォルダパスを確認してください。）");
+    const QString transfer = QStringLiteral("FTPファイル転送に失敗しました！原因を調べて再実行してください！");
+    const QString internet = QStringLiteral("Internetに接続してください！");
+    const QByteArray older = *ToCp932(QStringLiteral("前回のお知らせ"));
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString message;  // its first line
+        bool kept;
+    };
+    const Case cases[] = {
+        {"no server answers", [&] { server.stop(); }, connect, true},
+        {"the login is refused",
+         [&] { INI_Write(Ini_File, FTP_PassWord_Key, QStringLiteral("wrong")); }, connect, true},
+        {"no folder /homepage/data",
+         [&] { QDir(serverRoot + QStringLiteral("/homepage/data")).removeRecursively(); }, folder, true},
+        {"no msg.txt in the folder", [] {}, transfer, false},
+        {"a transfer that stalls",
+         [&] {
+             server.stop();
+             ASSERT_TRUE(server.startDrip(tmpPath(), QByteArray(1024, 'x'), 100, 10, 200));
+             INI_Write(Ini_File, FTP_Server_Key, server.address());
+         },
+         transfer, false},
+        {"a received file that cannot be saved",
+         [&] {
+             serve(QStringLiteral("msg.txt"), "new");
+             SetFileWriteFaultForTest(0);
+         },
+         transfer, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(serverRoot).removeRecursively();
+        QDir().mkpath(serverRoot + QStringLiteral("/homepage/data"));
+        startServer();
+        putLocal(older);
+        ui().messages.clear();
+        c.arrange();
+        const bool loaded = band->Message_Load();
+        SetFileWriteFaultForTest(-1);
+        server.stop();
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text.section(QLatin1Char('\n'), 0, 0), c.message);
+        EXPECT_EQ(QFile::exists(localFile(QStringLiteral("msg.txt"))), c.kept);
+        EXPECT_EQ(band->txtMSG->text(), c.kept ? QStringLiteral("前回のお知らせ") : internet);
+    }
 }
 
 TEST_F(MessageBandTest, AServerThatAcceptsAndNeverGreetsIsGivenUp)

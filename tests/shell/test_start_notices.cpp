@@ -255,6 +255,15 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
          }),
          {{QStringLiteral("最適化エラー"),
            QStringLiteral("最適化に失敗しました！\nディスクの空き容量が足りません！\n") + folder}}},
+        {"a full disk, Err_SQL.txt not written either", result([&](RotationResult& r) {
+             r.fault = DbFileFault::Full;
+             r.failedIn = folder;
+             r.errSqlFailure = QStringLiteral("エラーＳＱＬファイル（Err_SQL.txt）を出力できませんでした！！");
+         }),
+         {{QStringLiteral("最適化エラー"),
+           QStringLiteral("最適化に失敗しました！\nディスクの空き容量が足りません！\n") + folder},
+          {QStringLiteral("エラーＳＱＬファイル出力エラー"),
+           QStringLiteral("エラーＳＱＬファイル（Err_SQL.txt）を出力できませんでした！！")}}},
         {"another failure", result([&](RotationResult& r) {
              r.fault = DbFileFault::Io;
              r.backupUnchanged = true;
@@ -321,6 +330,29 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
     App_Path = testFolder;
     ASSERT_EQ(all.size(), 60u);
     for (const auto& [name, n] : all) {
+        SCOPED_TRACE(n.text.toStdString());
+        const QStringList problems = ProblemsOfTheShownBox(n);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    }
+    // The boxes of a database that vanished or whose folder takes no new file while the
+    // program runs, with a user's paths.
+    const QString home = QDir::homePath();
+    const QString drive = QStringLiteral("/media/") + QFileInfo(home).fileName() + QStringLiteral("/USB-DRIVE/ルジ鉄扇");
+    const std::vector<StartNotice> running = {
+        {QStringLiteral("指定データベースに接続できません！データベースのシンボリックリンクの先にファイルがありません！\n"
+                        "リンク：\n") +
+             home + QStringLiteral("/.local/share/Ruzi_Tessen/Ruzi_Tessen.mdb\nリンク先：\n") + drive +
+             QStringLiteral("/Ruzi_Tessen.mdb\nリンク先のドライブやフォルダをつないで下さい！"),
+         48, QStringLiteral("ＤＢ接続エラー")},
+        {QStringLiteral("予想数字を保存できません！データベースを元に戻してからもう一度終了すると保存します！\n"
+                        "保存せずに終了しますか？"),
+         4 | 32 | 256, QStringLiteral("予想数字保存エラー")},
+        {QStringLiteral("予想数字の保存に失敗しました！！データベースファイルのあるフォルダに書き込めません！このフォルダに"
+                        "書き込めるようにして下さい！\n") +
+             drive,
+         48, QStringLiteral("ＤＢ書き込みエラー")},
+    };
+    for (const StartNotice& n : running) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();

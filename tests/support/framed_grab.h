@@ -1,10 +1,16 @@
 #pragma once
 // Pictures of shown windows for a look: taken once the window is painted, never after a
 // fixed wait, and refused when they show nothing (null, a pixel, all one colour). Under a
-// real X server with a window manager a picture may take the window's frame and title bar
-// from the screen; elsewhere it is the window alone.
+// real X server a framed picture is taken from the screen, with the window manager's frame
+// and title bar where one frames the window; it is taken once the window is on top, its
+// inside on the screen exactly the window's own picture, so it never shows what covers the
+// window's place or where the window stood before it moved. Elsewhere a picture is the
+// window alone.
+#include "support/wait_until.h"
+
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -21,10 +27,21 @@ enum class Frame {
 // shows something.
 QString EmptyPictureReason(const QImage& picture);
 
+// Why `framed`, a picture of the screen around a window, does not show the window: the
+// part of `framed` where the window's inside stands (from `insideAt`, clipped to `framed`)
+// is not the same there as `own`, the window's own picture. Empty when every pixel of it
+// is the same.
+QString InsideDifferenceReason(const QImage& framed, const QImage& own, const QPoint& insideAt);
+
+// Whether a window manager runs on the X server (it has announced itself on the screen).
+bool WindowManagerRuns();
+
 // A picture of `window` once it is shown, exposed on the screen and painted: the size of
-// the window (or of its frame on the screen), not empty. A null picture, with the reason
-// in `why`, when there is none within the generous limit of a test's wait.
-QPixmap GrabWhenPainted(QWidget* window, Frame frame = Frame::Without, QString* why = nullptr);
+// the window (or of its frame on the screen), not empty, and for a framed picture its
+// inside the window's own picture (and the frame there when a window manager runs). A null
+// picture, with the reason in `why`, when there is none within `limitMs`.
+QPixmap GrabWhenPainted(QWidget* window, Frame frame = Frame::Without, QString* why = nullptr,
+                        int limitMs = kWaitLimitMs);
 
 // The picture of `window` (GrabWhenPainted) written to `file`; a failure says why not.
 ::testing::AssertionResult SavePicture(QWidget* window, const QString& file, Frame frame = Frame::Without);

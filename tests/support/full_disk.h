@@ -1,6 +1,7 @@
 #pragma once
 // A database that cannot grow, as on a full disk: the statistics rebuild's work tables
 // are dropped and the file shrunk, so the next rebuild needs pages the file cannot get.
+// And a real small drive: a file system of a few pages, filled to the room a test wants.
 #include <QString>
 
 struct sqlite3;
@@ -13,5 +14,29 @@ bool DropWorkTables(sqlite3* h);
 
 // Makes the open database `h` refuse to grow beyond its size, as a full disk would.
 bool FreezeDatabaseSize(sqlite3* h);
+
+// A drive of its own with `bytes` of room (a tmpfs, rounded up to whole pages of 4 KiB),
+// mounted on the folder `folder` (made when missing) while it lives: a write beyond its
+// room is cut short and the next one refused with ENOSPC, as on a full disk. Mounting
+// needs root's right to do it; without it ok() is false and the test skips.
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, qint64 bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool ok() const { return mounted_; }
+    // Fills the drive with a file of its own until `room` bytes are left (a multiple of
+    // 4 KiB); false when it has less room than that.
+    bool leaveRoom(qint64 room);
+    // Room made again, as a user deletes a file of their own: the filler goes.
+    void makeRoom();
+    // The room left, as the system counts it.
+    qint64 room() const;
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};
 
 }  // namespace ruzi::test

@@ -1,9 +1,12 @@
 // The picture makers refuse a picture that shows no window: none at all, a single pixel, or
-// a window that painted nothing but its background.
+// a window that painted nothing but its background; and a picture from the screen whose
+// inside is not the window's own picture (the window covered, or not yet where it stands).
 #include "support/framed_grab.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -45,6 +48,102 @@ TEST(FramedGrab, AWindowIsSavedOnceItShowsSomethingAndRefusedWhileItShowsNothing
     const QImage saved(shown);
     EXPECT_EQ(saved.size(), window.size());
     EXPECT_EQ(EmptyPictureReason(saved), QString());
+}
+
+// A picture of a window's inside: a pattern no shift of it repeats.
+QImage Inside(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb((x * 7) % 256, (y * 11) % 256, (x * y) % 256));
+    return image;
+}
+
+// `inside` drawn into a frame of 60×50 (a title bar strip above a border) at `at`.
+QImage Framed(const QImage& inside, const QPoint& at)
+{
+    QImage framed(60, 50, QImage::Format_RGB32);
+    framed.fill(QColor(200, 200, 200));
+    QPainter p(&framed);
+    p.fillRect(0, 0, 60, 12, QColor(40, 80, 160));
+    p.drawImage(at, inside);
+    return framed;
+}
+
+TEST(FramedGrab, AFramedPictureWhoseInsideIsNotTheWindowIsNamedAsSuch)
+{
+    const QImage own = Inside(40, 30);
+    const QPoint at(5, 15);
+    EXPECT_EQ(InsideDifferenceReason(Framed(own, at), own, at), QString());
+
+    // Another window over a corner of it.
+    QImage covered = Framed(own, at);
+    QPainter(&covered).fillRect(35, 35, 10, 10, Qt::white);
+    EXPECT_EQ(InsideDifferenceReason(covered, own, at),
+              QStringLiteral("a picture whose inside differs from the window's own picture in 100 of 1200 pixels"));
+    // One pixel of the inside.
+    QImage onePixel = Framed(own, at);
+    onePixel.setPixel(44, 44, qRgb(0, 0, 0));
+    EXPECT_NE(InsideDifferenceReason(onePixel, own, at), QString());
+    // The window one pixel from where the picture was taken (it moved, the screen not yet).
+    EXPECT_NE(InsideDifferenceReason(Framed(own, QPoint(6, 15)), own, at), QString());
+    // Nothing of the window there at all.
+    QImage elsewhere(60, 50, QImage::Format_RGB32);
+    elsewhere.fill(QColor(200, 200, 200));
+    EXPECT_NE(InsideDifferenceReason(elsewhere, own, at), QString());
+
+    // A window standing past the screen's edge: the part on the screen is compared.
+    const QPoint past(30, 30);
+    EXPECT_EQ(InsideDifferenceReason(Framed(own, past), own, past), QString());
+    QImage pastCovered = Framed(own, past);
+    pastCovered.setPixel(59, 49, qRgb(255, 255, 255));
+    EXPECT_EQ(InsideDifferenceReason(pastCovered, own, past),
+              QStringLiteral("a picture whose inside differs from the window's own picture in 1 of 600 pixels"));
+    EXPECT_EQ(InsideDifferenceReason(Framed(own, at), own, QPoint(70, 0)),
+              QStringLiteral("the window's inside is not in the picture"));
+}
+
+// Under a real X server: a window covered by another is not photographed (the picture would
+// show the other window); once uncovered, and once moved, it is, where it stands.
+TEST(FramedGrabScreenshot, AWindowIsTakenFromTheScreenOnlyWhenOnTopAndWhereItStands)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "pictures from the screen need a real X server";
+    const auto labelled = [](QWidget& w, const QString& text, const QRect& place) {
+        auto* layout = new QVBoxLayout(&w);
+        layout->addWidget(new QLabel(text, &w));
+        w.setGeometry(place);
+        w.show();
+    };
+    QWidget window;
+    labelled(window, QStringLiteral("当選データ更新"), QRect(200, 200, 300, 120));
+    QString why;
+    const QPixmap alone = GrabWhenPainted(&window, Frame::With, &why);
+    ASSERT_FALSE(alone.isNull()) << why.toStdString();
+    // Under a window manager, with its frame: a title bar above, a border at least below.
+    if (WindowManagerRuns()) {
+        EXPECT_GT(alone.height(), window.height() + 10);
+        EXPECT_GE(alone.width(), window.width());
+    }
+
+    QWidget cover;
+    labelled(cover, QStringLiteral("データ削除確認"), QRect(150, 150, 500, 300));
+    ASSERT_FALSE(GrabWhenPainted(&cover, Frame::With, &why).isNull()) << why.toStdString();
+    // A short limit: the covered window never shows itself.
+    EXPECT_TRUE(GrabWhenPainted(&window, Frame::With, &why, 1500).isNull());
+    EXPECT_NE(why.indexOf(QStringLiteral("differs from the window's own picture")), -1) << why.toStdString();
+
+    cover.hide();
+    const QPixmap uncovered = GrabWhenPainted(&window, Frame::With, &why);
+    ASSERT_FALSE(uncovered.isNull()) << why.toStdString();
+    EXPECT_EQ(uncovered.size(), alone.size());
+
+    // Moved, then taken at once: the picture waits for the window at its new place.
+    window.move(600, 400);
+    const QPixmap moved = GrabWhenPainted(&window, Frame::With, &why);
+    ASSERT_FALSE(moved.isNull()) << why.toStdString();
+    EXPECT_EQ(moved.toImage(), uncovered.toImage());
 }
 
 }  // namespace

@@ -135,15 +135,17 @@ QWidget* HandEntryAfterLookUp(frmMain& m, qint64 timeNo, bool cancel)
     return w;
 }
 
-// The hand-entry window after 登録 refused a typed date that does not exist.
-QWidget* HandEntryRefusedDate(frmMain& m)
+// The hand-entry window with `typed` typed into its date field, a text that makes no date
+// (red), after 登録 refused it when `store` is set.
+QWidget* HandEntryUndated(frmMain& m, const QString& typed, bool store)
 {
     auto* w = static_cast<frmIn*>(HandEntryAfterLookUp(m, Now_Time, false));
     if (!w)
         return nullptr;
     w->dtpYMD->setFocus(Qt::OtherFocusReason);
-    TypeText(w->dtpYMD, QStringLiteral("2026/02/29"));
-    w->cmdOK->click();
+    TypeText(w->dtpYMD, typed);
+    if (store)
+        w->cmdOK->click();
     QApplication::processEvents();
     return w->dtpYMD->enteredDate().isValid() ? nullptr : w;
 }
@@ -335,7 +337,10 @@ const std::vector<WalkWindow>& WalkWindows()
          [](frmMain& m) { return HandEntryAfterLookUp(m, Now_Time - 1, false); }},
         {"frmIn_AfterCancel", WalkHistory::PublicOrLarge,
          [](frmMain& m) { return HandEntryAfterLookUp(m, Now_Time - 1, true); }},
-        {"frmIn_RefusedDate", WalkHistory::PublicOrLarge, [](frmMain& m) { return HandEntryRefusedDate(m); }},
+        {"frmIn_RefusedDate", WalkHistory::PublicOrLarge,
+         [](frmMain& m) { return HandEntryUndated(m, QStringLiteral("2026/02/29"), true); }},
+        {"frmIn_YearBeingTyped", WalkHistory::PublicOrLarge,
+         [](frmMain& m) { return HandEntryUndated(m, QStringLiteral("24"), false); }},
         {"frmConnect_Web", WalkHistory::PublicOrLarge,
          [](frmMain& m) -> QWidget* {
              Connect_Mode = QStringLiteral("Connect");

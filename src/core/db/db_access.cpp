@@ -1,11 +1,14 @@
 #include "core/db/db_access.h"
 
 #include "core/db/db_handle.h"
+#include "core/db/db_rotation.h"
 #include "core/db/jet_sql.h"
 #include "core/globals.h"
 #include "platform/ini_file.h"
 #include "platform/ui_service.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace ruzi {
@@ -90,6 +93,22 @@ void ReportTableReadFailure(sqlite3* db, const QString& name, const QString& sql
     DbReportFailure(DbLastError(db), name + QStringLiteral("の読み込み"),
                     name + QStringLiteral("の読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
                     name + QStringLiteral("読み込みエラー"), sql);
+}
+
+// Why a database `path` that is gone (renamed, deleted, its drive removed while the
+// program runs) cannot be connected, with the file, or the link and the file it leads
+// to; empty for a file that is there.
+QString MissingFileCause(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.exists())
+        return {};
+    if (fi.isSymLink())
+        return QStringLiteral("データベースのシンボリックリンクの先にファイルがありません！\nリンク：\n") +
+               QDir::toNativeSeparators(path) + QStringLiteral("\nリンク先：\n") +
+               QDir::toNativeSeparators(dbLinkTarget(path)) +
+               QStringLiteral("\nリンク先のドライブやフォルダをつないで下さい！");
+    return QStringLiteral("データベースファイルがありません！\n") + QDir::toNativeSeparators(path);
 }
 
 }  // namespace
@@ -208,7 +227,7 @@ bool DB_Connect(DbConnection& cn, const QString& path)
     }
     cn.handle_ = DbAcquire(path);
     if (!cn.handle_) {
-        MsgBox(QStringLiteral("指定データベースに接続できません！"), kStyle,
+        MsgBox(QStringLiteral("指定データベースに接続できません！") + MissingFileCause(path), kStyle,
                QStringLiteral("ＤＢ接続エラー"));
         return false;
     }

@@ -265,7 +265,24 @@ private:
 };
 // Writes `sql` as the one CR LF line of Err_SQL.txt in App_Path (CP932), whole or not at
 // all, private to the user. A statement that carries a key is replaced by a note saying
-// so. A write that fails keeps the previous file and shows a message.
+// so. A write that fails keeps the previous file and shows a message with the cause: a
+// full disk or a data folder that cannot be written (with the folder), else the system's
+// reason (with the file).
 void Write_Err_SQL(const QString& sql);
+// The same without the message: its text when the write failed, else empty. For a caller
+// that tells its own failure first (the exit's compaction), then this one.
+QString Write_Err_SQL_Quietly(const QString& sql);
+inline const QString kErrSqlFailureTitle = QStringLiteral("エラーＳＱＬファイル出力エラー");
+
+// The folder of the database file (a link followed), where the engine writes its journal
+// beside the file.
+QString dbFileFolder();
+// A folder the database needs that takes no new file: the folder of the database file,
+// else the program folder (the backup, the compaction copy, Err_SQL.txt); empty when
+// both do.
+QString dbUnwritableFolder();
+// The cause as a box says it: "データフォルダに書き込めません！" for the program folder,
+// "データベースファイルのあるフォルダに書き込めません！" for the folder a link leads to.
+QString dbFolderNotWritableText(const QString& folder);
 
 }  // namespace ruzi

@@ -53,14 +53,6 @@ void Fail(const QString& what, int err)
     LastFault() = isNoRoomError(err) ? DbFileFault::Full : DbFileFault::Io;
 }
 
-// The same for a failure that Qt's file reports (it reads a disk without room as a
-// resource error).
-void Fail(const QString& what, const QFileDevice& file)
-{
-    LastError() = what + QStringLiteral(": ") + file.errorString();
-    LastFault() = file.error() == QFileDevice::ResourceError ? DbFileFault::Full : DbFileFault::Io;
-}
-
 // The tables and saved queries a file of schema version `version` has, as the schema
 // steps up to that version make them (a file newer than the program: every step's).
 QSet<QString> FixedObjects(qint64 version)
@@ -160,35 +152,71 @@ bool dbRenameOver(const QString& from, const QString& to)
     return false;
 }
 
+namespace {
+
+// Writes all of `data` to `fd`. A write cut short is tried again for the rest, so that a
+// disk without room answers with its own error (ENOSPC) rather than a count; false with
+// the system's error in `err`.
+bool WriteAll(int fd, const char* data, ssize_t size, int& err)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;  // nothing written of what is left: no room
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool dbCopySynced(const QString& from, const QString& to)
 {
     const QString what = QStringLiteral("copy ") + from + QStringLiteral(" -> ") + to;
-    QFile in(from);
-    QFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        Fail(what, in.isOpen() ? static_cast<QFileDevice&>(out) : in);
-        qCWarning(lcDbFiles) << "cannot copy" << from << "to" << to;
+    const auto failed = [&](int err) {
+        Fail(what, err);
+        qCWarning(lcDbFiles) << "cannot copy" << from << "to" << to << std::strerror(err);
         return false;
+    };
+    const int in = ::open(Native(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failed(errno);
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        const int err = errno;
+        ::close(in);
+        return failed(err);
     }
-    out.setPermissions(in.permissions());
+    const int out = ::open(Native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return failed(err);
+    }
+    int err = 0;
     char buf[1 << 16];
-    qint64 n;
-    while ((n = in.read(buf, sizeof buf)) > 0)
-        if (out.write(buf, n) != n) {
-            Fail(what, out);
-            return false;
-        }
-    if (n < 0 || !out.flush()) {
-        Fail(what, n < 0 ? static_cast<QFileDevice&>(in) : out);
-        return false;
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            err = errno;
+        if (n <= 0 || !WriteAll(out, buf, n, err))
+            break;
     }
-    const bool synced = ::fsync(out.handle()) == 0;
-    if (!synced)
-        Fail(what, errno);
-    out.close();
-    if (synced && out.error() != QFileDevice::NoError)
-        Fail(what, out);
-    return synced && out.error() == QFileDevice::NoError;
+    if (err == 0 && ::fchmod(out, st.st_mode & 07777) != 0)
+        err = errno;
+    if (err == 0 && ::fsync(out) != 0)
+        err = errno;
+    ::close(in);
+    if (::close(out) != 0 && err == 0)
+        err = errno;
+    return err == 0 || failed(err);
 }
 
 bool dbSameFile(const QString& a, const QString& b)

@@ -65,7 +65,7 @@ namespace {
 RotationResult Failed(const QString& reason, RotationResult r, DbFileFault fault, const QString& path)
 {
     qCWarning(lcRotation).noquote() << "compaction failed:" << reason;
-    Write_Err_SQL(reason);
+    r.errSqlFailure = Write_Err_SQL_Quietly(reason);
     r.ok = false;
     r.reason = reason;
     r.fault = fault;

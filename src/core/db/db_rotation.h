@@ -67,6 +67,9 @@ struct RotationResult {
     // Full); None when ok or when nothing more is known than the reason.
     DbFileFault fault = DbFileFault::None;
     QString failedIn;            // the folder of the file the failed step wrote
+    // The text of the box of an Err_SQL.txt that could not take the reason (see
+    // Write_Err_SQL_Quietly), told after the compaction's own; empty when written.
+    QString errSqlFailure;
     // A failure left Ruzi_Tessen.bak as an earlier exit made it.
     bool backupUnchanged = false;
     // A backup that was no usable database, or one that held draws or predictions the
@@ -108,7 +111,7 @@ struct RotationResult {
 // skipped and Ruzi_Tessen.mdb is still the database as it was, or the compacted copy once step 4 is
 // done. Shows nothing: the reason (the engine's message or the system error, with the
 // step) goes to the log (category "ruzi.db.rotation") and to Err_SQL.txt, and what the
-// caller tells the user comes back in the result.
+// caller tells the user comes back in the result (a failed write of Err_SQL.txt too).
 RotationResult compactAndRotate(const CompactFn& compact = {});
 
 // The backup holds what the database lacks: a draw number of past_data that the database

@@ -1,12 +1,16 @@
 // Failure reports of the database layer: the message, the log and Err_SQL.txt.
 #include "core/db/db_access.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_rotation.h"
 #include "core/globals.h"
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/file_causes.h"
 #include "platform/ui_service.h"
 
+#include <QDir>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 namespace ruzi {
@@ -113,6 +117,14 @@ void DbReportFailure(const DbError& e, const QString& what, const QString& sqlTe
         title = QStringLiteral("ＤＢ書き込みエラー");
         break;
     case FileFault::Io:
+        // The file may be writable while its folder is not: the engine writes its
+        // journal beside the file.
+        if (const QString folder = dbFileFolder(); !folderTakesNewFiles(folder)) {
+            cause = dbFolderNotWritableText(folder) + QStringLiteral("このフォルダに書き込めるようにして下さい！\n") +
+                    QDir::toNativeSeparators(folder);
+            title = QStringLiteral("ＤＢ書き込みエラー");
+            break;
+        }
         cause = QStringLiteral("データベースファイルを読み書きできません！");
         title = QStringLiteral("ＤＢ読み書きエラー");
         break;
@@ -120,7 +132,25 @@ void DbReportFailure(const DbError& e, const QString& what, const QString& sqlTe
     MsgBox(what + QStringLiteral("に失敗しました！！") + cause, vbExclamation, title);
 }
 
-void Write_Err_SQL(const QString& sql)
+QString dbFileFolder() { return QFileInfo(dbLinkTarget(DB_Path())).absolutePath(); }
+
+QString dbUnwritableFolder()
+{
+    const QString own = dbFileFolder();
+    if (!folderTakesNewFiles(own))
+        return own;
+    const QString program = QFileInfo(DB_Path()).absolutePath();
+    return program == own || folderTakesNewFiles(program) ? QString() : program;
+}
+
+QString dbFolderNotWritableText(const QString& folder)
+{
+    return QDir::cleanPath(folder) == QFileInfo(DB_Path()).absolutePath()
+               ? QStringLiteral("データフォルダに書き込めません！")
+               : QStringLiteral("データベースファイルのあるフォルダに書き込めません！");
+}
+
+QString Write_Err_SQL_Quietly(const QString& sql)
 {
     QString line = sql;
     // A statement that carries a key is never written, not even masked: the masks would
@@ -131,14 +161,28 @@ void Write_Err_SQL(const QString& sql)
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     // Written whole or not at all, private to the user like the settings file.
-    const auto r = Write_File_Atomic(App_Path + QStringLiteral("Err_SQL.txt"),
-                                     Cp932Lossy(line) + QByteArray("\r\n", 2),
+    const QString path = App_Path + QStringLiteral("Err_SQL.txt");
+    const auto r = Write_File_Atomic(path, Cp932Lossy(line) + QByteArray("\r\n", 2),
                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!r.ok()) {
-        qCWarning(lcDb).noquote() << "Err_SQL.txt not written:" << r.reason;
-        MsgBox(QStringLiteral("エラーＳＱＬファイル（Err_SQL.txt）を出力できませんでした！！"), vbExclamation,
-               QStringLiteral("エラーＳＱＬファイル出力エラー"));
-    }
+    if (r.ok())
+        return {};
+    qCWarning(lcDb).noquote() << "Err_SQL.txt not written:" << r.reason;
+    const QString text = QStringLiteral("エラーＳＱＬファイル（Err_SQL.txt）を出力できませんでした");
+    const QString folder = QFileInfo(path).absolutePath();
+    if (isNoRoomError(r.error))
+        return text + QStringLiteral("！！ディスクの空き容量が足りません！\n") + QDir::toNativeSeparators(folder);
+    if (!folderTakesNewFiles(folder))
+        return text + QStringLiteral("！！") + dbFolderNotWritableText(folder) +
+               QStringLiteral("このフォルダに書き込めるようにして下さい！\n") + QDir::toNativeSeparators(folder);
+    return text + (r.error != 0 ? QStringLiteral("（") + systemReasonText(r.error) + QStringLiteral("）") : QString()) +
+           QStringLiteral("！！\n") + QDir::toNativeSeparators(path);
+}
+
+void Write_Err_SQL(const QString& sql)
+{
+    const QString failure = Write_Err_SQL_Quietly(sql);
+    if (!failure.isEmpty())
+        MsgBox(failure, vbExclamation, kErrSqlFailureTitle);
 }
 
 }  // namespace ruzi

@@ -52,7 +52,8 @@ TEST_F(DbAccess, MissingFileIsAConnectFailureAndIsNotCreated)
     EXPECT_FALSE(cn.isOpen());
     EXPECT_FALSE(QFile::exists(DB_Path()));
     DB_Connect_Error();
-    ExpectMessages(ui(), {{"指定データベースに接続できません！", 48, "ＤＢ接続エラー"},
+    ExpectMessages(ui(), {{"指定データベースに接続できません！データベースファイルがありません！\n" + DB_Path(), 48,
+                           "ＤＢ接続エラー"},
                           {"mdbファイルに接続できません。", 48, "mdbファイル接続エラー"}});
 }
 

@@ -159,7 +159,9 @@ TEST_F(DbFaultTest, ErrSqlIsPrivateAndStaysWholeWhenItsWriteFails)
         ASSERT_EQ(ui().messages.size(), 2u);
         EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＳＱＬ実行エラー"));
         EXPECT_EQ(ui().messages[1].text,
-                  QStringLiteral("エラーＳＱＬファイル（Err_SQL.txt）を出力できませんでした！！"));
+                  QStringLiteral("エラーＳＱＬファイル（Err_SQL.txt）を出力できませんでした！！ディスクの空き容量が足りま"
+                                 "せん！\n") +
+                      QFileInfo(path).absolutePath());
         EXPECT_EQ(ui().messages[1].title, QStringLiteral("エラーＳＱＬファイル出力エラー"));
     }
 }
