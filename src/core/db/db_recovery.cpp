@@ -20,11 +20,13 @@ Q_LOGGING_CATEGORY(lcRecovery, "ruzi.db.recovery")
 
 bool Present(const QString& path) { return QFileInfo::exists(path); }
 
-// `copy` of `from`, synced, under `to` (replaced in one rename).
-bool PlaceCopy(const QString& from, const QString& to)
+// A copy of `from`, synced, under `to` (replaced in one rename); `step`, when given, is
+// reached once the copy is whole under its temporary name.
+bool PlaceCopy(const QString& from, const QString& to, const char* step = nullptr)
 {
     const QString tmp = to + QStringLiteral(".tmp");
-    if (dbRemoveIfPresent(tmp) && dbCopySynced(from, tmp) && dbRenameOver(tmp, to)) {
+    if (dbRemoveIfPresent(tmp) && dbCopySynced(from, tmp) && (!step || (dbFileStepReached(step), true)) &&
+        dbRenameOver(tmp, to)) {
         dbSyncFolder();
         return true;
     }
@@ -102,11 +104,14 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
         KeepAside(mdb + QStringLiteral("-journal"), DbFileState::NotDatabase, report);
     // A complete file is put in place: the compaction copy by its rename, the backup as
     // a copy. One that cannot be (a full disk) keeps its name, and nothing is made in its
-    // place, so that the next start, with room, restores from it.
+    // place, so that the next start, with room, restores from it. An empty database keeps
+    // its name until the rename replaces it: a link never leads to no file, which the
+    // next start would take for a drive not connected.
     const auto restore = [&](const QString& from, const std::function<bool()>& place) {
         report.restoredFrom = from;
         dbNoteUntold({report, RotationResult()});  // told at the next start if this one is cut off
-        if (dbRemoveIfPresent(mdb) && place()) {
+        dbFileStepReached("noted");
+        if (place()) {
             qCWarning(lcRecovery) << "database restored from" << from;
             dbFileStepReached("restored");
             return true;
@@ -123,7 +128,7 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     if (Present(fresh))
         KeepAside(fresh, freshState, report);
     if (bakState == DbFileState::Complete)
-        return restore(bak, [&] { return PlaceCopy(bak, mdb); });
+        return restore(bak, [&] { return PlaceCopy(bak, mdb, "copied"); });
     // Left under its name, it would take the place of the history the user may still
     // want back; the exit keeps aside a backup left so, before it rotates.
     if (Present(bak))

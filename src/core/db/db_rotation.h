@@ -133,8 +133,9 @@ QString dbLinkTarget(const QString& path);
 void SetCompactForTest(CompactFn compact);
 // Tests: called by compactAndRotate after each of its steps with the step's name
 // ("kept aside", "compacted", "backup linked", "backup placed", "renamed"), and by
-// recoverDatabaseFiles with "restored" once a database is put back, so that a test can
-// end the process there as a kill would.
+// recoverDatabaseFiles in a restore with "noted" (the restore noted, no file touched),
+// "copied" (the backup's copy whole under its temporary name) and "restored" (the
+// database back), so that a test can end the process there as a kill would.
 void SetRotationStepHookForTest(std::function<void(const char* step)> hook);
 // Tests: called by DB_Compact_Database on its connection with "attached" (the copy is
 // attached, nothing written yet) and "exported" (every table, view, index and row is in
