@@ -8,6 +8,9 @@
 #include "results/result_panel.h"
 #include "shell/frm_main.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QStringList>
 #include <memory>
@@ -71,6 +74,33 @@ protected:
         const bool closed = window_->close();
         DB_Close_All();
         return closed;
+    }
+    // The small history with `predictions` stored for draw 106, in a database encrypted
+    // under a key of the settings when `keyed` (the test's TearDown clears the key).
+    void loadSmallHistory(bool keyed, const QStringList& predictions)
+    {
+        if (keyed)
+            INI_Write(Ini_File, "DB_PassWord", "鍵");
+        load(SmallHistory());
+        insertStoredPredictions(106, predictions);
+    }
+    // One whole life of the program: a start and an exit, its boxes cleared.
+    void liveOnce()
+    {
+        open();
+        ASSERT_TRUE(loadedOk_);
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        ui().messages.clear();
+    }
+    // The database file moved to `target` (in a folder made for it), and Ruzi_Tessen.mdb
+    // a symbolic link to it.
+    static void linkDatabaseTo(const QString& target)
+    {
+        DB_Close_All();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+        ASSERT_TRUE(QFile::rename(DB_Path(), target));
+        ASSERT_TRUE(QFile::link(target, DB_Path()));
     }
     static void addItem(frmMain& w, const QString& key)
     {

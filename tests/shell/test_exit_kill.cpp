@@ -155,10 +155,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        if (kind() == "encrypted")
-            INI_Write(Ini_File, "DB_PassWord", "鍵");
-        load(SmallHistory());
-        insertStoredPredictions(106, {"01-02-03-04-05-06"});
+        loadSmallHistory(kind() == "encrypted", {"01-02-03-04-05-06"});
         liveOnce();
         const QByteArray older = readFile(DB_Path());
         // Two later lives: draw 106 entered, then one more exit, so that the backup holds it.
@@ -170,11 +167,8 @@ protected:
         liveOnce();
         DB_Close_All();
         writeFile(DB_Path(), older);
-        if (kind() == "linked") {
-            ASSERT_TRUE(QDir().mkpath(tmpPath() + "/drive"));
-            ASSERT_TRUE(QFile::rename(DB_Path(), target()));
-            ASSERT_TRUE(QFile::link(target(), DB_Path()));
-        }
+        if (kind() == "linked")
+            linkDatabaseTo(target());
         ui().messages.clear();
     }
     void TearDown() override
@@ -188,14 +182,6 @@ protected:
     QString target() const { return tmpPath() + "/drive/history.mdb"; }
     // The file the database is: the link's target for a linked one.
     QString databaseFile() const { return kind() == "linked" ? target() : DB_Path(); }
-    void liveOnce()
-    {
-        open();
-        ASSERT_TRUE(loadedOk_);
-        ASSERT_TRUE(closeWindow());
-        window_.reset();
-        ui().messages.clear();
-    }
     static QStringList keptFiles() { return QDir(App_Path).entryList({"Ruzi_Tessen.bak.unused-*"}, QDir::Files); }
 };
 

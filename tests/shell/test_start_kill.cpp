@@ -48,15 +48,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        if (kind() == "encrypted")
-            INI_Write(Ini_File, "DB_PassWord", "鍵");
-        load(SmallHistory());
-        insertStoredPredictions(106, {"01-02-03-04-05-06", "10-11-12-13-14-15"});
-        // One whole life, so that the backup holds both predictions.
-        open();
-        ASSERT_TRUE(loadedOk_);
-        ASSERT_TRUE(closeWindow());
-        window_.reset();
+        loadSmallHistory(kind() == "encrypted", {"01-02-03-04-05-06", "10-11-12-13-14-15"});
+        liveOnce();  // the backup holds both predictions
         if (from() == "copy") {
             // An exit killed once its compacted copy, with a third prediction, was whole.
             DbConnection cn;
@@ -70,9 +63,7 @@ protected:
         DB_Close_All();
         // The database lost: gone from a plain folder; the file a link points to emptied.
         if (kind() == "linked") {
-            ASSERT_TRUE(QDir().mkpath(tmpPath() + "/drive"));
-            ASSERT_TRUE(QFile::rename(DB_Path(), target()));
-            ASSERT_TRUE(QFile::link(target(), DB_Path()));
+            linkDatabaseTo(target());
             QFile f(target());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         } else {
