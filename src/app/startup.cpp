@@ -5,6 +5,7 @@
 #include "app/start_refusals.h"
 #include "core/busy_window.h"
 #include "core/frm_about.h"
+#include "core/db/db_rotation.h"
 #include "core/globals.h"
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
@@ -132,7 +133,8 @@ bool Main()
     // Temporary files of writes that a kill cut off, in the settings and program
     // folders. The lock is held, so no other copy is writing them.
     for (const QString& target : {Ini_File, App_Path + QStringLiteral("Err_SQL.txt"),
-                                  Data_Folder() + QStringLiteral("data.csv"), Data_Folder() + QStringLiteral("msg.txt")})
+                                  Data_Folder() + QStringLiteral("data.csv"), Data_Folder() + QStringLiteral("msg.txt"),
+                                  dbUntoldPath()})
         removeStaleTemporaries(target);
     // 7. Start-up password.
     if (!INI_Read(Ini_File, QStringLiteral("PassWord"), QString()).isEmpty()) {

@@ -140,7 +140,6 @@ void DatePicker::show(const DateTyping& typing)
         }
     } else if (!undated_) {
         undated_ = true;
-        under_ = date();
         QPalette p = palette();
         p.setColor(QPalette::Text, kUndatedText);
         setPalette(p);

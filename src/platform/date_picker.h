@@ -58,7 +58,6 @@ private:
     bool undated_ = false;  // the shown text makes no date
     bool showing_ = false;  // show() is setting the edit's date
     bool focusClick_ = false;  // the focus came with a mouse press not yet delivered
-    QDate under_;           // the edit's own date while undated_
 };
 
 }  // namespace ruzi

@@ -117,7 +117,8 @@ TEST_F(StartupFaultTest, TemporaryFilesOfWritesCutOffByAKillAreRemovedAtTheNextS
     const QString data = Program_Folder();
     const QString config = QFileInfo(Ini_File).absolutePath() + "/";
     const QStringList ours{config + "Ruzi_Tessen.ini.tmpQ3xZ9a", data + "Err_SQL.txt.tmpa1B2c3",
-                           data + "data/data.csv.tmpZZZZZZ", data + "data/msg.txt.tmp000000"};
+                           data + "data/data.csv.tmpZZZZZZ", data + "data/msg.txt.tmp000000",
+                           data + "Ruzi_Tessen.untold.tmpb4Kq7x"};
     // A user's export folder, or a file of the user's in the program folder, is not the
     // program's to clean.
     const QStringList theirs{tmpPath() + "/exports/past.csv.tmpAAAAAA", data + "mine.csv.tmpAAAAAA",

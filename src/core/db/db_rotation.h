@@ -216,6 +216,8 @@ struct DbUntold {
     DbRecoveryReport restore;  // restore.restoredFrom: a start put the database back
     RotationResult exit;       // exit.backupKeptAside: an exit kept the backup aside
 };
+// The note's file, Ruzi_Tessen.untold beside the database's name.
+QString dbUntoldPath();
 // Notes `untold` (replacing what was noted); false when it could not be written.
 bool dbNoteUntold(const DbUntold& untold);
 // What a start or an exit that was cut off before its box was answered left untold, as

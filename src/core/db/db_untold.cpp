@@ -3,20 +3,18 @@
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_rotation.h"
+#include "platform/atomic_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
-#include <unistd.h>
 
 namespace ruzi {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcUntold, "ruzi.db.untold")
-
-QString NotePath() { return QFileInfo(DB_Path()).absolutePath() + QStringLiteral("/Ruzi_Tessen.untold"); }
 
 const QChar kTab = QLatin1Char('\t');
 
@@ -39,32 +37,25 @@ QByteArray Lines(const DbUntold& u)
 
 }  // namespace
 
+QString dbUntoldPath() { return QFileInfo(DB_Path()).absolutePath() + QStringLiteral("/Ruzi_Tessen.untold"); }
+
 bool dbNoteUntold(const DbUntold& untold)
 {
-    const QString path = NotePath();
-    const QString tmp = path + QStringLiteral(".tmp");
-    QFile::remove(tmp);
-    QFile f(tmp);
-    const QByteArray bytes = Lines(untold);
-    bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
-    ok = ok && dbRenameOver(tmp, path) && dbSyncFolder();
-    if (!ok) {
-        QFile::remove(tmp);
-        qCWarning(lcUntold) << "cannot note what is still to be told in" << path;
-    }
-    return ok;
+    const FileWriteResult written = Write_File_Atomic(dbUntoldPath(), Lines(untold));
+    if (!written.ok())
+        qCWarning(lcUntold) << "cannot note what is still to be told in" << dbUntoldPath() << written.reason;
+    return written.ok();
 }
 
 void dbClearUntold()
 {
-    if (QFileInfo::exists(NotePath()) && QFile::remove(NotePath()))
+    if (QFileInfo::exists(dbUntoldPath()) && QFile::remove(dbUntoldPath()))
         dbSyncFolder();
 }
 
 std::optional<DbUntold> dbUntold()
 {
-    QFile f(NotePath());
+    QFile f(dbUntoldPath());
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
