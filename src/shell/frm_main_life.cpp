@@ -171,8 +171,12 @@ bool frmMain::openDatabaseFiles()
         failed = StartStep::Schema;
         step = RunStep([] { return upgradeDbSchema(); });
     }
-    if (step.ok)
+    if (step.ok) {
+        // A database without an exit mark gets one before anything is changed (a
+        // failure only leaves the exit to judge it by what it lacks).
+        dbMarkAtStart();
         return true;
+    }
     // Nothing is loaded yet: no setting to write back, no database to compact.
     Busy(false);
     unloaded_ = true;

@@ -38,6 +38,14 @@ QString Why(const QString& path, DbFileState state)
     return {};
 }
 
+// A backup the exit could not use, as its box calls it: one that another key may open
+// (a key changed since it was written) is named by that, not as unusable.
+QString UnusableBackup(DbFileState state)
+{
+    return dbKeyMayOpen(state) ? QStringLiteral("今の設定ファイルの鍵（DB_PassWord）で開けないバックアップファイル")
+                               : QStringLiteral("使えないバックアップファイル");
+}
+
 // A file under the name `shown` and, on the next line, why the file found as `found`
 // was not used.
 QString FileAndWhy(const QString& shown, const QString& found, DbFileState state)
@@ -75,20 +83,73 @@ QString Holds(const DbHoldings& h)
            QStringLiteral("、予想数字%1件").arg(h.predictions);
 }
 
-// What a file offered in place of the database holds beside the database, and how many
-// draws of the database it lacks, to be entered again once it is in place.
-QString HoldsBeside(const QString& offered, const DbHoldings& file, const DbHoldings& database, qint64 lacks)
+// What a file holds beside the database.
+QString HoldsBeside(const QString& offered, const DbHoldings& file, const DbHoldings& database)
 {
     if (!file.read || !database.read)
         return QString();
-    QString text = QLatin1Char('\n') + offered + QStringLiteral("：") + Holds(file) +
-                   QStringLiteral("\n今のデータベース：") + Holds(database);
-    if (lacks > 0)
-        text += QLatin1Char('\n') + offered +
-                QStringLiteral("には、今のデータベースにある当選数字のうち%1回分が入っていません！元に戻したときは、"
-                               "入力し直して下さい！")
-                    .arg(lacks);
+    return QLatin1Char('\n') + offered + QStringLiteral("：") + Holds(file) + QStringLiteral("\n今のデータベース：") +
+           Holds(database);
+}
+
+// Draw numbers as the boxes list them: runs of consecutive draws as one range
+// (第2101回～第2137回、第2139回).
+QString DrawRuns(const std::vector<qint64>& draws)
+{
+    QStringList runs;
+    for (size_t i = 0; i < draws.size();) {
+        size_t j = i;
+        while (j + 1 < draws.size() && draws[j + 1] == draws[j] + 1)
+            ++j;
+        runs << (j == i ? QStringLiteral("第%1回").arg(draws[i])
+                        : QStringLiteral("第%1回～第%2回").arg(draws[i]).arg(draws[j]));
+        i = j + 1;
+    }
+    return runs.join(QStringLiteral("、"));
+}
+
+// What the database lacks of a file, as the boxes list it to be entered again: the draws
+// it lacks or holds otherwise, and the predictions of each draw it lacks.
+QString LacksText(const DbLacks& lacks)
+{
+    QString text;
+    if (!lacks.draws.empty())
+        text += QStringLiteral("\n当選数字：") + DrawRuns(lacks.draws);
+    if (!lacks.predictions.empty()) {
+        QStringList each;
+        for (const auto& [draw, count] : lacks.predictions)
+            each << QStringLiteral("第%1回の%2件").arg(draw).arg(count);
+        text += QStringLiteral("\n予想数字：") + each.join(QStringLiteral("、"));
+    }
     return text;
+}
+
+// The advice for a file that holds what the database lacks: put it in place where it
+// holds everything the database holds (`named`: the file as the steps name it), or else
+// enter again what the database lacks of it, the file kept as it is.
+QString KeptFileAdvice(bool holdsAll, const DbLacks& lacks, const QString& named, const QString& example)
+{
+    if (holdsAll)
+        return QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
+               PutBackSteps(QStringLiteral("今の"), example, named);
+    return QLatin1Char('\n') + named +
+           QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、次のものを今のデータ"
+                          "ベースに入力し直して下さい！") +
+           LacksText(lacks);
+}
+
+// The files kept aside that hold something the database a start runs on lacks, with
+// what each holds, and the advice for the first, which holds the most.
+QString KeptFilesHoldingMore(const std::vector<DbKeptFile>& kept)
+{
+    if (kept.empty())
+        return QString();
+    QString text = QStringLiteral("\n前に別名で残した次のファイルには、今のデータベースに無い当選数字か予想数字があります：");
+    for (const DbKeptFile& k : kept)
+        text += QLatin1Char('\n') + Shown(k.path) + QStringLiteral("\n（") + Holds(k.holds) + QStringLiteral("）");
+    const QString named = kept.size() > 1 ? QStringLiteral("いちばん多く入っている最初のファイル")
+                                          : QStringLiteral("このファイル");
+    return text + KeptFileAdvice(kept.front().holdsAll, kept.front().databaseLacks, named, QStringLiteral("restored"));
 }
 
 // What may be wrong with the key, for a file in `state`: the key in the settings, or,
@@ -165,7 +226,8 @@ std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool database
                                        : QStringLiteral("バックアップファイル")) +
                              QStringLiteral("から復元しました！\n復元元：\n") + Shown(r.restoredFrom) +
                              QStringLiteral("\n復元先：\n") + Shown(DB_Path()) +
-                             (fromCopy ? QString() : QLatin1Char('\n') + kBackupLacks) + UnusedFiles(r);
+                             (fromCopy ? QString() : QLatin1Char('\n') + kBackupLacks) + UnusedFiles(r) +
+                             KeptFilesHoldingMore(r.keptHoldingMore);
         return StartNotice{text, vbInformation, kRecoveryTitle};
     }
     // A new, empty database beside a complete file kept aside earlier is never begun
@@ -180,8 +242,17 @@ std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool database
     if (BackupLeftUnderItsName(r))
         text += QStringLiteral("\n終了時にバックアップファイルをもう一度別名にします。できない間は、終了時の最適化と"
                                "バックアップを行いません！");
-    if (databaseMade && !r.usableAside.isEmpty())
+    if (databaseMade && !r.usableAside.isEmpty()) {
         text += AsideAdvice(r.usableAside, QStringLiteral("空の"), QStringLiteral("empty"));
+        // The others kept aside, each with what it holds.
+        QString others;
+        for (const DbKeptFile& k : r.keptHoldingMore)
+            if (k.path != r.usableAside)
+                others += QLatin1Char('\n') + Shown(k.path) + QStringLiteral("\n（") + Holds(k.holds) +
+                          QStringLiteral("）");
+        if (!others.isEmpty())
+            text += QStringLiteral("\nほかに別名で残したファイル：") + others;
+    }
     return StartNotice{text, vbExclamation, kRecoveryTitle};
 }
 
@@ -300,27 +371,31 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
 {
     std::vector<StartNotice> out;
     // A backup newer than the database is the one to use when the database is an older
-    // copy of itself: what each holds, and the way back, in the steps of the copy advice.
-    // The exit marks tell it for sure; for a database without a mark, what it lacks.
+    // copy of itself: what each holds, and the way back that costs nothing: the kept file
+    // put in place where it holds everything the database holds, else what the database
+    // lacks entered again. The exit marks tell it for sure; for a database without a
+    // mark, what it lacks.
     const QString newer = r.byMark ? QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに"
                                                     "置き換わっていました！")
                                    : QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字が"
                                                     "ありました！");
-    if (!r.backupKeptAside.isEmpty() && r.backupNewer)
+    if (!r.backupKeptAside.isEmpty() && r.backupNewer) {
+        QString advice = KeptFileAdvice(r.backupHoldsAll, r.databaseLacks, QStringLiteral("別名で残したファイル"),
+                                        QStringLiteral("older"));
+        if (!r.byMark && r.backupHoldsAll)
+            advice.replace(QStringLiteral("\n元に戻すには"),
+                           QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには"));
         out.push_back({newer + QStringLiteral("新しいバックアップを作る前に、別名で残しました：\n") +
                            Shown(r.backupKeptAside) +
-                           HoldsBeside(QStringLiteral("別名で残したファイル"), r.backupHolds, r.databaseHolds,
-                                       r.backupLacksDraws) +
-                           (r.byMark ? QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n")
-                                     : QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには、"
-                                                      "プログラムを終了してから、次の順に行って下さい！\n")) +
-                           PutBackSteps(QStringLiteral("今の"), QStringLiteral("older"),
-                                        QStringLiteral("別名で残したファイル")),
+                           HoldsBeside(QStringLiteral("別名で残したファイル"), r.backupHolds, r.databaseHolds) +
+                           advice,
                        vbExclamation, kProtectTitle});
-    else if (!r.backupKeptAside.isEmpty())
-        out.push_back({QStringLiteral("使えないバックアップファイルを、新しいバックアップを作る前に別名で残しました！") +
+    } else if (!r.backupKeptAside.isEmpty()) {
+        out.push_back({UnusableBackup(r.backupState) +
+                           QStringLiteral("を、新しいバックアップを作る前に別名で残しました！") +
                            FileAndWhy(r.backupKeptAside, dbBakPath(), r.backupState),
                        vbInformation, kProtectTitle});
+    }
     const QString untilMoved = QStringLiteral("\nこのファイルを別の場所に移すか名前を変えるまで、終了のたびに最適化と"
                                               "バックアップを行いません！");
     if (!r.backupNotKeptAside.isEmpty() && r.backupNewer)
@@ -328,13 +403,13 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
                            Shown(r.backupNotKeptAside) + untilMoved,
                        vbExclamation, kProtectTitle});
     else if (!r.backupNotKeptAside.isEmpty())
-        out.push_back({QStringLiteral("使えないバックアップファイルを別名にできなかったため、最適化とバックアップを"
-                                      "行いませんでした！！") +
+        out.push_back({UnusableBackup(r.backupState) +
+                           QStringLiteral("を別名にできなかったため、最適化とバックアップを行いませんでした！！") +
                            FileAndWhy(r.backupNotKeptAside, r.backupNotKeptAside, r.backupState) + untilMoved,
                        vbExclamation, kProtectTitle});
     // Any other failure: the compaction's box, with the cause where it is a full disk or
-    // a folder that takes no new file; then the box of an Err_SQL.txt that could not
-    // take the reason.
+    // a folder that takes no new file; what the exit found of a newer backup, which
+    // stays under its name; then the box of an Err_SQL.txt that could not take the reason.
     if (!r && r.backupNotKeptAside.isEmpty()) {
         QString text = QStringLiteral("最適化に失敗しました！");
         const bool full = r.fault == DbFileFault::Full;
@@ -344,10 +419,17 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
             text += Shown(r.failedIn);
             if (r.backupUnchanged)
                 text += QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") +
-                        Shown(dbBakPath()) + QLatin1Char('\n') + kBackupLacks +
+                        Shown(dbBakPath()) + (r.backupNewer ? QString() : QLatin1Char('\n') + kBackupLacks) +
                         (full ? QStringLiteral("\n空きを作ると") : QStringLiteral("\nこのフォルダに書き込めるようにすると")) +
                         QStringLiteral("、次の終了時にバックアップを作り直します。");
         }
+        if (r.backupNewer && r.backupKeptAside.isEmpty())
+            text += QLatin1Char('\n') + newer +
+                    HoldsBeside(QStringLiteral("バックアップファイル"), r.backupHolds, r.databaseHolds) +
+                    QStringLiteral("\n今のデータベースに無いか内容が違う、バックアップファイルの当選数字と予想数字：") +
+                    LacksText(r.databaseLacks) +
+                    QStringLiteral("\nバックアップファイルは元の名前のまま残っています。次の終了時に、新しいバックアップを"
+                                   "作る前に別名で残します。");
         out.push_back({text, vbExclamation, QStringLiteral("最適化エラー")});
     }
     if (!r.errSqlFailure.isEmpty())
@@ -378,7 +460,9 @@ std::vector<StartNotice> untoldNotices(const DbUntold& untold)
         for (const StartNotice& n : rotationNotices(untold.exit))
             out.push_back(n);
     for (StartNotice& n : out)
-        n.text = QStringLiteral("前回は、次のお知らせを表示する前にプログラムが終了しました！\n") + n.text;
+        n.text = QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度"
+                                "表示します。\n") +
+                 n.text;
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "shell/frm_in.h"
 
 #include <QDate>
+#include <array>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -54,16 +55,15 @@ protected:
             in.cmdDel->click();
         });
     }
-    // 登録 of draw `timeNo`.
-    void enterDraw(int timeNo)
+    // 登録 of draw `timeNo` with the numbers `no`.
+    void enterDraw(int timeNo, std::array<const char*, 6> no = {"3", "10", "17", "24", "31", "38"})
     {
         handEntry([&](frmIn& in) {
             in.txtTime_No->setText(QString::number(timeNo));
             in.txtTime_No_KeyDown();
             in.dtpYMD->setDate(QDate(2024, 1, 4));  // a Thursday
-            const char* no[6] = {"3", "10", "17", "24", "31", "38"};
             for (int i = 0; i < 6; ++i)
-                in.txtTNo[static_cast<size_t>(i)]->setText(QString::fromLatin1(no[i]));
+                in.txtTNo[static_cast<size_t>(i)]->setText(QString::fromLatin1(no[static_cast<size_t>(i)]));
             in.txtTNoB->setText(QStringLiteral("9"));
             in.txtSetBall->setText(QStringLiteral("A"));
             in.cmdOK->click();
@@ -149,17 +149,44 @@ protected:
         }
         return aside;
     }
-    // The exit's box about a backup newer than the database, as it names the kept file.
+    // The exit's box about a backup newer than the database, as it names the kept file:
+    // with the two steps where the kept file holds everything the database holds, else
+    // with what to enter again (`lacks`).
     QString olderCopyBox(const QString& kept, const QString& keptHolds, const QString& databaseHolds,
                          const QString& lacks = QString())
     {
         return QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに置き換わっていました！"
                               "新しいバックアップを作る前に、別名で残しました：\n") +
                kept + QStringLiteral("\n別名で残したファイル：") + keptHolds + QStringLiteral("\n今のデータベース：") +
-               databaseHolds + lacks +
-               QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
-                              "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
-                              "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする");
+               databaseHolds +
+               (lacks.isEmpty()
+                    ? QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                                     "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
+                                     "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする")
+                    : QStringLiteral("\n別名で残したファイルには今のデータベースにしか無いものもあるため、ファイルは置き換え"
+                                     "ずに、次のものを今のデータベースに入力し直して下さい！") +
+                          lacks);
+    }
+    // Marks of an earlier version: neither file carries one.
+    void unmarked()
+    {
+        exec(DB_Path(), "DELETE FROM exit_mark");
+        exec(dbBakPath(), "DELETE FROM exit_mark");
+    }
+    // Draw 106's numbers as the database holds them.
+    static QString numbersOf106()
+    {
+        DB_Close_All();
+        sqlite3* h = DbOpenKeyed(DB_Path(), QByteArray(), false);
+        QString out;
+        sqlite3_stmt* st = nullptr;
+        if (h && sqlite3_prepare_v2(h, "SELECT TNo1 || '-' || TNo6 FROM past_data WHERE Time_No = 106", -1, &st,
+                                    nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        return out;
     }
     // The box's two steps, in its order.
     static void putBack(const QString& kept)
@@ -231,18 +258,184 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
          }},
         {"an older copy put in place and a draw entered after it",
          [&] {
-             const QString aside = lifeOverAnOlderCopy([&] { enterDraw(107); }, [&](const QString& kept) {
+             // Each file holds something the other lacks: the kept file is no way back
+             // that costs nothing; what the database lacks is entered again.
+             lifeOverAnOlderCopy([&] { enterDraw(107); }, [&](const QString& kept) {
                  return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
                                      QStringLiteral("当選数字6回分（第107回まで）、予想数字2件"),
-                                     QStringLiteral("\n別名で残したファイルには、今のデータベースにある当選数字のうち"
-                                                    "1回分が入っていません！元に戻したときは、入力し直して下さい！"));
+                                     QStringLiteral("\n当選数字：第106回\n予想数字：第107回の1件"));
              });
-             // As the box says: the kept file put in place, the draw it lacks entered again.
-             putBack(aside);
+             quietLife([&] {
+                 enterDraw(106);
+                 // A past draw's prediction has no window of its own: as copied from the kept file.
+                 exec(DB_Path(), "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                                 "VALUES (107, 1, 5, 6, 7, 8, 9, 10)");
+             });
+             quietLife();
+             EXPECT_EQ(keptFiles().size(), 1);
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
+                                   "kept 106:1:1-6, kept 106:2:10-15, kept 107:1:5-10");
+         }},
+        {"a copy taken after closing, put back one exit later",
+         [&] {
+             const QByteArray copy = readFile(DB_Path());
+             quietLife([&] { enterDraw(106); });
+             DB_Close_All();
+             writeFile(DB_Path(), copy);
+             ui().messages.clear();
+             EXPECT_TRUE(start());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+             ui().messages.clear();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_EQ(keptFiles().size(), 1);
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             if (!ui().messages.empty() && !keptFiles().isEmpty()) {
+                 EXPECT_EQ(ui().messages[0].text.toStdString(),
+                           olderCopyBox(App_Path + keptFiles()[0], QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+                                        QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"))
+                               .toStdString());
+             }
+             if (!keptFiles().isEmpty())
+                 putBack(App_Path + keptFiles()[0]);
+             quietLife();
+             quietLife();
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
+                                   "kept 106:2:10-15");
+         }},
+        {"a draw corrected after a copy was taken",
+         [&] {
+             quietLife([&] { enterDraw(106, {"3", "11", "19", "27", "35", "43"}); });
+             const QByteArray copy = readFile(DB_Path());
+             quietLife([&] {
+                 deleteDraw(106);
+                 enterDraw(106, {"3", "11", "19", "27", "35", "42"});
+             });
+             quietLife();
+             DB_Close_All();
+             writeFile(DB_Path(), copy);
+             EXPECT_TRUE(start());
+             ui().messages.clear();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             if (!ui().messages.empty() && !keptFiles().isEmpty()) {
+                 EXPECT_EQ(ui().messages[0].text.toStdString(),
+                           olderCopyBox(App_Path + keptFiles()[0], QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+                                        QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+                                        QStringLiteral("\n当選数字：第106回"))
+                               .toStdString());
+             }
+             // As the box says: draw 106 entered again, right.
+             quietLife([&] {
+                 deleteDraw(106);
+                 enterDraw(106, {"3", "11", "19", "27", "35", "42"});
+             });
+             quietLife();
+             EXPECT_EQ(numbersOf106(), QStringLiteral("3-42"));
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
+                                   "kept 106:2:10-15");
+         }},
+        {"the coming draw's predictions made after a copy was taken",
+         [&] {
+             const QByteArray copy = readFile(DB_Path());
+             quietLife([&] {
+                 for (const char* p : {"01-02-03-04-05-07", "01-02-03-04-05-08", "01-02-03-04-05-09"}) {
+                     auto* item = new QListWidgetItem(QString::fromLatin1(p));
+                     item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                     item->setCheckState(Qt::Unchecked);
+                     window().results->lstResult->addItem(item);
+                 }
+             });
+             quietLife();
+             DB_Close_All();
+             writeFile(DB_Path(), copy);
+             EXPECT_TRUE(start());
+             ui().messages.clear();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             if (!ui().messages.empty() && !keptFiles().isEmpty()) {
+                 EXPECT_EQ(ui().messages[0].text.toStdString(),
+                           olderCopyBox(App_Path + keptFiles()[0], QStringLiteral("当選数字5回分（第105回まで）、予想数字5件"),
+                                        QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"))
+                               .toStdString());
+             }
+             if (!keptFiles().isEmpty())
+                 putBack(App_Path + keptFiles()[0]);
+             quietLife();
+             quietLife();
+             // The list keeps its combinations in order.
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, kept 106:1:1-6, "
+                                   "kept 106:2:1-7, kept 106:3:1-8, kept 106:4:1-9, kept 106:5:10-15");
+         }},
+        {"an older copy's box followed one run late",
+         [&] {
+             const QString first = lifeOverAnOlderCopy({}, {});
+             quietLife([&] { enterDraw(107); });
+             // The first box's two steps, one run late: the next exit finds the draw the
+             // database lacks and asks for it, never for the file the user just left.
+             putBack(first);
+             EXPECT_TRUE(start());
+             ui().messages.clear();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             if (!ui().messages.empty()) {
+                 EXPECT_TRUE(ui().messages[0].text.endsWith(
+                     QStringLiteral("次のものを今のデータベースに入力し直して下さい！\n当選数字：第107回")))
+                     << ui().messages[0].text.toStdString();
+             }
              quietLife([&] { enterDraw(107); });
              quietLife();
              return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
                                    "kept 106:1:1-6, kept 106:2:10-15, kept 107:1:5-10");
+         }},
+        {"files of an earlier version, a deletion in the first run",
+         [&] {
+             // A draw mistyped in the last run of that version.
+             quietLife([&] { enterDraw(160); });
+             unmarked();
+             quietLife([&] {
+                 deleteDraw(160);
+                 enterDraw(106);
+             });
+             quietLife();
+             quietLife();
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
+                                   "kept 106:2:10-15");
+         }},
+        {"a full disk at 終了 over an older copy",
+         [&] {
+             const QByteArray older = livedOnAfterAnOlderCopy();
+             DB_Close_All();
+             writeFile(DB_Path(), older);
+             EXPECT_TRUE(start());
+             SetCompactHookForTest([](sqlite3* h, const char* step) {
+                 if (QByteArrayView(step) == "attached")
+                     sqlite3_exec(h, "PRAGMA ruzi_compact.max_page_count = 2", nullptr, nullptr, nullptr);
+             });
+             ui().messages.clear();
+             EXPECT_TRUE(exitProgram());
+             SetCompactHookForTest({});
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             if (!ui().messages.empty()) {
+                 EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
+                 EXPECT_TRUE(ui().messages[0].text.contains(
+                     QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに置き換わっていました！\n"
+                                    "バックアップファイル：当選数字6回分（第106回まで）、予想数字3件\n"
+                                    "今のデータベース：当選数字5回分（第105回まで）、予想数字2件\n"
+                                    "今のデータベースに無いか内容が違う、バックアップファイルの当選数字と予想数字：\n"
+                                    "当選数字：第106回\n予想数字：第107回の1件")))
+                     << ui().messages[0].text.toStdString();
+             }
+             EXPECT_TRUE(keptFiles().isEmpty());
+             // With room, the next exit keeps the backup aside and gives the two steps.
+             EXPECT_TRUE(start());
+             ui().messages.clear();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_EQ(keptFiles().size(), 1);
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             if (!keptFiles().isEmpty())
+                 putBack(App_Path + keptFiles()[0]);
+             quietLife();
+             return kWith106;
          }},
         {"an older copy put in place, the box not followed",
          [&] {
@@ -300,7 +493,9 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
         const QString meant = r.run();
         EXPECT_EQ(held(), meant);
         // No box the user did not cause left a file behind but the one the box named.
-        if (!QString::fromUtf8(r.what).contains(QStringLiteral("older copy put in place"))) {
+        if (!QString::fromUtf8(r.what).contains(QStringLiteral("older copy")) &&
+            !QString::fromUtf8(r.what).contains(QStringLiteral("copy was taken")) &&
+            !QString::fromUtf8(r.what).contains(QStringLiteral("put back"))) {
             EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
         }
         // The database lost: the start puts the same history back from the backup.

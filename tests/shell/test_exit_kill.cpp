@@ -136,7 +136,8 @@ TEST_P(ExitKill, WithTheDatabaseThenLostTheStartTakesOnlyACompleteFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ExitKill,
-                         ::testing::Values("copying", "compacted", "backup linked", "backup placed", "renamed"),
+                         ::testing::Values("copying", "compacted", "marked", "backup linked", "backup placed",
+                                           "renamed"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              QString name = QString::fromLatin1(info.param);
                              name.replace(' ', '_');
@@ -188,7 +189,10 @@ protected:
 TEST_P(OlderCopyExitKill, TheKeptFileIsNamedOnceAndFollowingItGivesTheWholeHistory)
 {
     ASSERT_TRUE(KilledAt(step().constData()));
-    const bool replaced = step() == "backup placed" || step() == "renamed";
+    // Once the database carries the exit's mark, no later exit would keep the backup
+    // aside again: the kept file stays and the next start tells it.
+    const bool replaced =
+        step() == "marked" || step() == "backup linked" || step() == "backup placed" || step() == "renamed";
     const QString olderCopy = QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに置き換わって"
                                              "いました！新しいバックアップを作る前に、別名で残しました：\n");
     open();
@@ -201,7 +205,8 @@ TEST_P(OlderCopyExitKill, TheKeptFileIsNamedOnceAndFollowingItGivesTheWholeHisto
         ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
         EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
         EXPECT_TRUE(ui().messages[0].text.startsWith(
-            QStringLiteral("前回は、次のお知らせを表示する前にプログラムが終了しました！\n") + olderCopy + kept + "\n"))
+            QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度表示します。\n") +
+            olderCopy + kept + "\n"))
             << ui().messages[0].text.toStdString();
     } else {
         // The backup still under its name: the second name of it is gone.
@@ -241,8 +246,8 @@ TEST_P(OlderCopyExitKill, TheKeptFileIsNamedOnceAndFollowingItGivesTheWholeHisto
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, OlderCopyExitKill,
-    ::testing::Combine(::testing::Values("kept aside", "copying", "compacted", "backup linked", "backup placed",
-                                         "renamed"),
+    ::testing::Combine(::testing::Values("noted", "kept aside", "copying", "compacted", "marked", "backup linked",
+                                         "backup placed", "renamed"),
                        ::testing::Values("plain", "linked", "encrypted")),
     [](const ::testing::TestParamInfo<std::tuple<const char*, const char*>>& info) {
         QString name = QString::fromLatin1(std::get<0>(info.param)) + '_' + QString::fromLatin1(std::get<1>(info.param));

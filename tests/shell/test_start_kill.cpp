@@ -131,7 +131,7 @@ TEST_P(StartKill, TheNextStartHasTheWholeHistoryAndSaysWhereItCameFromOnce)
     // Told once: by the killed start that put the database back, or by this one, which did.
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
-              (step() == "restored" ? QStringLiteral("前回は、次のお知らせを表示する前にプログラムが終了しました！\n")
+              (step() == "restored" ? QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度表示します。\n")
                                     : QString()) +
                   restored);
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));

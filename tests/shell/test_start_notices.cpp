@@ -225,6 +225,7 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
         {"a newer backup kept aside", result([&](RotationResult& r) {
              r.ok = true;
              r.backupNewer = true;
+             r.backupHoldsAll = true;
              r.backupKeptAside = bak + stamp;
          }),
          {{QStringLiteral("バックアップ保護"),
@@ -232,6 +233,46 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
                QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
                               "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
                               "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする")}}},
+        {"a newer backup by its mark that lacks a draw of the database", result([&](RotationResult& r) {
+             r.ok = true;
+             r.backupNewer = true;
+             r.byMark = true;
+             r.backupKeptAside = bak + stamp;
+             r.backupHolds = {true, 2137, 2137, 40, 12};
+             r.databaseHolds = {true, 2138, 2101, 7, 13};
+             r.databaseLacks = {true, {2101, 2102, 2103, 2110, 2136, 2137}, {{2136, 33}, {2138, 7}}};
+         }),
+         {{QStringLiteral("バックアップ保護"),
+           QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに置き換わっていました！"
+                          "新しいバックアップを作る前に、別名で残しました：\n") +
+               bak + stamp +
+               QStringLiteral("\n別名で残したファイル：当選数字2137回分（第2137回まで）、予想数字40件\n"
+                              "今のデータベース：当選数字2101回分（第2138回まで）、予想数字7件\n"
+                              "別名で残したファイルには今のデータベースにしか無いものもあるため、ファイルは置き換えずに、"
+                              "次のものを今のデータベースに入力し直して下さい！\n"
+                              "当選数字：第2101回～第2103回、第2110回、第2136回～第2137回\n"
+                              "予想数字：第2136回の33件、第2138回の7件")}}},
+        {"a full disk over an older copy", result([&](RotationResult& r) {
+             r.fault = DbFileFault::Full;
+             r.failedIn = folder;
+             r.backupUnchanged = true;
+             r.backupNewer = true;
+             r.byMark = true;
+             r.backupHolds = {true, 2139, 2139, 40, 12};
+             r.databaseHolds = {true, 2100, 2100, 0, 9};
+             r.databaseLacks = {true, {2101, 2102, 2103}, {{2140, 40}}};
+         }),
+         {{QStringLiteral("最適化エラー"),
+           QStringLiteral("最適化に失敗しました！\nディスクの空き容量が足りません！\n") + folder +
+               QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") + bak +
+               QStringLiteral("\n空きを作ると、次の終了時にバックアップを作り直します。\n"
+                              "データベースが、バックアップファイルより前に保存したファイルに置き換わっていました！\n"
+                              "バックアップファイル：当選数字2139回分（第2139回まで）、予想数字40件\n"
+                              "今のデータベース：当選数字2100回分（第2100回まで）、予想数字0件\n"
+                              "今のデータベースに無いか内容が違う、バックアップファイルの当選数字と予想数字：\n"
+                              "当選数字：第2101回～第2103回\n予想数字：第2140回の40件\n"
+                              "バックアップファイルは元の名前のまま残っています。次の終了時に、新しいバックアップを作る前に"
+                              "別名で残します。")}}},
         {"a newer backup that could not be kept aside", result([&](RotationResult& r) {
              r.backupNewer = true;
              r.backupNotKeptAside = bak;
@@ -280,6 +321,18 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
             EXPECT_EQ(shown[i].style, 48);
         }
     }
+    // A backup that the key of the settings does not open (the key changed since) is
+    // called so, not unusable.
+    RotationResult otherKey;
+    otherKey.ok = true;
+    otherKey.backupKeptAside = bak + stamp;
+    otherKey.backupState = DbFileState::WrongKey;
+    const std::vector<StartNotice> shown = rotationNotices(otherKey);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("今の設定ファイルの鍵（DB_PassWord）で開けないバックアップファイルを、新しい"
+                                            "バックアップを作る前に別名で残しました！\n") +
+                                 bak + stamp + QStringLiteral("\n（設定ファイルの鍵（DB_PassWord）では開けません）"));
+    EXPECT_EQ(shown[0].style, 64);
 }
 
 // The box the program shows for `n`, checked while it is up: its window fits the screen,
@@ -328,7 +381,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 60u);
+    ASSERT_EQ(all.size(), 65u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

@@ -429,7 +429,7 @@ TEST_F(StartRecovery, ARestoreWhoseBoxWasNeverAnsweredIsToldAtTheNextStart)
     EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("前回は、次のお知らせを表示する前にプログラムが終了しました！\n") + restored);
+              QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度表示します。\n") + restored);
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
     // Told once.
     ASSERT_TRUE(closeWindow());
@@ -450,6 +450,93 @@ TEST_F(StartRecovery, ARestoreWhoseBoxWasNeverAnsweredIsToldAtTheNextStart)
     ASSERT_TRUE(loadedOk_);
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text, restored);
+}
+
+// An older copy of the database in place, and the exit that keeps the newer backup aside
+// killed once its new backup is in place: the whole folder then moved (a new machine, a
+// copy restored elsewhere) still names the kept file, where it now lies.
+TEST_F(StartRecovery, AnExitsBoxCutOffByAKillIsToldAfterTheFolderIsMoved)
+{
+    liveOnce();
+    const QByteArray older = readFile(DB_Path());
+    exec("INSERT INTO past_data (Time_No) VALUES (106)");
+    liveOnce();
+    liveOnce();
+    DB_Close_All();
+    writeFile(DB_Path(), older);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        SetRotationStepHookForTest([](const char* step) {
+            if (QByteArrayView(step) == "backup placed")
+                ::raise(SIGKILL);
+        });
+        compactAndRotate();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QString before = App_Path;
+    const QString elsewhere = tmpPath() + QStringLiteral("/moved");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().rename(QFileInfo(DB_Path()).absolutePath(), elsewhere + QStringLiteral("/Ruzi_Tessen")));
+    const QString moved = elsewhere + QStringLiteral("/Ruzi_Tessen/");
+    App_Path = moved;
+    const QStringList kept = filesStartingWith("Ruzi_Tessen.bak.unused-");
+    ASSERT_EQ(kept.size(), 1);
+    open();
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("別名で残しました：\n") + moved + kept[0] + "\n"))
+        << ui().messages[0].text.toStdString();
+    ASSERT_TRUE(closeWindow());
+    DB_Close_All();
+    App_Path = before;
+}
+
+// A database lost after an exit that kept a newer backup aside: the start restores the
+// backup and names the kept file, which holds what the restored database lacks, with
+// the way back.
+TEST_F(StartRecovery, ARestoreNamesAKeptFileThatHoldsMore)
+{
+    liveOnce();
+    const QByteArray older = readFile(DB_Path());
+    exec("INSERT INTO past_data (Time_No) VALUES (106)");
+    liveOnce();
+    liveOnce();
+    DB_Close_All();
+    writeFile(DB_Path(), older);
+    liveOnce();  // the box, not followed
+    liveOnce();
+    const QStringList kept = filesStartingWith("Ruzi_Tessen.bak.unused-");
+    ASSERT_EQ(kept.size(), 1);
+    DB_Close_All();
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    ui().messages.clear();
+    open();
+    ASSERT_TRUE(loadedOk_);
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_TRUE(ui().messages[0].text.endsWith(
+        QStringLiteral("\n前に別名で残した次のファイルには、今のデータベースに無い当選数字か予想数字があります：\n") +
+        App_Path + kept[0] +
+        QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字2件）\n"
+                       "元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                       "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.restored）\n"
+                       "２．このファイルを Ruzi_Tessen.mdb という名前でコピーする")))
+        << ui().messages[0].text.toStdString();
+    // As the box says: the history is back, and the exits after it are quiet.
+    ASSERT_TRUE(closeWindow());
+    DB_Close_All();
+    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + ".restored"));
+    ASSERT_TRUE(QFile::copy(App_Path + kept[0], DB_Path()));
+    for (int life = 0; life < 2; ++life) {
+        ui().messages.clear();
+        open();
+        ASSERT_TRUE(loadedOk_);
+        EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 6);
+        ASSERT_TRUE(closeWindow());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    }
 }
 
 TEST_F(StartRecovery, ACompleteBackupThatCannotBeCopiedForLackOfRoomKeepsItsNameAndTheStartStops)
@@ -483,20 +570,20 @@ TEST_F(StartRecovery, ACompleteBackupThatCannotBeCopiedForLackOfRoomKeepsItsName
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
 }
 
-TEST_F(StartRecovery, AFolderWithOnlyKeptFilesNamesTheNewestAndFollowingItGivesTheHistory)
+TEST_F(StartRecovery, AFolderWithOnlyKeptFilesNamesTheOneThatHoldsTheMostAndFollowingItGivesTheHistory)
 {
     liveOnce();
+    exec("INSERT INTO past_data (Time_No) VALUES (106)");
     DB_Close_All();
     // Two complete files kept aside earlier, and neither the database nor the backup:
-    // the newest by its exit mark is named, though written before the other.
-    const QString older = DB_Path() + ".unused-20260301-080000";
-    const QString newer = dbBakPath() + ".unused-20260101-080000";
-    ASSERT_TRUE(QFile::rename(dbBakPath(), older));  // no mark: the backup of the first exit
-    ASSERT_TRUE(QFile::rename(DB_Path(), newer));    // marked by that exit
-    ASSERT_TRUE(dbHoldings(newer).mark);
-    ASSERT_FALSE(dbHoldings(older).mark);
+    // the one that holds the most is named with the steps, though written before the
+    // other, which is named with what it holds.
+    const QString fewer = DB_Path() + ".unused-20260301-080000";
+    const QString most = dbBakPath() + ".unused-20260101-080000";
+    ASSERT_TRUE(QFile::rename(dbBakPath(), fewer));  // draws 101 to 105
+    ASSERT_TRUE(QFile::rename(DB_Path(), most));     // and draw 106
     {
-        QFile f(newer);
+        QFile f(most);
         ASSERT_TRUE(f.open(QIODevice::Append));
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
     }
@@ -507,22 +594,26 @@ TEST_F(StartRecovery, AFolderWithOnlyKeptFilesNamesTheNewestAndFollowingItGivesT
     EXPECT_EQ(ui().messages[0].text,
               QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！\n"
                              "前に別名で残した次のファイルは、今の設定で開けて使えます：\n") +
-                  newer +
-                  QStringLiteral("\n当選数字5回分（第105回まで）、予想数字2件。別名で残した後に入力した当選数字と予想数字は"
+                  most +
+                  QStringLiteral("\n当選数字6回分（第106回まで）、予想数字2件。別名で残した後に入力した当選数字と予想数字は"
                                  "入っていません！\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
                                  "１．空の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.empty）\n"
-                                 "２．前に別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする"));
+                                 "２．前に別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする\n"
+                                 "ほかに別名で残したファイル：\n") +
+                  fewer + QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字2件）"));
     EXPECT_EQ(ui().messages[0].style, 48);
     // As the box says, with the program closed.
     ASSERT_TRUE(closeWindow());
     window_.reset();
     ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + ".empty"));
-    ASSERT_TRUE(QFile::copy(newer, DB_Path()));
+    ASSERT_TRUE(QFile::copy(most, DB_Path()));
     ui().messages.clear();
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_);
     EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-    EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
+    EXPECT_TRUE(w.results->items().isEmpty());  // draw 107 is the coming one
+    EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 6);
+    EXPECT_EQ(scalar("SELECT count(*) FROM result_data WHERE Time_No = 106"), 2);
     ASSERT_TRUE(closeWindow());
     EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
 }

@@ -36,6 +36,18 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     emptyWithAside.databaseMissing = true;
     emptyWithAside.unused = {{dbBakPath(), dbBakPath() + stamp, S::CutOff}};
     emptyWithAside.usableAside = dbBakPath() + QStringLiteral(".unused-20261201-080000");
+    // A restore from the backup beside files kept aside that hold more: the one that
+    // holds the most first; with it holding less than the database, what to enter again.
+    DbRecoveryReport fromBackupBesideKept = fromBackup;
+    fromBackupBesideKept.unused.clear();
+    fromBackupBesideKept.keptHoldingMore = {
+        {dbBakPath() + stamp, {true, 2139, 2139, 40, 14}, {true, {2138, 2139}, {{2140, 40}}}, true},
+        {dbBakPath() + QStringLiteral(".unused-20261201-080000"), {true, 2101, 2101, 7, 9}, {true, {2101}, {}}, false}};
+    DbRecoveryReport fromBackupBesideLess = fromBackupBesideKept;
+    fromBackupBesideLess.keptHoldingMore[0].holdsAll = false;
+    DbRecoveryReport emptyWithTwoAside = emptyWithAside;
+    emptyWithTwoAside.keptHoldingMore = fromBackupBesideKept.keptHoldingMore;
+    emptyWithTwoAside.usableAside = emptyWithTwoAside.keptHoldingMore[0].path;
     DbRecoveryReport emptyAtRisk;
     emptyAtRisk.databaseMissing = true;
     emptyAtRisk.unused = {{dbNewPath(), QString(), S::CutOff}, {dbBakPath(), QString(), S::NotDatabase}};
@@ -43,7 +55,8 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
 
     std::vector<std::pair<QString, StartNotice>> boxes;
     int i = 0;
-    for (const auto* r : {&fromCopy, &fromBackup, &empty, &emptyWithAside, &emptyAtRisk})
+    for (const auto* r : {&fromCopy, &fromBackup, &empty, &emptyWithAside, &emptyAtRisk, &fromBackupBesideKept,
+                          &fromBackupBesideLess, &emptyWithTwoAside})
         for (const StartNotice& n : recoveryNotices(*r, true))
             boxes.push_back({QStringLiteral("start_notice_%1").arg(++i), n});
 
@@ -90,7 +103,17 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     newerByMark.byMark = true;
     newerByMark.backupHolds = {true, 2137, 2137, 40, 12};
     newerByMark.databaseHolds = {true, 2138, 2101, 0, 9};
-    newerByMark.backupLacksDraws = 1;
+    newerByMark.databaseLacks = {true, {2101, 2102, 2103, 2120, 2121, 2137}, {{2137, 12}, {2138, 40}}};
+    // The same when the kept file holds everything the database holds: the two steps.
+    RotationResult newerHoldingAll = newerByMark;
+    newerHoldingAll.backupHoldsAll = true;
+    // A full disk at an exit over an older copy.
+    RotationResult fullOverOlder = newerByMark;
+    fullOverOlder.ok = false;
+    fullOverOlder.backupKeptAside.clear();
+    fullOverOlder.fault = DbFileFault::Full;
+    fullOverOlder.failedIn = QFileInfo(DB_Path()).absolutePath();
+    fullOverOlder.backupUnchanged = true;
     RotationResult newerNotKeptAside;
     newerNotKeptAside.backupNewer = true;
     newerNotKeptAside.backupNotKeptAside = dbBakPath();
@@ -99,7 +122,8 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     fullDisk.failedIn = QFileInfo(DB_Path()).absolutePath();
     fullDisk.backupUnchanged = true;
     i = 0;
-    for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerByMark, &newerNotKeptAside, &fullDisk})
+    for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerByMark, &newerHoldingAll,
+                          &newerNotKeptAside, &fullDisk, &fullOverOlder})
         for (const StartNotice& n : rotationNotices(*r))
             boxes.push_back({QStringLiteral("exit_notice_%1").arg(++i), n});
     DbUntold untold;

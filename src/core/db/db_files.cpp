@@ -242,10 +242,7 @@ bool dbCopyMode(const QString& from, const QString& to)
     return false;
 }
 
-namespace {
-
-// A name beside `path` that nothing of the program deletes or reuses.
-QString AsideName(const QString& path)
+QString dbAsideName(const QString& path)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = path + QStringLiteral(".unused-") + stamp;
@@ -254,11 +251,9 @@ QString AsideName(const QString& path)
     return aside;
 }
 
-}  // namespace
-
 QString dbKeepAside(const QString& path)
 {
-    const QString aside = AsideName(path);
+    const QString aside = dbAsideName(path);
     if (!dbRenameOver(path, aside))
         return {};
     // A rollback journal belongs to its file by name: it goes along, or a later file
@@ -273,23 +268,28 @@ QString dbKeepAside(const QString& path)
 
 QString dbKeepCopyAside(const QString& path)
 {
-    const QString aside = AsideName(path);
+    const QString aside = dbAsideName(path);
+    return dbKeepCopyAsideAs(path, aside) ? aside : QString();
+}
+
+bool dbKeepCopyAsideAs(const QString& path, const QString& aside)
+{
     const int injected = RenameFault() ? RenameFault()(path, aside) : 0;
     if (injected != 0) {
         Fail(QStringLiteral("link ") + path + QStringLiteral(" -> ") + aside, injected);
-        return {};
+        return false;
     }
     if (::link(Native(path).constData(), Native(aside).constData()) != 0 && !dbCopySynced(path, aside)) {
         QFile::remove(aside);
         qCWarning(lcDbFiles) << "cannot keep a copy of" << path << "as" << aside;
-        return {};
+        return false;
     }
     if (!dbSyncFolder()) {
         QFile::remove(aside);
-        return {};
+        return false;
     }
     qCWarning(lcDbFiles) << "kept a copy of" << path << "as" << aside;
-    return aside;
+    return true;
 }
 
 namespace {

@@ -51,10 +51,15 @@ bool dbCopyMode(const QString& from, const QString& to);
 // of the program deletes or reuses: `path` + ".unused-" + date and time (+ a number when
 // taken). The file is kept, never deleted. Gives the new name, empty on failure.
 QString dbKeepAside(const QString& path);
+// The name dbKeepAside and dbKeepCopyAside give `path` now: one that no file (or journal)
+// holds.
+QString dbAsideName(const QString& path);
 // The same name for a second name of `path` (a hard link, or a synced copy where the file
 // system has none), so that `path` keeps its name until something else takes its place.
 // Gives the new name, empty on failure (nothing is left under it then).
 QString dbKeepCopyAside(const QString& path);
+// The same under `aside` (see dbAsideName), chosen and noted before it is made.
+bool dbKeepCopyAsideAs(const QString& path, const QString& aside);
 
 // A complete database: it opens with the key of the settings, holds a schema version,
 // every table and saved query that comes with the file, and passes the engine's full

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <functional>
 #include <tuple>
 #include <utility>
@@ -114,6 +115,7 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
         if (place()) {
             qCWarning(lcRecovery) << "database restored from" << from;
             dbFileStepReached("restored");
+            report.keptHoldingMore = dbKeptFilesHoldingMore(mdb);
             return true;
         }
         report.restoredFrom.clear();
@@ -133,31 +135,43 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     // want back; the exit keeps aside a backup left so, before it rotates.
     if (Present(bak))
         KeepAside(bak, bakState, report);
-    // A new, empty database is made: a complete file kept aside earlier is named.
-    report.usableAside = dbUsableKeptAside();
+    // A new, empty database is made: every complete file kept aside earlier is named.
+    report.keptHoldingMore = dbKeptFilesHoldingMore(QString());
+    report.usableAside = report.keptHoldingMore.empty() ? QString() : report.keptHoldingMore.front().path;
     return false;
 }
 
-QString dbUsableKeptAside()
+std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database)
 {
     const QDir folder(QFileInfo(DB_Path()).absolutePath());
-    // Newest first: a marked file (written by an exit of this version) before an
-    // unmarked one, then by the mark, the last draw, the stored predictions, the time.
-    using Rank = std::tuple<bool, qint64, qint64, qint64, QDateTime>;
-    QString best;
-    Rank bestRank;
+    using Rank = std::tuple<qint64, qint64, qint64, bool, qint64, QDateTime>;
+    std::vector<std::pair<Rank, DbKeptFile>> found;
     for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files)) {
         if (fi.fileName().endsWith(QLatin1String("-journal")) ||
             dbCheckFile(fi.absoluteFilePath()) != DbFileState::Complete)
             continue;
-        const DbHoldings h = dbHoldings(fi.absoluteFilePath());
-        const Rank rank{h.mark.has_value(), h.mark.value_or(0), h.lastDraw, h.predictions, fi.lastModified()};
-        if (best.isEmpty() || rank > bestRank) {
-            best = fi.absoluteFilePath();
-            bestRank = rank;
-        }
+        DbKeptFile k;
+        k.path = fi.absoluteFilePath();
+        k.holds = dbHoldings(k.path);
+        k.databaseLacks = dbLacks(k.path, database);
+        if (!k.databaseLacks.any())
+            continue;
+        k.holdsAll = database.isEmpty() || !dbLacks(database, k.path).any();
+        const Rank rank{k.holds.draws, k.holds.predictions, k.holds.lastDraw, k.holds.mark.has_value(),
+                        k.holds.mark.value_or(0), fi.lastModified()};
+        found.emplace_back(rank, std::move(k));
     }
-    return best;
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<DbKeptFile> out;
+    for (auto& f : found)
+        out.push_back(std::move(f.second));
+    return out;
+}
+
+QString dbUsableKeptAside()
+{
+    const std::vector<DbKeptFile> kept = dbKeptFilesHoldingMore(QString());
+    return kept.empty() ? QString() : kept.front().path;
 }
 
 }  // namespace ruzi

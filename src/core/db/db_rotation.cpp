@@ -1,4 +1,30 @@
-// The exit's compaction and backup.
+// The exit's compaction and backup, and the exit marks that tell which of the two files
+// was written later.
+//
+// The exit mark is a number in the table exit_mark. Each exit takes one more than the
+// database's and the backup's marks, N, and writes it into the compacted copy and into
+// the database itself before that database becomes the backup, so that the backup
+// carries the mark of the exit that made it. Any copy of the database taken before that
+// exit, after closing the program or while it ran, carries a lower mark; equal marks mean
+// one moment. What each file carries after each moment (d: the database's mark before it,
+// b: the backup's, N = max(d, b) + 1):
+//
+//   moment                                          Ruzi_Tessen.mdb   Ruzi_Tessen.bak
+//   a run of the program (entries, deletions)       d                 b
+//   an exit                                         N                 N
+//   an exit that fails before its backup is placed  d                 b     (the mark is put back)
+//   an exit killed after marking, before the backup N                 b     (< N)
+//   an exit killed after the backup was placed      N                 N
+//   a start that restores from the backup           b                 b
+//   a start that restores from the compacted copy   N                 N or b
+//   the first start of a database without a mark    b (0 without)     b     (only when it lacks nothing b holds)
+//   the user's copy of the database put back        the copy's (d)    N'    (a later exit's: higher)
+//   the backup copied over the database             b                 b
+//
+// So the exit reads a backup with a higher mark than the database as the database
+// replaced by an older copy of itself; it keeps that backup aside when it holds anything
+// the database lacks or holds otherwise. The user's own deletions happen in a run, under
+// equal marks, and raise nothing.
 #include "core/db/db_rotation.h"
 
 #include "core/db/db_access.h"
@@ -84,11 +110,12 @@ RotationResult FileFailed(RotationResult r, const QString& path)
 // key does not open), or one newer than the database (the database replaced by an older
 // copy of itself). Newer is told by the exit marks, since a deletion of the user's own
 // also leaves the database lacking what the backup holds: a backup with a higher mark
-// that holds something the database lacks (one that holds nothing more would cost
-// nothing). A database without a mark (of an earlier version, not yet through an exit)
-// is judged by what it lacks alone; a marked database is newer than a backup without a
-// mark. `backupMark` gets the mark of a complete backup. False when it could not be
-// kept aside.
+// that holds something the database lacks or holds otherwise (one that holds nothing
+// more would cost nothing). A database without a mark (of an earlier version, that the
+// start found lacking what the backup holds) is judged by what it lacks alone; a marked
+// database is newer than a backup without a mark. `backupMark` gets the mark of a
+// complete backup. The kept name is noted before it is made, so that an exit cut off
+// after making it is told at the next start. False when it could not be kept aside.
 bool KeepBackupAsideIfNeeded(const QString& bak, const QString& mdb, const DbHoldings& mine,
                              RotationResult& result, std::optional<qint64>& backupMark)
 {
@@ -98,24 +125,57 @@ bool KeepBackupAsideIfNeeded(const QString& bak, const QString& mdb, const DbHol
         const DbHoldings backup = dbHoldings(bak);
         backupMark = backup.mark;
         result.byMark = mine.mark && backup.mark;
-        newer = (result.byMark ? *backup.mark > *mine.mark : !mine.mark) && dbBackupHoldsMore(bak, mdb, Now_Time);
+        if (result.byMark ? *backup.mark > *mine.mark : !mine.mark) {
+            result.databaseLacks = dbLacks(bak, mdb);
+            newer = result.databaseLacks.any();
+        }
         if (!newer)
             return true;
+        qCWarning(lcRotation) << bak << "holds draws or predictions that" << mdb << "lacks";
         result.backupHolds = backup;
         result.databaseHolds = mine;
-        result.backupLacksDraws = dbDrawsMissingFrom(bak, mdb);
+        result.backupHoldsAll = !dbLacks(mdb, bak).any();
     }
     result.backupState = state;
     result.backupNewer = newer;
-    const QString aside = dbKeepCopyAside(bak);
-    if (aside.isEmpty()) {
-        result.backupNotKeptAside = bak;
-        return false;
-    }
+    const QString aside = dbAsideName(bak);
     result.backupKeptAside = aside;
     // Told at the next start should the exit end before its box is answered.
     dbNoteUntold({DbRecoveryReport(), result});
+    dbFileStepReached("noted");
+    if (!dbKeepCopyAsideAs(bak, aside)) {
+        result.backupKeptAside.clear();
+        dbClearUntold();
+        result.backupNotKeptAside = bak;
+        return false;
+    }
     return true;
+}
+
+// Writes `mark` as the exit mark of the database at `path` (none: no mark), in one
+// transaction; the reason of a failure names the file and the engine's message.
+DbStepResult WriteMark(const QString& path, std::optional<qint64> mark)
+{
+    const auto key = DbKeyFromSettings();
+    QString err;
+    int code = 0;
+    sqlite3* db = key ? DbOpenKeyed(path, *key, false, &err, &code) : nullptr;
+    if (!db) {
+        DbFaultWatch::note(code);
+        return {false, QStringLiteral("-- cannot open %1 to mark it: %2").arg(path, err)};
+    }
+    const QByteArray sql = "BEGIN IMMEDIATE; DELETE FROM exit_mark; " +
+                           (mark ? "INSERT INTO exit_mark (Mark) VALUES (" + QByteArray::number(*mark) + "); "
+                                 : QByteArray()) +
+                           "COMMIT";
+    DbStepResult r{true, QString()};
+    if (!DbExecAll(db, sql)) {
+        const DbError e = DbLastError(db);
+        DbFaultWatch::note(e.code);
+        r = {false, QStringLiteral("UPDATE exit_mark OF %1 -- %2").arg(path, e.message)};
+    }
+    sqlite3_close(db);  // an open transaction is rolled back
+    return r;
 }
 
 }  // namespace
@@ -156,46 +216,67 @@ QString dbLinkTarget(const QString& path)
     return target;
 }
 
-namespace {
-
-// A number `sql` gives on `database` with `other` attached as ruzi_other; -1 when either
-// does not open with the key of the settings.
-qint64 NumberBeside(const QString& other, const QString& database, const QByteArray& sql, const QVariantList& params)
+DbLacks dbLacks(const QString& file, const QString& database)
 {
+    DbLacks lacks;
     const auto key = DbKeyFromSettings();
-    sqlite3* db = key ? DbOpenKeyed(database, *key, false) : nullptr;
+    sqlite3* db = key ? DbOpenKeyed(file, *key, false) : nullptr;
     if (!db)
-        return -1;
-    qint64 n = -1;
-    if (DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {other, QString::fromUtf8(*key)})) {
-        n = dbNumber(db, sql, params);
-        DbExecAll(db, "DETACH DATABASE ruzi_other");
+        return lacks;
+    // Against an empty schema when there is no database: everything is lacking.
+    const bool none = QFileInfo(database).size() <= 0;
+    const QByteArray theirs = none ? QByteArray("main") : QByteArray("ruzi_other");
+    if (none || DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {database, QString::fromUtf8(*key)})) {
+        const QByteArray draw = "Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall";
+        const QByteArray combination = "Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6";
+        const QByteArray except = " EXCEPT SELECT ";
+        lacks.read = true;
+        {
+            DbStmt st;
+            const QByteArray sql = "SELECT DISTINCT Time_No FROM (SELECT " + draw + " FROM main.past_data" +
+                                   (none ? QByteArray() : except + draw + " FROM " + theirs + ".past_data") +
+                                   ") ORDER BY Time_No";
+            lacks.read = st.prepare(db, sql);
+            while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW)
+                lacks.draws.push_back(sqlite3_column_int64(st.get(), 0));
+        }
+        {
+            DbStmt st;
+            const QByteArray sql = "SELECT Time_No, count(*) FROM (SELECT " + combination + " FROM main.result_data" +
+                                   (none ? QByteArray() : except + combination + " FROM " + theirs + ".result_data") +
+                                   ") GROUP BY Time_No ORDER BY Time_No";
+            lacks.read = lacks.read && st.prepare(db, sql);
+            while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW)
+                lacks.predictions.emplace_back(sqlite3_column_int64(st.get(), 0), sqlite3_column_int64(st.get(), 1));
+        }
+        if (!none)
+            DbExecAll(db, "DETACH DATABASE ruzi_other");
     }
     sqlite3_close(db);
-    return n;
+    if (!lacks.read)
+        return DbLacks();
+    return lacks;
 }
 
-}  // namespace
-
-qint64 dbDrawsMissingFrom(const QString& file, const QString& database)
+bool dbMarkAtStart()
 {
-    return NumberBeside(file, database,
-                        "SELECT count(*) FROM main.past_data WHERE Time_No NOT IN (SELECT Time_No FROM "
-                        "ruzi_other.past_data)",
-                        {});
-}
-
-bool dbBackupHoldsMore(const QString& backup, const QString& database, int listDraw)
-{
-    const qint64 more = NumberBeside(
-        backup, database,
-        "SELECT EXISTS (SELECT 1 FROM ruzi_other.past_data WHERE Time_No NOT IN "
-        "(SELECT Time_No FROM main.past_data)) OR EXISTS (SELECT 1 FROM ruzi_other.result_data "
-        "WHERE Time_No <> ? AND Time_No NOT IN (SELECT Time_No FROM main.result_data))",
-        {listDraw});
-    if (more > 0)
-        qCWarning(lcRotation) << backup << "holds draws or predictions that" << database << "lacks";
-    return more > 0;
+    DB_Close_All();
+    const QString mdb = dbLinkTarget(DB_Path());
+    if (dbHoldings(mdb).mark)
+        return true;
+    const QString bak = dbBakPath();
+    std::optional<qint64> mark = 0;
+    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak) && dbCheckFile(bak) == DbFileState::Complete) {
+        if (dbLacks(bak, mdb).any()) {
+            qCWarning(lcRotation) << mdb << "lacks what" << bak << "holds: left without a mark";
+            return true;
+        }
+        mark = dbHoldings(bak).mark.value_or(0);
+    }
+    const DbStepResult written = WriteMark(mdb, mark);
+    if (!written)
+        qCWarning(lcRotation).noquote() << "cannot mark the database at the start:" << written.reason;
+    return written.ok;
 }
 
 RotationResult compactAndRotate(const CompactFn& compact)
@@ -220,9 +301,15 @@ RotationResult compactAndRotate(const CompactFn& compact)
     if (step && !result.backupKeptAside.isEmpty())
         step("kept aside");
     // Until the backup is placed, a failure leaves the one an earlier exit made, under
-    // its name: a second name made for it above is not needed, and goes.
+    // its name: a second name made for it above is not needed, and goes, as long as the
+    // database's mark is as it was (the next exit then decides again).
     result.backupUnchanged = QFileInfo::exists(bak);
-    const auto undo = [&bak](RotationResult r) {
+    bool marked = false;
+    const auto undo = [&](RotationResult r) {
+        if (marked && !WriteMark(mdb, mine.mark)) {
+            qCWarning(lcRotation) << "cannot put the mark of" << mdb << "back: the kept file stays";
+            return r;
+        }
         if (!r.backupKeptAside.isEmpty() && dbSameFile(r.backupKeptAside, bak)) {
             QFile::remove(r.backupKeptAside);
             dbSyncFolder();
@@ -235,8 +322,7 @@ RotationResult compactAndRotate(const CompactFn& compact)
     // with its pages.
     if (!dbRemoveIfPresent(fresh) || !dbRemoveIfPresent(fresh + QStringLiteral("-journal")))
         return undo(FileFailed(result, fresh));
-    // The compacted file carries a mark higher than both files' marks: the next exit
-    // takes a backup with a higher mark than its database for an older copy put in place.
+    // This exit's mark, higher than both files' marks (see the table of moments above).
     const qint64 mark = std::max(mine.mark.value_or(0), backupMark.value_or(0)) + 1;
     const CompactFn& use = compact ? compact : TestCompact();
     DbStepResult compacted;
@@ -262,6 +348,16 @@ RotationResult compactAndRotate(const CompactFn& compact)
         return undo(FileFailed(result, fresh));
     if (step)
         step("compacted");
+    // The database that becomes the backup carries this exit's mark too.
+    {
+        DbFaultWatch watch;
+        const DbStepResult written = WriteMark(mdb, mark);
+        if (!written)
+            return undo(Failed(written.reason, result, watch.fault(), mdb));
+    }
+    marked = true;
+    if (step)
+        step("marked");
     if (!PlaceBackup(mdb, bak, step) || !dbSyncFolder())
         return undo(FileFailed(result, bak));
     result.backupUnchanged = false;

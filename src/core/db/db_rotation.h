@@ -46,10 +46,8 @@ inline bool dbKeyMayOpen(DbFileState state)
 }
 
 // What a database file holds, as a box tells the user: the last draw and the number of
-// stored predictions; and its exit mark, the number that every exit's compaction writes
-// into the file it puts in place, one higher than the database's and the backup's marks.
-// A file copied from an earlier exit carries that exit's mark; deleting draws or
-// predictions changes no mark.
+// stored predictions; and its exit mark, the number of the exit that last wrote it (see
+// the table of moments in db_rotation.cpp). Deleting draws or predictions changes no mark.
 struct DbHoldings {
     bool read = false;          // the file opened with the key of the settings
     qint64 lastDraw = 0;        // 0: no draw
@@ -58,6 +56,18 @@ struct DbHoldings {
     std::optional<qint64> mark;  // none: a file of an earlier version, or one no exit has marked
 };
 DbHoldings dbHoldings(const QString& path);
+
+// What one database file holds that another lacks or holds otherwise: a draw whose row
+// is missing or differs (its date, numbers, bonus or set ball), and stored predictions
+// (combinations of a draw) that the other does not hold, counted by draw.
+struct DbLacks {
+    bool read = false;  // both files opened with the key of the settings
+    std::vector<qint64> draws;                           // draw numbers, ascending
+    std::vector<std::pair<qint64, qint64>> predictions;  // (draw, combinations), ascending by draw
+    bool any() const { return !draws.empty() || !predictions.empty(); }
+};
+// What `database` lacks of `file` (`database` empty or missing: everything `file` holds).
+DbLacks dbLacks(const QString& file, const QString& database);
 
 // What the exit's compaction did.
 struct RotationResult {
@@ -85,44 +95,47 @@ struct RotationResult {
     // database lacks.
     bool backupNewer = false;
     bool byMark = false;
-    // For a newer backup: what it and the database held, as the exit found them.
+    // For a newer backup: what it and the database held, as the exit found them, what
+    // the database lacks of it, and whether it holds everything the database holds (only
+    // then is putting it in place advice that costs nothing).
     DbHoldings backupHolds;
     DbHoldings databaseHolds;
-    qint64 backupLacksDraws = 0;  // draws of the database that the backup lacks
+    DbLacks databaseLacks;
+    bool backupHoldsAll = false;
     explicit operator bool() const { return ok; }
 };
 
 // 0. a Ruzi_Tessen.bak that is no usable database (and not the database under a second
 // name), or one newer than the database (the database an older copy of itself: the
-// backup's exit mark is higher; for a database without a mark, see dbBackupHoldsMore,
-// asked with Now_Time, the draw whose predictions the exit has just stored), is kept
-// aside under a second name (dbKeepCopyAside), so that it keeps its own name until the
-// new backup replaces it; when it cannot be, nothing else is done; a failure of a later
-// step before the new backup is in place removes that second name again;
+// backup's exit mark is higher and it holds something the database lacks or holds
+// otherwise; a database without a mark is judged by that alone), is kept aside under a
+// second name (dbKeepCopyAside), noted first (dbNoteUntold), so that it keeps its own name
+// until the new backup replaces it; when it cannot be, nothing else is done; a failure
+// of a later step before the new backup is in place removes that second name again;
 // 1. a leftover Ruzi_Tessen_New.mdb is deleted; 2. the database is compacted into it
 // (synced to disk), with the exit mark one higher than the database's and the backup's,
-// and given the database's mode; 3. Ruzi_Tessen.bak is replaced by the
-// database as it is now (a hard link, or a synced copy where the file system has none);
-// 4. the compacted file replaces Ruzi_Tessen.mdb in one rename. A Ruzi_Tessen.mdb that
-// is a symbolic link stays one: the compacted file is written beside the file it points
-// to (as Ruzi_Tessen_New.mdb there) and replaces that file; the backup stays in the
-// program folder (a hard link to that file, or a copy of it on another drive). Closes
-// the shared connections first. Not ok when a step failed; the steps after it are
-// skipped and Ruzi_Tessen.mdb is still the database as it was, or the compacted copy once step 4 is
-// done. Shows nothing: the reason (the engine's message or the system error, with the
-// step) goes to the log (category "ruzi.db.rotation") and to Err_SQL.txt, and what the
-// caller tells the user comes back in the result (a failed write of Err_SQL.txt too).
+// and given the database's mode; 3. the same mark is written into the database, so that
+// the backup made of it carries the mark of this exit (put back when a later step fails);
+// 4. Ruzi_Tessen.bak is replaced by the database as it is now (a hard link, or a synced
+// copy where the file system has none); 5. the compacted file replaces Ruzi_Tessen.mdb in
+// one rename. A Ruzi_Tessen.mdb that is a symbolic link stays one: the compacted file is
+// written beside the file it points to (as Ruzi_Tessen_New.mdb there) and replaces that
+// file; the backup stays in the program folder (a hard link to that file, or a copy of
+// it on another drive). Closes the shared connections first. Not ok when a step failed;
+// the steps after it are skipped and Ruzi_Tessen.mdb is still the database as it was, or
+// the compacted copy once step 5 is done. Shows nothing: the reason (the engine's message
+// or the system error, with the step) goes to the log (category "ruzi.db.rotation") and to
+// Err_SQL.txt, and what the caller tells the user comes back in the result (a failed
+// write of Err_SQL.txt too).
 RotationResult compactAndRotate(const CompactFn& compact = {});
 
-// The backup holds what the database lacks: a draw number of past_data that the database
-// does not hold, or stored predictions of a draw for which the database holds none, other
-// than the draw `listDraw` whose predictions the exit stores from the prediction list
-// (there the list is what the user wants). Both files open with the key of the settings.
-bool dbBackupHoldsMore(const QString& backup, const QString& database, int listDraw);
-
-// The number of draws of `database` that `file` lacks; -1 when either does not open
-// with the key of the settings.
-qint64 dbDrawsMissingFrom(const QString& file, const QString& database);
+// The start's mark of a database without one (of an earlier version, or made new), given
+// before the user changes anything: the backup's mark (0 when it has none), so that the
+// two mean one moment and the user's own deletions in this run raise nothing at the
+// exit. A database that lacks something a complete backup holds (an older copy put in
+// place) stays without a mark: its exit judges it by what it lacks. Nothing when the
+// database carries a mark already; false when the mark could not be written.
+bool dbMarkAtStart();
 
 // The file a database path leads to: the path itself, or, for a symbolic link, the file
 // it points to (through every link), whether or not that file exists.
@@ -132,8 +145,8 @@ QString dbLinkTarget(const QString& path);
 // restores DB_Compact_Database), so a test can make it fail part-way.
 void SetCompactForTest(CompactFn compact);
 // Tests: called by compactAndRotate after each of its steps with the step's name
-// ("kept aside", "compacted", "backup linked", "backup placed", "renamed"), and by
-// recoverDatabaseFiles in a restore with "noted" (the restore noted, no file touched),
+// ("noted", "kept aside", "compacted", "marked", "backup linked", "backup placed",
+// "renamed"), and by recoverDatabaseFiles in a restore with "noted" (the restore noted, no file touched),
 // "copied" (the backup's copy whole under its temporary name) and "restored" (the
 // database back), so that a test can end the process there as a kill would.
 void SetRotationStepHookForTest(std::function<void(const char* step)> hook);
@@ -142,6 +155,20 @@ void SetRotationStepHookForTest(std::function<void(const char* step)> hook);
 // the copy, its version not yet), so that a test can limit the copy or take it as a kill
 // at that moment would leave it.
 void SetCompactHookForTest(std::function<void(sqlite3* db, const char* step)> hook);
+
+// A complete file kept aside earlier (see dbKeepAside), beside a database.
+struct DbKeptFile {
+    QString path;
+    DbHoldings holds;
+    DbLacks databaseLacks;  // what the database lacks of it
+    bool holdsAll = false;  // it holds everything the database holds
+};
+// The complete files kept aside in the database's folder that hold something `database`
+// lacks or holds otherwise (`database` empty: any that holds a draw or a prediction), the
+// one that holds the most first: the most draws, then predictions, the last draw, the
+// exit mark and the time it was written. Checks each in full: for a start that has
+// something to say anyway.
+std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database);
 
 // What the start's repair of the database files did, so that the user can be told.
 struct DbRecoveryReport {
@@ -160,10 +187,13 @@ struct DbRecoveryReport {
     // names (`to` empty). Nothing was kept aside and no database is to be made under this
     // key: the start stops, and the next one, with the key put right, restores as usual.
     std::vector<Unused> leftForKey;
-    // A file kept aside by an earlier start that opens with the key of this one and is
-    // complete (the most recently written of them); looked for only when the start has
+    // A file kept aside by an earlier start or exit that opens with the key of this one
+    // and is complete (the one that holds the most); looked for only when the start has
     // something to say. Empty: none.
     QString usableAside;
+    // After a restore, or before a new, empty database is begun: every complete file
+    // kept aside that holds something the database lacks (see dbKeptFilesHoldingMore).
+    std::vector<DbKeptFile> keptHoldingMore;
     // Ruzi_Tessen.mdb is a symbolic link to this file, which is missing (a drive not
     // connected): nothing was done, so that the link leads to the database again once
     // the file is back.
@@ -202,11 +232,8 @@ struct DbRecoveryReport {
 // What it did goes to `report` when one is given.
 bool recoverDatabaseFiles(DbRecoveryReport* report = nullptr);
 
-// Of the files kept aside by earlier starts and exits (see dbKeepAside), the newest one
-// that is complete with the key of the settings: the highest exit mark, a marked file
-// before an unmarked one, then the last draw, the number of stored predictions and the
-// time it was written; empty: none. Checks each in full: for a start that has something
-// to say anyway.
+// Of the files kept aside by earlier starts and exits (see dbKeepAside), the complete one
+// that holds the most (the first of dbKeptFilesHoldingMore with no database); empty: none.
 QString dbUsableKeptAside();
 
 // What a start's restore or an exit's keep-aside did, kept in the program folder

@@ -18,18 +18,44 @@ Q_LOGGING_CATEGORY(lcUntold, "ruzi.db.untold")
 
 const QChar kTab = QLatin1Char('\t');
 
+QString NoteFolder() { return QFileInfo(dbUntoldPath()).absolutePath(); }
+
+// A file of the note's folder by its name alone, so that the note still holds when the
+// whole folder is moved (a new machine, a copy restored); another by its whole path.
+QString Named(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.absolutePath() == NoteFolder() ? fi.fileName() : path;
+}
+
+QString Found(const QString& name)
+{
+    if (name.isEmpty() || QFileInfo(name).isAbsolute())
+        return name;
+    return NoteFolder() + QLatin1Char('/') + name;
+}
+
+// The next exit sees the kept backup as newer again: the database still carries the
+// mark it had when the exit kept it (or none), so that exit keeps it once more.
+bool NextExitKeepsItAgain(const QString& kept, const QString& mdb)
+{
+    const DbHoldings k = dbHoldings(kept);
+    const DbHoldings d = dbHoldings(mdb);
+    return d.mark && k.mark ? *k.mark > *d.mark : !d.mark;
+}
+
 // One line per fact, its kind first, its fields separated by tabs (no path holds one
 // that the program writes, and a line that does not read is passed over).
 QByteArray Lines(const DbUntold& u)
 {
     QStringList lines;
     if (!u.restore.restoredFrom.isEmpty())
-        lines << QStringLiteral("restored") + kTab + u.restore.restoredFrom;
+        lines << QStringLiteral("restored") + kTab + Named(u.restore.restoredFrom);
     for (const auto& un : u.restore.unused)
-        lines << QStringLiteral("unused") + kTab + un.from + kTab + un.to + kTab +
+        lines << QStringLiteral("unused") + kTab + Named(un.from) + kTab + Named(un.to) + kTab +
                      QString::number(static_cast<int>(un.state));
     if (!u.exit.backupKeptAside.isEmpty())
-        lines << QStringLiteral("kept") + kTab + u.exit.backupKeptAside + kTab +
+        lines << QStringLiteral("kept") + kTab + Named(u.exit.backupKeptAside) + kTab +
                      QString::number(static_cast<int>(u.exit.backupState)) + kTab +
                      QString::number(u.exit.backupNewer ? 1 : 0) + kTab + QString::number(u.exit.byMark ? 1 : 0);
     return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
@@ -65,11 +91,11 @@ std::optional<DbUntold> dbUntold()
     for (const QString& line : lines) {
         const QStringList p = line.split(kTab);
         if (p.size() == 2 && p[0] == QLatin1String("restored")) {
-            u.restore.restoredFrom = p[1];
+            u.restore.restoredFrom = Found(p[1]);
         } else if (p.size() == 4 && p[0] == QLatin1String("unused")) {
-            u.restore.unused.push_back({p[1], p[2], static_cast<DbFileState>(p[3].toInt())});
+            u.restore.unused.push_back({Found(p[1]), Found(p[2]), static_cast<DbFileState>(p[3].toInt())});
         } else if (p.size() == 5 && p[0] == QLatin1String("kept")) {
-            u.exit.backupKeptAside = p[1];
+            u.exit.backupKeptAside = Found(p[1]);
             u.exit.backupState = static_cast<DbFileState>(p[2].toInt());
             u.exit.backupNewer = p[3] == QLatin1String("1");
             u.exit.byMark = p[4] == QLatin1String("1");
@@ -81,9 +107,12 @@ std::optional<DbUntold> dbUntold()
         u.restore = DbRecoveryReport();
     u.restore.databaseMissing = !u.restore.restoredFrom.isEmpty();
     const QString kept = u.exit.backupKeptAside;
-    if (!kept.isEmpty() && (!QFileInfo::exists(kept) || dbSameFile(kept, dbBakPath()))) {
-        // An exit cut off before its new backup was in place: the backup still has its
-        // name, and the next exit decides again.
+    // An exit cut off before its new backup was in place: the backup still has its name.
+    // Where the next exit keeps it again (the exit never made the second name, or had not
+    // yet marked the database), the second name goes. Once the database carries that
+    // exit's mark, no later exit would: the kept file stays and is told.
+    if (!kept.isEmpty() && (!QFileInfo::exists(kept) || (dbSameFile(kept, dbBakPath()) &&
+                                                          (!u.exit.backupNewer || NextExitKeepsItAgain(kept, mdb))))) {
         if (QFileInfo::exists(kept) && QFile::remove(kept))
             dbSyncFolder();
         qCWarning(lcUntold) << "the second name" << kept << "of the backup is not needed";
@@ -94,7 +123,8 @@ std::optional<DbUntold> dbUntold()
         if (u.exit.backupNewer) {
             u.exit.backupHolds = dbHoldings(kept);
             u.exit.databaseHolds = dbHoldings(mdb);
-            u.exit.backupLacksDraws = dbDrawsMissingFrom(kept, mdb);
+            u.exit.databaseLacks = dbLacks(kept, mdb);
+            u.exit.backupHoldsAll = !dbLacks(mdb, kept).any();
         }
     }
     if (u.restore.restoredFrom.isEmpty() && u.exit.backupKeptAside.isEmpty())

@@ -110,6 +110,17 @@ protected:
         const QByteArray encrypted = readFile(DB_Path());
         f = {plain, noTable, noVersion, wrongPage, encrypted};
     }
+    // The backup holds what the database held before the exit (`before`), row for row,
+    // with the mark of that exit.
+    void expectBackupIsTheDatabaseAsItWas(const QByteArray& before)
+    {
+        const QString was = tmpPath() + "/was.mdb";
+        writeFile(was, before);
+        EXPECT_FALSE(dbLacks(was, dbBakPath()).any());
+        EXPECT_FALSE(dbLacks(dbBakPath(), was).any());
+        EXPECT_EQ(dbHoldings(dbBakPath()).mark, 1);
+        QFile::remove(was);
+    }
     static QStringList namesStartingWith(const QString& prefix)
     {
         return QDir(App_Path).entryList({prefix + "*"}, QDir::Files, QDir::Name);
@@ -137,7 +148,7 @@ TEST_F(DbRotation, RotationPutsTheCompactedFileInPlaceAndTheOldOneAsBackup)
         return DB_Compact_Database(s, t).ok;
     }));
     EXPECT_TRUE(mdbPresentDuringCompaction);
-    EXPECT_EQ(readFile(dbBakPath()), before);
+    expectBackupIsTheDatabaseAsItWas(before);
     EXPECT_FALSE(QFile::exists(dbNewPath()));
     EXPECT_FALSE(QFile::exists(dbBakPath() + ".tmp"));
     EXPECT_EQ(draws(), 3);
@@ -529,7 +540,7 @@ TEST_F(DbRotation, ABackupHoldingWhatTheDatabaseLacksIsKeptAsideFirst)
     const auto predictions = [](int timeNo, int count) {
         return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
                               "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
-                              "SELECT %1, i, 1, 2, 3, 4, 5, 6 FROM n")
+                              "SELECT %1, i, 1, 2, 3, 4, 5, 6 + i FROM n")
             .arg(timeNo)
             .arg(count);
     };
@@ -545,7 +556,9 @@ TEST_F(DbRotation, ABackupHoldingWhatTheDatabaseLacksIsKeptAsideFirst)
         {"draws the database lacks", 5, QString(), true},
         {"a draw replaced by another number", 3, "UPDATE past_data SET Time_No = 9 WHERE Time_No = 3", true},
         {"predictions of an earlier draw the database lacks", 3, predictions(2, 3), true},
-        {"other predictions of the list's draw", 3, predictions(4, 7), false},
+        {"predictions of the coming draw the database lacks", 3, predictions(4, 7), true},
+        {"a draw's numbers otherwise", 3, "UPDATE past_data SET TNo1 = 7 WHERE Time_No = 2", true},
+        {"a draw's date otherwise", 3, "UPDATE past_data SET YMD = '2024-01-04' WHERE Time_No = 2", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -580,7 +593,7 @@ TEST_F(DbRotation, ABackupHoldingWhatTheDatabaseLacksIsKeptAsideFirst)
             EXPECT_EQ(readFile(App_Path + aside[0]), backup);
         }
         EXPECT_TRUE(dbIsComplete(dbBakPath()));
-        EXPECT_FALSE(dbBackupHoldsMore(dbBakPath(), DB_Path(), 4));  // the new backup is the database
+        EXPECT_FALSE(dbLacks(dbBakPath(), DB_Path()).any());  // the new backup is the database
         EXPECT_EQ(draws(), 3);
     }
 }
@@ -615,7 +628,7 @@ TEST_F(DbRotation, TheExitMarkTellsAnOlderCopyPutInPlaceFromADeletion)
     exitQuietly();
     exitQuietly();
     EXPECT_EQ(dbHoldings(DB_Path()).mark, 3);
-    EXPECT_EQ(dbHoldings(dbBakPath()).mark, 2);
+    EXPECT_EQ(dbHoldings(dbBakPath()).mark, 3);  // the mark of the exit that made it
     // Deletions: the backup holds what the database lacks, and the exit says nothing.
     exec("DELETE FROM past_data WHERE Time_No = 4");
     exitQuietly();
@@ -647,21 +660,20 @@ TEST_F(DbRotation, TheExitMarkTellsAnOlderCopyPutInPlaceFromADeletion)
     EXPECT_EQ(r.backupHolds.draws, 4);
     EXPECT_EQ(r.databaseHolds.lastDraw, 3);
     EXPECT_EQ(r.databaseHolds.draws, 3);
-    EXPECT_EQ(r.backupLacksDraws, 1);  // draw 2, deleted later
-    const QString kept = r.backupKeptAside;
-    // The next exit is quiet, whether the user put the kept file in place or not.
+    // The kept file lacks draw 2 (deleted later): the box advises entering draws 5 and
+    // 6 again, not putting the file in place.
+    EXPECT_EQ(r.databaseLacks.draws, (std::vector<qint64>{5, 6}));
+    EXPECT_FALSE(r.backupHoldsAll);
+    // The next exit is quiet, whether the user entered them or not.
     for (const bool followed : {false, true}) {
         SCOPED_TRACE(followed);
         const QByteArray database = readFile(DB_Path());
         const QByteArray backup = readFile(dbBakPath());
-        if (followed) {
-            DB_Close_All();
-            ASSERT_TRUE(QFile::remove(DB_Path()));
-            ASSERT_TRUE(QFile::copy(kept, DB_Path()));
-        }
+        if (followed)
+            exec("INSERT INTO past_data (Time_No) VALUES (5), (6)");
         exitQuietly();
         exitQuietly();
-        EXPECT_EQ(draws(), followed ? 4 : 3);
+        EXPECT_EQ(draws(), followed ? 5 : 3);
         DB_Close_All();
         writeFile(DB_Path(), database);
         writeFile(dbBakPath(), backup);
@@ -680,9 +692,8 @@ TEST_F(DbRotation, AnUnmarkedDatabaseIsJudgedByWhatItLacksOnce)
     EXPECT_TRUE(r.backupNewer);
     EXPECT_FALSE(r.byMark);
     EXPECT_EQ(dbHoldings(DB_Path()).mark, 1);
-    EXPECT_FALSE(dbHoldings(dbBakPath()).mark);
-    // A deletion before the next exit: the backup without a mark is older than any
-    // marked database.
+    EXPECT_EQ(dbHoldings(dbBakPath()).mark, 1);
+    // A deletion before the next exit: the two marks mean one moment.
     DbConnection cn;
     ASSERT_TRUE(DB_Connect(cn, DB_Path()));
     ASSERT_TRUE(DB_SQL_Exec(cn, "DELETE FROM past_data WHERE Time_No = 3", "x"));
@@ -773,7 +784,8 @@ TEST_F(DbRotation, ADatabaseReachedThroughALinkIsCompactedWhereTheLinkPoints)
     EXPECT_FALSE(QFile::exists(dbNewPath()));
     // The backup is a file of its own in the program folder, as the database was.
     EXPECT_FALSE(QFileInfo(dbBakPath()).isSymLink());
-    EXPECT_EQ(readFile(dbBakPath()), before);
+    expectBackupIsTheDatabaseAsItWas(before);
+    EXPECT_EQ(dbHoldings(DB_Path()).mark, 1);
     EXPECT_EQ(draws(), 4);
     // What is written through the link lands in the file, and the next exit keeps it.
     {
