@@ -266,7 +266,7 @@ private:
 // While one lives, a full disk that the layer reports names the folder of the database
 // file (a link followed) on a line of its own after the cause, so that the user knows
 // which drive needs room: for a step that the user repeats once there is room (the save
-// of the prediction list at exit). Scopes nest.
+// of the prediction list, at exit or before the history moves on). Scopes nest.
 class DbFullDiskNamesFolder {
 public:
     DbFullDiskNamesFolder();
