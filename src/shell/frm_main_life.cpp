@@ -225,12 +225,23 @@ frmMain::SaveOutcome frmMain::savePredictions(bool mayStayOpen)
     }
     Busy(true);
     QString lastStatement;
-    const bool stored = replaceResultData(cn, Now_Time, items, lastStatement);
+    DbFaultWatch watch;
+    bool stored = false;
+    {
+        DbFullDiskNamesFolder named;  // the drive to make room on
+        stored = replaceResultData(cn, Now_Time, items, lastStatement);
+    }
     cn.close();
     if (stored)
         return SaveOutcome::Stored;
     Busy(false);
-    MsgBox(QStringLiteral("予想数字の保存に失敗しました！"), vbExclamation, QStringLiteral("予想数字保存エラー"));
+    QString text = QStringLiteral("予想数字の保存に失敗しました！");
+    // No room on the database's drive: the window stays open with the list, and the
+    // next 終了 with room stores it.
+    if (failed == SaveOutcome::KeepOpen && watch.fault() == DbFileFault::Full)
+        text += QStringLiteral("\nディスクの空き容量が足りません！\n") + QDir::toNativeSeparators(dbFileFolder()) +
+                QStringLiteral("\n予想数字は画面に残っています！\n空きを作ってからもう一度終了すると、予想数字を保存します。");
+    MsgBox(text, vbExclamation, QStringLiteral("予想数字保存エラー"));
     // The insert last built; none when the list was empty or the save failed before it.
     if (!lastStatement.isEmpty())
         MsgBox(lastStatement, vbOKOnly, kAppTitle);

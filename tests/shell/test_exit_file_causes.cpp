@@ -5,6 +5,7 @@
 #include "shell_test.h"
 
 #include "core/db/db_files.h"
+#include "core/db/db_handle.h"
 #include "core/db/db_rotation.h"
 #include "support/folder_rights.h"
 #include "support/full_disk.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <memory>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace ruzi::test {
@@ -103,6 +105,53 @@ protected:
                QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は"
                               "入っていません！\n") +
                remedy + QStringLiteral("、次の終了時にバックアップを作り直します。");
+    }
+
+    // No room for the save of the list at 終了 (`fill`): both boxes name the folder of the
+    // database file, the second says that the list stays and what to do; the window
+    // stays open. As the box says, room made (`makeRoom`) and 終了 again: the list is
+    // stored, and the next life keeps it. `extra` predictions are added before the exit
+    // beside the second one.
+    void noRoomForTheSaveThenRoomMade(bool linked, const std::function<void()>& fill,
+                                      const std::function<void()>& makeRoom, const QStringList& extra = {})
+    {
+        const QString folder = linked ? drive_ : folder_;
+        startAndAddASecondPrediction();
+        for (const QString& key : extra)
+            addItem(*window_, key);
+        const QByteArray backup = readFile(dbBakPath());
+        fill();
+        ui().messages.clear();
+        EXPECT_FALSE(closeWindow());
+        // After them, the old program's box of the insert last built, when one was built.
+        ASSERT_EQ(ui().messages.size(), extra.isEmpty() ? 2u : 3u) << shownTexts().join('|').toStdString();
+        expectBox(0, QStringLiteral("ＤＢ書き込みエラー"),
+                  QStringLiteral("予想数字の保存に失敗しました！！ディスクの空き容量が足りません！\n") + folder);
+        expectBox(1, QStringLiteral("予想数字保存エラー"),
+                  kSaveFailed + QStringLiteral("\nディスクの空き容量が足りません！\n") + folder +
+                      QStringLiteral("\n予想数字は画面に残っています！\n空きを作ってからもう一度終了すると、予想数字を保存"
+                                     "します。"));
+        EXPECT_TRUE(window_->isVisible());
+        const QStringList listed = window_->results->items();  // in the list's order
+        EXPECT_EQ(listed.size(), 2 + extra.size());
+        EXPECT_EQ(stored(106), QStringList{QStringLiteral("1:01-02-03-04-05-06")});
+        EXPECT_EQ(readFile(dbBakPath()), backup);  // nothing compacted
+        EXPECT_FALSE(QFile::exists(App_Path + QStringLiteral("Err_SQL.txt")));
+        // As the box says: room made, 終了 again.
+        makeRoom();
+        ui().messages.clear();
+        EXPECT_TRUE(closeWindow());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        QStringList all;
+        for (int i = 0; i < listed.size(); ++i)
+            all << QStringLiteral("%1:").arg(i + 1) + listed[i];
+        if (extra.isEmpty()) {
+            EXPECT_EQ(all, kBoth);
+        }
+        EXPECT_EQ(stored(106), all);
+        EXPECT_NE(readFile(dbBakPath()), backup);
+        EXPECT_EQ(QFileInfo(DB_Path()).isSymLink(), linked);
+        nextLifeKeepsEverything(all);
     }
 
     const QString kSaveFailed = QStringLiteral("予想数字の保存に失敗しました！");
@@ -274,6 +323,58 @@ TEST_F(ExitFileCauses, ADatabaseThatVanishedIsNamedAndTheWindowCanStillBeClosed)
     EXPECT_FALSE(QFile::exists(dbNewPath()));
     ASSERT_TRUE(QFile::rename(away, drive_));
     nextLifeKeepsEverything(kBoth);
+}
+
+// No room at all on the drive of the database at 終了: the boxes name the folder where
+// room is needed (for a link, the folder of the file it points to) and say that the list
+// waits for the next 終了; with room made, 終了 stores it.
+TEST_F(ExitFileCauses, NoRoomForTheSaveNamesTheFolderAndTheNextExitWithRoomStoresTheList)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked" : "in the program folder");
+        SmallDisk disk(linked ? drive_ : folder_, 4 * 1024 * 1024);
+        if (!disk.ok())
+            GTEST_SKIP() << "a small drive needs the right to mount one";
+        lived(linked);
+        noRoomForTheSaveThenRoomMade(
+            linked, [&] { ASSERT_TRUE(disk.leaveRoom(0)); }, [&] { disk.makeRoom(); });
+        DB_Close_All();
+        window_.reset();
+    }
+}
+
+// The same where the database file cannot grow (as on a full disk), which needs no drive
+// of its own: more predictions than the file's free room holds.
+TEST_F(ExitFileCauses, NoRoomForTheSaveInAFileThatCannotGrowNamesTheFolder)
+{
+    QStringList many;
+    for (int i = 0; i < 400; ++i)
+        many << QStringLiteral("%1-%2-40-41-42-43")
+                    .arg(1 + i / 20, 2, 10, QLatin1Char('0'))
+                    .arg(21 + i % 19, 2, 10, QLatin1Char('0'));
+    const auto pageLimit = [](const char* sql) {
+        const std::shared_ptr<DbHandle> h = DbAcquire(DB_Path());
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(sqlite3_exec(h->db(), sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked" : "in the program folder");
+        lived(linked);
+        noRoomForTheSaveThenRoomMade(
+            linked,
+            [&] {
+                pageLimit("VACUUM");  // no free page left inside
+                ASSERT_TRUE(FreezeDatabaseSize(DbAcquire(DB_Path())->db()));
+            },
+            [] {},  // the bound lives on the connection, which the exit closed: room again
+            many);
+        // The next case in a folder of its own.
+        DB_Close_All();
+        window_.reset();
+        QFile::remove(DB_Path());
+        QFile::remove(dbBakPath());
+        QDir(drive_).removeRecursively();
+    }
 }
 
 // The program folder on a drive that fills, while the database lies on another: the

@@ -92,12 +92,22 @@ TEST_F(MainWindowClose, AFullDiskNamesTheSaveOfThePredictions)
     ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("PRAGMA max_page_count = %1").arg(pages), "x"));
     cn.close();
     EXPECT_FALSE(closeWindow());
-    ASSERT_GE(ui().messages.size(), 2u);
-    EXPECT_EQ(ui().messages[0].text, QStringLiteral("予想数字の保存に失敗しました！！ディスクの空き容量が足りません！"));
+    ASSERT_EQ(ui().messages.size(), 3u);
+    const QString folder = QFileInfo(DB_Path()).absolutePath();
+    EXPECT_EQ(ui().messages[0].text,
+              QStringLiteral("予想数字の保存に失敗しました！！ディスクの空き容量が足りません！\n") + folder);
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＤＢ書き込みエラー"));
-    EXPECT_EQ(ui().messages[1].text, kSaveFailed);
+    EXPECT_EQ(ui().messages[1].text, kSaveFailed + QStringLiteral("\nディスクの空き容量が足りません！\n") + folder +
+                                         QStringLiteral("\n予想数字は画面に残っています！\n空きを作ってからもう一度終了"
+                                                        "すると、予想数字を保存します。"));
+    EXPECT_EQ(ui().messages[1].title, QStringLiteral("予想数字保存エラー"));
+    EXPECT_EQ(ui().messages[1].style, 48);
+    // The old program's box of the insert last built.
+    EXPECT_TRUE(ui().messages[2].text.startsWith(QStringLiteral("INSERT INTO result_data ")))
+        << ui().messages[2].text.toStdString();
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
     EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.results->items().size(), 401);
 }
 
 TEST_F(MainWindowClose, AnUnreachableDatabaseKeepsTheWindowOpenWhileTheListHoldsPredictions)

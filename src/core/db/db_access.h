@@ -263,6 +263,18 @@ private:
     bool noted_ = false;
     DbFaultWatch* outer_ = nullptr;
 };
+// While one lives, a full disk that the layer reports names the folder of the database
+// file (a link followed) on a line of its own after the cause, so that the user knows
+// which drive needs room: for a step that the user repeats once there is room (the save
+// of the prediction list, at exit or before the history moves on). Scopes nest.
+class DbFullDiskNamesFolder {
+public:
+    DbFullDiskNamesFolder();
+    ~DbFullDiskNamesFolder();
+    DbFullDiskNamesFolder(const DbFullDiskNamesFolder&) = delete;
+    DbFullDiskNamesFolder& operator=(const DbFullDiskNamesFolder&) = delete;
+    static bool active();
+};
 // Writes `sql` as the one CR LF line of Err_SQL.txt in App_Path (CP932), whole or not at
 // all, private to the user. A statement that carries a key is replaced by a note saying
 // so. A write that fails keeps the previous file and shows a message with the cause: a

@@ -62,6 +62,12 @@ FileFault FaultOf(int code)
     }
 }
 
+int& FullDiskFolderScopes()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
 DbFaultWatch*& InnermostWatch()
 {
     static DbFaultWatch* watch = nullptr;
@@ -69,6 +75,10 @@ DbFaultWatch*& InnermostWatch()
 }
 
 }  // namespace
+
+DbFullDiskNamesFolder::DbFullDiskNamesFolder() { ++FullDiskFolderScopes(); }
+DbFullDiskNamesFolder::~DbFullDiskNamesFolder() { --FullDiskFolderScopes(); }
+bool DbFullDiskNamesFolder::active() { return FullDiskFolderScopes() > 0; }
 
 DbFaultWatch::DbFaultWatch() : outer_(InnermostWatch()) { InnermostWatch() = this; }
 DbFaultWatch::~DbFaultWatch() { InnermostWatch() = outer_; }
@@ -114,6 +124,8 @@ void DbReportFailure(const DbError& e, const QString& what, const QString& sqlTe
         break;
     case FileFault::Full:
         cause = QStringLiteral("ディスクの空き容量が足りません！");
+        if (DbFullDiskNamesFolder::active())
+            cause += QLatin1Char('\n') + QDir::toNativeSeparators(dbFileFolder());
         title = QStringLiteral("ＤＢ書き込みエラー");
         break;
     case FileFault::Io:

@@ -11,7 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace ruzi::test {
 namespace {
@@ -75,15 +80,25 @@ TEST_F(DbFiles, ACopyCutShortByAFullDiskIsAFullDisk)
     const QString from = App_Path + QStringLiteral("history.mdb");
     const QByteArray content = bytes(300 * 1024);
     writeFile(from, content);
-    for (qint64 room : {qint64(100 * 1024), qint64(36 * 1024), qint64(64 * 1024), qint64(0)}) {
-        SCOPED_TRACE(room);
+    // A file of one whole block and a last one of 26 KiB, on a drive with room for the
+    // first and part of the last.
+    const QString shortLast = App_Path + QStringLiteral("short-last.mdb");
+    writeFile(shortLast, content.left(90 * 1024));
+    struct Case {
+        QString source;
+        qint64 room;
+    };
+    for (const Case& c : {Case{from, 100 * 1024}, Case{from, 36 * 1024}, Case{from, 64 * 1024}, Case{from, 0},
+                          Case{shortLast, 80 * 1024}, Case{shortLast, 88 * 1024}}) {
+        SCOPED_TRACE(c.source.toStdString() + " with room " + std::to_string(c.room));
         disk.makeRoom();
-        ASSERT_TRUE(disk.leaveRoom(room));
+        ASSERT_TRUE(disk.leaveRoom(c.room));
         const QString to = drive + QStringLiteral("/copy.tmp");
-        EXPECT_FALSE(dbCopySynced(from, to));
+        EXPECT_FALSE(dbCopySynced(c.source, to));
         EXPECT_EQ(dbLastFileFault(), DbFileFault::Full);
         EXPECT_EQ(dbLastFileError(), QStringLiteral("copy %1 -> %2: %3")
-                                         .arg(from, to, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+                                         .arg(c.source, to, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        EXPECT_EQ(QFileInfo(to).size(), c.room);  // cut where the room ends
         QFile::remove(to);
     }
     // With room the copy is whole, with the mode of its source.
@@ -95,6 +110,80 @@ TEST_F(DbFiles, ACopyCutShortByAFullDiskIsAFullDisk)
     ASSERT_TRUE(dbCopySynced(small, to));
     EXPECT_EQ(readFile(to), content.left(90 * 1024));
     EXPECT_EQ(QFileInfo(to).permissions(), QFileInfo(small).permissions());
+}
+
+// The process may write no file beyond `bytes` while one lives (RLIMIT_FSIZE, with
+// SIGXFSZ ignored): a write that crosses the limit is cut short at it, the next one
+// refused (EFBIG), as a disk that fills cuts a write short and refuses the next. Both
+// the limit and the signal's disposition are put back afterwards.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ok_ = ::sigaction(SIGXFSZ, &ignore, &signal_) == 0 && ::getrlimit(RLIMIT_FSIZE, &limit_) == 0;
+        struct rlimit lower = limit_;
+        lower.rlim_cur = bytes;
+        ok_ = ok_ && ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &limit_);
+        ::sigaction(SIGXFSZ, &signal_, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    struct rlimit limit_ {};
+    struct sigaction signal_ {};
+    bool ok_ = false;
+};
+
+// The copy writes in blocks of 64 KiB. A write cut short is the end of the copy only when
+// the rest of it is refused too: the copy is not done when its last block is cut short,
+// however little of it is missing, nor when an earlier one is.
+TEST_F(DbFiles, ACopyWhoseWriteIsCutShortIsNotDone)
+{
+    constexpr qint64 kBlock = 64 * 1024;
+    const QString from = App_Path + QStringLiteral("history.mdb");
+    const QByteArray content = bytes(3 * kBlock + 20 * 1024);  // a last block of 20 KiB
+    writeFile(from, content);
+    struct Case {
+        const char* what;
+        qint64 limit;
+    };
+    const std::vector<Case> cases = {
+        {"the last block cut short", 3 * kBlock + 8 * 1024},
+        {"the last block short of one byte", content.size() - 1},
+        {"the last block refused whole", 3 * kBlock},
+        {"the first block cut short", 36 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString to = App_Path + QStringLiteral("copy.tmp");
+        bool copied = true;
+        {
+            FileSizeLimit limit(static_cast<rlim_t>(c.limit));
+            ASSERT_TRUE(limit.ok());
+            copied = dbCopySynced(from, to);
+        }
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(dbLastFileError(), QStringLiteral("copy %1 -> %2: %3")
+                                         .arg(from, to, QString::fromLocal8Bit(std::strerror(EFBIG))));
+        // Too large a file for this limit is no full disk.
+        EXPECT_EQ(dbLastFileFault(), DbFileFault::Io);
+        // The write was cut where the limit lies.
+        EXPECT_EQ(QFileInfo(to).size(), c.limit);
+        QFile::remove(to);
+    }
+    // Without the limit the copy is whole.
+    const QString to = App_Path + QStringLiteral("copy");
+    ASSERT_TRUE(dbCopySynced(from, to));
+    EXPECT_EQ(readFile(to), content);
 }
 
 TEST_F(DbFiles, ACopyRefusedForAnotherReasonIsNoFullDisk)
