@@ -144,14 +144,14 @@ INSTANTIATE_TEST_SUITE_P(Steps, ExitKill,
                              return name.toStdString();
                          });
 
-// An older copy of the database put in place (a plain file, one reached through a link,
-// an encrypted one), and the exit that keeps the newer backup aside killed at each of
-// its steps: the backup keeps its name until the new one is in place, so the next start
-// finds it there, or, once it was replaced, names the kept file in the box the killed
-// exit never showed. Following the one box given brings the whole history back, and the
+// An older copy of the database, taken one or two exits before, put in place (a plain
+// file, one reached through a link, an encrypted one), and the exit that keeps the newer
+// backup aside killed at each of its steps: the backup keeps its name until the exit has
+// marked the database, so the next start finds it there, or, from then on, names the
+// kept file in the box the killed exit never showed. Following the one box given brings the whole history back, and the
 // exits after it are quiet.
 class OlderCopyExitKill : public ShellTest,
-                          public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {
+                          public ::testing::WithParamInterface<std::tuple<const char*, const char*, int>> {
 protected:
     void SetUp() override
     {
@@ -159,13 +159,13 @@ protected:
         loadSmallHistory(kind() == "encrypted", {"01-02-03-04-05-06"});
         liveOnce();
         const QByteArray older = readFile(DB_Path());
-        // Two later lives: draw 106 entered, then one more exit, so that the backup holds it.
+        // Later lives: draw 106 entered, then, for a copy two exits old, one more exit.
         DbConnection cn;
         ASSERT_TRUE(DB_Connect(cn, DB_Path()));
         ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (106)", "x"));
         cn.close();
-        liveOnce();
-        liveOnce();
+        for (int exit = 0; exit < exitsOld(); ++exit)
+            liveOnce();
         DB_Close_All();
         writeFile(DB_Path(), older);
         if (kind() == "linked")
@@ -180,6 +180,7 @@ protected:
     }
     QByteArray step() const { return std::get<0>(GetParam()); }
     QByteArray kind() const { return std::get<1>(GetParam()); }
+    int exitsOld() const { return std::get<2>(GetParam()); }
     QString target() const { return tmpPath() + "/drive/history.mdb"; }
     // The file the database is: the link's target for a linked one.
     QString databaseFile() const { return kind() == "linked" ? target() : DB_Path(); }
@@ -248,9 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, OlderCopyExitKill,
     ::testing::Combine(::testing::Values("noted", "kept aside", "copying", "compacted", "marked", "backup linked",
                                          "backup placed", "renamed"),
-                       ::testing::Values("plain", "linked", "encrypted")),
-    [](const ::testing::TestParamInfo<std::tuple<const char*, const char*>>& info) {
-        QString name = QString::fromLatin1(std::get<0>(info.param)) + '_' + QString::fromLatin1(std::get<1>(info.param));
+                       ::testing::Values("plain", "linked", "encrypted"), ::testing::Values(1, 2)),
+    [](const ::testing::TestParamInfo<std::tuple<const char*, const char*, int>>& info) {
+        QString name = QString::fromLatin1(std::get<0>(info.param)) + '_' + QString::fromLatin1(std::get<1>(info.param)) +
+                       QStringLiteral("_%1_exits_old").arg(std::get<2>(info.param));
         name.replace(' ', '_');
         return name.toStdString();
     });
