@@ -113,22 +113,19 @@ protected:
         const QByteArray older = readFile(DB_Path());
         quietLife([&] {
             enterDraw(106);
-            auto* item = new QListWidgetItem(QStringLiteral("05-06-07-08-09-10"));
-            item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            item->setCheckState(Qt::Unchecked);
-            window().results->lstResult->addItem(item);
+            addToList(QStringLiteral("05-06-07-08-09-10"));
         });
         quietLife();
         return older;
     }
-    // The older copy put in place and one life over it, `work` done in the window: its
-    // exit keeps the backup aside with one box (of the text `box` gives for the kept
-    // file, when given). Gives the kept file.
-    QString lifeOverAnOlderCopy(const std::function<void()>& work, const std::function<QString(const QString&)>& box)
+    // `copy` put in place of the database and one life over it, `work` done in the
+    // window: its exit keeps the backup aside with one box (of the text `box` gives for
+    // the kept file, when given). Gives the kept file.
+    QString lifeOver(const QByteArray& copy, const std::function<void()>& work,
+                     const std::function<QString(const QString&)>& box)
     {
-        const QByteArray older = livedOnAfterAnOlderCopy();
         DB_Close_All();
-        writeFile(DB_Path(), older);
+        writeFile(DB_Path(), copy);
         ui().messages.clear();
         EXPECT_TRUE(start());
         EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
@@ -148,6 +145,11 @@ protected:
             }
         }
         return aside;
+    }
+    // The older copy of livedOnAfterAnOlderCopy put in place and one life over it.
+    QString lifeOverAnOlderCopy(const std::function<void()>& work, const std::function<QString(const QString&)>& box)
+    {
+        return lifeOver(livedOnAfterAnOlderCopy(), work, box);
     }
     // The exit's box about a backup newer than the database, as it names the kept file:
     // with the two steps where the kept file holds everything the database holds, else
@@ -187,6 +189,28 @@ protected:
         sqlite3_finalize(st);
         sqlite3_close(h);
         return out;
+    }
+    // An exit whose compaction finds no room: one box, 最適化エラー.
+    void exitOnAFullDisk()
+    {
+        SetCompactHookForTest([](sqlite3* h, const char* step) {
+            if (QByteArrayView(step) == "attached")
+                sqlite3_exec(h, "PRAGMA ruzi_compact.max_page_count = 2", nullptr, nullptr, nullptr);
+        });
+        ui().messages.clear();
+        EXPECT_TRUE(exitProgram());
+        SetCompactHookForTest({});
+        EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        if (!ui().messages.empty())
+            EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
+    }
+    // A combination added to the prediction list, as the list's own buttons add one.
+    void addToList(const QString& combination)
+    {
+        auto* item = new QListWidgetItem(combination);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+        window().results->lstResult->addItem(item);
     }
     // The box's two steps, in its order.
     static void putBack(const QString& kept)
@@ -280,23 +304,10 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
          [&] {
              const QByteArray copy = readFile(DB_Path());
              quietLife([&] { enterDraw(106); });
-             DB_Close_All();
-             writeFile(DB_Path(), copy);
-             ui().messages.clear();
-             EXPECT_TRUE(start());
-             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-             ui().messages.clear();
-             EXPECT_TRUE(exitProgram());
-             EXPECT_EQ(keptFiles().size(), 1);
-             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-             if (!ui().messages.empty() && !keptFiles().isEmpty()) {
-                 EXPECT_EQ(ui().messages[0].text.toStdString(),
-                           olderCopyBox(App_Path + keptFiles()[0], QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
-                                        QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"))
-                               .toStdString());
-             }
-             if (!keptFiles().isEmpty())
-                 putBack(App_Path + keptFiles()[0]);
+             putBack(lifeOver(copy, {}, [&](const QString& kept) {
+                 return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+                                     QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"));
+             }));
              quietLife();
              quietLife();
              return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
@@ -311,19 +322,11 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
                  enterDraw(106, {"3", "11", "19", "27", "35", "42"});
              });
              quietLife();
-             DB_Close_All();
-             writeFile(DB_Path(), copy);
-             EXPECT_TRUE(start());
-             ui().messages.clear();
-             EXPECT_TRUE(exitProgram());
-             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-             if (!ui().messages.empty() && !keptFiles().isEmpty()) {
-                 EXPECT_EQ(ui().messages[0].text.toStdString(),
-                           olderCopyBox(App_Path + keptFiles()[0], QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
-                                        QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
-                                        QStringLiteral("\n当選数字：第106回"))
-                               .toStdString());
-             }
+             lifeOver(copy, {}, [&](const QString& kept) {
+                 return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+                                     QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+                                     QStringLiteral("\n当選数字：第106回"));
+             });
              // As the box says: draw 106 entered again, right.
              quietLife([&] {
                  deleteDraw(106);
@@ -338,28 +341,14 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
          [&] {
              const QByteArray copy = readFile(DB_Path());
              quietLife([&] {
-                 for (const char* p : {"01-02-03-04-05-07", "01-02-03-04-05-08", "01-02-03-04-05-09"}) {
-                     auto* item = new QListWidgetItem(QString::fromLatin1(p));
-                     item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                     item->setCheckState(Qt::Unchecked);
-                     window().results->lstResult->addItem(item);
-                 }
+                 for (const char* p : {"01-02-03-04-05-07", "01-02-03-04-05-08", "01-02-03-04-05-09"})
+                     addToList(QString::fromLatin1(p));
              });
              quietLife();
-             DB_Close_All();
-             writeFile(DB_Path(), copy);
-             EXPECT_TRUE(start());
-             ui().messages.clear();
-             EXPECT_TRUE(exitProgram());
-             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-             if (!ui().messages.empty() && !keptFiles().isEmpty()) {
-                 EXPECT_EQ(ui().messages[0].text.toStdString(),
-                           olderCopyBox(App_Path + keptFiles()[0], QStringLiteral("当選数字5回分（第105回まで）、予想数字5件"),
-                                        QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"))
-                               .toStdString());
-             }
-             if (!keptFiles().isEmpty())
-                 putBack(App_Path + keptFiles()[0]);
+             putBack(lifeOver(copy, {}, [&](const QString& kept) {
+                 return olderCopyBox(kept, QStringLiteral("当選数字5回分（第105回まで）、予想数字5件"),
+                                     QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"));
+             }));
              quietLife();
              quietLife();
              // The list keeps its combinations in order.
@@ -407,16 +396,8 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
              DB_Close_All();
              writeFile(DB_Path(), older);
              EXPECT_TRUE(start());
-             SetCompactHookForTest([](sqlite3* h, const char* step) {
-                 if (QByteArrayView(step) == "attached")
-                     sqlite3_exec(h, "PRAGMA ruzi_compact.max_page_count = 2", nullptr, nullptr, nullptr);
-             });
-             ui().messages.clear();
-             EXPECT_TRUE(exitProgram());
-             SetCompactHookForTest({});
-             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             exitOnAFullDisk();
              if (!ui().messages.empty()) {
-                 EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
                  EXPECT_TRUE(ui().messages[0].text.contains(
                      QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに置き換わっていました！\n"
                                     "バックアップファイル：当選数字6回分（第106回まで）、予想数字3件\n"
@@ -468,17 +449,7 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
          [&] {
              EXPECT_TRUE(start());
              deleteDraw(105);
-             SetCompactHookForTest([](sqlite3* h, const char* step) {
-                 if (QByteArrayView(step) == "attached")
-                     sqlite3_exec(h, "PRAGMA ruzi_compact.max_page_count = 2", nullptr, nullptr, nullptr);
-             });
-             ui().messages.clear();
-             EXPECT_TRUE(exitProgram());
-             SetCompactHookForTest({});
-             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-             if (!ui().messages.empty()) {
-                 EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
-             }
+             exitOnAFullDisk();
              // The backup under its name, as it was; nothing kept aside.
              EXPECT_EQ(readFile(bak), livedBackup_);
              EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();

@@ -58,6 +58,35 @@ protected:
         cn.close();
         DB_Close_All();
     }
+    // A copy of the database taken two exits before, put in its place: the backup holds
+    // draw 106, which the database lacks.
+    void olderCopyInPlace()
+    {
+        liveOnce();
+        const QByteArray older = readFile(DB_Path());
+        exec("INSERT INTO past_data (Time_No) VALUES (106)");
+        liveOnce();
+        liveOnce();
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+    }
+    // `work` run in a child process that a kill ends at the file step `step`; true when
+    // it died so.
+    static bool killedAt(const char* step, const std::function<void()>& work)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const QByteArray at(step);
+            SetRotationStepHookForTest([at](const char* reached) {
+                if (at == reached)
+                    ::raise(SIGKILL);
+            });
+            work();
+            ::_exit(0);
+        }
+        int status = 0;
+        return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status);
+    }
     // The names in the program folder that start with `prefix`.
     static QStringList filesStartingWith(const QString& prefix)
     {
@@ -411,18 +440,7 @@ TEST_F(StartRecovery, ARestoreWhoseBoxWasNeverAnsweredIsToldAtTheNextStart)
     const QString restored = QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
                              dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() + kBackupLacks;
     // A start killed once the database is back, before its box was answered.
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        SetRotationStepHookForTest([](const char* step) {
-            if (QByteArrayView(step) == "restored")
-                ::raise(SIGKILL);
-        });
-        recoverDatabaseFiles();
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(killedAt("restored", [] { recoverDatabaseFiles(); }));
     ASSERT_TRUE(QFile::exists(DB_Path()));
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
@@ -457,25 +475,8 @@ TEST_F(StartRecovery, ARestoreWhoseBoxWasNeverAnsweredIsToldAtTheNextStart)
 // copy restored elsewhere) still names the kept file, where it now lies.
 TEST_F(StartRecovery, AnExitsBoxCutOffByAKillIsToldAfterTheFolderIsMoved)
 {
-    liveOnce();
-    const QByteArray older = readFile(DB_Path());
-    exec("INSERT INTO past_data (Time_No) VALUES (106)");
-    liveOnce();
-    liveOnce();
-    DB_Close_All();
-    writeFile(DB_Path(), older);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        SetRotationStepHookForTest([](const char* step) {
-            if (QByteArrayView(step) == "backup placed")
-                ::raise(SIGKILL);
-        });
-        compactAndRotate();
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    olderCopyInPlace();
+    ASSERT_TRUE(killedAt("backup placed", [] { compactAndRotate(); }));
     const QString before = App_Path;
     const QString elsewhere = tmpPath() + QStringLiteral("/moved");
     ASSERT_TRUE(QDir().mkpath(elsewhere));
@@ -499,13 +500,7 @@ TEST_F(StartRecovery, AnExitsBoxCutOffByAKillIsToldAfterTheFolderIsMoved)
 // the way back.
 TEST_F(StartRecovery, ARestoreNamesAKeptFileThatHoldsMore)
 {
-    liveOnce();
-    const QByteArray older = readFile(DB_Path());
-    exec("INSERT INTO past_data (Time_No) VALUES (106)");
-    liveOnce();
-    liveOnce();
-    DB_Close_All();
-    writeFile(DB_Path(), older);
+    olderCopyInPlace();
     liveOnce();  // the box, not followed
     liveOnce();
     const QStringList kept = filesStartingWith("Ruzi_Tessen.bak.unused-");
