@@ -201,8 +201,9 @@ protected:
         EXPECT_TRUE(exitProgram());
         SetCompactHookForTest({});
         EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-        if (!ui().messages.empty())
+        if (!ui().messages.empty()) {
             EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
+        }
     }
     // A combination added to the prediction list, as the list's own buttons add one.
     void addToList(const QString& combination)
