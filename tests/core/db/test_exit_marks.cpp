@@ -163,6 +163,15 @@ TEST_F(ExitMarks, EachMomentLeavesTheMarksOfItsRow)
              EXPECT_TRUE(dbMarkAtStart());
          },
          std::nullopt, std::nullopt, true},
+        {"the first run after an upgrade: a deletion, then its exit killed after marking",
+         [&] {
+             exec(mdb, "DELETE FROM exit_mark");
+             exec(bak, "DELETE FROM exit_mark");
+             EXPECT_TRUE(dbMarkAtStart());
+             exec(mdb, "DELETE FROM past_data WHERE Time_No = 4");
+             exitKilledAt("marked");
+         },
+         1, std::nullopt, false},
         {"the user's copy of the database taken after closing, put back one exit later",
          [&] {
              const QByteArray copy = readFile(mdb);
