@@ -21,11 +21,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QInputMethodEvent>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace ruzi::test {
 namespace {
@@ -98,6 +104,19 @@ protected:
             rs.eof())
             return {};
         return rs.text(rs.fieldName(0));
+    }
+    // Every stored draw's date (yyyy-mm-dd), by draw number.
+    std::map<qint64, QString> storedDates()
+    {
+        DbConnection cn;
+        Recordset rs;
+        std::map<qint64, QString> dates;
+        if (!DB_Connect(cn, DB_Path()) ||
+            !DB_SQL_Open(cn, rs, QStringLiteral("SELECT Time_No, YMD FROM past_data ORDER BY Time_No"), false))
+            return dates;
+        for (; !rs.eof(); rs.moveNext())
+            dates[rs.value(0).toLongLong()] = rs.value(1).toString();
+        return dates;
     }
     std::unique_ptr<frmIn> f;
 };
@@ -303,7 +322,7 @@ void PressBacktab(QWidget* w) { PressKeys(w, Qt::Key_Backtab, Qt::ShiftModifier)
 
 // Keys and clicks as a user makes them, each to the widget with the focus: characters are
 // typed as they stand; <Y>, <M> and <D> click the date's year, month or day; <L> and <R>
-// are the arrow keys, <E> is Enter, <B> Shift+Tab and <T> Tab; <Up> and <Down> the arrow
+// are the arrow keys, <Home> and <End> those keys, <E> is Enter, <B> Shift+Tab and <T> Tab; <Up> and <Down> the arrow
 // keys, <Wheel> one notch of the wheel over the date field, <BS> BackSpace, <Del> Delete,
 // <CtrlA> and <CtrlV> select all and paste; <No1> clicks 当選番号1.
 void TypeIntoDate(frmIn& f, const QString& keys)
@@ -327,6 +346,8 @@ void TypeIntoDate(frmIn& f, const QString& keys)
             PressKeys(focus, Qt::Key_Tab, Qt::NoModifier);
         else if (name == QLatin1String("L") || name == QLatin1String("R"))
             PressKey(focus, name == QLatin1String("L") ? Qt::Key_Left : Qt::Key_Right);
+        else if (name == QLatin1String("Home") || name == QLatin1String("End"))
+            PressKey(focus, name == QLatin1String("Home") ? Qt::Key_Home : Qt::Key_End);
         else if (name == QLatin1String("Up") || name == QLatin1String("Down"))
             PressKey(focus, name == QLatin1String("Up") ? Qt::Key_Up : Qt::Key_Down);
         else if (name == QLatin1String("BS") || name == QLatin1String("Del"))
@@ -345,64 +366,67 @@ void TypeIntoDate(frmIn& f, const QString& keys)
     }
 }
 
+// Key sequences typed into the date field of a looked-up draw, and what the field then
+// holds and shows.
+struct TypedDate {
+    const char* timeNo;  // "2" a stored draw of 2000/10/09, "3" a new one (today)
+    const char* keys;
+    QDate date;           // invalid: the field holds no date and shows `shows`
+    const char* shows = nullptr;
+};
+const TypedDate kTypedDates[] = {
+    {"3", "2026/04/30", QDate(2026, 4, 30)},
+    {"3", "20260430", QDate(2026, 4, 30)},
+    {"3", "2026/4/30", QDate(2026, 4, 30)},
+    {"3", "20260115", QDate(2026, 1, 15)},
+    {"3", "26/04/30", QDate(2026, 4, 30)},
+    {"3", "26/4/3", QDate(2026, 4, 3)},
+    {"2", "2026/05/07", QDate(2026, 5, 7)},
+    {"2", "2026-5-7", QDate(2026, 5, 7)},
+    {"3", "2025/12/01", QDate(2025, 12, 1)},
+    {"3", "2024/02/29", QDate(2024, 2, 29)},
+    // A whole date that does not exist is shown as typed and makes no date.
+    {"3", "2026/02/29", QDate(), "2026/02/29"},
+    {"3", "2026/13/01", QDate(), "2026/13/01"},
+    {"3", "2025/02/30", QDate(), "2025/02/30"},
+    {"3", "20250230", QDate(), "2025/02/30"},
+    {"3", "2026/04/31", QDate(), "2026/04/31"},
+    {"3", "2026/00/10", QDate(), "2026/00/10"},
+    {"2", "2026/4/0", QDate(), "2026/04/00"},
+    // ... until a date is typed over it, whole or a section at a time.
+    {"3", "2026/02/29<Y>2026/02/26", QDate(2026, 2, 26)},
+    {"3", "2026/02/29<D>26", QDate(2026, 2, 26)},
+    {"3", "2026/13/01<M>12", QDate(2026, 12, 1)},
+    // Section by section: a clicked section, or one reached with the arrows.
+    {"2", "<D>23", QDate(2000, 10, 23)},
+    {"2", "<M>5", QDate(2000, 5, 9)},
+    {"2", "<M>05", QDate(2000, 5, 9)},
+    {"2", "<Y>1999", QDate(1999, 10, 9)},
+    {"2", "<R>12", QDate(2000, 12, 9)},
+    {"2", "<R><R>1", QDate(2000, 10, 1)},
+    {"3", "2026/04/30<L>05", QDate(2026, 5, 30)},
+    {"2", "<D>3<M>1<D>16", QDate(2000, 1, 16)},
+    // A month or a day typed alone shows as typed, also where it makes no date.
+    {"2", "<M>13", QDate(), "2000/13/09"},
+    {"2", "<D>32", QDate(), "2000/10/32"},
+    {"3", "2026/02/28<D>29", QDate(), "2026/02/29"},
+    // A whole date typed straight after another replaces it, a real date or not.
+    {"3", "2026/04/302026/05/02", QDate(2026, 5, 2)},
+    {"3", "2026/4/52026/5/7", QDate(2026, 5, 7)},
+    {"3", "2026/02/292026/04/30", QDate(2026, 4, 30)},
+    {"3", "2026/04/302026/02/29", QDate(), "2026/02/29"},
+    // Typing starts at the year whenever the field takes the focus: Shift+Tab back
+    // into it, or a click on it (a click on the day of the focused field types the day).
+    {"3", "2026/04/30<E><B>2026/05/04", QDate(2026, 5, 4)},
+    {"2", "<D><E><B>2026/05/04", QDate(2026, 5, 4)},
+    {"3", "2026/04/30<E><D>2026/05/04", QDate(2026, 5, 4)},
+    {"3", "2026/04/30<E><D><D>07", QDate(2026, 4, 7)},
+};
+
 TEST_F(FrmInTest, ADateTypedAsTheFieldShowsItBecomesThatDate)
 {
-    struct Case {
-        const char* timeNo;  // "2" a stored draw of 2000/10/09, "3" a new one (today)
-        const char* keys;
-        QDate date;           // invalid: the field holds no date and shows `shows`
-        const char* shows = nullptr;
-    };
-    const Case cases[] = {
-        {"3", "2026/04/30", QDate(2026, 4, 30)},
-        {"3", "20260430", QDate(2026, 4, 30)},
-        {"3", "2026/4/30", QDate(2026, 4, 30)},
-        {"3", "20260115", QDate(2026, 1, 15)},
-        {"3", "26/04/30", QDate(2026, 4, 30)},
-        {"3", "26/4/3", QDate(2026, 4, 3)},
-        {"2", "2026/05/07", QDate(2026, 5, 7)},
-        {"2", "2026-5-7", QDate(2026, 5, 7)},
-        {"3", "2025/12/01", QDate(2025, 12, 1)},
-        {"3", "2024/02/29", QDate(2024, 2, 29)},
-        // A whole date that does not exist is shown as typed and makes no date.
-        {"3", "2026/02/29", QDate(), "2026/02/29"},
-        {"3", "2026/13/01", QDate(), "2026/13/01"},
-        {"3", "2025/02/30", QDate(), "2025/02/30"},
-        {"3", "20250230", QDate(), "2025/02/30"},
-        {"3", "2026/04/31", QDate(), "2026/04/31"},
-        {"3", "2026/00/10", QDate(), "2026/00/10"},
-        {"2", "2026/4/0", QDate(), "2026/04/00"},
-        // ... until a date is typed over it, whole or a section at a time.
-        {"3", "2026/02/29<Y>2026/02/26", QDate(2026, 2, 26)},
-        {"3", "2026/02/29<D>26", QDate(2026, 2, 26)},
-        {"3", "2026/13/01<M>12", QDate(2026, 12, 1)},
-        // Section by section: a clicked section, or one reached with the arrows.
-        {"2", "<D>23", QDate(2000, 10, 23)},
-        {"2", "<M>5", QDate(2000, 5, 9)},
-        {"2", "<M>05", QDate(2000, 5, 9)},
-        {"2", "<Y>1999", QDate(1999, 10, 9)},
-        {"2", "<R>12", QDate(2000, 12, 9)},
-        {"2", "<R><R>1", QDate(2000, 10, 1)},
-        {"3", "2026/04/30<L>05", QDate(2026, 5, 30)},
-        {"2", "<D>3<M>1<D>16", QDate(2000, 1, 16)},
-        // A digit that makes no month, or no day of the shown month, is refused there.
-        {"2", "<M>13", QDate(2000, 1, 9)},
-        {"2", "<D>32", QDate(2000, 10, 3)},
-        {"3", "2026/02/28<D>29", QDate(2026, 2, 2)},
-        // A whole date typed straight after another replaces it, a real date or not.
-        {"3", "2026/04/302026/05/02", QDate(2026, 5, 2)},
-        {"3", "2026/4/52026/5/7", QDate(2026, 5, 7)},
-        {"3", "2026/02/292026/04/30", QDate(2026, 4, 30)},
-        {"3", "2026/04/302026/02/29", QDate(), "2026/02/29"},
-        // Typing starts at the year whenever the field takes the focus: Shift+Tab back
-        // into it, or a click on it (a click on the day of the focused field types the day).
-        {"3", "2026/04/30<E><B>2026/05/04", QDate(2026, 5, 4)},
-        {"2", "<D><E><B>2026/05/04", QDate(2026, 5, 4)},
-        {"3", "2026/04/30<E><D>2026/05/04", QDate(2026, 5, 4)},
-        {"3", "2026/04/30<E><D><D>07", QDate(2026, 4, 7)},
-    };
     const QColor normalText = f->dtpYMD->palette().color(QPalette::Text);
-    for (const Case& c : cases) {
+    for (const TypedDate& c : kTypedDates) {
         SCOPED_TRACE(std::string(c.timeNo) + " " + c.keys);
         lookUp(QString::fromLatin1(c.timeNo));
         ASSERT_TRUE(f->editing());
@@ -487,62 +511,64 @@ TEST_F(FrmInTest, ADateThatDoesNotExistIsRefusedUntilARealOneIsTyped)
     }
 }
 
+// Every way of changing the date field of a new draw, with what the field then shows.
+struct FieldChange {
+    const char* keys;
+    const char* shows;      // the field's text before 登録
+    bool red;               // the text makes no date
+    const char* clipboard = "2026/12/03";
+};
+const FieldChange kFieldChanges[] = {
+    // Up, Down and the wheel on a red date change nothing ...
+    {"2026/02/29<Up>", "2026/02/29", true},
+    {"2026/09/31<Up>", "2026/09/31", true},
+    {"2026/02/30<Down>", "2026/02/30", true},
+    {"2026/02/29<Wheel>", "2026/02/29", true},
+    {"2026/02/29<M><Up><Wheel>", "2026/02/29", true},
+    // ... and step the section of the date shown.
+    {"2026/12/02<Up>", "2026/12/03", false},
+    {"2026/12/04<Down>", "2026/12/03", false},
+    {"2026/11/03<M><Wheel>", "2026/12/03", false},
+    {"2026/12/24<Y><Up><Down>", "2026/12/24", false},
+    // Digits typed after a click that gave the field the focus show at once (typing
+    // starts at the year); a year not yet whole is no date.
+    {"2026/12/15<No1><D>24<E>", "24/12/15", true},
+    {"2026/12/15<No1><D>24<No1>", "24/12/15", true},
+    {"2026/12/15<No1><D>202", "202/12/15", true},
+    {"2026/12/15<No1><D>2026/12/24<E>", "2026/12/24", false},
+    {"2026/12/15<No1><D>26/12/24<No1>", "2026/12/24", false},
+    // A whole date pasted replaces the date, whatever is selected and even a red one.
+    {"2026/12/10<CtrlV>", "2026/12/03", false},
+    {"2026/12/10<D><D><CtrlV>", "2026/12/03", false},
+    {"2026/12/10<CtrlA><CtrlV>", "2026/12/03", false},
+    {"2026/02/29<CtrlV>", "2026/12/03", false},
+    {"2026/02/29<CtrlV>", "2026/12/07", false, "20261207"},
+    {"2026/12/10<CtrlV>", "2026/02/30", true, " 2026/02/30\n"},
+    // What is no whole date is not pasted.
+    {"2026/12/10<CtrlV>", "2026/12/10", false, "12"},
+    {"2026/12/10<CtrlV>", "2026/12/10", false, "2026/12"},
+    {"2026/12/10<CtrlV>", "2026/12/10", false, "2026年12月3日"},
+    // The wheel over the field without the focus changes nothing.
+    {"2026/12/03<No1><Wheel>", "2026/12/03", false},
+    {"2026/12/03<E><Wheel><Wheel>", "2026/12/03", false},
+    // BackSpace and Delete erase the section, which is typed again.
+    {"2026/12/00<BS>03", "2026/12/03", false},
+    {"2026/12/00<Del>03", "2026/12/03", false},
+    {"2026/12/00<BS>", "2026/12/", true},
+    {"2026/13/03<BS><BS>12/03", "2026/12/03", false},
+    {"2026/12/03<M><Del>", "2026//03", true},
+    {"2026/12/03<M><Del>12", "2026/12/03", false},
+    {"2026/12/03<Y>20<BS>2026", "2026/12/03", false},
+    {"2026/12/03<BS><BS><BS>", "//", true},
+};
+
 // Every way of changing the date field, each taken through 登録: what the field shows in
 // black is the date stored, and a red text is refused with nothing stored.
 TEST_F(FrmInTest, WhatTheDateFieldShowsIsWhat登録Takes)
 {
-    struct Case {
-        const char* keys;
-        const char* shows;      // the field's text before 登録
-        bool red;               // the text makes no date
-        const char* clipboard = "2026/12/03";
-    };
-    const Case cases[] = {
-        // Up, Down and the wheel on a red date change nothing ...
-        {"2026/02/29<Up>", "2026/02/29", true},
-        {"2026/09/31<Up>", "2026/09/31", true},
-        {"2026/02/30<Down>", "2026/02/30", true},
-        {"2026/02/29<Wheel>", "2026/02/29", true},
-        {"2026/02/29<M><Up><Wheel>", "2026/02/29", true},
-        // ... and step the section of the date shown.
-        {"2026/12/02<Up>", "2026/12/03", false},
-        {"2026/12/04<Down>", "2026/12/03", false},
-        {"2026/11/03<M><Wheel>", "2026/12/03", false},
-        {"2026/12/24<Y><Up><Down>", "2026/12/24", false},
-        // Digits typed after a click that gave the field the focus show at once (typing
-        // starts at the year); a year not yet whole is no date.
-        {"2026/12/15<No1><D>24<E>", "24/12/15", true},
-        {"2026/12/15<No1><D>24<No1>", "24/12/15", true},
-        {"2026/12/15<No1><D>202", "202/12/15", true},
-        {"2026/12/15<No1><D>2026/12/24<E>", "2026/12/24", false},
-        {"2026/12/15<No1><D>26/12/24<No1>", "2026/12/24", false},
-        // A whole date pasted replaces the date, whatever is selected and even a red one.
-        {"2026/12/10<CtrlV>", "2026/12/03", false},
-        {"2026/12/10<D><D><CtrlV>", "2026/12/03", false},
-        {"2026/12/10<CtrlA><CtrlV>", "2026/12/03", false},
-        {"2026/02/29<CtrlV>", "2026/12/03", false},
-        {"2026/02/29<CtrlV>", "2026/12/07", false, "20261207"},
-        {"2026/12/10<CtrlV>", "2026/02/30", true, " 2026/02/30\n"},
-        // What is no whole date is not pasted.
-        {"2026/12/10<CtrlV>", "2026/12/10", false, "12"},
-        {"2026/12/10<CtrlV>", "2026/12/10", false, "2026/12"},
-        {"2026/12/10<CtrlV>", "2026/12/10", false, "2026年12月3日"},
-        // The wheel over the field without the focus changes nothing.
-        {"2026/12/03<No1><Wheel>", "2026/12/03", false},
-        {"2026/12/03<E><Wheel><Wheel>", "2026/12/03", false},
-        // BackSpace and Delete erase the section, which is typed again.
-        {"2026/12/00<BS>03", "2026/12/03", false},
-        {"2026/12/00<Del>03", "2026/12/03", false},
-        {"2026/12/00<BS>", "2026/12/", true},
-        {"2026/13/03<BS><BS>12/03", "2026/12/03", false},
-        {"2026/12/03<M><Del>", "2026//03", true},
-        {"2026/12/03<M><Del>12", "2026/12/03", false},
-        {"2026/12/03<Y>20<BS>2026", "2026/12/03", false},
-        {"2026/12/03<BS><BS><BS>", "//", true},
-    };
     const QColor normalText = f->dtpYMD->palette().color(QPalette::Text);
     qint64 timeNo = 10;
-    for (const Case& c : cases) {
+    for (const FieldChange& c : kFieldChanges) {
         SCOPED_TRACE(std::string(c.keys) + " pasting " + c.clipboard);
         ++timeNo;
         ui().messages.clear();
@@ -569,6 +595,304 @@ TEST_F(FrmInTest, WhatTheDateFieldShowsIsWhat登録Takes)
         if (f->editing())
             f->cmdEnd->click();  // 中止
     }
+}
+
+// The draws of the look-ups below, each dated a Monday or a Thursday.
+const std::vector<DrawRecord>& StoredDraws()
+{
+    static const std::vector<DrawRecord> draws{MakeDraw(1, "2000-10-05", {2, 8, 10, 13, 27, 30}, 39, "A"),
+                                               MakeDraw(2, "2000-10-09", {1, 9, 16, 20, 21, 43}, 5, "G"),
+                                               MakeDraw(2000, "2025-05-19", {3, 12, 18, 26, 35, 41}, 22, "C"),
+                                               MakeDraw(2100, "2026-02-09", {5, 14, 23, 29, 37, 42}, 1, "E"),
+                                               MakeDraw(2136, "2026-09-10", {4, 11, 19, 25, 33, 40}, 7, "D")};
+    return draws;
+}
+
+// How a user leaves a red text before looking up another draw.
+enum class Leave { Cancel, RefusedThenCancel, TabThenCancel, RealDateStored };
+
+// Every red text that the tables of key sequences above make, left in each way; then other
+// draws looked up, each stored again with nothing touched, and a new draw shown. Each look-up
+// shows exactly the stored date in black (a new draw today's), and every stored row keeps its
+// date, but the one the user typed a real date into.
+TEST_F(FrmInTest, NothingOfARedTextSurvivesALookUpOrAStore)
+{
+    struct Red {
+        QString timeNo;  // the draw it is typed into: "2" stored, "3" new
+        QString keys;
+        QString shows;
+        QString clipboard;
+    };
+    std::vector<Red> reds;
+    for (const TypedDate& c : kTypedDates)
+        if (c.shows)
+            reds.push_back({QString::fromLatin1(c.timeNo), QString::fromLatin1(c.keys), QString::fromLatin1(c.shows),
+                            QString()});
+    for (const FieldChange& c : kFieldChanges)
+        if (c.red)
+            reds.push_back({QStringLiteral("3"), QString::fromUtf8(c.keys), QString::fromLatin1(c.shows),
+                            QString::fromUtf8(c.clipboard)});
+    ASSERT_GE(reds.size(), 20u);
+
+    const QColor normalText = f->dtpYMD->palette().color(QPalette::Text);
+    const auto shownInBlack = [&] { return f->dtpYMD->palette().color(QPalette::Text) == normalText; };
+    ShowRealBoxesAnsweredWithEnter(ui());
+    for (const Red& red : reds) {
+        for (Leave leave : {Leave::Cancel, Leave::RefusedThenCancel, Leave::TabThenCancel, Leave::RealDateStored}) {
+            SCOPED_TRACE(red.timeNo.toStdString() + " " + red.keys.toStdString() + " left as " +
+                         std::to_string(static_cast<int>(leave)));
+            ASSERT_TRUE(LoadDraws(StoredDraws()));
+            std::map<qint64, QString> expected;
+            for (const DrawRecord& d : StoredDraws())
+                expected[d.timeNo] = d.ymd.toString(Qt::ISODate);
+            ui().messages.clear();
+            QApplication::clipboard()->setText(red.clipboard);
+            lookUp(red.timeNo);
+            ASSERT_TRUE(f->editing());
+            enterNumbers();
+            TypeIntoDate(*f, red.keys);
+            ASSERT_EQ(f->dtpYMD->text(), red.shows);
+            ASSERT_FALSE(shownInBlack());
+            switch (leave) {
+            case Leave::Cancel: break;
+            case Leave::RefusedThenCancel:
+                ASSERT_NO_FATAL_FAILURE(refusedBack(QStringLiteral("日付が正しくありません！")));
+                ui().messages.clear();
+                break;
+            case Leave::TabThenCancel:
+                TypeIntoDate(*f, QStringLiteral("<Y><T>"));
+                ASSERT_EQ(QApplication::focusWidget(), f->txtTNo[0]);
+                break;
+            case Leave::RealDateStored:
+                TypeIntoDate(*f, QStringLiteral("<Y><Home>2025/05/22"));  // a Thursday
+                ClickButton(f->cmdOK);
+                ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
+                expected[red.timeNo.toLongLong()] = QStringLiteral("2025-05-22");
+                break;
+            }
+            if (f->editing())
+                f->cmdEnd->click();  // 中止
+            for (qint64 other : {2000, 2136, 1, 2100}) {
+                const QDate stored = QDate::fromString(expected[other], Qt::ISODate);
+                lookUp(QString::number(other));
+                ASSERT_TRUE(f->editing()) << other;
+                EXPECT_EQ(f->dtpYMD->text(), stored.toString(QStringLiteral("yyyy/MM/dd"))) << other;
+                EXPECT_TRUE(shownInBlack()) << other;
+                ClickButton(f->cmdOK);  // 更新 with nothing touched
+                EXPECT_TRUE(ui().messages.empty()) << other << ": " << ui().messages[0].text.toStdString();
+                ui().messages.clear();
+                if (f->editing())
+                    f->cmdEnd->click();
+            }
+            lookUp(QStringLiteral("3000"));
+            EXPECT_EQ(f->dtpYMD->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+            EXPECT_TRUE(shownInBlack());
+            f->cmdEnd->click();
+            EXPECT_EQ(storedDates(), expected);
+        }
+    }
+}
+
+// A month or a day typed alone over a shown date keeps every digit, also one that makes no
+// date: the text stays red and 更新 refuses it until the section is typed again.
+TEST_F(FrmInTest, ASectionTypedAloneKeepsEveryDigit)
+{
+    const struct {
+        const char* timeNo;
+        const char* keys;
+        const char* shows;   // red
+        const char* mended;  // typed after the refusal's OK
+        const char* stored;
+    } cases[] = {
+        {"2136", "<End>31", "2026/09/31", "<End>07", "2026-09-07"},
+        {"2136", "<D>31", "2026/09/31", "<D>24", "2026-09-24"},
+        {"2136", "<R><R>31", "2026/09/31", "<R><R>3", "2026-09-03"},
+        {"2100", "<D>29", "2026/02/29", "<End>26", "2026-02-26"},
+        {"2100", "<D>30<Up><Wheel>", "2026/02/30", "<D>23", "2026-02-23"},
+        {"2136", "<M>13", "2026/13/10", "<M>12", "2026-12-10"},
+        {"2136", "<R>00", "2026/00/10", "<R>09", "2026-09-10"},
+        {"2136", "<Y>1700", "1700/09/10", "<Y>2026", "2026-09-10"},
+        {"2136", "<End>31<T><B>", "2026/09/31", "2026/09/17", "2026-09-17"},
+    };
+    const QColor normalText = f->dtpYMD->palette().color(QPalette::Text);
+    ShowRealBoxesAnsweredWithEnter(ui());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.timeNo) + " " + c.keys);
+        ASSERT_TRUE(LoadDraws(StoredDraws()));
+        const std::map<qint64, QString> before = storedDates();
+        ui().messages.clear();
+        lookUp(QString::fromLatin1(c.timeNo));
+        ASSERT_TRUE(f->editing());
+        TypeIntoDate(*f, QString::fromLatin1(c.keys));
+        EXPECT_EQ(f->dtpYMD->text(), QString::fromLatin1(c.shows));
+        EXPECT_NE(f->dtpYMD->palette().color(QPalette::Text), normalText);
+        ASSERT_NO_FATAL_FAILURE(refusedBack(QStringLiteral("日付が正しくありません！")));
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("入力データエラー"));
+        EXPECT_EQ(ui().messages[0].style, 48);
+        EXPECT_EQ(f->dtpYMD->text(), QString::fromLatin1(c.shows));
+        EXPECT_EQ(storedDates(), before);
+        ui().messages.clear();
+        TypeIntoDate(*f, QString::fromLatin1(c.mended));
+        EXPECT_EQ(f->dtpYMD->text(), QString::fromLatin1(c.stored).replace(QLatin1Char('-'), QLatin1Char('/')));
+        EXPECT_EQ(f->dtpYMD->palette().color(QPalette::Text), normalText);
+        ClickButton(f->cmdOK);
+        EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
+        EXPECT_EQ(row(QString::fromLatin1(c.timeNo).toLongLong()).left(10), QString::fromLatin1(c.stored));
+        if (f->editing())
+            f->cmdEnd->click();
+    }
+}
+
+// The calendar drop-down of the date field: keys move its day; Escape closes it and leaves
+// the field as it was (a red text too), Return or a click on a day picks that day.
+TEST_F(FrmInTest, TheCalendarPicksWithReturnOrAClickAndEscapeLeavesTheDate)
+{
+    enum class Close { Escape, Return, Click };
+    const struct {
+        const char* typed;          // before the calendar opens
+        std::vector<Qt::Key> keys;  // in the open calendar
+        Close close;
+        int clickedDay;  // the day of the shown month a click picks
+        const char* shows;
+        bool red;
+    } cases[] = {
+        {"", {}, Close::Escape, 0, "2026/09/10", false},
+        {"", {Qt::Key_Right, Qt::Key_Down}, Close::Escape, 0, "2026/09/10", false},
+        {"", {Qt::Key_PageDown, Qt::Key_Left}, Close::Escape, 0, "2026/09/10", false},
+        {"<D>17", {Qt::Key_Up}, Close::Escape, 0, "2026/09/17", false},
+        {"2026/02/29", {}, Close::Escape, 0, "2026/02/29", true},
+        {"2026/02/29", {Qt::Key_Down, Qt::Key_Right}, Close::Escape, 0, "2026/02/29", true},
+        {"", {Qt::Key_Down}, Close::Return, 0, "2026/09/17", false},
+        {"", {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}, Close::Return, 0, "2026/09/07", false},
+        {"", {Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left}, Close::Return, 0, "2026/10/15", false},
+        {"", {}, Close::Click, 21, "2026/09/21", false},
+        {"", {Qt::Key_Down, Qt::Key_Down}, Close::Click, 14, "2026/09/14", false},
+        {"2026/02/29", {Qt::Key_Right}, Close::Click, 16, "2026/02/16", false},
+    };
+    const QColor normalText = f->dtpYMD->palette().color(QPalette::Text);
+    ASSERT_TRUE(LoadDraws(StoredDraws()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " closed by " + std::to_string(static_cast<int>(c.close)));
+        ui().messages.clear();
+        lookUp(QStringLiteral("2136"));
+        ASSERT_TRUE(f->editing());
+        TypeIntoDate(*f, QString::fromLatin1(c.typed));
+        const QPoint arrow(f->dtpYMD->width() - 8, f->dtpYMD->height() / 2);
+        PressAt(f->dtpYMD, arrow);
+        ReleaseAt(f->dtpYMD, arrow);
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        for (Qt::Key key : c.keys)
+            PressKey(QApplication::focusWidget(), key);
+        switch (c.close) {
+        case Close::Escape: PressKey(QApplication::focusWidget(), Qt::Key_Escape); break;
+        case Close::Return: PressEnter(QApplication::focusWidget()); break;
+        case Close::Click: {
+            auto* days = f->dtpYMD->calendarWidget()->findChild<QTableView*>();
+            ASSERT_NE(days, nullptr);
+            QModelIndex day;
+            for (int r = 1; r < days->model()->rowCount() && !day.isValid(); ++r)
+                for (int col = 0; col < days->model()->columnCount(); ++col) {
+                    const QModelIndex i = days->model()->index(r, col);
+                    if (i.data().toInt() == c.clickedDay)
+                        day = i;
+                }
+            ASSERT_TRUE(day.isValid());
+            const QPoint at = days->visualRect(day).center();
+            PressAt(days->viewport(), at);
+            ReleaseAt(days->viewport(), at);
+            break;
+        }
+        }
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_EQ(f->dtpYMD->text(), QString::fromLatin1(c.shows));
+        EXPECT_EQ(f->dtpYMD->palette().color(QPalette::Text) != normalText, c.red);
+        ClickButton(f->cmdOK);
+        if (c.red) {
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0].text, QStringLiteral("日付が正しくありません！"));
+            EXPECT_EQ(row(2136).left(10), QStringLiteral("2026-09-10"));
+            f->cmdEnd->click();
+        } else {
+            EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
+            EXPECT_EQ(row(2136).left(10), QString::fromLatin1(c.shows).replace(QLatin1Char('/'), QLatin1Char('-')));
+        }
+        ASSERT_FALSE(f->editing());
+        ASSERT_TRUE(LoadDraws(StoredDraws()));
+    }
+}
+
+// Types `text` into `w` as an input method commits it (a Japanese one in full-width mode
+// gives "１"): first shown as the text being composed, then committed.
+void CommitText(QWidget* w, const QString& text)
+{
+    QInputMethodEvent composing(text, {});
+    QApplication::sendEvent(w, &composing);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(w, &commit);
+    QApplication::processEvents();
+}
+
+// A full-width digit typed into a number field shows there as typed, whether an input method
+// commits it or the keyboard types it; 更新 refuses it with the field's own caption and puts
+// the focus back on the field, and the half-width number typed then is stored. The date field
+// takes full-width digits as their half-width forms.
+TEST_F(FrmInTest, AFullWidthDigitShowsInANumberFieldAndIsRefused)
+{
+    ASSERT_TRUE(LoadDraws(StoredDraws()));
+    ShowRealBoxesAnsweredWithEnter(ui());
+    const QString stored = QStringLiteral("2026-09-10 4-11-19-25-33-40 7 ");
+    std::vector<std::pair<QLineEdit*, QString>> fields;
+    for (QLineEdit* e : f->txtTNo)
+        fields.push_back({e, QStringLiteral("当選番号は半角数字のみの入力です！")});
+    fields.push_back({f->txtTNoB, QStringLiteral("ボーナス数字は半角数字のみの入力です！")});
+    for (bool inputMethod : {true, false}) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            QLineEdit* field = fields[i].first;
+            SCOPED_TRACE(field->objectName().toStdString() + (inputMethod ? " input method" : " keyboard"));
+            ui().messages.clear();
+            lookUp(QStringLiteral("2136"));
+            ASSERT_TRUE(f->editing());
+            const QString number = field->text();
+            PressAt(field, field->rect().center());
+            ReleaseAt(field, field->rect().center());
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            const QString typed = i % 2 ? QStringLiteral("１") : QStringLiteral("４２");
+            if (inputMethod)
+                CommitText(field, typed);
+            else
+                for (QChar ch : typed)
+                    PressKey(field, static_cast<Qt::Key>(ch.unicode()), QString(ch));
+            EXPECT_EQ(field->text(), typed);
+            ClickButton(f->cmdOK);
+            ASSERT_EQ(ui().messages.size(), 1u);
+            EXPECT_EQ(ui().messages[0].text, fields[i].second);
+            EXPECT_EQ(ui().messages[0].title, QStringLiteral("入力データエラー"));
+            EXPECT_EQ(ui().messages[0].style, 48);
+            EXPECT_TRUE(WaitUntil([&] {
+                return QApplication::activeWindow() == f.get() && QApplication::focusWidget() == field;
+            })) << "the focus is not back on the field";
+            EXPECT_EQ(field->text(), typed);
+            EXPECT_TRUE(row(2136).startsWith(stored)) << row(2136).toStdString();
+            // The half-width number typed over it is stored.
+            TypeText(field, number);
+            EXPECT_EQ(field->text(), number);
+            ClickButton(f->cmdOK);
+            EXPECT_EQ(ui().messages.size(), 1u);
+            EXPECT_TRUE(row(2136).startsWith(stored)) << row(2136).toStdString();
+            EXPECT_FALSE(f->editing());
+        }
+    }
+    // The date field: full-width digits and slashes typed are the half-width date.
+    ui().messages.clear();
+    lookUp(QStringLiteral("2136"));
+    for (QChar ch : QStringLiteral("２０２６／０９／１７"))
+        PressKey(QApplication::focusWidget(), static_cast<Qt::Key>(ch.unicode()), QString(ch));
+    EXPECT_EQ(f->dtpYMD->text(), QStringLiteral("2026/09/17"));
+    ClickButton(f->cmdOK);
+    EXPECT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
+    EXPECT_TRUE(row(2136).startsWith(QStringLiteral("2026-09-17 "))) << row(2136).toStdString();
 }
 
 // Tab and Shift+Tab leave the date field in one press, wherever the focus came from, so
