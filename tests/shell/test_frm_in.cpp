@@ -821,22 +821,32 @@ TEST_F(FrmInTest, TheCalendarPicksWithReturnOrAClickAndEscapeLeavesTheDate)
     }
 }
 
-// Types `text` into `w` as an input method commits it (a Japanese one in full-width mode
-// gives "１"): first shown as the text being composed, then committed.
-void CommitText(QWidget* w, const QString& text)
+// How a full-width digit reaches a number field: typed by the keyboard, committed by an input
+// method, or still being composed by one (underlined in the field) when the user clicks 更新
+// or leaves the field with Tab.
+enum class FullWidth { Keyboard, Committed, ComposedThenClick, ComposedThenTab };
+
+// Sends `text` to `w` as an input method shows it while composing it.
+void ComposeText(QWidget* w, const QString& text)
 {
     QInputMethodEvent composing(text, {});
     QApplication::sendEvent(w, &composing);
+    QApplication::processEvents();
+}
+
+// Sends `text` to `w` as an input method commits it.
+void CommitText(QWidget* w, const QString& text)
+{
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QApplication::sendEvent(w, &commit);
     QApplication::processEvents();
 }
 
-// A full-width digit typed into a number field shows there as typed, whether an input method
-// commits it or the keyboard types it; 更新 refuses it with the field's own caption and puts
-// the focus back on the field, and the half-width number typed then is stored. The date field
-// takes full-width digits as their half-width forms.
+// A full-width digit typed into a number field (a Japanese input method in full-width mode
+// gives "１") is what the field then holds, however it came; 更新 refuses it with the field's
+// own caption and puts the focus back on the field, and the half-width number typed then is
+// stored. The date field takes full-width digits as their half-width forms.
 TEST_F(FrmInTest, AFullWidthDigitShowsInANumberFieldAndIsRefused)
 {
     ASSERT_TRUE(LoadDraws(StoredDraws()));
@@ -846,10 +856,11 @@ TEST_F(FrmInTest, AFullWidthDigitShowsInANumberFieldAndIsRefused)
     for (QLineEdit* e : f->txtTNo)
         fields.push_back({e, QStringLiteral("当選番号は半角数字のみの入力です！")});
     fields.push_back({f->txtTNoB, QStringLiteral("ボーナス数字は半角数字のみの入力です！")});
-    for (bool inputMethod : {true, false}) {
+    for (FullWidth way : {FullWidth::Keyboard, FullWidth::Committed, FullWidth::ComposedThenClick,
+                          FullWidth::ComposedThenTab}) {
         for (size_t i = 0; i < fields.size(); ++i) {
             QLineEdit* field = fields[i].first;
-            SCOPED_TRACE(field->objectName().toStdString() + (inputMethod ? " input method" : " keyboard"));
+            SCOPED_TRACE(field->objectName().toStdString() + " way " + std::to_string(static_cast<int>(way)));
             ui().messages.clear();
             lookUp(QStringLiteral("2136"));
             ASSERT_TRUE(f->editing());
@@ -859,13 +870,24 @@ TEST_F(FrmInTest, AFullWidthDigitShowsInANumberFieldAndIsRefused)
             QApplication::processEvents();
             ASSERT_EQ(QApplication::focusWidget(), field);
             const QString typed = i % 2 ? QStringLiteral("１") : QStringLiteral("４２");
-            if (inputMethod)
-                CommitText(field, typed);
-            else
+            switch (way) {
+            case FullWidth::Keyboard:
                 for (QChar ch : typed)
                     PressKey(field, static_cast<Qt::Key>(ch.unicode()), QString(ch));
-            EXPECT_EQ(field->text(), typed);
+                break;
+            case FullWidth::Committed:
+                ComposeText(field, typed);
+                CommitText(field, typed);
+                break;
+            case FullWidth::ComposedThenClick: ComposeText(field, typed); break;
+            case FullWidth::ComposedThenTab:
+                ComposeText(field, typed);
+                PressKeys(field, Qt::Key_Tab, Qt::NoModifier);
+                EXPECT_NE(QApplication::focusWidget(), field);
+                break;
+            }
             ClickButton(f->cmdOK);
+            EXPECT_EQ(field->text(), typed);
             ASSERT_EQ(ui().messages.size(), 1u);
             EXPECT_EQ(ui().messages[0].text, fields[i].second);
             EXPECT_EQ(ui().messages[0].title, QStringLiteral("入力データエラー"));
