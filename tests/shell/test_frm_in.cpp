@@ -781,14 +781,18 @@ TEST_F(FrmInTest, TheCalendarPicksWithReturnOrAClickAndEscapeLeavesTheDate)
         PressAt(f->dtpYMD, arrow);
         ReleaseAt(f->dtpYMD, arrow);
         ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        // The calendar's days are written in their own colours, not in the red of the field.
+        auto* days = f->dtpYMD->calendarWidget()->findChild<QTableView*>();
+        ASSERT_NE(days, nullptr);
+        EXPECT_EQ(days->palette().color(QPalette::Text), normalText);
+        EXPECT_EQ(days->palette().color(QPalette::Disabled, QPalette::Text),
+                  QApplication::palette().color(QPalette::Disabled, QPalette::Text));
         for (Qt::Key key : c.keys)
             PressKey(QApplication::focusWidget(), key);
         switch (c.close) {
         case Close::Escape: PressKey(QApplication::focusWidget(), Qt::Key_Escape); break;
         case Close::Return: PressEnter(QApplication::focusWidget()); break;
         case Close::Click: {
-            auto* days = f->dtpYMD->calendarWidget()->findChild<QTableView*>();
-            ASSERT_NE(days, nullptr);
             QModelIndex day;
             for (int r = 1; r < days->model()->rowCount() && !day.isValid(); ++r)
                 for (int col = 0; col < days->model()->columnCount(); ++col) {
