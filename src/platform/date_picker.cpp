@@ -50,15 +50,15 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     const auto picked = [this](QDate d) { show(startDateTyping(d, typing_.section)); };
     connect(calendarWidget(), &QCalendarWidget::clicked, this, picked);
     connect(calendarWidget(), &QCalendarWidget::activated, this, picked);
-    // Only a day picked (Return, a click) reaches the field. The drop-down window's own links
-    // would set the edit's date at each key that moves the calendar's day, and on Escape set
-    // the date under the text again (the last one shown in black, also under a red text).
     // The red of a text that makes no date is the field's alone: the calendar keeps its own
     // colours (else every day of it, and the days of the months around, would be red).
     QPalette calendarColours = calendarWidget()->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         calendarColours.setColor(group, QPalette::Text, calendarColours.color(group, QPalette::Text));
     calendarWidget()->setPalette(calendarColours);
+    // Only a day picked (Return, a click) reaches the field. The drop-down window's own links
+    // would set the edit's date at each key that moves the calendar's day, and on Escape set
+    // the date under the text again (the last one shown in black, also under a red text).
     QWidget* dropDown = calendarWidget()->window();
     QObject::disconnect(dropDown, SIGNAL(newDateSelected(QDate)), this, nullptr);
     QObject::disconnect(dropDown, SIGNAL(hidingCalendar(QDate)), this, nullptr);
