@@ -50,6 +50,18 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     const auto picked = [this](QDate d) { show(startDateTyping(d, typing_.section)); };
     connect(calendarWidget(), &QCalendarWidget::clicked, this, picked);
     connect(calendarWidget(), &QCalendarWidget::activated, this, picked);
+    // The red of a text that makes no date is the field's alone: the calendar keeps its own
+    // colours (else every day of it, and the days of the months around, would be red).
+    QPalette calendarColours = calendarWidget()->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        calendarColours.setColor(group, QPalette::Text, calendarColours.color(group, QPalette::Text));
+    calendarWidget()->setPalette(calendarColours);
+    // Only a day picked (Return, a click) reaches the field. The drop-down window's own links
+    // would set the edit's date at each key that moves the calendar's day, and on Escape set
+    // the date under the text again (the last one shown in black, also under a red text).
+    QWidget* dropDown = calendarWidget()->window();
+    QObject::disconnect(dropDown, SIGNAL(newDateSelected(QDate)), this, nullptr);
+    QObject::disconnect(dropDown, SIGNAL(hidingCalendar(QDate)), this, nullptr);
     lineEdit()->installEventFilter(this);
 }
 
@@ -99,10 +111,8 @@ QDate DatePicker::enteredDate() const { return dateOfText(lineEdit()->text(), mi
 
 void DatePicker::setDate(QDate d)
 {
-    if (d == date())
-        show(startDateTyping(d, typing_.section));
-    else
-        QDateEdit::setDate(d);  // shown through dateChanged
+    if (d.isValid())
+        show(startDateTyping(d, DateSection::Year));
 }
 
 QString DatePicker::textFromDateTime(const QDateTime& dateTime) const
@@ -133,11 +143,12 @@ void DatePicker::show(const DateTyping& typing)
             undated_ = false;
             setPalette(QPalette());
         }
-        if (d != date()) {
-            showing_ = true;
-            QDateEdit::setDate(d);
-            showing_ = false;
-        }
+        // Given to the edit even when it is the edit's date: setDate also makes the edit
+        // forget what it read of the texts before (a red 2026/02/29 leaves the day 29
+        // remembered, which the edit would otherwise put into the next date it shows).
+        showing_ = true;
+        QDateEdit::setDate(d);
+        showing_ = false;
     } else if (!undated_) {
         undated_ = true;
         QPalette p = palette();
@@ -208,7 +219,7 @@ void DatePicker::wheelEvent(QWheelEvent* e)
 void DatePicker::paste()
 {
     const QString text = QApplication::clipboard()->text().trimmed();
-    if (const auto typed = typeWholeDate(typing_, text, minimumDate(), maximumDate()))
+    if (const auto typed = typeWholeDate(typing_, text))
         show(*typed);
     else
         QApplication::beep();
@@ -275,7 +286,7 @@ void DatePicker::keyPressEvent(QKeyEvent* e)
         return;
     }
     DateTyping t = typing_;
-    if (typeDateChar(t, text[0], minimumDate(), maximumDate()))
+    if (typeDateChar(t, text[0]))
         show(t);
     else
         QApplication::beep();

@@ -14,6 +14,9 @@
 // (BackSpace on an emptied section erases the one before it). Ctrl+V of a whole date
 // replaces the date, whichever section is selected.
 //
+// The calendar drop-down changes the field only when a day is picked in it (Return, a
+// click); its keys move the calendar's day alone, and Escape leaves the field as it was.
+//
 // Whenever the field takes the focus (Tab, Shift+Tab, a click, its window coming back
 // after a message box), the year is selected and typing starts there: a date typed then
 // is a whole date. The click that gives the focus only gives it; a click on a section of
@@ -31,8 +34,9 @@ public:
 
     // The date the field's text makes; invalid while it makes none.
     QDate enteredDate() const;
-    // Shows `date`, in place of any text that made no date. (Hides QDateEdit's setDate,
-    // which would leave such a text when the date is the one under it.)
+    // Shows `date` afresh (a look-up, a new draw), in place of whatever was typed, with
+    // typing starting at the year. (Hides QDateEdit's setDate, which would leave a text
+    // that made no date when the date is the one under it.)
     void setDate(QDate date);
 
 protected:

@@ -24,44 +24,19 @@ QString& textOf(DateTyping& s, DateSection section)
 
 QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
-// A section's number, or -1 while it is empty or a year still being typed.
-int numberOf(const QString& text, int digits)
+// Shows `text` in the current section; `full` moves on to the next one.
+void put(DateTyping& s, const QString& text, bool full, const QString& typed)
 {
-    return text.size() == digits ? text.toInt() : -1;
-}
-
-// The days of the shown month, or 31 while the shown year and month make no month.
-int daysOf(const DateTyping& s)
-{
-    const QDate first(numberOf(s.year, 4), numberOf(s.month, 2), 1);
-    return first.isValid() ? first.daysInMonth() : 31;
-}
-
-// Shows `text` in the current section; `full` moves on to the next one. False when a
-// single section is typed and the sections would make a date outside [minimum, maximum].
-bool put(DateTyping& s, const QString& text, bool full, const QString& typed, const QDate& minimum,
-         const QDate& maximum)
-{
-    DateTyping next = s;
-    textOf(next, s.section) = text;
-    if (!s.whole) {
-        const int year = numberOf(next.year, 4);
-        const QDate d(year, numberOf(next.month, 2), numberOf(next.day, 2));
-        if (year >= 0 && (year < minimum.year() || year > maximum.year() ||
-                          (d.isValid() && (d < minimum || d > maximum))))
-            return false;
-    }
+    textOf(s, s.section) = text;
     if (full) {
-        next.pending.clear();
-        next.advanced = s.section != DateSection::Day;
-        next.complete = s.whole && s.section == DateSection::Day;
-        next.section = after(s.section);
+        s.pending.clear();
+        s.advanced = s.section != DateSection::Day;
+        s.complete = s.whole && s.section == DateSection::Day;
+        s.section = after(s.section);
     } else {
-        next.pending = typed;
-        next.advanced = false;
+        s.pending = typed;
+        s.advanced = false;
     }
-    s = next;
-    return true;
 }
 
 }  // namespace
@@ -86,7 +61,7 @@ DateTyping startDateTyping(const DateTyping& shown, DateSection section)
     return s;
 }
 
-bool typeDateChar(DateTyping& s, QChar c, const QDate& minimum, const QDate& maximum)
+bool typeDateChar(DateTyping& s, QChar c)
 {
     if (isSeparator(c)) {
         if (s.pending.isEmpty() && s.advanced) {
@@ -94,8 +69,7 @@ bool typeDateChar(DateTyping& s, QChar c, const QDate& minimum, const QDate& max
             return true;
         }
         if (s.section == DateSection::Year && s.pending.size() == 2) {
-            if (!put(s, QStringLiteral("20") + s.pending, true, QString(), minimum, maximum))
-                return false;
+            put(s, QStringLiteral("20") + s.pending, true, QString());
             s.advanced = false;  // this separator closed the year
             return true;
         }
@@ -113,7 +87,7 @@ bool typeDateChar(DateTyping& s, QChar c, const QDate& minimum, const QDate& max
     if (s.complete) {
         // The date before is whole: this digit is the first of the next date's year.
         DateTyping next = startDateTyping(s, DateSection::Year);
-        if (!typeDateChar(next, c, minimum, maximum))
+        if (!typeDateChar(next, c))
             return false;
         s = next;
         return true;
@@ -127,17 +101,16 @@ bool typeDateChar(DateTyping& s, QChar c, const QDate& minimum, const QDate& max
             s.advanced = false;
             return true;
         }
-        return put(s, typed, true, typed, minimum, maximum);
+        put(s, typed, true, typed);
+        return true;
     }
-    // The most a month or day can be. A whole date is taken as typed and checked as a
-    // whole, so any day of a month counts there; a single section typed over a shown date
-    // keeps to the shown month.
+    // A month or a day is taken as typed, whether or not it makes a date with the other
+    // sections (2026/09/31 shows as typed, in a whole date or in the day alone); a first
+    // digit that no second digit could follow within 12 or 31 fills the section.
     const int v = typed.toInt();
-    const int most = s.section == DateSection::Month ? 12 : s.whole ? 31 : daysOf(s);
-    if (!s.whole && (v > most || (v == 0 && typed.size() > 1)))
-        return false;
-    const bool full = typed.size() >= 2 || v * 10 > most;
-    return put(s, twoDigits(v), full, typed, minimum, maximum);
+    const int most = s.section == DateSection::Month ? 12 : 31;
+    put(s, twoDigits(v), typed.size() >= 2 || v * 10 > most, typed);
+    return true;
 }
 
 bool eraseDateSection(DateTyping& s, bool back)
@@ -153,12 +126,11 @@ bool eraseDateSection(DateTyping& s, bool back)
     return true;
 }
 
-std::optional<DateTyping> typeWholeDate(const DateTyping& shown, const QString& text, const QDate& minimum,
-                                        const QDate& maximum)
+std::optional<DateTyping> typeWholeDate(const DateTyping& shown, const QString& text)
 {
     DateTyping s = startDateTyping(shown, DateSection::Year);
     for (QChar c : text) {
-        if (!typeDateChar(s, c, minimum, maximum))
+        if (!typeDateChar(s, c))
             return std::nullopt;
     }
     if (s.section != DateSection::Day || (s.pending.isEmpty() && !s.complete))

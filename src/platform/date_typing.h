@@ -11,12 +11,11 @@
 // them alone: every digit shows as it is typed (the year's first digits as they stand,
 // "202/12/15"), and the date is the one the text makes, or none.
 //
-// A whole date typed from the year is taken as typed, whether or not it is a date:
-// "2026/02/29" shows as 2026/02/29 and makes no date, never another day. A digit typed
-// once a whole date is complete begins the next whole date at the year, so a date typed
-// straight after another replaces it. A single section typed over a shown date (after a
-// click on it or an arrow key) refuses a digit that makes no month or no day of the
-// shown month.
+// What is typed is taken as typed, whether or not it makes a date: "2026/02/29" shows as
+// 2026/02/29 and makes no date, never another day, whether it is typed as a whole date or
+// "29" is typed into the day of 2026/02/10 (after a click on it or an arrow key). A digit
+// typed once a whole date is complete begins the next whole date at the year, so a date
+// typed straight after another replaces it.
 #include <QChar>
 #include <QDate>
 #include <QString>
@@ -48,11 +47,11 @@ DateTyping startDateTyping(const QDate& date, DateSection section);
 // The same over the sections `shown` holds, which may make no date.
 DateTyping startDateTyping(const DateTyping& shown, DateSection section);
 
-// Applies one typed character. False when it is refused: a character that is neither a
-// digit nor a separator, a separator after a year of one or three digits or after a lone
-// 0; while a single section is typed, also a digit that makes no month, no day of the
-// shown month or a date outside [minimum, maximum]. The state is then unchanged.
-bool typeDateChar(DateTyping& state, QChar c, const QDate& minimum, const QDate& maximum);
+// Applies one typed character (a digit may be full-width). False when it is refused: a
+// character that is neither a digit nor a separator, a separator after a year of one or
+// three digits or after a lone 0. The state is then unchanged. A digit is never refused:
+// the text it makes may make no date.
+bool typeDateChar(DateTyping& state, QChar c);
 
 // Erases the current section, as BackSpace and Delete erase the selected text of a text
 // box; typing goes on into the emptied section. With `back` (BackSpace) a section that is
@@ -62,8 +61,7 @@ bool eraseDateSection(DateTyping& state, bool back);
 
 // `text` (a pasted date) typed as a whole date from the year over the sections `shown`
 // holds: the typing when every character is taken and the day is reached and typed.
-std::optional<DateTyping> typeWholeDate(const DateTyping& shown, const QString& text, const QDate& minimum,
-                                        const QDate& maximum);
+std::optional<DateTyping> typeWholeDate(const DateTyping& shown, const QString& text);
 
 // The shown sections as the field writes them: "2026/02/29", "202/12/15", "2026/12/".
 QString typedText(const DateTyping& state);

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/input/control_action.h"
 #include "core/input/enter_key_mover.h"
+#include "platform/composition_keeper.h"
 #include "platform/date_picker.h"
 #include "platform/ui_service.h"
 #include "platform/window_fit.h"
@@ -159,6 +160,11 @@ frmIn::frmIn(QWidget* parent) : QDialog(parent)
     auto* selector = new FocusTextSelector(this);
     selector->watch({txtTime_No, txtTNo[0], txtTNo[1], txtTNo[2], txtTNo[3], txtTNo[4], txtTNo[5],
                      txtTNoB, txtSetBall});
+    // A full-width "１" still being composed when the user moves on is what the field holds,
+    // and the check of the entered values names it.
+    for (QLineEdit* e : {txtTime_No, txtTNo[0], txtTNo[1], txtTNo[2], txtTNo[3], txtTNo[4], txtTNo[5], txtTNoB,
+                         txtSetBall})
+        keepCompositionOnLeave(e);
 
     connect(txtTime_No, &QLineEdit::returnPressed, this, &frmIn::txtTime_No_KeyDown);
     connect(cmdOK, &QPushButton::clicked, this, &frmIn::cmdOK_Click);
