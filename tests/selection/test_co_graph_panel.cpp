@@ -24,6 +24,7 @@ std::vector<ShownCount> ShownCounts(const CoGraphPanel& graph)
 TEST(CoGraphPanel, ThreeDigitCountsReadApartEachOverItsBar)
 {
     CoGraphPanel graph;
+    graph.setFont(QFont(QStringLiteral("IPAPGothic"), 9));  // the program's font
     graph.resize(1300, graph.height());
     std::array<CoBar, 44> bars{};
     for (int n = 1; n <= 43; ++n)  // 298, 317, 291, ... as over the whole history

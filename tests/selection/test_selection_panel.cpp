@@ -554,6 +554,7 @@ TEST_F(SelectionPanelTest, OnTheRealHistoryTheBarsCountTheDrawsHoldingThePicks)
     if (sharedDataDir().isEmpty())
         GTEST_SKIP() << "the public draw history is not beside the checkout";
     load(ReadHistoryCsv(sharedDataDir() + QStringLiteral("/history.csv")));
+    sel->coGraph()->setFont(QFont(QStringLiteral("IPAPGothic"), 9));  // the program's font
     ASSERT_TRUE(Past_Data_Syukei({}, fills));
     EXPECT_EQ(sel->lblCnt->text(), QStringLiteral("組合数 : 6,096,454"));
     const qint64 most = scalar(QStringLiteral(
@@ -574,6 +575,7 @@ TEST_F(SelectionPanelTest, OnTheRealHistoryTheBarsCountTheDrawsHoldingThePicks)
     for (int n = 1; n <= 43; ++n) {
         const QLabel* l = sel->coGraph()->lblGraph[static_cast<size_t>(n)];
         counts.push_back({l->geometry(), l->text(), l->font()});
+        EXPECT_LE(l->sizeHint().width(), l->width()) << n;  // whole, as the label itself measures it
     }
     EXPECT_EQ(CountsRunTogether(counts), QString());
 

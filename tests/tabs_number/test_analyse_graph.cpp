@@ -102,6 +102,7 @@ TEST_F(AnalyseGraphTest, ThreeDigitValuesReadApartOverTheirColumns)
     bars[7].caption = QStringLiteral("1048");
     bars[8].barVisible = false;  // an interval of 0: its label "0" alone
     bars[8].caption = QStringLiteral("0");
+    graph->bars->setFont(QFont(QStringLiteral("IPAPGothic"), 9));  // the program's font
     graph->bars->setBars(bars);
     const QFont font = graph->bars->labelFont();
     std::vector<ShownCount> row;

@@ -152,6 +152,7 @@ TEST_F(FrmAVRBunsekiTest, ThreeDigitCountsReadApart)
                                 {draws, avr}, QString()));
     cn.close();
     FrmAVRBunseki w({QStringLiteral("AVR"), QStringLiteral("21")});
+    w.setFont(QFont(QStringLiteral("IPAPGothic"), 9));  // the program's font
     ASSERT_TRUE(w.Form_Load());
     w.show();
     std::vector<ShownCount> row;

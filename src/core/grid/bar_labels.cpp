@@ -18,11 +18,12 @@ const QString kDesignedCount = QStringLiteral("999");
 int barLabelTextWidth(const QFont& font, const QString& text)
 {
     const QFontMetrics fm(font);
+    // What a label asks for its text (a pixel more than the advance, in some fonts).
+    const int asked = std::max(fm.horizontalAdvance(text), fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, text).width());
     const QRect ink = fm.tightBoundingRect(text);
-    const int advance = fm.horizontalAdvance(text);
     if (ink.isEmpty())
-        return advance;
-    return std::max(advance, ink.right() + 1) - std::min(0, ink.left());
+        return asked;
+    return std::max(asked, ink.right() + 1) - std::min(0, ink.left());
 }
 
 QFont barLabelFont(const QFont& base, int columnWidth, const QStringList& texts)

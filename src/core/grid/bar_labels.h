@@ -15,8 +15,8 @@ namespace ruzi {
 // The least room, in pixels, between the texts of neighbouring counts.
 inline constexpr int kBarLabelGap = 2;
 
-// The width in pixels the text `text` takes in `font`: its advance, or its ink where that
-// reaches further.
+// The width in pixels the text `text` takes in `font`: what a label asks for it, or its ink
+// where that reaches further.
 int barLabelTextWidth(const QFont& font, const QString& text);
 
 // The font for counts over columns `columnWidth` pixels wide: `base` at 7 points, or at the
