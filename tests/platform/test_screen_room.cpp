@@ -149,12 +149,16 @@ TEST(ScreenRoom, AWindowThatGrowsWithRoomUnderItStaysWhereItIs)
 }
 
 // A size the user drags with the frame reaches the window from the window system (here
-// the window's native window is resized, as a window manager does); the program's own
-// resizing goes through the widget. Near the room's corner, both make the window reach
-// past the room's edge: the program's growth moves the window back into the room, the
-// user's leaves it where the user put it.
+// the window's native window is resized, as the window manager's drag does); the
+// program's own resizing goes through the widget. Near the room's corner, both make the
+// window reach past the room's edge: the program's growth moves the window back into the
+// room, the user's leaves it where the user put it.
 TEST(ScreenRoom, ASizeTheUserDragsIsLeftWhereTheUserPutIt)
 {
+    // Under a window manager a resize asked of the window system is a program's request,
+    // which the manager places by its own rules (openbox keeps it on the screen).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "a drag of the frame is simulated on the offscreen platform only";
     installKeepWithinScreenRoom();  // as the program's start-up does
     const struct {
         const char* name;
