@@ -2,8 +2,8 @@
 
 #include "core/busy_window.h"
 #include "core/csv/csv_out_frame.h"
-#include "core/grid/grid_col_def.h"
 #include "core/grid/bar_labels.h"
+#include "core/grid/grid_col_def.h"
 #include "core/grid/grid_helpers.h"
 #include "platform/fit_marks.h"
 #include "platform/flex_grid.h"

@@ -19,7 +19,8 @@ int barLabelTextWidth(const QFont& font, const QString& text)
 {
     const QFontMetrics fm(font);
     // What a label asks for its text (a pixel more than the advance, in some fonts).
-    const int asked = std::max(fm.horizontalAdvance(text), fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, text).width());
+    const int asked =
+        std::max(fm.horizontalAdvance(text), fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, text).width());
     const QRect ink = fm.tightBoundingRect(text);
     if (ink.isEmpty())
         return asked;
