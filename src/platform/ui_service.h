@@ -29,7 +29,9 @@ public:
     virtual ~UiService() = default;
     // Shows a modal message box; returns one of MsgBoxResult.
     virtual int msgBox(const QString& text, int style, const QString& title) = 0;
-    // Asks for a file to write. `filter` is in the old "desc|pattern|desc|pattern" form.
+    // Asks for a file to write. `filter` is in the old "desc|pattern|desc|pattern" form;
+    // the dialog opens in the folder `initialName` names (or in the folder of the file it
+    // names, with that name proposed).
     // Returns the chosen path, or the empty text when the user cancelled.
     virtual QString saveFileName(const QString& title, const QString& filter,
                                  const QString& initialName) = 0;

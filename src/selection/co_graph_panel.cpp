@@ -1,5 +1,6 @@
 #include "selection/co_graph_panel.h"
 
+#include "core/grid/bar_labels.h"
 #include "platform/ui_service.h"
 #include "platform/vb_color.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kBarWidth = 150;       // twips; the 43rd bar 135
-constexpr int kLabelWidth = 270;   // one column: neighbouring labels never overlap
 constexpr int kLabelHeight = 195;
 constexpr int kColWidth = 270;       // one number column of the draw list
 constexpr int kMaxBar = 800;
@@ -28,8 +28,7 @@ CoGraphPanel::CoGraphPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CoGraphPanel"));
     setFixedHeight(Px(kMaxBar + kLabelHeight + 60));
-    QFont small = font();
-    small.setPointSize(7);
+    const QFont small = barLabelFont(font(), Px(kColWidth));
     for (int n = 1; n <= 43; ++n) {
         const auto i = static_cast<size_t>(n);
         auto* bar = new QWidget(this);
@@ -71,8 +70,10 @@ void CoGraphPanel::place(int n)
     const int h = Px(heights_[i]);
     const int colLeft = lefts_[i];
     picGraph[i]->setGeometry(Px(colLeft + (kColWidth - kBarWidth) / 2), bottom - h, Px(width), h);
-    lblGraph[i]->setGeometry(Px(colLeft + (kColWidth - kLabelWidth) / 2),
-                             bottom - Px(kLabelLift + kLabelHeight), Px(kLabelWidth), Px(kLabelHeight));
+    // The count as wide as its text, centred over the column.
+    QLabel* label = lblGraph[i];
+    label->setGeometry(barLabelRect(label->font(), Px(colLeft), Px(kColWidth), label->text(),
+                                    bottom - Px(kLabelLift + kLabelHeight), Px(kLabelHeight)));
 }
 
 void CoGraphPanel::resizeEvent(QResizeEvent* e)
@@ -84,6 +85,14 @@ void CoGraphPanel::resizeEvent(QResizeEvent* e)
 
 void CoGraphPanel::showBars(const std::array<CoBar, 44>& bars)
 {
+    // One font for the row, small enough for the widest count to leave a gap to the next.
+    QStringList counts;
+    for (int n = 1; n <= 43; ++n)
+        if (bars[static_cast<size_t>(n)].visible)
+            counts << QString::number(bars[static_cast<size_t>(n)].count);
+    const QFont small = barLabelFont(font(), Px(kColWidth), counts);
+    for (int n = 1; n <= 43; ++n)
+        lblGraph[static_cast<size_t>(n)]->setFont(small);
     for (int n = 1; n <= 43; ++n) {
         const auto i = static_cast<size_t>(n);
         const CoBar& b = bars[i];
@@ -92,11 +101,11 @@ void CoGraphPanel::showBars(const std::array<CoBar, 44>& bars)
             lblGraph[i]->setVisible(false);
         } else {
             heights_[i] = b.heightTwips;
-            place(n);
             const QString c = QString::number(b.count);
+            lblGraph[i]->setText(c);
+            place(n);
             picGraph[i]->setToolTip(c);
             picGraph[i]->setVisible(true);
-            lblGraph[i]->setText(c);
             lblGraph[i]->setToolTip(c);
             lblGraph[i]->setVisible(true);
         }

@@ -3,6 +3,7 @@
 #include "core/busy_window.h"
 #include "core/db/db_access.h"
 #include "core/globals.h"
+#include "core/grid/bar_labels.h"
 #include "core/grid/grid_col_def.h"
 #include "core/grid/grid_helpers.h"
 #include "platform/fit_marks.h"
@@ -81,11 +82,30 @@ QSize AnalyseBars::sizeHint() const
     return {last.first + last.second, kGraphBarMax / kTwipsPerPixel + kLabelHeight + 2};
 }
 
+QFont AnalyseBars::labelFont() const
+{
+    QStringList captions;
+    int narrowest = cols_.front().second;
+    for (int i = 0; i < kGraphNumbers; ++i) {
+        if (bars_[static_cast<size_t>(i)].labelVisible)
+            captions << bars_[static_cast<size_t>(i)].caption;
+        narrowest = std::min(narrowest, cols_[static_cast<size_t>(i)].second);
+    }
+    return barLabelFont(font(), narrowest, captions);
+}
+
+QRect AnalyseBars::labelRect(int index) const
+{
+    const GraphBar& b = bars_[static_cast<size_t>(index)];
+    const auto [x, w] = cols_[static_cast<size_t>(index)];
+    const int h = b.barVisible ? std::max(1, b.height / kTwipsPerPixel) : 0;
+    return barLabelRect(labelFont(), x, w, b.caption, height() - h - kLabelHeight, kLabelHeight);
+}
+
 void AnalyseBars::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    QFont f = font();
-    f.setPixelSize(10);
+    const QFont f = labelFont();
     p.setFont(f);
     const int base = height();
     for (int i = 0; i < kGraphNumbers; ++i) {
@@ -96,8 +116,8 @@ void AnalyseBars::paintEvent(QPaintEvent*)
             p.fillRect(QRect(x + 3, base - h, std::max(1, w - 6), h), ToQColor(b.color));
         if (b.labelVisible) {
             p.setPen(Qt::black);
-            p.drawText(QRect(x - 2, base - h - kLabelHeight, w + 4, kLabelHeight), Qt::AlignHCenter | Qt::AlignBottom,
-                       b.caption);
+            p.drawText(barLabelRect(f, x, w, b.caption, base - h - kLabelHeight, kLabelHeight),
+                       Qt::AlignHCenter | Qt::AlignBottom, b.caption);
         }
     }
 }

@@ -50,6 +50,10 @@ public:
     // Left edge and width in pixels of each number's column (index 0: number 1).
     void setColumns(const std::array<std::pair<int, int>, kGraphNumbers>& cols);
     QSize sizeHint() const override;
+    // The font of the value labels: one for the row, small enough for the widest value to
+    // leave a gap to the next; and where label `index` (0: number 1) stands.
+    QFont labelFont() const;
+    QRect labelRect(int index) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -2,6 +2,7 @@
 
 #include "core/busy_window.h"
 #include "core/csv/csv_out_frame.h"
+#include "core/grid/bar_labels.h"
 #include "core/grid/grid_col_def.h"
 #include "core/grid/grid_helpers.h"
 #include "platform/fit_marks.h"
@@ -21,7 +22,7 @@ namespace {
 QRect twips(int l, int t, int w, int h) { return {l / 15, t / 15, w / 15, h / 15}; }
 constexpr int kBars = 38;
 constexpr int kBarLeft = 3435, kBarWidth = 150, kStep = 270;
-// A count stands centred over its bar in a cell one step wide, clear of its neighbours.
+// A count stands centred over its bar's column, one step wide, clear of its neighbours.
 constexpr int kLabelLeft = kBarLeft - (kStep - kBarWidth) / 2, kLabelWidth = kStep, kLabelHeight = 195;
 constexpr int kGridLeft = 105, kGridTop = 1005;
 constexpr int kBarArea = 800;
@@ -66,9 +67,7 @@ FrmAVRBunseki::FrmAVRBunseki(const AvrBunsekiChoice& choice, QWidget* parent) : 
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblGraph2(%1)").arg(i + 1));
         label->setAlignment(Qt::AlignCenter);
-        QFont f = label->font();
-        f.setPointSize(7);
-        label->setFont(f);
+        label->setFont(barLabelFont(label->font(), kLabelWidth / 15));
         label->setGeometry(twips(kLabelLeft + i * kStep, kLabelTop, kLabelWidth, kLabelHeight));
         label->hide();
         lblGraph2[static_cast<size_t>(i)] = label;
@@ -133,6 +132,12 @@ bool FrmAVRBunseki::AVR_Bunseki_Graph_Disp()
     if (!readAvrBunsekiGraph(rows))
         return false;
     const std::vector<int> heights = avrBunsekiBarHeights(rows);
+    // One font for the counts, small enough for the widest to leave a gap to the next.
+    QStringList counts;
+    for (size_t r = 0; r < rows.size() && r < picGraph2.size(); ++r)
+        if (heights[r] != 0)
+            counts << QString::number(rows[r].wcnt.toLongLong());
+    const QFont countFont = barLabelFont(font(), kLabelWidth / 15, counts);
     for (size_t r = 0; r < rows.size() && r < picGraph2.size(); ++r) {
         QFrame* bar = picGraph2[r];
         QLabel* label = lblGraph2[r];
@@ -145,7 +150,11 @@ bool FrmAVRBunseki::AVR_Bunseki_Graph_Disp()
             bar->setGeometry(twips(left, barTop(heights[r]), kBarWidth, heights[r]));
             bar->setToolTip(count);
             bar->show();
+            label->setFont(countFont);
             label->setText(count);
+            const QRect column = twips(kLabelLeft + static_cast<int>(r) * kStep, kLabelTop, kLabelWidth, kLabelHeight);
+            label->setGeometry(
+                barLabelRect(countFont, column.left(), column.width(), count, column.top(), column.height()));
             label->setToolTip(count);
             label->show();
         }

@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -325,6 +326,34 @@ TEST(QtUiService, TheSaveDialogShowsItsFiltersAsWrittenAndWholeColumns)
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_LE(frame.width(), 1366);
     EXPECT_LE(frame.height() + 30, 728);
+}
+
+// Given a folder, the save dialog opens in it (not in the folder the program was started
+// from) with no name proposed, and a name typed there is a file in that folder.
+TEST(QtUiService, TheSaveDialogOpensInTheFolderItIsGiven)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("出力先"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_NE(QDir::currentPath(), folder);
+    QtUiService ui;
+    QString shownFolder, shownName;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownFolder = dialog->directory().absolutePath();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        shownName = name->text();
+        name->setText(QStringLiteral("予想数字.csv"));
+        QMetaObject::invokeMethod(dialog, "accept");  // as 保存 does
+    });
+    EXPECT_EQ(ui.saveFileName(QStringLiteral("予想数字ファイル指定"),
+                              QStringLiteral("csvﾌｧｲﾙ(*.csv)|*.csv|全てのﾌｧｲﾙ|*.*"), folder),
+              folder + QStringLiteral("/予想数字.csv"));
+    EXPECT_EQ(shownFolder, folder);
+    EXPECT_EQ(shownName, QString());
 }
 
 // A box shown with no window under it (the refusal of a second copy, before any window

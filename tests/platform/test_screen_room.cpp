@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -145,6 +146,57 @@ TEST(ScreenRoom, AWindowThatGrowsWithRoomUnderItStaysWhereItIs)
     const QPoint before = w.window.frameGeometry().topLeft();
     w.grow(true, [&](const QRect& f) { return f.topLeft() == before; });
     EXPECT_EQ(w.window.frameGeometry().topLeft(), before);
+}
+
+// A size the user drags with the frame reaches the window from the window system (here
+// the window's native window is resized, as the window manager's drag does); the
+// program's own resizing goes through the widget. Near the room's corner, both make the
+// window reach past the room's edge: the program's growth moves the window back into the
+// room, the user's leaves it where the user put it.
+TEST(ScreenRoom, ASizeTheUserDragsIsLeftWhereTheUserPutIt)
+{
+    // Under a window manager a resize asked of the window system is a program's request,
+    // which the manager places by its own rules (openbox keeps it on the screen).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        GTEST_SKIP() << "a drag of the frame is simulated on the offscreen platform only";
+    installKeepWithinScreenRoom();  // as the program's start-up does
+    const struct {
+        const char* name;
+        bool byUser;
+    } cases[] = {{"dragged by the user", true}, {"grown by the program", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setObjectName(QStringLiteral("resizable"));
+        window.resize(320, 160);
+        window.show();
+        ASSERT_TRUE(WaitUntilExposed(&window));
+        // The frame 30 pixels above the room's bottom and 10 left of its right edge.
+        const QRect room = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        const QPoint to(room.right() + 1 - 10 - frame.width(), room.bottom() + 1 - 30 - frame.height());
+        window.move(window.pos() + (to - frame.topLeft()));
+        ASSERT_TRUE(WaitUntil([&] { return window.frameGeometry().topLeft() == to; }));
+
+        const QSize larger = window.size() + QSize(120, 200);
+        if (c.byUser)
+            window.windowHandle()->resize(larger);
+        else
+            window.resize(larger);
+        ASSERT_TRUE(WaitUntil([&] { return window.size() == larger; }));
+        // Whatever the size set going has been done: a call queued after it has run.
+        bool passed = false;
+        QMetaObject::invokeMethod(qApp, [&passed] { passed = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(WaitUntil([&] { return passed; }));
+        if (c.byUser) {
+            EXPECT_EQ(window.frameGeometry().topLeft(), to);
+            EXPECT_GT(window.frameGeometry().bottom(), room.bottom());
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return window.frameGeometry().topLeft() != to; }));
+            EXPECT_EQ(FrameOutsideScreenRoom(&window), QString());
+            EXPECT_EQ(window.frameGeometry().bottom(), room.bottom());
+        }
+    }
 }
 
 TEST(ScreenRoom, AWindowThatGrowsTallerThanTheRoomStartsAtItsTop)

@@ -12,6 +12,7 @@
 #include "selection/frm_analysis.h"
 #include "selection/frm_apattern_sel.h"
 #include "selection/selection_panel.h"
+#include "support/bar_label_check.h"
 #include "support/mouse_click.h"
 
 #include <QApplication>
@@ -553,6 +554,7 @@ TEST_F(SelectionPanelTest, OnTheRealHistoryTheBarsCountTheDrawsHoldingThePicks)
     if (sharedDataDir().isEmpty())
         GTEST_SKIP() << "the public draw history is not beside the checkout";
     load(ReadHistoryCsv(sharedDataDir() + QStringLiteral("/history.csv")));
+    sel->coGraph()->setFont(QFont(QStringLiteral("IPAPGothic"), 9));  // the program's font
     ASSERT_TRUE(Past_Data_Syukei({}, fills));
     EXPECT_EQ(sel->lblCnt->text(), QStringLiteral("組合数 : 6,096,454"));
     const qint64 most = scalar(QStringLiteral(
@@ -568,6 +570,14 @@ TEST_F(SelectionPanelTest, OnTheRealHistoryTheBarsCountTheDrawsHoldingThePicks)
         }
     }
     EXPECT_EQ(tallest, 800);
+    // The counts have three digits; each reads on its own, apart from the next.
+    std::vector<ShownCount> counts;
+    for (int n = 1; n <= 43; ++n) {
+        const QLabel* l = sel->coGraph()->lblGraph[static_cast<size_t>(n)];
+        counts.push_back({l->geometry(), l->text(), l->font()});
+        EXPECT_LE(l->sizeHint().width(), l->width()) << n;  // whole, as the label itself measures it
+    }
+    EXPECT_EQ(CountsRunTogether(counts), QString());
 
     pick(7);
     EXPECT_EQ(sel->lblCnt->text(), QStringLiteral("組合数 : 850,668"));

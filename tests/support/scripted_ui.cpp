@@ -22,10 +22,11 @@ int ScriptedUi::msgBox(const QString& text, int style, const QString& title)
     }
 }
 
-QString ScriptedUi::saveFileName(const QString& title, const QString& filter, const QString&)
+QString ScriptedUi::saveFileName(const QString& title, const QString& filter, const QString& initialName)
 {
     saveTitles << title;
     saveFilters << filter;
+    saveInitialNames << initialName;
     if (savePaths.empty())
         return QString();
     QString p = savePaths.front();

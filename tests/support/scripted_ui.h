@@ -30,6 +30,7 @@ public:
     std::deque<QString> savePaths;          // answers to save dialogs; empty deque: cancel
     QStringList saveTitles;                 // title of every save dialog shown
     QStringList saveFilters;
+    QStringList saveInitialNames;           // where each save dialog was to open
     std::vector<int> pointerHistory;        // every pointer set
     int pointer = 0;
     int eventsProcessed = 0;

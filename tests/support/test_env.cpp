@@ -1,5 +1,6 @@
 #include "support/test_env.h"
 
+#include "core/csv/csv_out_frame.h"
 #include "core/db/db_access.h"
 #include "core/globals.h"
 #include "shell/data_server.h"
@@ -23,6 +24,7 @@ void RuziTest::SetUp()
     QDir().mkpath(App_Path);
     Ini_File = base + QStringLiteral("/config/Ruzi_Tessen.ini");
     ui_ = std::make_unique<ScopedScriptedUi>();
+    forgetCsvExportFolder();  // the first export of a run asks in the home folder
     DB_Close_All();  // no connection is left over from another test's folder
     // No test reaches the network by chance: the data server answers every file with an
     // empty one unless a test starts a real server.

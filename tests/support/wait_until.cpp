@@ -13,6 +13,11 @@ namespace ruzi::test {
 namespace {
 
 constexpr int kPollMs = 5;
+// Polls that count nothing before the program is called quiet: an event posted by the one
+// delivered in a poll is delivered in the next, so a chain of them (a show's polish asking
+// for a layout that asks for another) is followed to its end even when the process is
+// paused between polls for longer than the quiet time.
+constexpr int kQuietPolls = 10;
 
 }  // namespace
 
@@ -73,12 +78,17 @@ bool WaitUntilQuiet(const EventCounter& counter, int quietMs, int limitMs)
     QElapsedTimer sinceLast;
     sinceLast.start();
     int seen = counter.total();
+    int pollsSinceLast = 0;
     for (;;) {
         QApplication::processEvents();
+        // Called while a posted event is delivered (a box inspected from a queued call),
+        // processEvents leaves the events posted before that call waiting: deliver them.
+        QCoreApplication::sendPostedEvents();
         if (counter.total() != seen) {
             seen = counter.total();
             sinceLast.restart();
-        } else if (sinceLast.elapsed() >= quietMs) {
+            pollsSinceLast = 0;
+        } else if (++pollsSinceLast >= kQuietPolls && sinceLast.elapsed() >= quietMs) {
             return true;
         }
         if (deadline.hasExpired())

@@ -45,9 +45,11 @@ private:
     QMap<QString, int> byReceiver_;
 };
 
-// Runs the event loop until `counter` has counted nothing for `quietMs` (each check made
-// after the queue is emptied, so a pause of the whole process does not pass for quiet);
-// returns false when that does not happen within `limitMs`.
+// Runs the event loop until `counter` has counted nothing for `quietMs` and over several
+// polls (each check made after the queue of posted events is emptied, also when called
+// while a posted event is delivered, and the events those post delivered in the following
+// polls, so a pause of the whole process does not pass for quiet); returns false when that
+// does not happen within `limitMs`.
 bool WaitUntilQuiet(const EventCounter& counter, int quietMs = 300, int limitMs = kWaitLimitMs);
 
 // Runs the event loop for `ms` milliseconds and empties the queue at the end: the time a

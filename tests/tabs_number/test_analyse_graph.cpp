@@ -5,6 +5,7 @@
 #include "core/grid/grid_helpers.h"
 #include "tabs_number/analyse_graph_sql.h"
 #include "support/framed_grab.h"
+#include "support/bar_label_check.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,6 +85,37 @@ TEST_F(AnalyseGraphTest, RebuildOnTheRealHistoryDrawsTheTopAverage)
             EXPECT_EQ(bar(n).height, kGraphBarMax) << n;
         }
     }
+}
+
+// Values of three digits (a number's count over a long history) read apart, each over its
+// number's column of the header grid.
+TEST_F(AnalyseGraphTest, ThreeDigitValuesReadApartOverTheirColumns)
+{
+    GraphBars bars{};
+    for (int i = 0; i < kGraphNumbers; ++i) {
+        GraphBar& b = bars[static_cast<size_t>(i)];
+        b.barVisible = true;
+        b.height = 500 + (i * 53) % 300;
+        b.labelVisible = true;
+        b.caption = QString::number(280 + (i * 37) % 60);
+    }
+    bars[7].caption = QStringLiteral("1048");
+    bars[8].barVisible = false;  // an interval of 0: its label "0" alone
+    bars[8].caption = QStringLiteral("0");
+    graph->bars->setFont(QFont(QStringLiteral("IPAPGothic"), 9));  // the program's font
+    graph->bars->setBars(bars);
+    const QFont font = graph->bars->labelFont();
+    std::vector<ShownCount> row;
+    int x = graph->msgGraph->colWidth(0) / 15;
+    for (int i = 0; i < kGraphNumbers; ++i) {
+        const QRect r = graph->bars->labelRect(i);
+        row.push_back({r, bars[static_cast<size_t>(i)].caption, font});
+        const int w = graph->msgGraph->colWidth(i + 1) / 15;
+        EXPECT_GE(r.left(), x) << i;
+        EXPECT_LE(r.right(), x + w - 1) << i;
+        x += w;
+    }
+    EXPECT_EQ(CountsRunTogether(row), QString());
 }
 
 TEST_F(AnalyseGraphTest, SkippedNumberMayBeTheBonusButNotAmongTheSix)

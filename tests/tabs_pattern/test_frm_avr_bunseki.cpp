@@ -7,6 +7,7 @@
 #include "tabs_pattern/frm_avr_bunseki.h"
 #include "support/wait_until.h"
 #include "support/framed_grab.h"
+#include "support/bar_label_check.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,6 +130,45 @@ TEST_F(FrmAVRBunsekiTest, BarsStandOnTheHeaderRowWithTheirCounts)
     EXPECT_LE(bottom(w.lblGraph2[twentyOne]), w.picGraph2[twentyOne]->y() + 2);
     EXPECT_TRUE(ui().messages.empty());
     AVR_Row_Cnt = 0;
+}
+
+// Averages near the middle occur hundreds of times over a long history: their counts read
+// apart, each over its own bar.
+TEST_F(FrmAVRBunsekiTest, ThreeDigitCountsReadApart)
+{
+    fill({});
+    std::vector<std::pair<int, int>> counts;  // average, draws
+    for (int a = 17; a <= 25; ++a)
+        counts.push_back({a, 100 + 29 * (a % 7)});
+    counts.push_back({26, 1048});
+    counts.push_back({30, 1});
+    DbConnection cn;
+    ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+    for (const auto& [avr, draws] : counts)
+        ASSERT_TRUE(DB_SQL_Exec(cn,
+                                QStringLiteral("INSERT INTO AVR_Bunseki (AVR, wCnt) WITH RECURSIVE n(i) AS "
+                                               "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                               "SELECT ?, 1 FROM n"),
+                                {draws, avr}, QString()));
+    cn.close();
+    FrmAVRBunseki w({QStringLiteral("AVR"), QStringLiteral("21")});
+    w.setFont(QFont(QStringLiteral("IPAPGothic"), 9));  // the program's font
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    std::vector<ShownCount> row;
+    for (size_t i = 0; i < w.lblGraph2.size(); ++i) {
+        const QLabel* l = w.lblGraph2[i];
+        if (l->isHidden())
+            continue;
+        row.push_back({l->geometry(), l->text(), l->font()});
+        const QFrame* bar = w.picGraph2[i];
+        EXPECT_LE(std::abs(l->geometry().center().x() - bar->geometry().center().x()), 2) << l->text().toStdString();
+        EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+    }
+    ASSERT_EQ(row.size(), 11u);
+    EXPECT_EQ(row.front().text, QString::number(100 + 29 * 3));
+    EXPECT_EQ(row[9].text, QStringLiteral("1048"));
+    EXPECT_EQ(CountsRunTogether(row), QString());
 }
 
 TEST_F(FrmAVRBunsekiTest, AnEmptyTableIsReportedAndTheWindowStaysShut)

@@ -4,6 +4,8 @@
 #include "platform/atomic_file.h"
 #include "platform/ui_service.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QWidget>
 
@@ -14,6 +16,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcCsv, "ruzi.csv")
 
 const QString kErrorTitle = QStringLiteral("csvファイル出力エラー");
+
+// The folder of the file last chosen for an export in this run; empty before the first.
+QString lastExportFolder;
 
 }  // namespace
 
@@ -28,10 +33,23 @@ void showCsvFailedError()
     MsgBox(QStringLiteral("csvファイルの出力に失敗しました！"), vbExclamation, kErrorTitle);
 }
 
+QString csvExportFolder()
+{
+    if (!lastExportFolder.isEmpty() && QFileInfo(lastExportFolder).isDir())
+        return lastExportFolder;
+    return QDir::homePath();
+}
+
+void forgetCsvExportFolder() { lastExportFolder.clear(); }
+
 QString askCsvFile(const QString& caption)
 {
-    return Ui().saveFileName(caption + QStringLiteral("ファイル指定"),
-                             QStringLiteral("csvﾌｧｲﾙ(*.csv)|*.csv|全てのﾌｧｲﾙ|*.*"), QString());
+    const QString path = Ui().saveFileName(caption + QStringLiteral("ファイル指定"),
+                                           QStringLiteral("csvﾌｧｲﾙ(*.csv)|*.csv|全てのﾌｧｲﾙ|*.*"),
+                                           csvExportFolder());
+    if (!path.isEmpty())
+        lastExportFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 bool writeCsvFile(const QString& path, QWidget* window, const CsvFill& fill)

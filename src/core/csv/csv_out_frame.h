@@ -28,9 +28,17 @@ enum class CsvOutResult { Written, Cancelled, Failed };
 using CsvFill = std::function<bool(CsvWriter& w)>;
 
 // The save dialog: titled caption + "ファイル指定", the filter
-// "csvﾌｧｲﾙ(*.csv)|*.csv|全てのﾌｧｲﾙ|*.*", an empty initial name. The chosen path, or the
-// empty text when the user cancelled.
+// "csvﾌｧｲﾙ(*.csv)|*.csv|全てのﾌｧｲﾙ|*.*", no name, opened in csvExportFolder(). The chosen
+// path, or the empty text when the user cancelled. A chosen path's folder is where the next
+// dialog opens.
 QString askCsvFile(const QString& caption);
+
+// The folder the save dialog of an export opens in: the folder of the file last chosen for
+// an export in this run, or the user's home folder before the first one (or when that
+// folder is gone). Never the folder the program was started from.
+QString csvExportFolder();
+// Forgets the folder chosen in this run, as a new run starts (tests).
+void forgetCsvExportFolder();
 
 // Writes the file at `path` inside a level of the busy state of `window` (may be nullptr:
 // the hourglass alone): the records built and the file put in place; then, on failure, the
