@@ -260,10 +260,17 @@ DbLacks dbLacks(const QString& file, const QString& database)
 
 bool dbMarkAtStart()
 {
+    // Read through the start's own connection: a marked database (every start but the
+    // first after an upgrade) costs no further open.
+    {
+        const std::shared_ptr<DbHandle> h = DbAcquire(DB_Path());
+        DbStmt st;
+        if (h && st.prepare(h->db(), "SELECT max(Mark) FROM exit_mark") && sqlite3_step(st.get()) == SQLITE_ROW &&
+            sqlite3_column_type(st.get(), 0) != SQLITE_NULL)
+            return true;
+    }
     DB_Close_All();
     const QString mdb = dbLinkTarget(DB_Path());
-    if (dbHoldings(mdb).mark)
-        return true;
     const QString bak = dbBakPath();
     std::optional<qint64> mark = 0;
     if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak) && dbCheckFile(bak) == DbFileState::Complete) {
