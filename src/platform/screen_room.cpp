@@ -136,8 +136,8 @@ private:
     {
         const QWidget* owner = ownerOf(dialog);
         const QPoint at = centredOver(frameRectOf(owner), dialog->size(), frame, roomOf(owner));
-        // Not a place the program chose: Qt centres the dialog again at its next show, and
-        // fits its size to its layout as before.
+        // Not a place the program chose: the dialog is centred again at its next show, and
+        // its size still follows its layout.
         const bool resized = dialog->testAttribute(Qt::WA_Resized);
         dialog->setGeometry(QRect(at, dialog->size()));
         dialog->setAttribute(Qt::WA_Resized, resized);
