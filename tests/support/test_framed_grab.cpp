@@ -3,6 +3,8 @@
 // inside is not the window's own picture (the window covered, or not yet where it stands).
 #include "support/framed_grab.h"
 
+#include "platform/window_frame.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -172,7 +174,11 @@ TEST(FramedGrabScreenshot, AWindowIsTakenFromTheScreenOnlyWhenOnTopAndWhereItSta
     window.move(600, 400);
     const QPixmap moved = GrabWhenPainted(&window, Frame::With, &why);
     ASSERT_FALSE(moved.isNull()) << why.toStdString();
-    EXPECT_EQ(moved.toImage(), uncovered.toImage());
+    // The same picture where it stands now; the title bar may have turned active meanwhile.
+    EXPECT_EQ(moved.size(), uncovered.size());
+    const QMargins frame = frameMarginsOf(&window);
+    const QRect inside(QPoint(frame.left(), frame.top()), window.size());
+    EXPECT_EQ(moved.toImage().copy(inside), uncovered.toImage().copy(inside));
 }
 
 // Under a real X server: a window that the program grows or shrinks (a dialog showing the
