@@ -161,28 +161,29 @@ QPixmap GrabWhenPainted(QWidget* window, Frame frame, QString* why, int limitMs)
     QMargins margins;  // the window manager's frame, none without one
     bool ready = WaitUntil([window] { return Exposed(window); }, left());
     // A window manager frames the window after it maps it, and takes each new size and place
-    // the program gives it in its own time: the picture waits until the X server has the
-    // window where the program has it, at its size, in a frame that fits it as announced.
-    // The title bar belongs to the picture.
-    if (ready && fromScreen && WindowManagerRuns()) {
-        reason = QStringLiteral("the window manager did not frame the window");
-        ready = WaitUntil(
-            [&] {
-                const auto extents = announcedFrame(window->window());
-                if (!extents)
-                    return false;
-                margins = *extents;
-                const std::optional<OnServer> server = ServerPlaceOf(window);
-                if (!server)
-                    return false;
-                reason = ServerPlaceReason(window->geometry(), margins, *server);
-                return reason.isEmpty();
-            },
-            left());
-    }
+    // the program gives it in its own time: a picture from the screen is taken only while
+    // the X server has the window where the program has it, at its size, in a frame that
+    // fits it as announced. The title bar belongs to the picture.
+    const bool managed = fromScreen && WindowManagerRuns();
+    const auto taken = [&] {
+        const auto extents = announcedFrame(window->window());
+        const std::optional<OnServer> server = ServerPlaceOf(window);
+        if (!extents || !server) {
+            reason = QStringLiteral("the window manager did not frame the window");
+            return false;
+        }
+        margins = *extents;
+        reason = ServerPlaceReason(window->geometry(), margins, *server);
+        return reason.isEmpty();
+    };
+    if (ready && managed)
+        ready = WaitUntil(taken, left());
     if (ready) {
         const bool whole = WaitUntil(
             [&] {
+                // (The program may have given it another size or place meanwhile.)
+                if (managed && !taken())
+                    return false;
                 // Painted at the size it has now: a part the screen showed before the
                 // window manager took the size is painted again.
                 window->repaint();
