@@ -15,6 +15,7 @@ void setUpApplication()
     installEnterPressesButtons();
     installWholeAreaClicks();
     installKeepWithinScreenRoom();
+    installCentreOverOwner();
 }
 
 }  // namespace ruzi

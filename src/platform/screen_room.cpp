@@ -1,7 +1,9 @@
 #include "platform/screen_room.h"
 
 #include "platform/application_filter.h"
+#include "platform/window_frame.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -9,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -25,6 +28,14 @@ QRect roomOf(const QWidget* window)
 }
 
 bool isFramed(const QWidget* window) { return window->frameGeometry().size() != window->size(); }
+
+// Where a frame of `length` starts along one axis, centred over the owner's span
+// [ownerStart, ownerStart + ownerLength) and within the room's span as far as it fits.
+int centredWithin(int ownerStart, int ownerLength, int length, int roomStart, int roomLength)
+{
+    const int centred = ownerStart + (ownerLength - length) / 2;
+    return std::max(roomStart, std::min(centred, roomStart + roomLength - length));
+}
 
 // Where the window's frame starts along one axis so that it lies within the room's span
 // [roomStart, roomStart + roomLength): where it is when it fits there, else as far back
@@ -82,6 +93,103 @@ private:
     std::vector<Resized> resized_;
 };
 
+// Dialogs opened over a window stand with their frame centred over its frame. A dialog is
+// placed when its native window is about to be mapped (the QWindow's show, which comes after
+// the dialog's own show handler, where Qt sets it by its guess and a box fits its lines):
+// its size is final then, and the window manager maps it where it was put. Its frame is
+// taken to be the one it had before, or else its owner's (a window manager frames both
+// alike, bar a resizable window's handle). When the window manager announces its frame
+// and the frame is another, it is placed again for it, if it still stands where it was
+// put (the user has not moved it).
+class DialogsCentred : public QObject {
+public:
+    explicit DialogsCentred(QObject* parent) : QObject(parent)
+    {
+        if (FrameAnnouncements* frames = FrameAnnouncements::instance())
+            connect(frames, &FrameAnnouncements::announced, this, &DialogsCentred::framed);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWindowType() && !event->spontaneous())
+            placeOnMap(static_cast<QWindow*>(watched));
+        else if (event->type() == QEvent::Hide && !waiting_.empty() && watched->isWidgetType())
+            forget(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    struct Placed {
+        QPointer<QDialog> dialog;
+        QMargins assumed;  // the frame it was placed for
+        QPoint at;         // where its own area was put
+    };
+
+    static QWidget* ownerOf(const QDialog* dialog)
+    {
+        return dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    }
+
+    // Puts `dialog`'s own area where its frame, `frame` around it, is centred over its owner.
+    static QPoint centre(QDialog* dialog, const QMargins& frame)
+    {
+        const QWidget* owner = ownerOf(dialog);
+        const QPoint at = centredOver(frameRectOf(owner), dialog->size(), frame, roomOf(owner));
+        // Not a place the program chose: the dialog is centred again at its next show, and
+        // its size still follows its layout.
+        const bool resized = dialog->testAttribute(Qt::WA_Resized);
+        dialog->setGeometry(QRect(at, dialog->size()));
+        dialog->setAttribute(Qt::WA_Resized, resized);
+        dialog->setAttribute(Qt::WA_Moved, false);
+        return at;
+    }
+
+    void placeOnMap(QWindow* native)
+    {
+        auto* dialog = qobject_cast<QDialog*>(QWidget::find(native->winId()));
+        // A dialog the program moved itself keeps its place (QDialog leaves it alone too).
+        if (!dialog || !dialog->isWindow() || !ownerOf(dialog) || dialog->testAttribute(Qt::WA_Moved) ||
+            (dialog->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+            roomOf(ownerOf(dialog)).isEmpty())
+            return;
+        // (A window manager may leave an empty frame on a window it no longer shows.)
+        const std::optional<QMargins> had = announcedFrame(dialog);
+        const QMargins assumed = had && !had->isNull() ? *had : frameMarginsOf(ownerOf(dialog));
+        const QPoint at = centre(dialog, assumed);
+        forget(dialog);
+        if (framesAnnounced())
+            waiting_.push_back({dialog, assumed, at});
+    }
+
+    // The window manager announced the frame of native window `window`.
+    void framed(quintptr window)
+    {
+        const auto it = std::find_if(waiting_.begin(), waiting_.end(), [window](const Placed& p) {
+            return p.dialog && p.dialog->internalWinId() == window;
+        });
+        if (it == waiting_.end())
+            return;
+        const Placed placed = *it;
+        const std::optional<QMargins> frame = announcedFrame(placed.dialog);
+        const QWindow* native = placed.dialog->windowHandle();
+        if (!frame || (frame->isNull() && !(native && native->isExposed())))
+            return;
+        waiting_.erase(it);
+        if (*frame != placed.assumed && placed.dialog->isVisible() && placed.dialog->geometry().topLeft() == placed.at)
+            centre(placed.dialog, *frame);
+    }
+
+    void forget(const QWidget* dialog)
+    {
+        waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                      [dialog](const Placed& p) { return !p.dialog || p.dialog == dialog; }),
+                       waiting_.end());
+    }
+
+    std::vector<Placed> waiting_;  // placed, its frame not yet announced
+};
+
 }  // namespace
 
 void placeWithinScreenRoom(QWidget* window)
@@ -118,6 +226,16 @@ void keepWithinScreenRoom(QWidget* window)
         window->setGeometry(window->geometry().translated(shift));
 }
 
+QPoint centredOver(const QRect& ownerFrame, const QSize& size, const QMargins& frame, const QRect& room)
+{
+    const QSize outer = size.grownBy(frame);
+    return QPoint(centredWithin(ownerFrame.x(), ownerFrame.width(), outer.width(), room.x(), room.width()),
+                  centredWithin(ownerFrame.y(), ownerFrame.height(), outer.height(), room.y(), room.height())) +
+           QPoint(frame.left(), frame.top());
+}
+
 void installKeepWithinScreenRoom() { installApplicationFilterOnce<GrowthWithinRoom>(); }
+
+void installCentreOverOwner() { installApplicationFilterOnce<DialogsCentred>(); }
 
 }  // namespace ruzi

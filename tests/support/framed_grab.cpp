@@ -1,5 +1,6 @@
 #include "support/framed_grab.h"
 
+#include "platform/window_frame.h"
 #include "support/wait_until.h"
 
 #include <QApplication>
@@ -12,7 +13,11 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <optional>
+
+#include <xcb/xcb.h>
 
 namespace ruzi::test {
 
@@ -27,32 +32,25 @@ bool Exposed(QWidget* window)
     return window->isVisible() && native && native->isExposed();
 }
 
-// What xprop prints for `args`; empty when it cannot be run.
-QByteArray Xprop(const QStringList& args)
+xcb_connection_t* X11()
 {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), args);
-    if (!xprop.waitForFinished(kWaitLimitMs))
-        return {};
-    return xprop.readAllStandardOutput();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
 }
 
-// The frame the window manager put around `window`, as it announces it on the window
-// (_NET_FRAME_EXTENTS); nothing while it has not. Read from the X server each time: the
-// toolkit's own frame geometry can stay without the frame when the announcement comes
-// after the window's last move.
-std::optional<QMargins> FrameExtents(QWidget* window)
+template <class Reply>
+using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// Where the X server has `id` (its outer edge, border included) in root coordinates.
+std::optional<QRect> ServerRect(xcb_connection_t* c, xcb_window_t id, xcb_window_t root)
 {
-    const QByteArray out = Xprop({QStringLiteral("-id"), QString::number(window->window()->winId()),
-                                  QStringLiteral("_NET_FRAME_EXTENTS")});
-    const qsizetype eq = out.indexOf('=');
-    if (eq < 0)
+    const XReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &std::free);
+    const XReply<xcb_translate_coordinates_reply_t> t(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr), &std::free);
+    if (!g || !t)
         return std::nullopt;
-    const QList<QByteArray> n = out.mid(eq + 1).split(',');
-    if (n.size() != 4)
-        return std::nullopt;
-    // left, right, top, bottom
-    return QMargins(n[0].trimmed().toInt(), n[2].trimmed().toInt(), n[1].trimmed().toInt(), n[3].trimmed().toInt());
+    const int border = g->border_width;
+    return QRect(t->dst_x - border, t->dst_y - border, g->width + 2 * border, g->height + 2 * border);
 }
 
 // The part of the screen `r` covers.
@@ -68,6 +66,39 @@ QString Text(const QRect& r)
 }
 
 }  // namespace
+
+std::optional<OnServer> ServerPlaceOf(QWidget* window)
+{
+    xcb_connection_t* c = X11();
+    const WId id = window->window()->internalWinId();
+    if (!c || !id)
+        return std::nullopt;
+    auto outer = static_cast<xcb_window_t>(id);
+    xcb_window_t root = XCB_WINDOW_NONE;
+    for (xcb_window_t w = outer;;) {
+        const XReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr), &std::free);
+        if (!tree)
+            return std::nullopt;
+        root = tree->root;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        outer = w = tree->parent;
+    }
+    const auto inside = ServerRect(c, static_cast<xcb_window_t>(id), root);
+    const auto frame = ServerRect(c, outer, root);
+    if (!inside || !frame)
+        return std::nullopt;
+    return OnServer{*inside, *frame};
+}
+
+QString ServerPlaceReason(const QRect& inside, const QMargins& extents, const OnServer& server)
+{
+    if (server.inside == inside && server.frame == inside.marginsAdded(extents))
+        return QString();
+    return QStringLiteral("the window manager did not take the window's place and size %1: on the X server its "
+                          "own area %2 and its frame %3")
+        .arg(Text(inside), Text(server.inside), Text(server.frame));
+}
 
 QString EmptyPictureReason(const QImage& picture)
 {
@@ -110,8 +141,13 @@ QString InsideDifferenceReason(const QImage& framed, const QImage& own, const QP
 
 bool WindowManagerRuns()
 {
-    static const bool runs = OnXcb() && Xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                                            .contains("window id");
+    static const bool runs = [] {
+        if (!OnXcb())
+            return false;
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        return xprop.waitForFinished(kWaitLimitMs) && xprop.readAllStandardOutput().contains("window id");
+    }();
     return runs;
 }
 
@@ -124,22 +160,33 @@ QPixmap GrabWhenPainted(QWidget* window, Frame frame, QString* why, int limitMs)
     QPixmap picture;
     QMargins margins;  // the window manager's frame, none without one
     bool ready = WaitUntil([window] { return Exposed(window); }, left());
-    // A window manager frames the window after it maps it; the title bar belongs to the picture.
-    if (ready && fromScreen && WindowManagerRuns()) {
-        reason = QStringLiteral("the window manager did not frame the window");
-        ready = WaitUntil(
-            [&] {
-                const auto extents = FrameExtents(window);
-                if (extents)
-                    margins = *extents;
-                return extents.has_value();
-            },
-            left());
-    }
+    // A window manager frames the window after it maps it, and takes each new size and place
+    // the program gives it in its own time: a picture from the screen is taken only while
+    // the X server has the window where the program has it, at its size, in a frame that
+    // fits it as announced. The title bar belongs to the picture.
+    const bool managed = fromScreen && WindowManagerRuns();
+    const auto taken = [&] {
+        const auto extents = announcedFrame(window->window());
+        const std::optional<OnServer> server = ServerPlaceOf(window);
+        if (!extents || !server) {
+            reason = QStringLiteral("the window manager did not frame the window");
+            return false;
+        }
+        margins = *extents;
+        reason = ServerPlaceReason(window->geometry(), margins, *server);
+        return reason.isEmpty();
+    };
+    if (ready && managed)
+        ready = WaitUntil(taken, left());
     if (ready) {
-        window->repaint();
         const bool whole = WaitUntil(
             [&] {
+                // (The program may have given it another size or place meanwhile.)
+                if (managed && !taken())
+                    return false;
+                // Painted at the size it has now: a part the screen showed before the
+                // window manager took the size is painted again.
+                window->repaint();
                 QSize expected = window->size() * window->devicePixelRatio();
                 if (fromScreen) {
                     // From the screen: the window itself, on top and where it now stands.

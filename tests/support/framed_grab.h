@@ -9,10 +9,14 @@
 #include "support/wait_until.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 class QWidget;
 
@@ -33,13 +37,31 @@ QString EmptyPictureReason(const QImage& picture);
 // is the same.
 QString InsideDifferenceReason(const QImage& framed, const QImage& own, const QPoint& insideAt);
 
+// Where the X server holds a top-level window, in root coordinates: its own area and the
+// outermost window that holds it (the window manager's frame).
+struct OnServer {
+    QRect inside;
+    QRect frame;
+};
+
+// Where the X server holds the top-level window `window` (the window itself as its frame
+// where no window manager frames it); nothing off X11 or before it has a native window.
+std::optional<OnServer> ServerPlaceOf(QWidget* window);
+
+// Why the X server does not hold a window where the program has it (its own area `inside`,
+// in the frame `extents` that the window manager announced): its own area elsewhere or of
+// another size (a size or place the window manager has not taken yet), or a frame that does
+// not fit around it. Empty when it does.
+QString ServerPlaceReason(const QRect& inside, const QMargins& extents, const OnServer& server);
+
 // Whether a window manager runs on the X server (it has announced itself on the screen).
 bool WindowManagerRuns();
 
 // A picture of `window` once it is shown, exposed on the screen and painted: the size of
 // the window (or of its frame on the screen), not empty, and for a framed picture its
-// inside the window's own picture (and the frame there when a window manager runs). A null
-// picture, with the reason in `why`, when there is none within `limitMs`.
+// inside the window's own picture (and, when a window manager runs, the frame there, once
+// the X server holds the window at the place and size the program gave it last, in a frame
+// that fits it). A null picture, with the reason in `why`, when there is none within `limitMs`.
 QPixmap GrabWhenPainted(QWidget* window, Frame frame = Frame::Without, QString* why = nullptr,
                         int limitMs = kWaitLimitMs);
 

@@ -3,6 +3,8 @@
 // inside is not the window's own picture (the window covered, or not yet where it stands).
 #include "support/framed_grab.h"
 
+#include "platform/window_frame.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -104,6 +106,35 @@ TEST(FramedGrab, AFramedPictureWhoseInsideIsNotTheWindowIsNamedAsSuch)
               QStringLiteral("the window's inside is not in the picture"));
 }
 
+TEST(FramedGrab, AWindowIsTakenOnlyOnceTheWindowManagerHasTakenItsPlaceAndSize)
+{
+    const QRect inside(300, 180, 420, 290);
+    const QMargins frame(1, 22, 1, 4);
+    const QRect framed = inside.marginsAdded(frame);
+    const struct {
+        const char* what;
+        OnServer server;
+        bool taken;
+    } cases[] = {
+        {"where the program has it", {inside, framed}, true},
+        // The program grew the window; the window manager has not resized it yet.
+        {"at its size before", {QRect(300, 180, 420, 180), QRect(299, 158, 422, 206)}, false},
+        {"its own area resized, its frame not yet", {inside, QRect(299, 158, 422, 206)}, false},
+        // The program moved it (within the room); the window manager has not moved it yet.
+        {"where it stood before", {inside.translated(0, 60), framed.translated(0, 60)}, false},
+        {"without a frame", {inside, inside}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString reason = ServerPlaceReason(inside, frame, c.server);
+        EXPECT_EQ(reason.isEmpty(), c.taken) << reason.toStdString();
+        if (!c.taken) {
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("the window manager did not take the window's place and size")))
+                << reason.toStdString();
+        }
+    }
+}
+
 // Under a real X server: a window covered by another is not photographed (the picture would
 // show the other window); once uncovered, and once moved, it is, where it stands.
 TEST(FramedGrabScreenshot, AWindowIsTakenFromTheScreenOnlyWhenOnTopAndWhereItStands)
@@ -143,7 +174,45 @@ TEST(FramedGrabScreenshot, AWindowIsTakenFromTheScreenOnlyWhenOnTopAndWhereItSta
     window.move(600, 400);
     const QPixmap moved = GrabWhenPainted(&window, Frame::With, &why);
     ASSERT_FALSE(moved.isNull()) << why.toStdString();
-    EXPECT_EQ(moved.toImage(), uncovered.toImage());
+    // The same picture where it stands now; the title bar may have turned active meanwhile.
+    EXPECT_EQ(moved.size(), uncovered.size());
+    const QMargins frame = frameMarginsOf(&window);
+    const QRect inside(QPoint(frame.left(), frame.top()), window.size());
+    EXPECT_EQ(moved.toImage().copy(inside), uncovered.toImage().copy(inside));
+}
+
+// Under a real X server: a window that the program grows or shrinks (a dialog showing the
+// panel of another choice) is taken at its new size, once the window manager has taken
+// it, and never as it stood before.
+TEST(FramedGrabScreenshot, AWindowJustResizedIsTakenAtItsNewSize)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "pictures from the screen need a real X server";
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new QLabel(QStringLiteral("当籤データ出力指定"), &window));
+    auto* panel = new QLabel(QStringLiteral("抽出条件\n期間\n出力形式"), &window);
+    panel->setMinimumSize(420, 260);
+    panel->setAutoFillBackground(true);
+    panel->setStyleSheet(QStringLiteral("background: #c0d8f0"));
+    layout->addWidget(panel);
+    window.move(300, 150);
+    window.show();
+    QString why;
+    ASSERT_FALSE(GrabWhenPainted(&window, Frame::With, &why).isNull()) << why.toStdString();
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(step);
+        const QSize before = window.size();
+        panel->setVisible(step % 2 != 0);
+        ASSERT_TRUE(WaitUntil([&] { return window.size() != before; }));
+        const QPixmap picture = GrabWhenPainted(&window, Frame::With, &why);
+        ASSERT_FALSE(picture.isNull()) << why.toStdString();
+        EXPECT_GE(picture.width(), window.width());
+        EXPECT_LT(picture.width(), window.width() + 20);
+        EXPECT_GE(picture.height(), window.height());
+        EXPECT_LT(picture.height(), window.height() + 60);
+    }
 }
 
 }  // namespace
