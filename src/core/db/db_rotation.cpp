@@ -125,7 +125,7 @@ bool KeepBackupAsideIfNeeded(const QString& bak, const QString& mdb, const DbHol
         const DbHoldings backup = dbHoldings(bak);
         backupMark = backup.mark;
         result.byMark = mine.mark && backup.mark;
-        if (result.byMark ? *backup.mark > *mine.mark : !mine.mark) {
+        if (dbMarksSayOlder(mine, backup)) {
             result.databaseLacks = dbLacks(bak, mdb);
             newer = result.databaseLacks.any();
         }
@@ -216,6 +216,11 @@ QString dbLinkTarget(const QString& path)
     return target;
 }
 
+bool dbMarksSayOlder(const DbHoldings& database, const DbHoldings& backup)
+{
+    return database.mark && backup.mark ? *backup.mark > *database.mark : !database.mark;
+}
+
 DbLacks dbLacks(const QString& file, const QString& database)
 {
     DbLacks lacks;
@@ -223,27 +228,28 @@ DbLacks dbLacks(const QString& file, const QString& database)
     sqlite3* db = key ? DbOpenKeyed(file, *key, false) : nullptr;
     if (!db)
         return lacks;
-    // Against an empty schema when there is no database: everything is lacking.
+    // With no database, everything `file` holds is lacking.
     const bool none = QFileInfo(database).size() <= 0;
-    const QByteArray theirs = none ? QByteArray("main") : QByteArray("ruzi_other");
     if (none || DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {database, QString::fromUtf8(*key)})) {
-        const QByteArray draw = "Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall";
-        const QByteArray combination = "Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6";
-        const QByteArray except = " EXCEPT SELECT ";
-        lacks.read = true;
+        // The rows of `file`, less those the database holds alike.
+        const auto rowsLacking = [none](const QByteArray& columns, const char* table) {
+            return "SELECT " + columns + " FROM main." + table +
+                   (none ? QByteArray() : " EXCEPT SELECT " + columns + " FROM ruzi_other." + table);
+        };
         {
             DbStmt st;
-            const QByteArray sql = "SELECT DISTINCT Time_No FROM (SELECT " + draw + " FROM main.past_data" +
-                                   (none ? QByteArray() : except + draw + " FROM " + theirs + ".past_data") +
-                                   ") ORDER BY Time_No";
+            const QByteArray sql =
+                "SELECT DISTINCT Time_No FROM (" +
+                rowsLacking("Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall", "past_data") +
+                ") ORDER BY Time_No";
             lacks.read = st.prepare(db, sql);
             while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW)
                 lacks.draws.push_back(sqlite3_column_int64(st.get(), 0));
         }
         {
             DbStmt st;
-            const QByteArray sql = "SELECT Time_No, count(*) FROM (SELECT " + combination + " FROM main.result_data" +
-                                   (none ? QByteArray() : except + combination + " FROM " + theirs + ".result_data") +
+            const QByteArray sql = "SELECT Time_No, count(*) FROM (" +
+                                   rowsLacking("Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6", "result_data") +
                                    ") GROUP BY Time_No ORDER BY Time_No";
             lacks.read = lacks.read && st.prepare(db, sql);
             while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW)

@@ -57,6 +57,11 @@ struct DbHoldings {
 };
 DbHoldings dbHoldings(const QString& path);
 
+// The exit marks take `database` for an older copy than `backup`: the backup carries a
+// higher mark. A database without a mark is left to what it lacks (true); a marked one
+// is never older than a backup without a mark.
+bool dbMarksSayOlder(const DbHoldings& database, const DbHoldings& backup);
+
 // What one database file holds that another lacks or holds otherwise: a draw whose row
 // is missing or differs (its date, numbers, bonus or set ball), and stored predictions
 // (combinations of a draw) that the other does not hold, counted by draw.

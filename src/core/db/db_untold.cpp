@@ -35,15 +35,6 @@ QString Found(const QString& name)
     return NoteFolder() + QLatin1Char('/') + name;
 }
 
-// The next exit sees the kept backup as newer again: the database still carries the
-// mark it had when the exit kept it (or none), so that exit keeps it once more.
-bool NextExitKeepsItAgain(const QString& kept, const QString& mdb)
-{
-    const DbHoldings k = dbHoldings(kept);
-    const DbHoldings d = dbHoldings(mdb);
-    return d.mark && k.mark ? *k.mark > *d.mark : !d.mark;
-}
-
 // One line per fact, its kind first, its fields separated by tabs (no path holds one
 // that the program writes, and a line that does not read is passed over).
 QByteArray Lines(const DbUntold& u)
@@ -111,8 +102,11 @@ std::optional<DbUntold> dbUntold()
     // Where the next exit keeps it again (the exit never made the second name, or had not
     // yet marked the database), the second name goes. Once the database carries that
     // exit's mark, no later exit would: the kept file stays and is told.
-    if (!kept.isEmpty() && (!QFileInfo::exists(kept) || (dbSameFile(kept, dbBakPath()) &&
-                                                          (!u.exit.backupNewer || NextExitKeepsItAgain(kept, mdb))))) {
+    const auto keptAgainByTheNextExit = [&] {
+        return !u.exit.backupNewer || dbMarksSayOlder(dbHoldings(mdb), dbHoldings(kept));
+    };
+    if (!kept.isEmpty() &&
+        (!QFileInfo::exists(kept) || (dbSameFile(kept, dbBakPath()) && keptAgainByTheNextExit()))) {
         if (QFileInfo::exists(kept) && QFile::remove(kept))
             dbSyncFolder();
         qCWarning(lcUntold) << "the second name" << kept << "of the backup is not needed";
