@@ -172,9 +172,16 @@ bool frmMain::openDatabaseFiles()
         step = RunStep([] { return upgradeDbSchema(); });
     }
     if (step.ok) {
-        // A database without an exit mark gets one before anything is changed (a
-        // failure only leaves the exit to judge it by what it lacks).
-        dbMarkAtStart();
+        // Every file that the exit would replace or remove and that is outside the
+        // database's history is judged before anything is changed, and the user told at
+        // once of any kept aside.
+        const DbStartJudgement judged = dbJudgeAtStart();
+        judgedBackup_ = judged.backup;
+        if (judged.copyAtRisk)
+            rotateAtExit_ = false;
+        for (const StartNotice& n : judgementNotices(judged.kept))
+            showStartNotice(n);
+        dbClearUntold();
         return true;
     }
     // Nothing is loaded yet: no setting to write back, no database to compact.
@@ -284,7 +291,7 @@ bool frmMain::Form_Unload()
     // Compaction with the one-generation backup, only after a start that loaded
     // everything: a database the start could not read never replaces the backup.
     if (saved == SaveOutcome::Stored && loaded_ && rotateAtExit_) {
-        for (const StartNotice& n : rotationNotices(compactAndRotate()))
+        for (const StartNotice& n : rotationNotices(compactAndRotate({}, judgedBackup_)))
             showStartNotice(n);
         dbClearUntold();  // the backup kept aside is told
     }

@@ -108,34 +108,67 @@ QString DrawRuns(const std::vector<qint64>& draws)
     return runs.join(QStringLiteral("、"));
 }
 
+// The coming draw's combinations listed in a box: this many at most, four to a line.
+constexpr int kComingShown = 20;
+constexpr int kComingPerLine = 4;
+
 // What the database lacks of a file, as the boxes list it to be entered again: the draws
-// it lacks or holds otherwise, and the predictions of each draw it lacks.
-QString LacksText(const DbLacks& lacks)
+// it lacks or holds otherwise, and the coming draw's predictions with their numbers (to
+// enter with ６ and セット). Predictions of a draw already drawn cannot be entered again:
+// they are said to stay in the file (`named`) as past records.
+QString LacksText(const DbLacks& lacks, const QString& named)
 {
     QString text;
     if (!lacks.draws.empty())
         text += QStringLiteral("\n当選数字：") + DrawRuns(lacks.draws);
-    if (!lacks.predictions.empty()) {
-        QStringList each;
-        for (const auto& [draw, count] : lacks.predictions)
-            each << QStringLiteral("第%1回の%2件").arg(draw).arg(count);
-        text += QStringLiteral("\n予想数字：") + each.join(QStringLiteral("、"));
+    QStringList past;
+    for (const auto& [draw, count] : lacks.predictions)
+        if (draw <= lacks.lastDrawn)
+            past << QStringLiteral("第%1回の%2件").arg(draw).arg(count);
+    for (size_t i = 0; i < lacks.coming.size();) {
+        const qint64 draw = lacks.coming[i].first;
+        QStringList lines;
+        QStringList line;
+        int shown = 0;
+        size_t j = i;
+        for (; j < lacks.coming.size() && lacks.coming[j].first == draw; ++j) {
+            if (shown == kComingShown)
+                continue;
+            line << lacks.coming[j].second;
+            ++shown;
+            if (line.size() == kComingPerLine) {
+                lines << line.join(QStringLiteral("　"));
+                line.clear();
+            }
+        }
+        if (!line.isEmpty())
+            lines << line.join(QStringLiteral("　"));
+        text += QStringLiteral("\n予想数字（第%1回、６とセットで入力できます）：\n").arg(draw) + lines.join(QLatin1Char('\n'));
+        if (j - i > static_cast<size_t>(shown))
+            text += QStringLiteral("\nほか%1件は").arg(j - i - static_cast<size_t>(shown)) + named + QStringLiteral("で見て下さい");
+        i = j;
     }
+    if (!past.isEmpty())
+        text += QStringLiteral("\n抽選済みの回の予想数字（") + past.join(QStringLiteral("、")) +
+                QStringLiteral("）は入力し直せないため、過去記録として") + named + QStringLiteral("に残ります");
     return text;
 }
 
 // The advice for a file that holds what the database lacks: put it in place where it
 // holds everything the database holds (`named`: the file as the steps name it), or else
-// enter again what the database lacks of it, the file kept as it is.
+// enter again what the database lacks of it, the file kept as it is. A database that
+// lacks nothing of it any more (the advice followed already) needs none.
 QString KeptFileAdvice(bool holdsAll, const DbLacks& lacks, const QString& named, const QString& example)
 {
+    if (lacks.read && !lacks.any())
+        return QStringLiteral("\n今のデータベースには、") + named + QStringLiteral("にあるものがすべて入っています！");
     if (holdsAll)
         return QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
                PutBackSteps(QStringLiteral("今の"), example, named);
     return QLatin1Char('\n') + named +
            QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、次のものを今のデータ"
                           "ベースに入力し直して下さい！") +
-           LacksText(lacks);
+           LacksText(lacks, named);
 }
 
 // The files kept aside that hold something the database a start runs on lacks, with
@@ -150,6 +183,28 @@ QString KeptFilesHoldingMore(const std::vector<DbKeptFile>& kept)
     const QString named = kept.size() > 1 ? QStringLiteral("いちばん多く入っている最初のファイル")
                                           : QStringLiteral("このファイル");
     return text + KeptFileAdvice(kept.front().holdsAll, kept.front().databaseLacks, named, QStringLiteral("restored"));
+}
+
+// The files kept aside that hold something the backup lacks, for a start that advises
+// putting the backup in place: what each holds, and for the first, which holds the most,
+// the way that loses nothing: copy it in the backup's place where it holds everything
+// the backup holds, else enter again what the backup lacks of it.
+QString KeptBesideBackup(const std::vector<DbKeptFile>& kept)
+{
+    if (kept.empty())
+        return QString();
+    QString text = QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があります：");
+    for (const DbKeptFile& k : kept)
+        text += QLatin1Char('\n') + Shown(k.path) + QStringLiteral("\n（") + Holds(k.holds) + QStringLiteral("）");
+    const QString named = kept.size() > 1 ? QStringLiteral("いちばん多く入っている最初のファイル")
+                                          : QStringLiteral("このファイル");
+    if (kept.front().holdsAll)
+        return text + QLatin1Char('\n') + named +
+               QStringLiteral("にはバックアップファイルにあるものもすべて入っているため、２．ではバックアップファイルの"
+                              "代わりに") +
+               named + QStringLiteral("をコピーして下さい！");
+    return text + QStringLiteral("\nバックアップファイルを戻した後、") + named +
+           QStringLiteral("にしか無い次のものを入力し直して下さい！") + LacksText(kept.front().databaseLacks, named);
 }
 
 // What may be wrong with the key, for a file in `state`: the key in the settings, or,
@@ -294,6 +349,8 @@ FailedStartFacts examineFailedStart(DbFileFault fault)
     f.backup = dbCheckFile(dbBakPath());
     if (Unusable(f.database) && f.backup != DbFileState::Complete)
         f.usableAside = dbUsableKeptAside();
+    else if (Unusable(f.database))
+        f.keptBesideBackup = dbKeptFilesHoldingMore(dbBakPath());
     f.databaseOwner = otherUserOwning(DB_Path());
     return f;
 }
@@ -354,7 +411,7 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
                     QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
                     PutBackSteps(QStringLiteral("使えない"), QStringLiteral("damaged"),
                                  QStringLiteral("バックアップファイル")) +
-                    QLatin1Char('\n') + kBackupLacks;
+                    QLatin1Char('\n') + kBackupLacks + KeptBesideBackup(f.keptBesideBackup);
         } else if (backupExists) {
             text += QStringLiteral("\nバックアップファイルも使えません（") + Why(dbBakPath(), f.backup) +
                     QStringLiteral("）！\n") + Shown(dbBakPath());
@@ -370,19 +427,15 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
 std::vector<StartNotice> rotationNotices(const RotationResult& r)
 {
     std::vector<StartNotice> out;
-    // A backup newer than the database is the one to use when the database is an older
-    // copy of itself: what each holds, and the way back that costs nothing: the kept file
-    // put in place where it holds everything the database holds, else what the database
-    // lacks entered again. The exit marks tell it for sure; for a database without a
-    // mark, what it lacks.
-    const QString newer = r.byMark ? QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに"
-                                                    "置き換わっていました！")
-                                   : QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字が"
-                                                    "ありました！");
-    if (!r.backupKeptAside.isEmpty() && r.backupNewer) {
+    // A backup put in place while the program ran that holds what the database lacks:
+    // what each holds, and the way back that costs nothing: the kept file put in place
+    // where it holds everything the database holds, else what the database lacks entered
+    // again.
+    const QString newer = QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！");
+    if (!r.backupKeptAside.isEmpty() && r.backupHoldsMore) {
         QString advice = KeptFileAdvice(r.backupHoldsAll, r.databaseLacks, QStringLiteral("別名で残したファイル"),
                                         QStringLiteral("older"));
-        if (!r.byMark && r.backupHoldsAll)
+        if (r.backupHoldsAll)
             advice.replace(QStringLiteral("\n元に戻すには"),
                            QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには"));
         out.push_back({newer + QStringLiteral("新しいバックアップを作る前に、別名で残しました：\n") +
@@ -398,7 +451,7 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
     }
     const QString untilMoved = QStringLiteral("\nこのファイルを別の場所に移すか名前を変えるまで、終了のたびに最適化と"
                                               "バックアップを行いません！");
-    if (!r.backupNotKeptAside.isEmpty() && r.backupNewer)
+    if (!r.backupNotKeptAside.isEmpty() && r.backupHoldsMore)
         out.push_back({newer + QStringLiteral("別名にできなかったため、最適化とバックアップを行いませんでした！！\n") +
                            Shown(r.backupNotKeptAside) + untilMoved,
                        vbExclamation, kProtectTitle});
@@ -419,15 +472,20 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
             text += Shown(r.failedIn);
             if (r.backupUnchanged)
                 text += QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") +
-                        Shown(dbBakPath()) + (r.backupNewer ? QString() : QLatin1Char('\n') + kBackupLacks) +
+                        Shown(dbBakPath()) + (r.backupHoldsMore ? QString() : QLatin1Char('\n') + kBackupLacks) +
                         (full ? QStringLiteral("\n空きを作ると") : QStringLiteral("\nこのフォルダに書き込めるようにすると")) +
                         QStringLiteral("、次の終了時にバックアップを作り直します。");
         }
-        if (r.backupNewer && r.backupKeptAside.isEmpty())
+        // The backup made at this exit stands: only the compaction is left for the next.
+        if (r.backupPlaced)
+            text += QStringLiteral("\nバックアップファイルは今のデータベースから作り直しました！データベースの最適化は"
+                                   "次の終了時に行います。\n") +
+                    Shown(dbBakPath());
+        if (r.backupHoldsMore && r.backupKeptAside.isEmpty())
             text += QLatin1Char('\n') + newer +
                     HoldsBeside(QStringLiteral("バックアップファイル"), r.backupHolds, r.databaseHolds) +
                     QStringLiteral("\n今のデータベースに無いか内容が違う、バックアップファイルの当選数字と予想数字：") +
-                    LacksText(r.databaseLacks) +
+                    LacksText(r.databaseLacks, QStringLiteral("バックアップファイル")) +
                     QStringLiteral("\nバックアップファイルは元の名前のまま残っています。次の終了時に、新しいバックアップを"
                                    "作る前に別名で残します。");
         out.push_back({text, vbExclamation, QStringLiteral("最適化エラー")});
@@ -453,12 +511,40 @@ StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete)
     return {text, vbExclamation, QStringLiteral("起動エラー")};
 }
 
+std::vector<StartNotice> judgementNotices(const std::vector<DbJudged>& kept)
+{
+    std::vector<StartNotice> out;
+    for (const DbJudged& j : kept) {
+        const bool copy = j.from != dbBakPath();
+        const QString what = (copy ? QStringLiteral("前回の終了時に最適化したファイル")
+                                   : QStringLiteral("バックアップファイル")) +
+                             QStringLiteral("に、今のデータベースに無いか内容が違う当選数字か予想数字がありました！");
+        if (j.keptAs.isEmpty()) {
+            out.push_back({what + QStringLiteral("別名にできませんでした！！\n") + Shown(j.from) +
+                               (copy ? QStringLiteral("\nこのファイルを守るため、今回の終了時は最適化とバックアップを"
+                                                      "行いません！")
+                                     : QStringLiteral("\n終了時にもう一度別名にします。できない間は、終了時の最適化と"
+                                                      "バックアップを行いません！")),
+                           vbExclamation, kProtectTitle});
+            continue;
+        }
+        out.push_back({what + QStringLiteral("別名で残しました：\n") + Shown(j.keptAs) +
+                           HoldsBeside(QStringLiteral("別名で残したファイル"), j.holds, j.databaseHolds) +
+                           KeptFileAdvice(j.holdsAll, j.databaseLacks, QStringLiteral("別名で残したファイル"),
+                                          QStringLiteral("older")),
+                       vbExclamation, kProtectTitle});
+    }
+    return out;
+}
+
 std::vector<StartNotice> untoldNotices(const DbUntold& untold)
 {
     std::vector<StartNotice> out = recoveryNotices(untold.restore, false);
     if (!untold.exit.backupKeptAside.isEmpty())
         for (const StartNotice& n : rotationNotices(untold.exit))
             out.push_back(n);
+    for (const StartNotice& n : judgementNotices(untold.judged))
+        out.push_back(n);
     for (StartNotice& n : out)
         n.text = QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度"
                                 "表示します。\n") +

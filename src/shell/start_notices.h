@@ -53,6 +53,9 @@ struct FailedStartFacts {
     // A file kept aside earlier that opens and is complete (see dbUsableKeptAside),
     // looked for when neither file in place can be used.
     QString usableAside;
+    // Where the backup is advised in place of a database that cannot be used: the files
+    // kept aside earlier that hold something the backup lacks (see dbKeptFilesHoldingMore).
+    std::vector<DbKeptFile> keptBesideBackup;
     QString databaseOwner;                          // the other user Ruzi_Tessen.mdb belongs to
 };
 
@@ -83,6 +86,12 @@ std::vector<StartNotice> rotationNotices(const RotationResult& result);
 // with a backup that opens and is complete, it also gives the way back through it, for a
 // file that is gone for good.
 StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete);
+
+// The boxes of the start's judgement (see dbJudgeAtStart): each file kept aside because
+// it held what the database lacks or holds otherwise, with what it and the database hold
+// and the advice that loses nothing; or one that could not be kept aside, which the exit
+// leaves alone.
+std::vector<StartNotice> judgementNotices(const std::vector<DbJudged>& kept);
 
 // The boxes that a start or an exit cut off before they were answered did not show (see
 // dbUntold), each said to be from the run before.

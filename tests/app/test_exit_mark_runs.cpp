@@ -172,8 +172,8 @@ protected:
     // Marks of an earlier version: neither file carries one.
     void unmarked()
     {
-        exec(DB_Path(), "DELETE FROM exit_mark");
-        exec(dbBakPath(), "DELETE FROM exit_mark");
+        exec(DB_Path(), "DELETE FROM exit_history");
+        exec(dbBakPath(), "DELETE FROM exit_history");
     }
     // Draw 106's numbers as the database holds them.
     static QString numbersOf106()

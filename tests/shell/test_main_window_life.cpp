@@ -100,12 +100,12 @@ TEST_F(MainWindowLife, CloseStoresTheListCompactsAndKeepsTheOldFileAsBackup)
     EXPECT_EQ(stored(105), QStringList({"1:01-06-07-20-30-40"}));  // other draws untouched
     EXPECT_FALSE(QFile::exists(dbNewPath()));
     ASSERT_FALSE(beforeCompaction.isEmpty());
-    // The backup is the database as the compaction found it, with this exit's mark.
+    // The backup is the database as the compaction found it, with this exit in its history.
     const QString was = tmpPath() + "/was.mdb";
     writeFile(was, beforeCompaction);
     EXPECT_FALSE(dbLacks(was, dbBakPath()).any());
     EXPECT_FALSE(dbLacks(dbBakPath(), was).any());
-    EXPECT_EQ(dbHoldings(dbBakPath()).mark, 1);
+    EXPECT_EQ(dbHoldings(dbBakPath()).exits, 1);
     EXPECT_EQ(INI_Read(Ini_File, "Now_Time", ""), "106");
     EXPECT_EQ(INI_Read(Ini_File, "Disp_Area", ""), "APattern");
     EXPECT_EQ(INI_Read(Ini_File, "Connect", ""), "0");

@@ -224,7 +224,7 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
         {"all went well", result([](RotationResult& r) { r.ok = true; }), {}},
         {"a newer backup kept aside", result([&](RotationResult& r) {
              r.ok = true;
-             r.backupNewer = true;
+             r.backupHoldsMore = true;
              r.backupHoldsAll = true;
              r.backupKeptAside = bak + stamp;
          }),
@@ -233,48 +233,73 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
                QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
                               "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
                               "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする")}}},
-        {"a newer backup by its mark that lacks a draw of the database", result([&](RotationResult& r) {
+        {"a newer backup that lacks a draw of the database", result([&](RotationResult& r) {
              r.ok = true;
-             r.backupNewer = true;
-             r.byMark = true;
+             r.backupHoldsMore = true;
              r.backupKeptAside = bak + stamp;
-             r.backupHolds = {true, 2137, 2137, 40, 12};
-             r.databaseHolds = {true, 2138, 2101, 7, 13};
-             r.databaseLacks = {true, {2101, 2102, 2103, 2110, 2136, 2137}, {{2136, 33}, {2138, 7}}};
+             r.backupHolds = {true, 2137, 2137, 40, 12, {}};
+             r.databaseHolds = {true, 2138, 2101, 7, 13, {}};
+             r.databaseLacks = {true, {2101, 2102, 2103, 2110, 2136, 2137}, {{2136, 33}, {2138, 7}}, 2138, {}};
          }),
          {{QStringLiteral("バックアップ保護"),
-           QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに置き換わっていました！"
-                          "新しいバックアップを作る前に、別名で残しました：\n") +
-               bak + stamp +
+           newer + QStringLiteral("新しいバックアップを作る前に、別名で残しました：\n") + bak + stamp +
                QStringLiteral("\n別名で残したファイル：当選数字2137回分（第2137回まで）、予想数字40件\n"
                               "今のデータベース：当選数字2101回分（第2138回まで）、予想数字7件\n"
                               "別名で残したファイルには今のデータベースにしか無いものもあるため、ファイルは置き換えずに、"
                               "次のものを今のデータベースに入力し直して下さい！\n"
                               "当選数字：第2101回～第2103回、第2110回、第2136回～第2137回\n"
-                              "予想数字：第2136回の33件、第2138回の7件")}}},
+                              "抽選済みの回の予想数字（第2136回の33件、第2138回の7件）は入力し直せないため、過去記録として"
+                              "別名で残したファイルに残ります")}}},
+        {"the coming draw's predictions: their numbers, twenty at most", result([&](RotationResult& r) {
+             r.ok = true;
+             r.backupHoldsMore = true;
+             r.backupKeptAside = bak + stamp;
+             r.backupHolds = {true, 2138, 2138, 23, 12, {}};
+             r.databaseHolds = {true, 2138, 2138, 0, 13, {}};
+             r.databaseLacks = {true, {}, {{2139, 23}}, 2138, {}};
+             for (int k = 1; k <= 23; ++k)
+                 r.databaseLacks.coming.emplace_back(2139, QStringLiteral("01-02-03-04-05-%1").arg(k + 6, 2, 10, QLatin1Char('0')));
+         }),
+         {{QStringLiteral("バックアップ保護"),
+           newer + QStringLiteral("新しいバックアップを作る前に、別名で残しました：\n") + bak + stamp +
+               QStringLiteral("\n別名で残したファイル：当選数字2138回分（第2138回まで）、予想数字23件\n"
+                              "今のデータベース：当選数字2138回分（第2138回まで）、予想数字0件\n"
+                              "別名で残したファイルには今のデータベースにしか無いものもあるため、ファイルは置き換えずに、"
+                              "次のものを今のデータベースに入力し直して下さい！\n"
+                              "予想数字（第2139回、６とセットで入力できます）：\n"
+                              "01-02-03-04-05-07　01-02-03-04-05-08　01-02-03-04-05-09　01-02-03-04-05-10\n"
+                              "01-02-03-04-05-11　01-02-03-04-05-12　01-02-03-04-05-13　01-02-03-04-05-14\n"
+                              "01-02-03-04-05-15　01-02-03-04-05-16　01-02-03-04-05-17　01-02-03-04-05-18\n"
+                              "01-02-03-04-05-19　01-02-03-04-05-20　01-02-03-04-05-21　01-02-03-04-05-22\n"
+                              "01-02-03-04-05-23　01-02-03-04-05-24　01-02-03-04-05-25　01-02-03-04-05-26\n"
+                              "ほか3件は別名で残したファイルで見て下さい")}}},
         {"a full disk over an older copy", result([&](RotationResult& r) {
              r.fault = DbFileFault::Full;
              r.failedIn = folder;
              r.backupUnchanged = true;
-             r.backupNewer = true;
-             r.byMark = true;
-             r.backupHolds = {true, 2139, 2139, 40, 12};
-             r.databaseHolds = {true, 2100, 2100, 0, 9};
-             r.databaseLacks = {true, {2101, 2102, 2103}, {{2140, 40}}};
+             r.backupHoldsMore = true;
+             r.backupHolds = {true, 2139, 2139, 40, 12, {}};
+             r.databaseHolds = {true, 2100, 2100, 0, 9, {}};
+             r.databaseLacks = {true, {2101, 2102, 2103}, {{2139, 38}, {2140, 2}}, 2139,
+                                {{2140, QStringLiteral("03-10-17-24-31-38")}, {2140, QStringLiteral("05-06-07-08-09-10")}}};
          }),
          {{QStringLiteral("最適化エラー"),
            QStringLiteral("最適化に失敗しました！\nディスクの空き容量が足りません！\n") + folder +
                QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") + bak +
                QStringLiteral("\n空きを作ると、次の終了時にバックアップを作り直します。\n"
-                              "データベースが、バックアップファイルより前に保存したファイルに置き換わっていました！\n"
+                              "バックアップファイルに、データベースに無い当選数字か予想数字がありました！\n"
                               "バックアップファイル：当選数字2139回分（第2139回まで）、予想数字40件\n"
                               "今のデータベース：当選数字2100回分（第2100回まで）、予想数字0件\n"
                               "今のデータベースに無いか内容が違う、バックアップファイルの当選数字と予想数字：\n"
-                              "当選数字：第2101回～第2103回\n予想数字：第2140回の40件\n"
+                              "当選数字：第2101回～第2103回\n"
+                              "予想数字（第2140回、６とセットで入力できます）：\n"
+                              "03-10-17-24-31-38　05-06-07-08-09-10\n"
+                              "抽選済みの回の予想数字（第2139回の38件）は入力し直せないため、過去記録としてバックアップ"
+                              "ファイルに残ります\n"
                               "バックアップファイルは元の名前のまま残っています。次の終了時に、新しいバックアップを作る前に"
                               "別名で残します。")}}},
         {"a newer backup that could not be kept aside", result([&](RotationResult& r) {
-             r.backupNewer = true;
+             r.backupHoldsMore = true;
              r.backupNotKeptAside = bak;
          }),
          {{QStringLiteral("バックアップ保護"),
@@ -310,6 +335,15 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
              r.backupUnchanged = true;
          }),
          {{QStringLiteral("最適化エラー"), QStringLiteral("最適化に失敗しました！")}}},
+        {"a failure after the new backup was in place (the folder not synced)", result([&](RotationResult& r) {
+             r.fault = DbFileFault::Io;
+             r.failedIn = folder;
+             r.backupPlaced = true;
+         }),
+         {{QStringLiteral("最適化エラー"),
+           QStringLiteral("最適化に失敗しました！\nバックアップファイルは今のデータベースから作り直しました！"
+                          "データベースの最適化は次の終了時に行います。\n") +
+               bak}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -381,7 +415,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 65u);
+    ASSERT_EQ(all.size(), 73u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

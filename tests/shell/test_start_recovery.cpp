@@ -462,7 +462,7 @@ TEST_F(StartRecovery, ARestoreWhoseBoxWasNeverAnsweredIsToldAtTheNextStart)
     ASSERT_TRUE(QFile::remove(DB_Path()));
     DbRecoveryReport noted;
     noted.restoredFrom = dbBakPath();
-    ASSERT_TRUE(dbNoteUntold({noted, RotationResult()}));
+    ASSERT_TRUE(dbNoteUntold({noted, RotationResult(), {}}));
     ui().messages.clear();
     open();
     ASSERT_TRUE(loadedOk_);

@@ -36,13 +36,19 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     emptyWithAside.databaseMissing = true;
     emptyWithAside.unused = {{dbBakPath(), dbBakPath() + stamp, S::CutOff}};
     emptyWithAside.usableAside = dbBakPath() + QStringLiteral(".unused-20261201-080000");
+    // Forty predictions of the coming draw 2140 that a database lacks, as a box lists them.
+    DbLacks lacksComing{true, {2138, 2139}, {{2140, 40}}, 2139, {}};
+    for (int k = 0; k < 40; ++k)
+        lacksComing.coming.emplace_back(
+            2140, QStringLiteral("%1-%2-20-30-40-43").arg(k / 10 + 1, 2, 10, QLatin1Char('0')).arg(k % 10 + 10));
     // A restore from the backup beside files kept aside that hold more: the one that
     // holds the most first; with it holding less than the database, what to enter again.
     DbRecoveryReport fromBackupBesideKept = fromBackup;
     fromBackupBesideKept.unused.clear();
     fromBackupBesideKept.keptHoldingMore = {
-        {dbBakPath() + stamp, {true, 2139, 2139, 40, 14}, {true, {2138, 2139}, {{2140, 40}}}, true},
-        {dbBakPath() + QStringLiteral(".unused-20261201-080000"), {true, 2101, 2101, 7, 9}, {true, {2101}, {}}, false}};
+        {dbBakPath() + stamp, {true, 2139, 2139, 40, 14, {}}, lacksComing, true},
+        {dbBakPath() + QStringLiteral(".unused-20261201-080000"), {true, 2101, 2101, 7, 9, {}},
+         {true, {2101}, {}, 2101, {}}, false}};
     DbRecoveryReport fromBackupBesideLess = fromBackupBesideKept;
     fromBackupBesideLess.keptHoldingMore[0].holdsAll = false;
     DbRecoveryReport emptyWithTwoAside = emptyWithAside;
@@ -79,6 +85,14 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     leftWithAside.usableAside = keyAside.usableAside;
     FailedStartFacts otherUser = Facts(F::ReadOnly, true, S::Complete, S::Complete);
     otherUser.databaseOwner = QStringLiteral("nobody");
+    // A damaged database whose backup is advised, beside kept files that hold more than
+    // the backup: one that holds all of it, or else what to enter again.
+    FailedStartFacts besideKept = Facts(F::Io, true, S::Damaged, S::Complete);
+    besideKept.keptBesideBackup = fromBackupBesideKept.keptHoldingMore;
+    FailedStartFacts besideLess = besideKept;
+    besideLess.keptBesideBackup[0].holdsAll = false;
+    boxes.push_back({QStringLiteral("start_failed_beside_kept"), failedStartNotice(StartStep::Open, besideKept)});
+    boxes.push_back({QStringLiteral("start_failed_beside_less"), failedStartNotice(StartStep::Open, besideLess)});
     boxes.push_back({QStringLiteral("start_failed_key_aside"), failedStartNotice(StartStep::Open, keyAside)});
     boxes.push_back({QStringLiteral("start_failed_other_user"), failedStartNotice(StartStep::Statistics, otherUser)});
     boxes.push_back({QStringLiteral("start_failed_left_for_key"), failedStartNotice(StartStep::Restore, leftForKey)});
@@ -96,38 +110,68 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     notKeptAside.backupState = S::WrongKey;
     RotationResult newerKeptAside;
     newerKeptAside.ok = true;
-    newerKeptAside.backupNewer = true;
+    newerKeptAside.backupHoldsMore = true;
     newerKeptAside.backupKeptAside = dbBakPath() + stamp;
-    // An older copy told by its mark, with what each file holds and what the kept one lacks.
-    RotationResult newerByMark = newerKeptAside;
-    newerByMark.byMark = true;
-    newerByMark.backupHolds = {true, 2137, 2137, 40, 12};
-    newerByMark.databaseHolds = {true, 2138, 2101, 0, 9};
-    newerByMark.databaseLacks = {true, {2101, 2102, 2103, 2120, 2121, 2137}, {{2137, 12}, {2138, 40}}};
+    // A backup put in place while the program ran, with what each file holds and what
+    // the kept one lacks: past draws' predictions, and the coming draw's with their numbers.
+    RotationResult newerHolding = newerKeptAside;
+    newerHolding.backupHolds = {true, 2137, 2137, 40, 12, {}};
+    newerHolding.databaseHolds = {true, 2138, 2101, 0, 9, {}};
+    newerHolding.databaseLacks = {true, {2101, 2102, 2103, 2120, 2121, 2137}, {{2137, 12}, {2139, 40}}, 2138, {}};
+    for (int k = 0; k < 40; ++k)
+        newerHolding.databaseLacks.coming.emplace_back(
+            2139, QStringLiteral("%1-%2-20-30-40-43").arg(k / 10 + 1, 2, 10, QLatin1Char('0')).arg(k % 10 + 10));
     // The same when the kept file holds everything the database holds: the two steps.
-    RotationResult newerHoldingAll = newerByMark;
+    RotationResult newerHoldingAll = newerHolding;
     newerHoldingAll.backupHoldsAll = true;
-    // A full disk at an exit over an older copy.
-    RotationResult fullOverOlder = newerByMark;
+    // A full disk at an exit over such a backup.
+    RotationResult fullOverOlder = newerHolding;
     fullOverOlder.ok = false;
     fullOverOlder.backupKeptAside.clear();
     fullOverOlder.fault = DbFileFault::Full;
     fullOverOlder.failedIn = QFileInfo(DB_Path()).absolutePath();
     fullOverOlder.backupUnchanged = true;
     RotationResult newerNotKeptAside;
-    newerNotKeptAside.backupNewer = true;
+    newerNotKeptAside.backupHoldsMore = true;
     newerNotKeptAside.backupNotKeptAside = dbBakPath();
     RotationResult fullDisk;
     fullDisk.fault = DbFileFault::Full;
     fullDisk.failedIn = QFileInfo(DB_Path()).absolutePath();
     fullDisk.backupUnchanged = true;
+    RotationResult placed;
+    placed.fault = DbFileFault::Io;
+    placed.failedIn = QFileInfo(DB_Path()).absolutePath();
+    placed.backupPlaced = true;
     i = 0;
-    for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerByMark, &newerHoldingAll,
-                          &newerNotKeptAside, &fullDisk, &fullOverOlder})
+    for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerHolding, &newerHoldingAll,
+                          &newerNotKeptAside, &fullDisk, &fullOverOlder, &placed})
         for (const StartNotice& n : rotationNotices(*r))
             boxes.push_back({QStringLiteral("exit_notice_%1").arg(++i), n});
+    // The start's judgement: the compaction copy of a cut-off exit and the backup kept
+    // aside, one that could not be, and one told again after its advice was followed.
+    DbJudged copyKept;
+    copyKept.from = dbNewPath();
+    copyKept.keptAs = dbNewPath() + stamp;
+    copyKept.holds = {true, 2138, 2138, 5, 40, {}};
+    copyKept.databaseHolds = {true, 2137, 2137, 5, 38, {}};
+    copyKept.databaseLacks = {true, {2138}, {{2139, 5}}, 2138, {}};
+    copyKept.holdsAll = true;
+    DbJudged backupKept = copyKept;
+    backupKept.from = dbBakPath();
+    backupKept.keptAs = dbBakPath() + stamp;
+    backupKept.holdsAll = false;
+    backupKept.databaseLacks = newerHolding.databaseLacks;
+    DbJudged notKept = backupKept;
+    notKept.keptAs.clear();
+    DbJudged copyNotKept = copyKept;
+    copyNotKept.keptAs.clear();
+    for (const StartNotice& n : judgementNotices({copyKept, backupKept, notKept, copyNotKept}))
+        boxes.push_back({QStringLiteral("judged_notice_%1").arg(++i), n});
     DbUntold untold;
-    untold.exit = newerByMark;
+    untold.exit = newerHolding;
+    DbJudged followed = copyKept;
+    followed.databaseLacks = {true, {}, {}, 2138, {}};
+    untold.judged = {followed};
     for (const StartNotice& n : untoldNotices(untold))
         boxes.push_back({QStringLiteral("untold_notice_%1").arg(++i), n});
     const QString linked = QStringLiteral("/media/ruzi/外付けディスク/ルジ鉄扇/Ruzi_Tessen.mdb");

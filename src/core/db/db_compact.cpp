@@ -83,10 +83,10 @@ void SetCompactHookForTest(std::function<void(sqlite3* db, const char* step)> ho
 
 DbStepResult DB_Compact_Database(const QString& source, const QString& target)
 {
-    return dbCompactMarked(source, target, 0);
+    return dbCompactMarked(source, target, std::nullopt);
 }
 
-DbStepResult dbCompactMarked(const QString& source, const QString& target, qint64 exitMark)
+DbStepResult dbCompactMarked(const QString& source, const QString& target, std::optional<qint64> exitId)
 {
     QString reason;
     QFile::remove(target);
@@ -120,12 +120,12 @@ DbStepResult dbCompactMarked(const QString& source, const QString& target, qint6
          Run(db, "PRAGMA ruzi_compact.synchronous = OFF", reason) &&
          Run(db, "SELECT sqlcipher_export('ruzi_compact')", reason) && CopyHoldsEveryRow(db, reason) &&
          Synced(target, reason);
-    // The exit mark goes in with the rows, before the version: a copy cut off before it
-    // is never taken.
-    if (ok && exitMark > 0 &&
-        dbNumber(db, "SELECT count(*) FROM ruzi_compact.sqlite_master WHERE name = 'exit_mark'") > 0)
-        ok = Run(db, "DELETE FROM ruzi_compact.exit_mark; INSERT INTO ruzi_compact.exit_mark (Mark) VALUES (" +
-                         QByteArray::number(exitMark) + ")",
+    // The exit's identity goes in with the rows, before the version: a copy cut off
+    // before it is never taken.
+    if (ok && exitId &&
+        dbNumber(db, "SELECT count(*) FROM ruzi_compact.sqlite_master WHERE name = 'exit_history'") > 0)
+        ok = Run(db, "INSERT OR IGNORE INTO ruzi_compact.exit_history (Exit_Id) VALUES (" +
+                         QByteArray::number(*exitId) + ")",
                  reason);
     if (ok && Hook())
         Hook()(db, "exported");

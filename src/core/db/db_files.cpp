@@ -254,8 +254,13 @@ QString dbAsideName(const QString& path)
 QString dbKeepAside(const QString& path)
 {
     const QString aside = dbAsideName(path);
+    return dbKeepAsideAs(path, aside) ? aside : QString();
+}
+
+bool dbKeepAsideAs(const QString& path, const QString& aside)
+{
     if (!dbRenameOver(path, aside))
-        return {};
+        return false;
     // A rollback journal belongs to its file by name: it goes along, or a later file
     // under the old name would be rolled back with another file's pages.
     const QString journal = path + QStringLiteral("-journal");
@@ -263,7 +268,7 @@ QString dbKeepAside(const QString& path)
         dbRenameOver(journal, aside + QStringLiteral("-journal"));
     dbSyncFolder();
     qCWarning(lcDbFiles) << "kept aside" << path << "as" << aside;
-    return aside;
+    return true;
 }
 
 QString dbKeepCopyAside(const QString& path)

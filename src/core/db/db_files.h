@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 struct sqlite3;
 
@@ -28,9 +29,9 @@ qint64 dbNumber(sqlite3* db, const QByteArray& sql, const QVariantList& params =
 // with that system error (EPERM, ...) without trying it. An empty function: none fail.
 void SetRenameFaultForTest(std::function<int(const QString& from, const QString& to)> fault);
 
-// DB_Compact_Database, with `exitMark` (above 0) as the copy's exit mark, written with
-// its rows before its version (the source keeps its own).
-DbStepResult dbCompactMarked(const QString& source, const QString& target, qint64 exitMark);
+// DB_Compact_Database, with the exit `exitId` (when given) added to the copy's exit
+// history, written with its rows before its version (the source keeps its own history).
+DbStepResult dbCompactMarked(const QString& source, const QString& target, std::optional<qint64> exitId);
 
 // Tells the test hook of SetRotationStepHookForTest that a file step is done.
 void dbFileStepReached(const char* step);
@@ -51,6 +52,8 @@ bool dbCopyMode(const QString& from, const QString& to);
 // of the program deletes or reuses: `path` + ".unused-" + date and time (+ a number when
 // taken). The file is kept, never deleted. Gives the new name, empty on failure.
 QString dbKeepAside(const QString& path);
+// The same under `aside` (see dbAsideName), chosen and noted before it is made.
+bool dbKeepAsideAs(const QString& path, const QString& aside);
 // The name dbKeepAside and dbKeepCopyAside give `path` now: one that no file (or journal)
 // holds.
 QString dbAsideName(const QString& path);

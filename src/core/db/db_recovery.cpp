@@ -110,7 +110,7 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     // next start would take for a drive not connected.
     const auto restore = [&](const QString& from, const std::function<bool()>& place) {
         report.restoredFrom = from;
-        dbNoteUntold({report, RotationResult()});  // told at the next start if this one is cut off
+        dbNoteUntold({report, RotationResult(), {}});  // told at the next start if this one is cut off
         dbFileStepReached("noted");
         if (place()) {
             qCWarning(lcRecovery) << "database restored from" << from;
@@ -144,7 +144,7 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
 std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database)
 {
     const QDir folder(QFileInfo(DB_Path()).absolutePath());
-    using Rank = std::tuple<qint64, qint64, qint64, bool, qint64, QDateTime>;
+    using Rank = std::tuple<qint64, qint64, qint64, qint64, QDateTime>;
     std::vector<std::pair<Rank, DbKeptFile>> found;
     for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files)) {
         if (fi.fileName().endsWith(QLatin1String("-journal")) ||
@@ -157,8 +157,7 @@ std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database)
         if (!k.databaseLacks.any())
             continue;
         k.holdsAll = database.isEmpty() || !dbLacks(database, k.path).any();
-        const Rank rank{k.holds.draws, k.holds.predictions, k.holds.lastDraw, k.holds.mark.has_value(),
-                        k.holds.mark.value_or(0), fi.lastModified()};
+        const Rank rank{k.holds.draws, k.holds.predictions, k.holds.lastDraw, k.holds.exits, fi.lastModified()};
         found.emplace_back(rank, std::move(k));
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

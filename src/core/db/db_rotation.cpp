@@ -1,30 +1,49 @@
-// The exit's compaction and backup, and the exit marks that tell which of the two files
-// was written later.
+// The exit's compaction and backup, and the exit history by which a start and an exit
+// tell whether a file is an earlier state of the database.
 //
-// The exit mark is a number in the table exit_mark. Each exit takes one more than the
-// database's and the backup's marks, N, and writes it into the compacted copy and into
-// the database itself before that database becomes the backup, so that the backup
-// carries the mark of the exit that made it. Any copy of the database taken before that
-// exit, after closing the program or while it ran, carries a lower mark; equal marks mean
-// one moment. What each file carries after each moment (d: the database's mark before it,
-// b: the backup's, N = max(d, b) + 1):
+// Every exit has an identity, a random 64-bit number that no other database's exit has.
+// A database keeps, in its table exit_history, the identities of every exit in its
+// history: those that wrote it and those of the files it descends from. An exit adds its
+// identity to the compacted copy it puts in place and to the database itself just before
+// that database becomes the backup, so that the backup's last exit is in the history of
+// the database that follows it. A file is an earlier state of the database exactly when
+// its last exit is in the database's history; the exit replaces such a backup, and
+// removes such a compaction copy, without looking, so the user's own deletions raise
+// nothing.
 //
-//   moment                                          Ruzi_Tessen.mdb   Ruzi_Tessen.bak
-//   a run of the program (entries, deletions)       d                 b
-//   an exit                                         N                 N
-//   an exit that fails before its backup is placed  d                 b     (the mark is put back)
-//   an exit killed after marking, before the backup N                 b     (< N)
-//   an exit killed after the backup was placed      N                 N
-//   a start that restores from the backup           b                 b
-//   a start that restores from the compacted copy   N                 N or b
-//   the first start of a database without a mark    b (0 without)     b     (only when it lacks nothing b holds)
-//   the user's copy of the database put back        the copy's (d)    N'    (a later exit's: higher)
-//   the backup copied over the database             b                 b
+// Any other complete file that an exit would replace or remove (a backup outside the
+// history, a compaction copy left by an exit that was cut off) is judged by content at the
+// start, before the user changes anything: one that holds a row the database lacks or
+// holds otherwise is kept aside and the user told at once; one that holds nothing more
+// gives the database its history. The exit of that run replaces the backup as judged
+// (while it is the same, unchanged file); only a backup put in place while the program
+// ran is compared at the exit. What each moment leaves, and what the next start and exit
+// do (H: the database's history, b: the backup's last exit, X: a new exit's identity):
 //
-// So the exit reads a backup with a higher mark than the database as the database
-// replaced by an older copy of itself; it keeps that backup aside when it holds anything
-// the database lacks or holds otherwise. The user's own deletions happen in a run, under
-// equal marks, and raise nothing.
+//   moment                                         database    backup    next start / next exit
+//   a run of the program (entries, deletions)     H           b in H    quiet / quiet
+//   an exit                                       H+X         X         quiet / quiet
+//   an exit that fails before its backup is       H (+X)      b         quiet / quiet
+//     placed
+//   an exit killed after marking the database     H+X         b         quiet (the copy's X in H) / quiet
+//   an exit killed after its compaction, then     the          b         the copy (H+X) holds what the
+//     the backup copied over the database          backup's              database lacks: kept aside, told
+//   a start that restores from the backup         b's         b         quiet / quiet
+//   a start that restores from the compacted      H+X         b or X    quiet / quiet
+//     copy
+//   the user's copy of the database, taken after  H'          X not     compared: kept aside and told
+//     closing or while running, put back later                in H'     when it holds more, else H'+X's
+//   another machine's copy put in place, with     E           b not     compared: kept aside and told
+//     any number of exits                                     in E      when it holds more, else E+b's
+//   the kept file put in place as advised         K           X not     compared: holds nothing more,
+//                                                             in K      K takes X's history / quiet
+//   then a deletion and an exit                   K+X+Y       Y         quiet / quiet
+//   a start's box cut off by a kill, its advice   K           ...       told again: the database already
+//     followed before the next start                                    holds what the kept file holds
+//   files of an earlier version (no history)      none        none      compared: kept aside, or the
+//                                                                       backup replaced as judged
+//   a file put over the backup while running      H           c not     - / compared: kept aside when it
+//                                                             in H      holds more
 #include "core/db/db_rotation.h"
 
 #include "core/db/db_access.h"
@@ -32,10 +51,13 @@
 #include "core/db/db_handle.h"
 #include "core/globals.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ruzi {
@@ -105,45 +127,47 @@ RotationResult FileFailed(RotationResult r, const QString& path)
     return Failed(QStringLiteral("-- ") + dbLastFileError(), std::move(r), dbLastFileFault(), path);
 }
 
+// Opens the database file at `path` with the key of the settings; null when it does not.
+sqlite3* OpenWithKey(const QString& path, QString* err = nullptr, int* code = nullptr)
+{
+    const auto key = DbKeyFromSettings();
+    return key ? DbOpenKeyed(path, *key, false, err, code) : nullptr;
+}
+
 // Keeps the backup aside, under a second name, when it may be the only copy of a
 // history the user wants back: one that is no usable database (a damaged file, one the
-// key does not open), or one newer than the database (the database replaced by an older
-// copy of itself). Newer is told by the exit marks, since a deletion of the user's own
-// also leaves the database lacking what the backup holds: a backup with a higher mark
-// that holds something the database lacks or holds otherwise (one that holds nothing
-// more would cost nothing). A database without a mark (of an earlier version, that the
-// start found lacking what the backup holds) is judged by what it lacks alone; a marked
-// database is newer than a backup without a mark. `backupMark` gets the mark of a
-// complete backup. The kept name is noted before it is made, so that an exit cut off
-// after making it is told at the next start. False when it could not be kept aside.
-bool KeepBackupAsideIfNeeded(const QString& bak, const QString& mdb, const DbHoldings& mine,
-                             RotationResult& result, std::optional<qint64>& backupMark)
+// key does not open), or a complete one that is neither an earlier state of the database
+// (its last exit in the database's history) nor the file the start judged, and holds
+// something the database lacks or holds otherwise: a file put in its place while the
+// program ran. The kept name is noted before it is made, so that an exit cut off after
+// making it is told at the next start; a note that cannot be written stops the keep-aside.
+// False when it could not be kept aside.
+bool KeepBackupAsideIfNeeded(const QString& bak, const QString& mdb, const std::optional<DbFileStamp>& judged,
+                             RotationResult& result)
 {
+    if (judged && dbFileStamp(bak) == judged)
+        return true;
     const DbFileState state = dbCheckFile(bak);
-    bool newer = false;
     if (state == DbFileState::Complete) {
         const DbHoldings backup = dbHoldings(bak);
-        backupMark = backup.mark;
-        result.byMark = mine.mark && backup.mark;
-        if (dbMarksSayOlder(mine, backup)) {
-            result.databaseLacks = dbLacks(bak, mdb);
-            newer = result.databaseLacks.any();
-        }
-        if (!newer)
+        if (dbDescendsFrom(mdb, backup.lastExit))
+            return true;
+        result.databaseLacks = dbLacks(bak, mdb);
+        if (result.databaseLacks.read && !result.databaseLacks.any())
             return true;
         qCWarning(lcRotation) << bak << "holds draws or predictions that" << mdb << "lacks";
+        result.backupHoldsMore = true;
         result.backupHolds = backup;
-        result.databaseHolds = mine;
+        result.databaseHolds = dbHoldings(mdb);
         result.backupHoldsAll = !dbLacks(mdb, bak).any();
     }
     result.backupState = state;
-    result.backupNewer = newer;
     const QString aside = dbAsideName(bak);
     result.backupKeptAside = aside;
     // Told at the next start should the exit end before its box is answered.
-    dbNoteUntold({DbRecoveryReport(), result});
+    const bool noted = dbNoteUntold({DbRecoveryReport(), result, {}});
     dbFileStepReached("noted");
-    if (!dbKeepCopyAsideAs(bak, aside)) {
+    if (!noted || !dbKeepCopyAsideAs(bak, aside)) {
         result.backupKeptAside.clear();
         dbClearUntold();
         result.backupNotKeptAside = bak;
@@ -152,30 +176,71 @@ bool KeepBackupAsideIfNeeded(const QString& bak, const QString& mdb, const DbHol
     return true;
 }
 
-// Writes `mark` as the exit mark of the database at `path` (none: no mark), in one
-// transaction; the reason of a failure names the file and the engine's message.
-DbStepResult WriteMark(const QString& path, std::optional<qint64> mark)
+// Adds the exit `id` to the history of the database at `path`, in one transaction; the
+// reason of a failure names the file and the engine's message.
+DbStepResult AddExit(const QString& path, qint64 id)
 {
-    const auto key = DbKeyFromSettings();
     QString err;
     int code = 0;
-    sqlite3* db = key ? DbOpenKeyed(path, *key, false, &err, &code) : nullptr;
+    sqlite3* db = OpenWithKey(path, &err, &code);
     if (!db) {
         DbFaultWatch::note(code);
-        return {false, QStringLiteral("-- cannot open %1 to mark it: %2").arg(path, err)};
+        return {false, QStringLiteral("-- cannot open %1 to add its exit: %2").arg(path, err)};
     }
-    const QByteArray sql = "BEGIN IMMEDIATE; DELETE FROM exit_mark; " +
-                           (mark ? "INSERT INTO exit_mark (Mark) VALUES (" + QByteArray::number(*mark) + "); "
-                                 : QByteArray()) +
-                           "COMMIT";
     DbStepResult r{true, QString()};
-    if (!DbExecAll(db, sql)) {
+    if (!DbExecAll(db, "INSERT OR IGNORE INTO exit_history (Exit_Id) VALUES (" + QByteArray::number(id) + ")")) {
         const DbError e = DbLastError(db);
         DbFaultWatch::note(e.code);
-        r = {false, QStringLiteral("UPDATE exit_mark OF %1 -- %2").arg(path, e.message)};
+        r = {false, QStringLiteral("INSERT INTO exit_history OF %1 -- %2").arg(path, e.message)};
     }
-    sqlite3_close(db);  // an open transaction is rolled back
+    sqlite3_close(db);
     return r;
+}
+
+// A new exit's identity: random, never 0, and not yet in the history of `mdb`.
+qint64 NewExitId(const QString& mdb)
+{
+    for (;;) {
+        const auto id = static_cast<qint64>(QRandomGenerator::system()->generate64() >> 1);
+        if (id != 0 && !dbDescendsFrom(mdb, id))
+            return id;
+    }
+}
+
+// The history of `file` taken into the database at `mdb`: the database descends from
+// it from now on.
+bool TakeHistory(const QString& mdb, const QString& file)
+{
+    const auto key = DbKeyFromSettings();
+    sqlite3* db = OpenWithKey(mdb);
+    if (!db)
+        return false;
+    const bool ok =
+        DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {file, QString::fromUtf8(*key)}) &&
+        DbExecAll(db, "INSERT OR IGNORE INTO main.exit_history (Exit_Id) "
+                      "SELECT Exit_Id FROM ruzi_other.exit_history ORDER BY Seq") &&
+        DbExecAll(db, "DETACH DATABASE ruzi_other");
+    if (!ok)
+        qCWarning(lcRotation) << "cannot take the history of" << file << "into" << mdb << ":" << DbLastError(db).message;
+    sqlite3_close(db);
+    return ok;
+}
+
+// The compaction copy an exit writes for the database file `mdb`: beside the file a link
+// leads to, else in the program folder.
+QString CopyPathFor(const QString& mdb)
+{
+    return mdb != DB_Path() ? QFileInfo(mdb).absolutePath() + QStringLiteral("/Ruzi_Tessen_New.mdb") : dbNewPath();
+}
+
+// A kept-aside file of the folder that is `path` under another name.
+bool KeptAlready(const QString& path)
+{
+    const QDir folder(QFileInfo(path).absolutePath());
+    for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files))
+        if (dbSameFile(fi.absoluteFilePath(), path))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -186,25 +251,47 @@ void dbFileStepReached(const char* step)
         StepHook()(step);
 }
 
+std::optional<DbFileStamp> dbFileStamp(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return DbFileStamp{static_cast<qint64>(st.st_dev), static_cast<qint64>(st.st_ino), static_cast<qint64>(st.st_size),
+                       static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 DbHoldings dbHoldings(const QString& path)
 {
     DbHoldings h;
-    const auto key = DbKeyFromSettings();
-    sqlite3* db = key ? DbOpenKeyed(path, *key, false) : nullptr;
+    sqlite3* db = OpenWithKey(path);
     if (!db)
         return h;
     h.lastDraw = dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM past_data");
     h.draws = dbNumber(db, "SELECT count(*) FROM past_data");
     h.predictions = dbNumber(db, "SELECT count(*) FROM result_data");
     h.read = h.lastDraw >= 0 && h.draws >= 0 && h.predictions >= 0;
+    // A file of an earlier version has no history.
+    h.exits = std::max<qint64>(0, dbNumber(db, "SELECT count(*) FROM exit_history"));
     {
         DbStmt st;
-        if (st.prepare(db, "SELECT max(Mark) FROM exit_mark") && sqlite3_step(st.get()) == SQLITE_ROW &&
-            sqlite3_column_type(st.get(), 0) != SQLITE_NULL)
-            h.mark = sqlite3_column_int64(st.get(), 0);
+        if (st.prepare(db, "SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1") &&
+            sqlite3_step(st.get()) == SQLITE_ROW)
+            h.lastExit = sqlite3_column_int64(st.get(), 0);
     }
     sqlite3_close(db);
     return h;
+}
+
+bool dbDescendsFrom(const QString& database, std::optional<qint64> exit)
+{
+    if (!exit)
+        return false;
+    sqlite3* db = OpenWithKey(database);
+    if (!db)
+        return false;
+    const bool holds = dbNumber(db, "SELECT count(*) FROM exit_history WHERE Exit_Id = ?", {*exit}) > 0;
+    sqlite3_close(db);
+    return holds;
 }
 
 QString dbLinkTarget(const QString& path)
@@ -214,11 +301,6 @@ QString dbLinkTarget(const QString& path)
     for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
         target = QFileInfo(target).symLinkTarget();
     return target;
-}
-
-bool dbMarksSayOlder(const DbHoldings& database, const DbHoldings& backup)
-{
-    return database.mark && backup.mark ? *backup.mark > *database.mark : !database.mark;
 }
 
 DbLacks dbLacks(const QString& file, const QString& database)
@@ -246,14 +328,27 @@ DbLacks dbLacks(const QString& file, const QString& database)
             while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW)
                 lacks.draws.push_back(sqlite3_column_int64(st.get(), 0));
         }
+        const QByteArray combos = rowsLacking("Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6", "result_data");
         {
             DbStmt st;
-            const QByteArray sql = "SELECT Time_No, count(*) FROM (" +
-                                   rowsLacking("Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6", "result_data") +
-                                   ") GROUP BY Time_No ORDER BY Time_No";
+            const QByteArray sql = "SELECT Time_No, count(*) FROM (" + combos + ") GROUP BY Time_No ORDER BY Time_No";
             lacks.read = lacks.read && st.prepare(db, sql);
             while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW)
                 lacks.predictions.emplace_back(sqlite3_column_int64(st.get(), 0), sqlite3_column_int64(st.get(), 1));
+        }
+        lacks.lastDrawn = std::max(dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM main.past_data"),
+                                   none ? 0 : dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM ruzi_other.past_data"));
+        if (lacks.read && !lacks.predictions.empty() && lacks.predictions.back().first > lacks.lastDrawn) {
+            // The coming draw's combinations, in the order of the list they were stored from.
+            DbStmt st;
+            const QByteArray sql = "SELECT r.Time_No, printf('%02d-%02d-%02d-%02d-%02d-%02d', r.TNo1, r.TNo2, r.TNo3, "
+                                   "r.TNo4, r.TNo5, r.TNo6) FROM main.result_data r JOIN (" +
+                                   combos +
+                                   ") l USING (Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) WHERE r.Time_No > ? "
+                                   "ORDER BY r.Time_No, r.SEQ";
+            lacks.read = st.prepare(db, sql) && sqlite3_bind_int64(st.get(), 1, lacks.lastDrawn) == SQLITE_OK;
+            while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW)
+                lacks.coming.emplace_back(sqlite3_column_int64(st.get(), 0), DbColumn(st.get(), 1).toString());
         }
         if (!none)
             DbExecAll(db, "DETACH DATABASE ruzi_other");
@@ -264,65 +359,86 @@ DbLacks dbLacks(const QString& file, const QString& database)
     return lacks;
 }
 
-bool dbMarkAtStart()
+DbStartJudgement dbJudgeAtStart()
 {
-    // Read through the start's own connection: a marked database (every start but the
-    // first after an upgrade) costs no further open.
-    {
-        const std::shared_ptr<DbHandle> h = DbAcquire(DB_Path());
-        DbStmt st;
-        if (h && st.prepare(h->db(), "SELECT max(Mark) FROM exit_mark") && sqlite3_step(st.get()) == SQLITE_ROW &&
-            sqlite3_column_type(st.get(), 0) != SQLITE_NULL)
-            return true;
-    }
+    DbStartJudgement out;
     DB_Close_All();
     const QString mdb = dbLinkTarget(DB_Path());
     const QString bak = dbBakPath();
-    std::optional<qint64> mark = 0;
-    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak) && dbCheckFile(bak) == DbFileState::Complete) {
-        if (dbLacks(bak, mdb).any()) {
-            qCWarning(lcRotation) << mdb << "lacks what" << bak << "holds: left without a mark";
+    const QString copy = CopyPathFor(mdb);
+    // Judges `file`; false when it holds more and could not be kept aside.
+    const auto judge = [&](const QString& file, bool asCopy) {
+        const DbHoldings holds = dbHoldings(file);
+        if (dbDescendsFrom(mdb, holds.lastExit))
+            return true;
+        DbJudged j;
+        j.databaseLacks = dbLacks(file, mdb);
+        if (j.databaseLacks.read && !j.databaseLacks.any()) {
+            // Nothing more in it: the database descends from it from now on.
+            if (holds.lastExit)
+                TakeHistory(mdb, file);
             return true;
         }
-        mark = dbHoldings(bak).mark.value_or(0);
-    }
-    const DbStepResult written = WriteMark(mdb, mark);
-    if (!written)
-        qCWarning(lcRotation).noquote() << "cannot mark the database at the start:" << written.reason;
-    return written.ok;
+        qCWarning(lcRotation) << file << "holds draws or predictions that" << mdb << "lacks";
+        if (!asCopy && KeptAlready(file))
+            return true;  // kept aside by a start or an exit before, and told then
+        j.from = file;
+        j.holds = holds;
+        j.databaseHolds = dbHoldings(mdb);
+        j.holdsAll = !dbLacks(mdb, file).any();
+        j.keptAs = dbAsideName(file);
+        // Told at the next start should this one end before its box is answered.
+        DbUntold note;
+        note.judged = out.kept;
+        note.judged.push_back(j);
+        const bool noted = dbNoteUntold(note);
+        dbFileStepReached("judge noted");
+        const bool kept = noted && (asCopy ? dbKeepAsideAs(file, j.keptAs) : dbKeepCopyAsideAs(file, j.keptAs));
+        if (!kept) {
+            qCWarning(lcRotation) << "cannot keep" << file << "aside";
+            j.keptAs.clear();
+            note.judged.pop_back();
+            if (note.judged.empty())
+                dbClearUntold();
+            else
+                dbNoteUntold(note);
+        } else {
+            dbFileStepReached("judge kept");
+        }
+        out.kept.push_back(j);
+        return kept;
+    };
+    if (QFileInfo::exists(copy) && dbCheckFile(copy) == DbFileState::Complete)
+        out.copyAtRisk = !judge(copy, true);
+    const std::optional<DbFileStamp> backup = dbFileStamp(bak);
+    if (backup && !dbSameFile(mdb, bak) && dbCheckFile(bak) == DbFileState::Complete && judge(bak, false))
+        out.backup = dbFileStamp(bak);
+    return out;
 }
 
-RotationResult compactAndRotate(const CompactFn& compact)
+RotationResult compactAndRotate(const CompactFn& compact, const std::optional<DbFileStamp>& judgedBackup)
 {
     // A database reached through a symbolic link stays where the link points: the
     // compacted copy is written beside that file and renamed over it.
     const QString mdb = dbLinkTarget(DB_Path());
     const bool linked = mdb != DB_Path();
-    const QString fresh = linked ? QFileInfo(mdb).absolutePath() + QStringLiteral("/Ruzi_Tessen_New.mdb") : dbNewPath();
+    const QString fresh = CopyPathFor(mdb);
     const QString bak = dbBakPath();
     const auto& step = StepHook();
     RotationResult result;
     DB_Close_All();
-    const DbHoldings mine = dbHoldings(mdb);
-    std::optional<qint64> backupMark = mine.mark;
     // The new backup replaces the old one: one that may be the only copy of a history
     // is kept aside first, and while it cannot be, nothing replaces it. A backup that is
     // the database under a second name is the database: the rotation below separates it.
-    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak) &&
-        !KeepBackupAsideIfNeeded(bak, mdb, mine, result, backupMark))
+    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak) && !KeepBackupAsideIfNeeded(bak, mdb, judgedBackup, result))
         return FileFailed(result, bak);
     if (step && !result.backupKeptAside.isEmpty())
         step("kept aside");
     // Until the backup is placed, a failure leaves the one an earlier exit made, under
-    // its name: a second name made for it above is not needed, and goes, as long as the
-    // database's mark is as it was (the next exit then decides again).
+    // its name: a second name made for it above is not needed, and goes (the next exit
+    // decides again).
     result.backupUnchanged = QFileInfo::exists(bak);
-    bool marked = false;
     const auto undo = [&](RotationResult r) {
-        if (marked && !WriteMark(mdb, mine.mark)) {
-            qCWarning(lcRotation) << "cannot put the mark of" << mdb << "back: the kept file stays";
-            return r;
-        }
         if (!r.backupKeptAside.isEmpty() && dbSameFile(r.backupKeptAside, bak)) {
             QFile::remove(r.backupKeptAside);
             dbSyncFolder();
@@ -335,8 +451,8 @@ RotationResult compactAndRotate(const CompactFn& compact)
     // with its pages.
     if (!dbRemoveIfPresent(fresh) || !dbRemoveIfPresent(fresh + QStringLiteral("-journal")))
         return undo(FileFailed(result, fresh));
-    // This exit's mark, higher than both files' marks (see the table of moments above).
-    const qint64 mark = std::max(mine.mark.value_or(0), backupMark.value_or(0)) + 1;
+    // This exit's identity (see the table of moments above).
+    const qint64 exitId = NewExitId(mdb);
     const CompactFn& use = compact ? compact : TestCompact();
     DbStepResult compacted;
     DbFileFault compactFault = DbFileFault::None;
@@ -345,7 +461,7 @@ RotationResult compactAndRotate(const CompactFn& compact)
         if (use)
             compacted.ok = use(mdb, fresh);
         else
-            compacted = dbCompactMarked(mdb, fresh, mark);
+            compacted = dbCompactMarked(mdb, fresh, exitId);
         compactFault = watch.fault();
     }
     DB_Close_All();
@@ -361,19 +477,26 @@ RotationResult compactAndRotate(const CompactFn& compact)
         return undo(FileFailed(result, fresh));
     if (step)
         step("compacted");
-    // The database that becomes the backup carries this exit's mark too.
+    // The database that becomes the backup carries this exit as its last. Should a later
+    // step fail, the identity stays in its history: the compacted copy left behind, the
+    // only other file with it, is then an earlier state of the database, which the next
+    // exit removes.
     {
         DbFaultWatch watch;
-        const DbStepResult written = WriteMark(mdb, mark);
+        const DbStepResult written = AddExit(mdb, exitId);
         if (!written)
             return undo(Failed(written.reason, result, watch.fault(), mdb));
     }
-    marked = true;
     if (step)
         step("marked");
-    if (!PlaceBackup(mdb, bak, step) || !dbSyncFolder())
+    if (!PlaceBackup(mdb, bak, step))
         return undo(FileFailed(result, bak));
+    // From here on the backup is the database as it is at this exit: a failure is told
+    // as such, never undone as though it were not.
     result.backupUnchanged = false;
+    result.backupPlaced = true;
+    if (!dbSyncFolder())
+        return FileFailed(result, bak);
     if (step)
         step("backup placed");
     if (!dbRenameOver(fresh, mdb) || (linked && !dbSyncPath(QFileInfo(mdb).absolutePath())))

@@ -46,29 +46,38 @@ inline bool dbKeyMayOpen(DbFileState state)
 }
 
 // What a database file holds, as a box tells the user: the last draw and the number of
-// stored predictions; and its exit mark, the number of the exit that last wrote it (see
-// the table of moments in db_rotation.cpp). Deleting draws or predictions changes no mark.
+// stored predictions; and its exit history (see the table of moments in db_rotation.cpp):
+// how many exits it holds and the identity of the exit that wrote the file last.
+// Deleting draws or predictions changes no history.
 struct DbHoldings {
     bool read = false;          // the file opened with the key of the settings
     qint64 lastDraw = 0;        // 0: no draw
     qint64 draws = 0;           // rows of past_data
     qint64 predictions = 0;     // rows of result_data
-    std::optional<qint64> mark;  // none: a file of an earlier version, or one no exit has marked
+    qint64 exits = 0;           // rows of exit_history
+    // The newest exit of its history; none: a file of an earlier version, or a database
+    // that no exit has written yet.
+    std::optional<qint64> lastExit;
 };
 DbHoldings dbHoldings(const QString& path);
 
-// The exit marks take `database` for an older copy than `backup`: the backup carries a
-// higher mark. A database without a mark is left to what it lacks (true); a marked one
-// is never older than a backup without a mark.
-bool dbMarksSayOlder(const DbHoldings& database, const DbHoldings& backup);
+// The exit history of the database at `database` holds the exit `exit`: the file that
+// exit wrote is an earlier state of the database. False for no exit.
+bool dbDescendsFrom(const QString& database, std::optional<qint64> exit);
 
 // What one database file holds that another lacks or holds otherwise: a draw whose row
 // is missing or differs (its date, numbers, bonus or set ball), and stored predictions
-// (combinations of a draw) that the other does not hold, counted by draw.
+// (combinations of a draw) that the other does not hold, counted by draw; those of a draw
+// after the last draw of both files (the coming draw's, which the user can enter again
+// with ６ and セット) also with their numbers.
 struct DbLacks {
     bool read = false;  // both files opened with the key of the settings
     std::vector<qint64> draws;                           // draw numbers, ascending
     std::vector<std::pair<qint64, qint64>> predictions;  // (draw, combinations), ascending by draw
+    qint64 lastDrawn = 0;  // the last draw of either file: predictions up to it are past records
+    // The combinations of predictions of a draw after lastDrawn, as the prediction list
+    // shows them (01-02-03-04-05-06), by draw and in the order of the list.
+    std::vector<std::pair<qint64, QString>> coming;
     bool any() const { return !draws.empty() || !predictions.empty(); }
 };
 // What `database` lacks of `file` (`database` empty or missing: everything `file` holds).
@@ -87,20 +96,22 @@ struct RotationResult {
     QString errSqlFailure;
     // A failure left Ruzi_Tessen.bak as an earlier exit made it.
     bool backupUnchanged = false;
+    // A failure came after the new backup was in place: Ruzi_Tessen.bak is the database
+    // as it was at this exit, and the database was not compacted.
+    bool backupPlaced = false;
     // A backup that was no usable database, or one that held draws or predictions the
-    // database lacks (backupNewer), kept aside under this name before the new backup
+    // database lacks (backupHoldsMore), kept aside under this name before the new backup
     // took its place.
     QString backupKeptAside;
     // Such a backup that could not be kept aside: nothing was compacted or rotated, so
     // that it stays as it is.
     QString backupNotKeptAside;
     DbFileState backupState = DbFileState::Complete;  // of the backup found, when one of the two is set
-    // The backup found was complete and newer than the database: its exit mark was higher
-    // (byMark), or, for a database without a mark, it held draws or predictions that the
-    // database lacks.
-    bool backupNewer = false;
-    bool byMark = false;
-    // For a newer backup: what it and the database held, as the exit found them, what
+    // The backup found was complete, outside the database's history and not the one the
+    // start judged, and held draws or predictions that the database lacks or holds
+    // otherwise (a file put in its place while the program ran).
+    bool backupHoldsMore = false;
+    // For such a backup: what it and the database held, as the exit found them, what
     // the database lacks of it, and whether it holds everything the database holds (only
     // then is putting it in place advice that costs nothing).
     DbHoldings backupHolds;
@@ -110,20 +121,30 @@ struct RotationResult {
     explicit operator bool() const { return ok; }
 };
 
+// A file's place on disk and its last change: a later stamp equal to it means the same
+// file, neither replaced nor written in between.
+struct DbFileStamp {
+    qint64 device = 0;
+    qint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const DbFileStamp&) const = default;
+};
+std::optional<DbFileStamp> dbFileStamp(const QString& path);
+
 // 0. a Ruzi_Tessen.bak that is no usable database (and not the database under a second
-// name), or one newer than the database (the database an older copy of itself: the
-// backup's exit mark is higher and it holds something the database lacks or holds
-// otherwise; a database without a mark is judged by that alone), is kept aside under a
-// second name (dbKeepCopyAside), noted first (dbNoteUntold), so that it keeps its own name
-// until the new backup replaces it; when it cannot be, nothing else is done; a failure
-// of a later step before the new backup is in place removes that second name again;
-// 1. a leftover Ruzi_Tessen_New.mdb is deleted; 2. the database is compacted into it
-// (synced to disk), with the exit mark one higher than the database's and the backup's,
-// and given the database's mode; 3. the same mark is written into the database, so that
-// the backup made of it carries the mark of this exit (put back when a later step fails);
-// 4. Ruzi_Tessen.bak is replaced by the database as it is now (a hard link, or a synced
-// copy where the file system has none); 5. the compacted file replaces Ruzi_Tessen.mdb in
-// one rename. A Ruzi_Tessen.mdb that is a symbolic link stays one: the compacted file is
+// name), or a complete one that is neither in the database's history nor the file the
+// start judged (`judgedBackup`, still unchanged) and holds something the database lacks
+// or holds otherwise, is kept aside under a second name (dbKeepCopyAside), noted first
+// (dbNoteUntold), so that it keeps its own name until the new backup replaces it; when it
+// cannot be (the note included), nothing else is done; a failure of a later step before
+// the new backup is in place removes that second name again; 1. a leftover
+// Ruzi_Tessen_New.mdb is deleted (the start has judged it); 2. the database is compacted
+// into it (synced to disk), with this exit's new identity added to its history, and
+// given the database's mode; 3. the same identity is added to the database's history, so
+// that the backup made of it carries this exit as its last; 4. Ruzi_Tessen.bak is
+// replaced by the database as it is now (a hard link, or a synced copy where the file
+// system has none); 5. the compacted file replaces Ruzi_Tessen.mdb in one rename. A Ruzi_Tessen.mdb that is a symbolic link stays one: the compacted file is
 // written beside the file it points to (as Ruzi_Tessen_New.mdb there) and replaces that
 // file; the backup stays in the program folder (a hard link to that file, or a copy of
 // it on another drive). Closes the shared connections first. Not ok when a step failed;
@@ -132,15 +153,42 @@ struct RotationResult {
 // or the system error, with the step) goes to the log (category "ruzi.db.rotation") and to
 // Err_SQL.txt, and what the caller tells the user comes back in the result (a failed
 // write of Err_SQL.txt too).
-RotationResult compactAndRotate(const CompactFn& compact = {});
+RotationResult compactAndRotate(const CompactFn& compact = {},
+                                const std::optional<DbFileStamp>& judgedBackup = std::nullopt);
 
-// The start's mark of a database without one (of an earlier version, or made new), given
-// before the user changes anything: the backup's mark (0 when it has none), so that the
-// two mean one moment and the user's own deletions in this run raise nothing at the
-// exit. A database that lacks something a complete backup holds (an older copy put in
-// place) stays without a mark: its exit judges it by what it lacks. Nothing when the
-// database carries a mark already; false when the mark could not be written.
-bool dbMarkAtStart();
+// A complete file that a later exit would replace or remove, judged at the start because
+// it is outside the database's history: it held something the database lacks or holds
+// otherwise, and was kept aside.
+struct DbJudged {
+    QString from;    // the file as found: Ruzi_Tessen.bak or a compaction copy
+    QString keptAs;  // the name it is kept aside under; empty: it could not be, and keeps its name
+    DbHoldings holds;
+    DbHoldings databaseHolds;
+    DbLacks databaseLacks;  // what the database lacks of it
+    bool holdsAll = false;  // it holds everything the database holds
+};
+// What the start's judgement did, so that the user is told at once and the exit knows
+// what was judged.
+struct DbStartJudgement {
+    std::vector<DbJudged> kept;  // in the order judged: the compaction copy, then the backup
+    // The backup as the start judged it (in the history, taken into it, or kept aside):
+    // the exit of this run replaces it without comparing while it is this same file.
+    std::optional<DbFileStamp> backup;
+    // A compaction copy that holds more could not be kept aside: the exit, which deletes
+    // a leftover copy, must not compact in this run.
+    bool copyAtRisk = false;
+};
+// Judges, before the user changes anything, every other complete file that a later exit
+// would replace or remove: Ruzi_Tessen.bak when it is not the database under a second
+// name, and a Ruzi_Tessen_New.mdb left by an exit that was cut off (beside the file a
+// link leads to). A file whose last exit is in the database's history is an earlier state
+// of it and needs nothing. Any other is compared by content: one that holds a row the
+// database lacks or holds otherwise is kept aside (noted first; the backup under a second
+// name, so that it keeps its own until the exit replaces it; the copy renamed), unless it
+// is kept aside already; one that holds nothing more gives the database its history (the
+// kept file put in place as advised, a copy that lacks nothing, a file of an earlier
+// version: one rule for all three). Shows nothing.
+DbStartJudgement dbJudgeAtStart();
 
 // The file a database path leads to: the path itself, or, for a symbolic link, the file
 // it points to (through every link), whether or not that file exists.
@@ -151,7 +199,9 @@ QString dbLinkTarget(const QString& path);
 void SetCompactForTest(CompactFn compact);
 // Tests: called by compactAndRotate after each of its steps with the step's name
 // ("noted", "kept aside", "compacted", "marked", "backup linked", "backup placed",
-// "renamed"), and by recoverDatabaseFiles in a restore with "noted" (the restore noted, no file touched),
+// "renamed"), by dbJudgeAtStart with "judge noted" (a keep-aside noted, no file touched)
+// and "judge kept" (the file kept aside, the database's history as it was), and by
+// recoverDatabaseFiles in a restore with "noted" (the restore noted, no file touched),
 // "copied" (the backup's copy whole under its temporary name) and "restored" (the
 // database back), so that a test can end the process there as a kill would.
 void SetRotationStepHookForTest(std::function<void(const char* step)> hook);
@@ -171,7 +221,7 @@ struct DbKeptFile {
 // The complete files kept aside in the database's folder that hold something `database`
 // lacks or holds otherwise (`database` empty: any that holds a draw or a prediction), the
 // one that holds the most first: the most draws, then predictions, the last draw, the
-// exit mark and the time it was written. Checks each in full: for a start that has
+// exits of its history and the time it was written. Checks each in full: for a start that has
 // something to say anyway.
 std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database);
 
@@ -245,17 +295,17 @@ QString dbUsableKeptAside();
 // (Ruzi_Tessen.untold) from just before its last file step until the user has answered
 // its box, so that a start after a kill can tell it.
 struct DbUntold {
-    DbRecoveryReport restore;  // restore.restoredFrom: a start put the database back
-    RotationResult exit;       // exit.backupKeptAside: an exit kept the backup aside
+    DbRecoveryReport restore;     // restore.restoredFrom: a start put the database back
+    RotationResult exit;          // exit.backupKeptAside: an exit kept the backup aside
+    std::vector<DbJudged> judged;  // files a start's judgement kept aside
 };
 // The note's file, Ruzi_Tessen.untold beside the database's name.
 QString dbUntoldPath();
 // Notes `untold` (replacing what was noted); false when it could not be written.
 bool dbNoteUntold(const DbUntold& untold);
 // What a start or an exit that was cut off before its box was answered left untold, as
-// far as it still holds: a restore whose database is in place, a kept file that is not
-// the backup itself (one that still is, left by an exit cut off before the new backup
-// was in place, is removed: the backup keeps its name). Nothing when all was told.
+// far as it still holds: a restore whose database is in place, a kept file that exists,
+// with what it and the database hold now. Nothing when all was told.
 std::optional<DbUntold> dbUntold();
 // The user has been told: the note is removed.
 void dbClearUntold();

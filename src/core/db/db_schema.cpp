@@ -164,10 +164,18 @@ const std::vector<SchemaStep>& dbSchemaSteps()
         // counts find all they need in it instead of looking up each draw in the table.
         {3,
          {QStringLiteral("DROP INDEX IF EXISTS past_data_newest"), QStringLiteral("CREATE INDEX ") + NewestIndexBody()}},
-        // Step 4: the exit mark, a number that every exit's compaction raises in the file
-        // it puts in place (see dbExitMark). The table comes without a row: a file that
-        // has not been through an exit since carries no mark.
+        // Step 4: the exit mark, a number that every exit's compaction raised in the file
+        // it put in place; step 5 drops it again.
         {4, {QStringLiteral("CREATE TABLE IF NOT EXISTS exit_mark (Mark INTEGER NOT NULL)")}},
+        // Step 5: the exit history, one row per exit that wrote this file or one it
+        // descends from: an identity no other database's exit has (see the table of
+        // moments in db_rotation.cpp), in the order the file met them. It replaces the
+        // exit mark, a count, which ordered the exits of one database but could not tell
+        // whether a file descends from another.
+        {5,
+         {QStringLiteral("DROP TABLE IF EXISTS exit_mark"),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS exit_history (Seq INTEGER PRIMARY KEY, "
+                         "Exit_Id INTEGER NOT NULL UNIQUE)")}},
     };
     return steps;
 }

@@ -48,7 +48,9 @@ QByteArray Lines(const DbUntold& u)
     if (!u.exit.backupKeptAside.isEmpty())
         lines << QStringLiteral("kept") + kTab + Named(u.exit.backupKeptAside) + kTab +
                      QString::number(static_cast<int>(u.exit.backupState)) + kTab +
-                     QString::number(u.exit.backupNewer ? 1 : 0) + kTab + QString::number(u.exit.byMark ? 1 : 0);
+                     QString::number(u.exit.backupHoldsMore ? 1 : 0);
+    for (const DbJudged& j : u.judged)
+        lines << QStringLiteral("judged") + kTab + Named(j.from) + kTab + Named(j.keptAs);
     return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
 }
 
@@ -85,11 +87,15 @@ std::optional<DbUntold> dbUntold()
             u.restore.restoredFrom = Found(p[1]);
         } else if (p.size() == 4 && p[0] == QLatin1String("unused")) {
             u.restore.unused.push_back({Found(p[1]), Found(p[2]), static_cast<DbFileState>(p[3].toInt())});
-        } else if (p.size() == 5 && p[0] == QLatin1String("kept")) {
+        } else if (p.size() == 4 && p[0] == QLatin1String("kept")) {
             u.exit.backupKeptAside = Found(p[1]);
             u.exit.backupState = static_cast<DbFileState>(p[2].toInt());
-            u.exit.backupNewer = p[3] == QLatin1String("1");
-            u.exit.byMark = p[4] == QLatin1String("1");
+            u.exit.backupHoldsMore = p[3] == QLatin1String("1");
+        } else if (p.size() == 3 && p[0] == QLatin1String("judged")) {
+            DbJudged j;
+            j.from = Found(p[1]);
+            j.keptAs = Found(p[2]);
+            u.judged.push_back(j);
         }
     }
     // A restore cut off before its database was in place is done again by this start,
@@ -97,31 +103,31 @@ std::optional<DbUntold> dbUntold()
     if (QFileInfo(mdb).size() <= 0)
         u.restore = DbRecoveryReport();
     u.restore.databaseMissing = !u.restore.restoredFrom.isEmpty();
+    // A keep-aside cut off before its file was made: nothing to tell (the next exit or
+    // start decides again). A kept file that is there stays and is told, with what it
+    // and the database hold now: the user may have followed its advice already.
     const QString kept = u.exit.backupKeptAside;
-    // An exit cut off before its new backup was in place: the backup still has its name.
-    // Where the next exit keeps it again (the exit never made the second name, or had not
-    // yet marked the database), the second name goes. Once the database carries that
-    // exit's mark, no later exit would: the kept file stays and is told.
-    const auto keptAgainByTheNextExit = [&] {
-        return !u.exit.backupNewer || dbMarksSayOlder(dbHoldings(mdb), dbHoldings(kept));
-    };
-    if (!kept.isEmpty() &&
-        (!QFileInfo::exists(kept) || (dbSameFile(kept, dbBakPath()) && keptAgainByTheNextExit()))) {
-        if (QFileInfo::exists(kept) && QFile::remove(kept))
-            dbSyncFolder();
-        qCWarning(lcUntold) << "the second name" << kept << "of the backup is not needed";
+    if (!kept.isEmpty() && !QFileInfo::exists(kept)) {
+        qCWarning(lcUntold) << "the kept file" << kept << "was never made";
         u.exit = RotationResult();
     }
     if (!u.exit.backupKeptAside.isEmpty()) {
         u.exit.ok = true;
-        if (u.exit.backupNewer) {
+        if (u.exit.backupHoldsMore) {
             u.exit.backupHolds = dbHoldings(kept);
             u.exit.databaseHolds = dbHoldings(mdb);
             u.exit.databaseLacks = dbLacks(kept, mdb);
             u.exit.backupHoldsAll = !dbLacks(mdb, kept).any();
         }
     }
-    if (u.restore.restoredFrom.isEmpty() && u.exit.backupKeptAside.isEmpty())
+    std::erase_if(u.judged, [](const DbJudged& j) { return j.keptAs.isEmpty() || !QFileInfo::exists(j.keptAs); });
+    for (DbJudged& j : u.judged) {
+        j.holds = dbHoldings(j.keptAs);
+        j.databaseHolds = dbHoldings(mdb);
+        j.databaseLacks = dbLacks(j.keptAs, mdb);
+        j.holdsAll = !dbLacks(mdb, j.keptAs).any();
+    }
+    if (u.restore.restoredFrom.isEmpty() && u.exit.backupKeptAside.isEmpty() && u.judged.empty())
         return std::nullopt;
     return u;
 }

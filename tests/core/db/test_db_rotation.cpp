@@ -111,14 +111,15 @@ protected:
         f = {plain, noTable, noVersion, wrongPage, encrypted};
     }
     // The backup holds what the database held before the exit (`before`), row for row,
-    // with the mark of that exit.
+    // with that exit as its last.
     void expectBackupIsTheDatabaseAsItWas(const QByteArray& before)
     {
         const QString was = tmpPath() + "/was.mdb";
         writeFile(was, before);
         EXPECT_FALSE(dbLacks(was, dbBakPath()).any());
         EXPECT_FALSE(dbLacks(dbBakPath(), was).any());
-        EXPECT_EQ(dbHoldings(dbBakPath()).mark, 1);
+        EXPECT_EQ(dbHoldings(dbBakPath()).exits, 1);
+        EXPECT_TRUE(dbHoldings(dbBakPath()).lastExit);
         QFile::remove(was);
     }
     static QStringList namesStartingWith(const QString& prefix)
@@ -522,7 +523,7 @@ TEST_F(DbRotation, EachKindOfUnusableBackupIsKeptAsideAndTheExitRotates)
         const RotationResult r = compactAndRotate();
         EXPECT_TRUE(r) << r.reason.toStdString();
         EXPECT_EQ(r.backupState, c.state);
-        EXPECT_FALSE(r.backupNewer);
+        EXPECT_FALSE(r.backupHoldsMore);
         const QStringList aside = namesStartingWith("Ruzi_Tessen.bak.unused-");
         ASSERT_EQ(aside.size(), 1);
         EXPECT_EQ(r.backupKeptAside, App_Path + aside[0]);
@@ -585,7 +586,7 @@ TEST_F(DbRotation, ABackupHoldingWhatTheDatabaseLacksIsKeptAsideFirst)
         const RotationResult r = compactAndRotate();
         Now_Time = 1;
         EXPECT_TRUE(r) << r.reason.toStdString();
-        EXPECT_EQ(r.backupNewer, c.keptAside);
+        EXPECT_EQ(r.backupHoldsMore, c.keptAside);
         const QStringList aside = namesStartingWith("Ruzi_Tessen.bak.unused-");
         ASSERT_EQ(aside.size(), c.keptAside ? 1 : 0);
         EXPECT_EQ(r.backupKeptAside, c.keptAside ? App_Path + aside[0] : QString());
@@ -598,12 +599,12 @@ TEST_F(DbRotation, ABackupHoldingWhatTheDatabaseLacksIsKeptAsideFirst)
     }
 }
 
-// The exits of a user's folder, one after another: each puts a database in place whose
-// exit mark is one higher than the database's and the backup's. A deletion of the
-// user's own changes no mark and raises nothing; an older copy of the database put in
-// place is told by its lower mark, whatever it lacks, and once the user has chosen
-// (following the box or not) the next exit is quiet.
-TEST_F(DbRotation, TheExitMarkTellsAnOlderCopyPutInPlaceFromADeletion)
+// The exits of a user's folder, one after another: each adds its identity to the
+// database it puts in place and to the backup. A deletion of the user's own leaves the
+// backup in the database's history and raises nothing; a backup outside the history (an
+// older copy of the database put in place with no start to judge it) is compared, and
+// once the user has chosen (following the box or not) the next exit is quiet.
+TEST_F(DbRotation, TheExitHistoryTellsAnOlderCopyPutInPlaceFromADeletion)
 {
     const auto exec = [](const char* sql) {
         DbConnection cn;
@@ -616,19 +617,21 @@ TEST_F(DbRotation, TheExitMarkTellsAnOlderCopyPutInPlaceFromADeletion)
         const QStringList kept = namesStartingWith("Ruzi_Tessen.bak.unused-");
         const RotationResult r = compactAndRotate();
         EXPECT_TRUE(r) << r.reason.toStdString();
-        EXPECT_FALSE(r.backupNewer);
+        EXPECT_FALSE(r.backupHoldsMore);
         EXPECT_EQ(namesStartingWith("Ruzi_Tessen.bak.unused-"), kept);
     };
     makeDatabase(3);
-    EXPECT_FALSE(dbHoldings(DB_Path()).mark);  // no exit yet
+    EXPECT_FALSE(dbHoldings(DB_Path()).lastExit);  // no exit yet
     exitQuietly();
-    EXPECT_EQ(dbHoldings(DB_Path()).mark, 1);
+    EXPECT_EQ(dbHoldings(DB_Path()).exits, 1);
     const QByteArray firstExit = readFile(DB_Path());
     exec("INSERT INTO past_data (Time_No) VALUES (4)");
     exitQuietly();
     exitQuietly();
-    EXPECT_EQ(dbHoldings(DB_Path()).mark, 3);
-    EXPECT_EQ(dbHoldings(dbBakPath()).mark, 3);  // the mark of the exit that made it
+    EXPECT_EQ(dbHoldings(DB_Path()).exits, 3);
+    // The backup's last exit is the one that made it, the database's last too.
+    EXPECT_EQ(dbHoldings(dbBakPath()).lastExit, dbHoldings(DB_Path()).lastExit);
+    EXPECT_TRUE(dbDescendsFrom(DB_Path(), dbHoldings(dbBakPath()).lastExit));
     // Deletions: the backup holds what the database lacks, and the exit says nothing.
     exec("DELETE FROM past_data WHERE Time_No = 4");
     exitQuietly();
@@ -643,7 +646,8 @@ TEST_F(DbRotation, TheExitMarkTellsAnOlderCopyPutInPlaceFromADeletion)
     // One exit later the backup is that copy: a deletion again raises nothing.
     exec("DELETE FROM past_data WHERE Time_No = 1");
     exitQuietly();
-    // Draws entered, two exits, then the older copy put in place: its mark is lower.
+    // Draws entered, two exits, then the older copy put in place: the backup is outside
+    // its history.
     exec("INSERT INTO past_data (Time_No) VALUES (1), (5), (6)");
     exec("DELETE FROM past_data WHERE Time_No = 2");
     exitQuietly();
@@ -653,8 +657,7 @@ TEST_F(DbRotation, TheExitMarkTellsAnOlderCopyPutInPlaceFromADeletion)
     writeFile(DB_Path(), firstExit);
     const RotationResult r = compactAndRotate();
     ASSERT_TRUE(r) << r.reason.toStdString();
-    EXPECT_TRUE(r.backupNewer);
-    EXPECT_TRUE(r.byMark);
+    EXPECT_TRUE(r.backupHoldsMore);
     EXPECT_EQ(readFile(r.backupKeptAside), newer);
     EXPECT_EQ(r.backupHolds.lastDraw, 6);
     EXPECT_EQ(r.backupHolds.draws, 4);
@@ -680,20 +683,19 @@ TEST_F(DbRotation, TheExitMarkTellsAnOlderCopyPutInPlaceFromADeletion)
     }
 }
 
-// A database of an earlier version carries no mark: what it lacks decides once, and the
-// exits after it go by the marks.
-TEST_F(DbRotation, AnUnmarkedDatabaseIsJudgedByWhatItLacksOnce)
+// Files of an earlier version carry no history: what the database lacks decides once,
+// and the exits after it go by the history.
+TEST_F(DbRotation, FilesWithoutAHistoryAreJudgedByWhatTheyHoldOnce)
 {
     makeDatabase(4);
     ASSERT_TRUE(QFile::rename(DB_Path(), dbBakPath()));
-    makeDatabase(3);  // lacks draw 4 of the backup; neither carries a mark
+    makeDatabase(3);  // lacks draw 4 of the backup; neither has a history
     RotationResult r = compactAndRotate();
     ASSERT_TRUE(r) << r.reason.toStdString();
-    EXPECT_TRUE(r.backupNewer);
-    EXPECT_FALSE(r.byMark);
-    EXPECT_EQ(dbHoldings(DB_Path()).mark, 1);
-    EXPECT_EQ(dbHoldings(dbBakPath()).mark, 1);
-    // A deletion before the next exit: the two marks mean one moment.
+    EXPECT_TRUE(r.backupHoldsMore);
+    EXPECT_EQ(dbHoldings(DB_Path()).exits, 1);
+    EXPECT_EQ(dbHoldings(dbBakPath()).lastExit, dbHoldings(DB_Path()).lastExit);
+    // A deletion before the next exit: the backup is in the database's history.
     DbConnection cn;
     ASSERT_TRUE(DB_Connect(cn, DB_Path()));
     ASSERT_TRUE(DB_SQL_Exec(cn, "DELETE FROM past_data WHERE Time_No = 3", "x"));
@@ -701,7 +703,7 @@ TEST_F(DbRotation, AnUnmarkedDatabaseIsJudgedByWhatItLacksOnce)
     DB_Close_All();
     r = compactAndRotate();
     ASSERT_TRUE(r) << r.reason.toStdString();
-    EXPECT_FALSE(r.backupNewer);
+    EXPECT_FALSE(r.backupHoldsMore);
     EXPECT_EQ(namesStartingWith("Ruzi_Tessen.bak.unused-").size(), 1);  // the first exit's only
 }
 
@@ -734,7 +736,7 @@ TEST_F(DbRotation, ANewerBackupKeepsItsNameUntilTheNewBackupIsInPlace)
     // With room, the next exit keeps it aside and puts the new backup in place.
     r = compactAndRotate();
     ASSERT_TRUE(r) << r.reason.toStdString();
-    EXPECT_TRUE(r.backupNewer);
+    EXPECT_TRUE(r.backupHoldsMore);
     EXPECT_EQ(readFile(r.backupKeptAside), backup);
     EXPECT_FALSE(dbSameFile(r.backupKeptAside, dbBakPath()));
     EXPECT_EQ(draws(), 2);
@@ -752,7 +754,7 @@ TEST_F(DbRotation, ANewerBackupThatCannotBeKeptAsideStopsTheExit)
     const RotationResult r = compactAndRotate();
     SetRenameFaultForTest({});
     EXPECT_FALSE(r);
-    EXPECT_TRUE(r.backupNewer);
+    EXPECT_TRUE(r.backupHoldsMore);
     EXPECT_EQ(r.backupNotKeptAside, bak);
     EXPECT_EQ(readFile(bak), backup);
     EXPECT_EQ(readFile(DB_Path()), database);
@@ -785,7 +787,8 @@ TEST_F(DbRotation, ADatabaseReachedThroughALinkIsCompactedWhereTheLinkPoints)
     // The backup is a file of its own in the program folder, as the database was.
     EXPECT_FALSE(QFileInfo(dbBakPath()).isSymLink());
     expectBackupIsTheDatabaseAsItWas(before);
-    EXPECT_EQ(dbHoldings(DB_Path()).mark, 1);
+    EXPECT_EQ(dbHoldings(DB_Path()).exits, 1);
+    EXPECT_TRUE(dbDescendsFrom(DB_Path(), dbHoldings(dbBakPath()).lastExit));
     EXPECT_EQ(draws(), 4);
     // What is written through the link lands in the file, and the next exit keeps it.
     {

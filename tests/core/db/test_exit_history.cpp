@@ -1,0 +1,369 @@
+// The exit history, moment by moment, through real files: each row of the table beside
+// compactAndRotate is a moment of a user's folder, then a start (the repair and the
+// judgement), an ordinary deletion in that run, and its exit. Each row says which file the
+// start keeps aside, and checks that no row of a file that the exit replaces or removes is
+// lost: it is in the database or in a kept file. The user's own deletion never makes the
+// exit keep anything.
+#include "core/db/db_files.h"
+#include "core/db/db_handle.h"
+#include "core/db/db_rotation.h"
+#include "core/db/db_test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <map>
+
+namespace ruzi::test {
+namespace {
+
+class ExitHistory : public DbTest {
+protected:
+    void TearDown() override
+    {
+        SetCompactHookForTest({});
+        SetRotationStepHookForTest({});
+        SetRenameFaultForTest({});
+        DbTest::TearDown();
+    }
+    static void exec(const QString& path, const QString& sql)
+    {
+        DB_Close_All();
+        sqlite3* db = DbOpenKeyed(path, QByteArray(), false);
+        ASSERT_NE(db, nullptr);
+        EXPECT_TRUE(DbExecAll(db, sql.toUtf8())) << sql.toStdString();
+        sqlite3_close(db);
+    }
+    // A history of `exits` random identities, as another machine's exits would leave it.
+    static QString otherMachinesHistory(int exits)
+    {
+        QString sql = QStringLiteral("DELETE FROM exit_history;");
+        for (int i = 0; i < exits; ++i)
+            sql += QStringLiteral("INSERT INTO exit_history (Exit_Id) VALUES (%1);")
+                       .arg(static_cast<qint64>(QRandomGenerator::global()->generate64() >> 1));
+        return sql;
+    }
+    static QStringList keptFiles()
+    {
+        return QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files, QDir::Name);
+    }
+    // The database and backup files of the folder, as bytes.
+    using Folder = std::map<QString, QByteArray>;
+    static Folder folder()
+    {
+        DB_Close_All();
+        Folder f;
+        for (const QString& path : {DB_Path(), dbBakPath(), dbNewPath()})
+            if (QFile::exists(path))
+                f[path] = readFile(path);
+        return f;
+    }
+    static void putBack(const Folder& f)
+    {
+        DB_Close_All();
+        for (const QString& name : QDir(App_Path).entryList(QDir::Files))
+            if (name.startsWith(QLatin1String("Ruzi_Tessen")))
+                QFile::remove(App_Path + name);
+        for (const auto& [path, bytes] : f)
+            writeFile(path, bytes);
+    }
+    // An exit whose process ends at `step`, as a kill would end it: the folder as it was
+    // on disk then.
+    static void exitKilledAt(const char* step)
+    {
+        Folder atKill;
+        const QByteArray at(step);
+        SetRotationStepHookForTest([&](const char* reached) {
+            if (at == reached)
+                atKill = folder();
+        });
+        compactAndRotate();
+        SetRotationStepHookForTest({});
+        ASSERT_FALSE(atKill.empty()) << step;
+        putBack(atKill);
+    }
+    static void exitOk()
+    {
+        const RotationResult r = compactAndRotate();
+        EXPECT_TRUE(r) << r.reason.toStdString();
+    }
+    // A start of the program as far as the files go: the repair, then the judgement.
+    static DbStartJudgement startFiles()
+    {
+        recoverDatabaseFiles();
+        return dbJudgeAtStart();
+    }
+};
+
+TEST_F(ExitHistory, EachMomentIsJudgedAtTheStartAndTheExitAfterADeletionIsQuiet)
+{
+    // The folder before each moment: draws 1 to 4 after two exits.
+    {
+        DbConnection cn;
+        createAndConnect(cn);
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
+        cn.close();
+    }
+    exitOk();
+    exec(DB_Path(), "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)");
+    exitOk();
+    const Folder before = folder();
+    const QString mdb = DB_Path();
+    const QString bak = dbBakPath();
+    const QString copy = dbNewPath();
+    // Another machine's database: the same draws 1 to 4, its own draw 5 and exits; this
+    // machine then enters its draw 5 and exits.
+    const auto anotherMachinesCopyPutInPlace = [&](int exits) {
+        const QByteArray other = [&] {
+            exec(mdb, "INSERT INTO past_data (Time_No, TNo1, SetBall) VALUES (5, 12, 'E')");
+            exec(mdb, otherMachinesHistory(exits));
+            const QByteArray bytes = readFile(mdb);
+            putBack(before);
+            return bytes;
+        }();
+        exec(mdb, "INSERT INTO past_data (Time_No, TNo1, SetBall) VALUES (5, 11, 'B')");
+        exec(mdb, "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                  "VALUES (6, 1, 1, 2, 3, 4, 5, 6)");
+        exitOk();
+        writeFile(mdb, other);
+    };
+
+    enum class Keeps { Nothing, Backup, Copy };
+    struct Row {
+        const char* moment;
+        std::function<void()> happen;
+        Keeps start;
+    };
+    const std::vector<Row> rows = {
+        {"a run of the program: a draw entered, another deleted",
+         [&] {
+             exec(mdb, "INSERT INTO past_data (Time_No) VALUES (5)");
+             exec(mdb, "DELETE FROM past_data WHERE Time_No = 1");
+         },
+         Keeps::Nothing},
+        {"an exit", [&] { exitOk(); }, Keeps::Nothing},
+        {"an exit whose compaction fails (a full disk)",
+         [&] {
+             SetCompactHookForTest([](sqlite3* h, const char* step) {
+                 if (QByteArrayView(step) == "attached")
+                     sqlite3_exec(h, "PRAGMA ruzi_compact.max_page_count = 2", nullptr, nullptr, nullptr);
+             });
+             EXPECT_FALSE(compactAndRotate());
+             SetCompactHookForTest({});
+         },
+         Keeps::Nothing},
+        {"an exit whose backup cannot be placed after the database was marked",
+         [&] {
+             SetRenameFaultForTest([bak](const QString&, const QString& to) { return to == bak ? EIO : 0; });
+             EXPECT_FALSE(compactAndRotate());
+             SetRenameFaultForTest({});
+         },
+         Keeps::Nothing},
+        {"an exit killed after its compaction", [&] { exitKilledAt("compacted"); }, Keeps::Nothing},
+        {"an exit killed after marking the database", [&] { exitKilledAt("marked"); }, Keeps::Nothing},
+        {"an exit killed after the backup was placed", [&] { exitKilledAt("backup placed"); }, Keeps::Nothing},
+        {"a start that restores from the backup", [&] { QFile::remove(mdb); }, Keeps::Nothing},
+        {"a start that restores from the compacted copy of an exit killed after marking",
+         [&] {
+             exitKilledAt("marked");
+             QFile::remove(mdb);
+         },
+         Keeps::Nothing},
+        {"an exit with a new draw killed after its compaction, then the backup copied over the database",
+         [&] {
+             exec(mdb, "INSERT INTO past_data (Time_No, TNo1) VALUES (5, 11)");
+             exitKilledAt("compacted");
+             writeFile(mdb, readFile(bak));
+         },
+         Keeps::Copy},
+        {"the backup copied over the database",
+         [&] {
+             exec(mdb, "DELETE FROM past_data WHERE Time_No = 4");  // lost in the run, by the user's own copy
+             writeFile(mdb, readFile(bak));
+         },
+         Keeps::Nothing},
+        {"the user's copy of the database taken after closing, put back one exit later",
+         [&] {
+             const QByteArray taken = readFile(mdb);
+             exec(mdb, "INSERT INTO past_data (Time_No) VALUES (5)");
+             exitOk();
+             writeFile(mdb, taken);
+         },
+         Keeps::Backup},
+        {"the user's copy taken while the program ran, put back after the exit",
+         [&] {
+             exec(mdb, "INSERT INTO past_data (Time_No) VALUES (5)");
+             const QByteArray taken = readFile(mdb);
+             exec(mdb, "INSERT INTO past_data (Time_No) VALUES (6)");
+             exitOk();
+             writeFile(mdb, taken);
+         },
+         Keeps::Backup},
+        {"the user's copy that lacks nothing, put back one exit later",
+         [&] {
+             const QByteArray taken = readFile(mdb);
+             exec(mdb, "DELETE FROM past_data WHERE Time_No = 4");
+             exitOk();
+             writeFile(mdb, taken);
+         },
+         Keeps::Nothing},
+        {"another machine's copy with more exits put in place", [&] { anotherMachinesCopyPutInPlace(5); },
+         Keeps::Backup},
+        {"another machine's copy with as many exits put in place", [&] { anotherMachinesCopyPutInPlace(3); },
+         Keeps::Backup},
+        {"another machine's copy with fewer exits put in place", [&] { anotherMachinesCopyPutInPlace(1); },
+         Keeps::Backup},
+        {"the kept file put in place as advised",
+         [&] {
+             const QByteArray taken = readFile(mdb);
+             exec(mdb, "INSERT INTO past_data (Time_No) VALUES (5)");
+             exitOk();
+             writeFile(mdb, taken);
+             const DbStartJudgement j = startFiles();
+             ASSERT_EQ(j.kept.size(), 1u);
+             ASSERT_TRUE(j.kept[0].holdsAll);
+             // The box's two steps.
+             QFile::rename(mdb, mdb + QStringLiteral(".older"));
+             QFile::copy(j.kept[0].keptAs, mdb);
+         },
+         Keeps::Nothing},
+        {"files of an earlier version",
+         [&] {
+             exec(mdb, "DELETE FROM exit_history");
+             exec(bak, "DELETE FROM exit_history");
+         },
+         Keeps::Nothing},
+        {"files of an earlier version, the database lacking a draw of the backup",
+         [&] {
+             exec(mdb, "DELETE FROM exit_history");
+             exec(bak, "DELETE FROM exit_history");
+             exec(mdb, "DELETE FROM past_data WHERE Time_No = 4");
+         },
+         Keeps::Backup},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.moment);
+        putBack(before);
+        row.happen();
+        const QStringList keptBefore = keptFiles();
+        // What the files that the exit replaces or removes hold, as the moment left them,
+        // where the database does not descend from them (what it lacks of an earlier
+        // state of itself, the user deleted).
+        std::vector<QString> atRisk;
+        for (const QString& file : {bak, copy}) {
+            if (QFile::exists(file) && QFile::exists(mdb) && dbCheckFile(file) == DbFileState::Complete &&
+                !dbDescendsFrom(mdb, dbHoldings(file).lastExit)) {
+                atRisk.push_back(tmpPath() + QStringLiteral("/at-risk-") + QFileInfo(file).fileName());
+                writeFile(atRisk.back(), readFile(file));
+            }
+        }
+        const DbStartJudgement judged = startFiles();
+        ASSERT_EQ(judged.kept.size(), row.start == Keeps::Nothing ? 0u : 1u);
+        if (row.start != Keeps::Nothing) {
+            EXPECT_EQ(judged.kept[0].from, row.start == Keeps::Backup ? bak : copy);
+            EXPECT_TRUE(judged.kept[0].databaseLacks.any());
+            EXPECT_EQ(keptFiles().size(), keptBefore.size() + 1);
+        }
+        EXPECT_FALSE(judged.copyAtRisk);
+        // Nothing of those files is lost: the database or a kept file holds every row.
+        for (const QString& file : atRisk) {
+            if (!dbLacks(file, mdb).any())
+                continue;
+            bool held = false;
+            for (const QString& kept : keptFiles())
+                held = held || !dbLacks(file, App_Path + kept).any();
+            EXPECT_TRUE(held) << file.toStdString();
+            QFile::remove(file);
+        }
+        // An ordinary deletion in the run, then the exit: quiet.
+        exec(mdb, "DELETE FROM past_data WHERE Time_No = 2");
+        const QStringList keptAtExit = keptFiles();
+        const RotationResult exit = compactAndRotate({}, judged.backup);
+        EXPECT_TRUE(exit) << exit.reason.toStdString();
+        EXPECT_FALSE(exit.backupHoldsMore);
+        EXPECT_EQ(keptFiles(), keptAtExit);
+        // Whatever came before, the exit leaves the backup in the database's history.
+        EXPECT_TRUE(dbDescendsFrom(mdb, dbHoldings(bak).lastExit));
+        EXPECT_FALSE(QFile::exists(copy));
+        // And the start after it is quiet too.
+        EXPECT_TRUE(startFiles().kept.empty());
+        EXPECT_EQ(keptFiles(), keptAtExit);
+    }
+}
+
+// The exit replaces a backup that the database does not descend from only after
+// comparing it: one put in place while the program ran that holds more is kept aside,
+// even though the start judged the backup that was there before it.
+TEST_F(ExitHistory, ABackupPutInPlaceWhileTheProgramRanIsComparedByTheExit)
+{
+    {
+        DbConnection cn;
+        createAndConnect(cn);
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (1), (2), (3)", "x"));
+        cn.close();
+    }
+    exitOk();
+    exitOk();
+    const DbStartJudgement judged = startFiles();
+    EXPECT_TRUE(judged.kept.empty());
+    ASSERT_TRUE(judged.backup);
+    // Another database with a draw more, copied over the backup while the program runs.
+    const QByteArray database = readFile(DB_Path());
+    exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
+    exec(DB_Path(), otherMachinesHistory(2));
+    const QByteArray other = readFile(DB_Path());
+    writeFile(DB_Path(), database);
+    writeFile(dbBakPath(), other);
+    const RotationResult exit = compactAndRotate({}, judged.backup);
+    ASSERT_TRUE(exit) << exit.reason.toStdString();
+    EXPECT_TRUE(exit.backupHoldsMore);
+    EXPECT_EQ(readFile(exit.backupKeptAside), other);
+    EXPECT_EQ(exit.databaseLacks.draws, std::vector<qint64>{4});
+}
+
+// A start whose keep-aside box was cut off by a kill tells it again at the next start;
+// when the user followed the advice in between, the box says the database already holds
+// what the kept file holds, and gives no steps.
+TEST_F(ExitHistory, ABoxToldAgainAfterItsAdviceWasFollowedGivesNoSteps)
+{
+    {
+        DbConnection cn;
+        createAndConnect(cn);
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (1), (2), (3)", "x"));
+        cn.close();
+    }
+    exitOk();
+    const QByteArray taken = readFile(DB_Path());
+    exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
+    exitOk();
+    writeFile(DB_Path(), taken);
+    const DbStartJudgement judged = startFiles();
+    ASSERT_EQ(judged.kept.size(), 1u);
+    const QString kept = judged.kept[0].keptAs;
+    // The process ends with the box up: the note stays. What it tells before the advice
+    // is followed: what the database lacks.
+    auto untold = dbUntold();
+    ASSERT_TRUE(untold);
+    ASSERT_EQ(untold->judged.size(), 1u);
+    EXPECT_EQ(untold->judged[0].keptAs, kept);
+    EXPECT_EQ(untold->judged[0].databaseLacks.draws, std::vector<qint64>{4});
+    EXPECT_TRUE(untold->judged[0].holdsAll);
+    // The advice followed before the next start.
+    DB_Close_All();
+    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".older")));
+    ASSERT_TRUE(QFile::copy(kept, DB_Path()));
+    untold = dbUntold();
+    ASSERT_TRUE(untold);
+    ASSERT_EQ(untold->judged.size(), 1u);
+    EXPECT_FALSE(untold->judged[0].databaseLacks.any());
+    EXPECT_TRUE(untold->judged[0].databaseLacks.read);
+    dbClearUntold();
+    // The next start and exit: quiet, the history whole.
+    EXPECT_TRUE(startFiles().kept.empty());
+    EXPECT_TRUE(compactAndRotate());
+    EXPECT_FALSE(dbLacks(kept, DB_Path()).any());
+}
+
+}  // namespace
+}  // namespace ruzi::test
