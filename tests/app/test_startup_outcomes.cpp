@@ -844,11 +844,10 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
                               "いません。") +
                kLinkBackup;
     };
-    // The box of an exit that found the database an older copy than the backup, up to
-    // its steps, and what the two files held.
+    // The box of a start that found the backup outside the database's history, holding
+    // more, up to its steps, and what the two files held.
     const QString kOlderCopy = QStringLiteral(
-        "データベースが、バックアップファイルより前に保存したファイルに置き換わっていました！新しいバックアップを作る"
-        "前に、別名で残しました：\n");
+        "バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありました！別名で残しました：\n");
     const QString kOlderCopyHolds = QStringLiteral(
         "\n別名で残したファイル：当選数字7回分（第107回まで）、予想数字3件\n今のデータベース：当選数字4回分（第104回まで）、"
         "予想数字0件\n元に戻すには、プログラムを終了してから、次の順に行って下さい！");
@@ -870,55 +869,57 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
         bool starts;
         std::function<QString()> box;  // a failed start's box; empty: a start without one
         std::function<void()> after;   // does what the boxes say, then checks
+        QString title = QStringLiteral("起動エラー");  // of the start's box
+    };
+    // The start's box about the backup it kept aside (the one kept file), the steps as
+    // `steps` gives them.
+    const auto olderCopyBox = [&](const QString& steps) {
+        return [&, steps] { return kOlderCopy + asideOf(bak) + kOlderCopyHolds + steps; };
     };
     const std::vector<Case> cases = {
         {"an older database beside a newer backup",
          olderDatabaseBesideNewerBackup,
-         true, [] { return QString(); },
+         true,
+         olderCopyBox(QStringLiteral("\n１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
+                                     "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする")),
          [&] {
-             const QByteArray newer = readFile(bak);
-             ASSERT_TRUE(exitProgram());
              const QString aside = asideOf(bak);
              ASSERT_FALSE(aside.isEmpty());
-             ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-             EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
-             EXPECT_EQ(ui().messages[0].text.toStdString(),
-                       (kOlderCopy + aside + kOlderCopyHolds +
-                        QStringLiteral("\n１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
-                                       "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする"))
-                           .toStdString());
-             EXPECT_EQ(readFile(aside), newer);
+             const QByteArray newer = readFile(aside);
+             ui().messages.clear();
+             ASSERT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
              // As the box says, in its order.
              ASSERT_TRUE(QFile::rename(db, db + QStringLiteral(".older")));
              ASSERT_TRUE(QFile::copy(aside, db));
              startsWith(kNewer);
              EXPECT_EQ(readFile(aside), newer);
-         }},
+         },
+         QStringLiteral("バックアップ保護")},
         {"an older database through a link beside a newer backup",
          [&] {
              olderDatabaseBesideNewerBackup();
              linkTheDatabaseFromTheDrive();
          },
-         true, [] { return QString(); },
+         true,
+         // The steps name the file the link points to: the link stays.
+         olderCopyBox(QStringLiteral("\n１．今のデータベースはリンクの先のファイルです。その名前を変えて残す（例："
+                                     "Ruzi_Tessen.mdb.older）\n") +
+                      target + QStringLiteral("\n２．別名で残したファイルを、上のファイルと同じ場所に同じ名前でコピーする")),
          [&] {
-             ASSERT_TRUE(exitProgram());
              const QString aside = asideOf(bak);
              ASSERT_FALSE(aside.isEmpty());
-             ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-             // The steps name the file the link points to: the link stays.
-             EXPECT_EQ(ui().messages[0].text.toStdString(),
-                       (kOlderCopy + aside + kOlderCopyHolds +
-                        QStringLiteral("\n１．今のデータベースはリンクの先のファイルです。その名前を変えて残す（例："
-                                       "Ruzi_Tessen.mdb.older）\n") +
-                        target + QStringLiteral("\n２．別名で残したファイルを、上のファイルと同じ場所に同じ名前でコピーする"))
-                           .toStdString());
+             ui().messages.clear();
+             ASSERT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
              // As the box says, in its order.
              ASSERT_TRUE(QFile::rename(target, target + QStringLiteral(".older")));
              ASSERT_TRUE(QFile::copy(aside, target));
              startsWith(kNewer);
              EXPECT_TRUE(QFileInfo(db).isSymLink());
              EXPECT_EQ(QFileInfo(db).symLinkTarget(), target);
-         }},
+         },
+         QStringLiteral("バックアップ保護")},
         {"a link to a database elsewhere", linkTheDatabaseFromTheDrive, true, [] { return QString(); },
          [&] {
              // The user adds predictions; 終了 stores and compacts them where the link points.
@@ -1010,7 +1011,7 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
         } else {
             ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
             EXPECT_EQ(ui().messages[0].text.toStdString(), box.toStdString());
-            EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+            EXPECT_EQ(ui().messages[0].title, c.title);
             EXPECT_EQ(ui().messages[0].style, 48);
         }
         c.after();

@@ -1,9 +1,11 @@
 // Runs of a user's folder through the real program, each followed box by box: the
-// user's own deletions (削除 of a draw, 過去記録削除, an emptied list) raise nothing at
-// 終了, an older copy of the database put in place is told by its exit mark, with what
-// the kept file and the database each hold, and the next exit after the user's choice
-// is quiet. Each run ends with the history the user meant to keep, and with the
-// database then lost, the start puts that history back.
+// user's own deletions (削除 of a draw, 過去記録削除, an emptied list) raise nothing,
+// a file outside the database's history that holds more (an older copy of the database
+// put in place, another machine's copy, the backup copied over the database after a
+// cut-off exit) is kept aside and told at the start, with what the kept file and the
+// database each hold, and the lives after the user's choice are quiet. Each run ends
+// with the history the user meant to keep, and with the database then lost, the start
+// puts that history back.
 #include "app/start_outcomes.h"
 
 #include "platform/date_picker.h"
@@ -16,13 +18,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTimer>
+#include <map>
 #include <sqlite3.h>
 
 namespace ruzi::test {
 namespace {
 
-class ExitMarkRuns : public StartOutcomes {
+class ExitHistoryRuns : public StartOutcomes {
 protected:
     frmMain& window()
     {
@@ -118,47 +122,58 @@ protected:
         quietLife();
         return older;
     }
-    // `copy` put in place of the database and one life over it, `work` done in the
-    // window: its exit keeps the backup aside with one box (of the text `box` gives for
-    // the kept file, when given). Gives the kept file.
+    // A life whose start keeps a file aside with one box (of the text `box` gives for
+    // the kept file, when given), `work` done in the window, and a quiet exit. Gives the
+    // kept file.
+    QString lifeWithABox(const std::function<void()>& work, const std::function<QString(const QString&)>& box)
+    {
+        const QStringList before = keptFiles();
+        ui().messages.clear();
+        EXPECT_TRUE(start());
+        QString aside;
+        for (const QString& name : keptFiles())
+            if (!before.contains(name))
+                aside = App_Path + name;
+        EXPECT_EQ(keptFiles().size(), before.size() + 1) << keptFiles().join('|').toStdString();
+        EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        if (!ui().messages.empty()) {
+            EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
+            EXPECT_EQ(ui().messages[0].style, 48);
+            lastBox_ = ui().messages[0].text;
+            if (box) {
+                EXPECT_EQ(ui().messages[0].text.toStdString(), box(aside).toStdString());
+            }
+        }
+        ui().messages.clear();
+        if (work)
+            work();
+        ui().messages.clear();
+        EXPECT_TRUE(exitProgram());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        return aside;
+    }
+    // `copy` put in place of the database and one life over it (see lifeWithABox).
     QString lifeOver(const QByteArray& copy, const std::function<void()>& work,
                      const std::function<QString(const QString&)>& box)
     {
         DB_Close_All();
         writeFile(DB_Path(), copy);
-        ui().messages.clear();
-        EXPECT_TRUE(start());
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-        if (work)
-            work();
-        ui().messages.clear();
-        EXPECT_TRUE(exitProgram());
-        const QStringList kept = keptFiles();
-        EXPECT_EQ(kept.size(), 1) << kept.join('|').toStdString();
-        const QString aside = kept.isEmpty() ? QString() : App_Path + kept[0];
-        EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-        if (!ui().messages.empty()) {
-            EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
-            EXPECT_EQ(ui().messages[0].style, 48);
-            if (box) {
-                EXPECT_EQ(ui().messages[0].text.toStdString(), box(aside).toStdString());
-            }
-        }
-        return aside;
+        return lifeWithABox(work, box);
     }
     // The older copy of livedOnAfterAnOlderCopy put in place and one life over it.
     QString lifeOverAnOlderCopy(const std::function<void()>& work, const std::function<QString(const QString&)>& box)
     {
         return lifeOver(livedOnAfterAnOlderCopy(), work, box);
     }
-    // The exit's box about a backup newer than the database, as it names the kept file:
-    // with the two steps where the kept file holds everything the database holds, else
-    // with what to enter again (`lacks`).
+    // The start's box about a backup (or, `copy`, the compaction copy of a cut-off exit)
+    // that holds what the database lacks, as it names the kept file: with the two steps
+    // where the kept file holds everything the database holds, else with what to enter
+    // again (`lacks`).
     QString olderCopyBox(const QString& kept, const QString& keptHolds, const QString& databaseHolds,
-                         const QString& lacks = QString())
+                         const QString& lacks = QString(), bool copy = false)
     {
-        return QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに置き換わっていました！"
-                              "新しいバックアップを作る前に、別名で残しました：\n") +
+        return (copy ? QStringLiteral("前回の終了時に最適化したファイル") : QStringLiteral("バックアップファイル")) +
+               QStringLiteral("に、今のデータベースに無いか内容が違う当選数字か予想数字がありました！別名で残しました：\n") +
                kept + QStringLiteral("\n別名で残したファイル：") + keptHolds + QStringLiteral("\n今のデータベース：") +
                databaseHolds +
                (lacks.isEmpty()
@@ -169,11 +184,56 @@ protected:
                                      "ずに、次のものを今のデータベースに入力し直して下さい！") +
                           lacks);
     }
-    // Marks of an earlier version: neither file carries one.
-    void unmarked()
+    // Both files as the version before the exit history left them: an exit mark, no
+    // history.
+    void ofTheVersionBefore()
     {
-        exec(DB_Path(), "DELETE FROM exit_history");
-        exec(dbBakPath(), "DELETE FROM exit_history");
+        for (const QString& path : {DB_Path(), dbBakPath()})
+            exec(path, "DROP TABLE exit_history; CREATE TABLE exit_mark (Mark INTEGER NOT NULL); "
+                       "INSERT INTO exit_mark (Mark) VALUES (3); PRAGMA user_version = 4");
+    }
+    // The database as another machine's copy of it: draws 101 to 105 alike, its own
+    // draw 106, and `exits` exits of its own.
+    QByteArray anotherMachinesCopy(int exits)
+    {
+        DB_Close_All();
+        const QByteArray mine = readFile(DB_Path());
+        writeFile(DB_Path(), lived_);
+        exec(DB_Path(), "INSERT INTO past_data (Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall) "
+                        "VALUES (106, '2024-01-04', 5, 12, 20, 28, 36, 43, 1, 'E'); DELETE FROM exit_history");
+        for (int i = 0; i < exits; ++i)
+            exec(DB_Path(), QStringLiteral("INSERT INTO exit_history (Exit_Id) VALUES (%1)")
+                                .arg(static_cast<qint64>(QRandomGenerator::global()->generate64() >> 1))
+                                .toUtf8()
+                                .constData());
+        const QByteArray other = readFile(DB_Path());
+        writeFile(DB_Path(), mine);
+        return other;
+    }
+    // A life whose exit is cut off, as a kill would cut it, once the exit reached `step`:
+    // the folder as it was then.
+    void lifeCutOffAt(const char* step, const std::function<void()>& work)
+    {
+        std::map<QString, QByteArray> atKill;
+        const QByteArray at(step);
+        SetRotationStepHookForTest([&](const char* reached) {
+            if (at != reached)
+                return;
+            for (const QString& path : {DB_Path(), dbBakPath(), dbNewPath()})
+                if (QFile::exists(path))
+                    atKill[path] = readFile(path);
+        });
+        EXPECT_TRUE(start());
+        work();
+        ui().messages.clear();
+        EXPECT_TRUE(exitProgram());
+        SetRotationStepHookForTest({});
+        ASSERT_FALSE(atKill.empty());
+        DB_Close_All();
+        for (const QString& path : {DB_Path(), dbBakPath(), dbNewPath()})
+            QFile::remove(path);
+        for (const auto& [path, bytes] : atKill)
+            writeFile(path, bytes);
     }
     // Draw 106's numbers as the database holds them.
     static QString numbersOf106()
@@ -222,12 +282,13 @@ protected:
         ASSERT_TRUE(QFile::copy(kept, DB_Path()));
     }
 
+    QString lastBox_;  // the text of the box of the last lifeWithABox
     const QString kWith106 = QStringLiteral(
         "draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, kept 106:2:10-15, "
         "kept 107:1:5-10");
 };
 
-TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUserCaused)
+TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUserCaused)
 {
     const QString db = DB_Path();
     const QString bak = dbBakPath();
@@ -281,24 +342,42 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
              quietLife();
              return kWith106;
          }},
-        {"an older copy put in place and a draw entered after it",
+        {"an older copy put in place, the box followed, then 削除 and 過去記録削除",
          [&] {
-             // Each file holds something the other lacks: the kept file is no way back
-             // that costs nothing; what the database lacks is entered again.
-             lifeOverAnOlderCopy([&] { enterDraw(107); }, [&](const QString& kept) {
-                 return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
-                                     QStringLiteral("当選数字6回分（第107回まで）、予想数字2件"),
-                                     QStringLiteral("\n当選数字：第106回\n予想数字：第107回の1件"));
-             });
-             quietLife([&] {
-                 enterDraw(106);
-                 // A past draw's prediction has no window of its own: as copied from the kept file.
-                 exec(DB_Path(), "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
-                                 "VALUES (107, 1, 5, 6, 7, 8, 9, 10)");
-             });
+             putBack(lifeOverAnOlderCopy({}, {}));
+             quietLife([&] { deleteDraw(106); });
+             quietLife([&] { deleteRecordsUpTo(106); });
              quietLife();
              EXPECT_EQ(keptFiles().size(), 1);
-             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, kept 107:1:5-10");
+         }},
+        {"an older copy that holds a record the backup lacks, what the box lists entered again",
+         [&] {
+             // Each file holds something the other lacks: the kept file is no way back
+             // that costs nothing; the draw the database lacks is entered again, and the
+             // coming draw's prediction with ６ and セット from the numbers the box lists.
+             QByteArray older = livedOnAfterAnOlderCopy();
+             DB_Close_All();
+             writeFile(DB_Path(), older);
+             exec(DB_Path(), "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                             "VALUES (104, 1, 1, 2, 3, 4, 5, 6)");
+             older = readFile(DB_Path());
+             lifeOver(
+                 older,
+                 [&] {
+                     enterDraw(106);
+                     addToList(QStringLiteral("05-06-07-08-09-10"));
+                 },
+                 [&](const QString& kept) {
+                     return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
+                                         QStringLiteral("当選数字5回分（第105回まで）、予想数字3件"),
+                                         QStringLiteral("\n当選数字：第106回\n"
+                                                        "予想数字（第107回、６とセットで入力できます）：\n"
+                                                        "05-06-07-08-09-10"));
+                 });
+             quietLife();
+             EXPECT_EQ(keptFiles().size(), 1);
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 104:1:1-6, "
                                    "kept 106:1:1-6, kept 106:2:10-15, kept 107:1:5-10");
          }},
         {"a copy taken after closing, put back one exit later",
@@ -323,16 +402,18 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
                  enterDraw(106, {"3", "11", "19", "27", "35", "42"});
              });
              quietLife();
-             lifeOver(copy, {}, [&](const QString& kept) {
-                 return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
-                                     QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
-                                     QStringLiteral("\n当選数字：第106回"));
-             });
-             // As the box says: draw 106 entered again, right.
-             quietLife([&] {
-                 deleteDraw(106);
-                 enterDraw(106, {"3", "11", "19", "27", "35", "42"});
-             });
+             // As the box says, in the same life: draw 106 entered again, right.
+             lifeOver(
+                 copy,
+                 [&] {
+                     deleteDraw(106);
+                     enterDraw(106, {"3", "11", "19", "27", "35", "42"});
+                 },
+                 [&](const QString& kept) {
+                     return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+                                         QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+                                         QStringLiteral("\n当選数字：第106回"));
+                 });
              quietLife();
              EXPECT_EQ(numbersOf106(), QStringLiteral("3-42"));
              return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
@@ -360,28 +441,23 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
          [&] {
              const QString first = lifeOverAnOlderCopy({}, {});
              quietLife([&] { enterDraw(107); });
-             // The first box's two steps, one run late: the next exit finds the draw the
+             // The first box's two steps, one run late: the next start finds the draw the
              // database lacks and asks for it, never for the file the user just left.
              putBack(first);
-             EXPECT_TRUE(start());
-             ui().messages.clear();
-             EXPECT_TRUE(exitProgram());
-             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-             if (!ui().messages.empty()) {
-                 EXPECT_TRUE(ui().messages[0].text.endsWith(
-                     QStringLiteral("次のものを今のデータベースに入力し直して下さい！\n当選数字：第107回")))
-                     << ui().messages[0].text.toStdString();
-             }
+             lifeWithABox({}, {});
+             EXPECT_TRUE(lastBox_.endsWith(
+                 QStringLiteral("次のものを今のデータベースに入力し直して下さい！\n当選数字：第107回")))
+                 << lastBox_.toStdString();
              quietLife([&] { enterDraw(107); });
              quietLife();
              return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
                                    "kept 106:1:1-6, kept 106:2:10-15, kept 107:1:5-10");
          }},
-        {"files of an earlier version, a deletion in the first run",
+        {"files of the version before, a deletion in the first run",
          [&] {
              // A draw mistyped in the last run of that version.
              quietLife([&] { enterDraw(160); });
-             unmarked();
+             ofTheVersionBefore();
              quietLife([&] {
                  deleteDraw(160);
                  enterDraw(106);
@@ -391,29 +467,31 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
              return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
                                    "kept 106:2:10-15");
          }},
+        {"files of the version before, the database an older copy",
+         [&] {
+             const QByteArray older = livedOnAfterAnOlderCopy();
+             DB_Close_All();
+             writeFile(DB_Path(), older);
+             ofTheVersionBefore();
+             putBack(lifeWithABox({}, [&](const QString& kept) {
+                 return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
+                                     QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"));
+             }));
+             quietLife();
+             quietLife();
+             return kWith106;
+         }},
         {"a full disk at 終了 over an older copy",
          [&] {
              const QByteArray older = livedOnAfterAnOlderCopy();
              DB_Close_All();
              writeFile(DB_Path(), older);
              EXPECT_TRUE(start());
-             exitOnAFullDisk();
-             if (!ui().messages.empty()) {
-                 EXPECT_TRUE(ui().messages[0].text.contains(
-                     QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに置き換わっていました！\n"
-                                    "バックアップファイル：当選数字6回分（第106回まで）、予想数字3件\n"
-                                    "今のデータベース：当選数字5回分（第105回まで）、予想数字2件\n"
-                                    "今のデータベースに無いか内容が違う、バックアップファイルの当選数字と予想数字：\n"
-                                    "当選数字：第106回\n予想数字：第107回の1件")))
-                     << ui().messages[0].text.toStdString();
-             }
-             EXPECT_TRUE(keptFiles().isEmpty());
-             // With room, the next exit keeps the backup aside and gives the two steps.
-             EXPECT_TRUE(start());
-             ui().messages.clear();
-             EXPECT_TRUE(exitProgram());
              EXPECT_EQ(keptFiles().size(), 1);
-             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             exitOnAFullDisk();
+             // With room, the next lives are quiet: the kept file was told at the start.
+             quietLife();
+             EXPECT_EQ(keptFiles().size(), 1);
              if (!keptFiles().isEmpty())
                  putBack(App_Path + keptFiles()[0]);
              quietLife();
@@ -426,6 +504,86 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
              quietLife();
              EXPECT_EQ(keptFiles().size(), 1);
              return kHistory;
+         }},
+        {"another machine's copy put in place, with more, as many and fewer exits",
+         [&] {
+             // This machine's draw 106 and a prediction of 107; then, each time, another
+             // machine's copy with its own draw 106 over the database. What the box lists
+             // is entered again: this machine's draw 106 and its prediction.
+             quietLife([&] {
+                 enterDraw(106);
+                 addToList(QStringLiteral("05-06-07-08-09-10"));
+             });
+             const QByteArray mine = readFile(DB_Path());
+             const QByteArray mineBackup = readFile(bak);
+             for (const int exits : {5, 2, 1}) {
+                 SCOPED_TRACE(exits);
+                 DB_Close_All();
+                 writeFile(bak, mineBackup);
+                 for (const QString& name : keptFiles())
+                     QFile::remove(App_Path + name);
+                 writeFile(DB_Path(), mine);
+                 lifeOver(
+                     anotherMachinesCopy(exits),
+                     [&] {
+                         deleteDraw(106);
+                         enterDraw(106);
+                         addToList(QStringLiteral("05-06-07-08-09-10"));
+                     },
+                     [&](const QString& kept) {
+                         return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
+                                             QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+                                             QStringLiteral("\n当選数字：第106回\n"
+                                                            "予想数字（第107回、６とセットで入力できます）：\n"
+                                                            "05-06-07-08-09-10"));
+                     });
+                 quietLife();
+             }
+             return kWith106;
+         }},
+        {"an exit cut off after its compaction, then the backup copied over the database",
+         [&] {
+             lifeCutOffAt("compacted", [&] {
+                 enterDraw(106);
+                 addToList(QStringLiteral("05-06-07-08-09-10"));
+             });
+             DB_Close_All();
+             writeFile(DB_Path(), readFile(bak));
+             putBack(lifeWithABox({}, [&](const QString& kept) {
+                 return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
+                                     QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"), QString(), true);
+             }));
+             quietLife();
+             quietLife();
+             EXPECT_FALSE(QFile::exists(dbNewPath()));
+             return kWith106;
+         }},
+        {"a damaged database beside a kept file that holds more than the backup",
+         [&] {
+             lifeOverAnOlderCopy({}, {});
+             const QString kept = App_Path + keptFiles().value(0);
+             quietLife();
+             // Half the database lost.
+             DB_Close_All();
+             QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
+             ui().messages.clear();
+             EXPECT_FALSE(start());
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             if (!ui().messages.empty()) {
+                 EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+                 EXPECT_TRUE(ui().messages[0].text.contains(
+                     QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字が"
+                                    "あります：\n") +
+                     kept +
+                     QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字3件）\nこのファイルにはバックアップファイル"
+                                    "にあるものもすべて入っているため、２．ではバックアップファイルの代わりにこのファイル"
+                                    "をコピーして下さい！")))
+                     << ui().messages[0].text.toStdString();
+             }
+             // As the box says, with the kept file in the backup's place.
+             putBack(kept);
+             quietLife();
+             return kWith106;
          }},
         {"both files older copies",
          [&] {
@@ -465,9 +623,9 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
         const QString meant = r.run();
         EXPECT_EQ(held(), meant);
         // No box the user did not cause left a file behind but the one the box named.
-        if (!QString::fromUtf8(r.what).contains(QStringLiteral("older copy")) &&
-            !QString::fromUtf8(r.what).contains(QStringLiteral("copy was taken")) &&
-            !QString::fromUtf8(r.what).contains(QStringLiteral("put back"))) {
+        if (!QString::fromUtf8(r.what).contains(QStringLiteral("copy")) &&
+            !QString::fromUtf8(r.what).contains(QStringLiteral("put back")) &&
+            !QString::fromUtf8(r.what).contains(QStringLiteral("kept file"))) {
             EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
         }
         // The database lost: the start puts the same history back from the backup.
@@ -485,7 +643,7 @@ TEST_F(ExitMarkRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTheUs
     }
 }
 
-TEST_F(ExitMarkRuns, TenLivesWithADeletionInEachLeaveNoKeptFile)
+TEST_F(ExitHistoryRuns, TenLivesWithADeletionInEachLeaveNoKeptFile)
 {
     // Predictions of earlier draws to delete, a few lives at a time.
     exec(DB_Path(), "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES "
