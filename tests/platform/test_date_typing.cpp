@@ -2,6 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
+namespace ruzi {
+
+// A section by its name in a failure's message.
+static void PrintTo(DateSection s, std::ostream* os)
+{
+    *os << (s == DateSection::Year ? "Year" : s == DateSection::Month ? "Month" : "Day");
+}
+
+}  // namespace ruzi
+
 namespace ruzi::test {
 
 namespace {
@@ -44,6 +57,60 @@ TEST(DateTyping, ASectionTypedAloneKeepsEveryDigit)
             EXPECT_TRUE(typeDateChar(t, ch)) << QString(ch).toStdString();
         EXPECT_EQ(typedText(t), QString::fromLatin1(c.text));
         EXPECT_EQ(typedDate(t, kMinimum, kMaximum), c.date);
+    }
+}
+
+// A pasted date is typed as a whole date: full-width digits and slashes (as a Japanese text
+// writes a date) are the half-width ones, a slash closing a short year, month or day.
+TEST(DateTyping, AWholeDateTakesFullWidthDigitsAndSlashes)
+{
+    const struct {
+        const char16_t* pasted;
+        const char* text;
+    } cases[] = {
+        {u"２０２６／０９／１７", "2026/09/17"},
+        {u"２６／９／１７", "2026/09/17"},
+        {u"２０２６／１／２２", "2026/01/22"},
+        {u"2026／9／7", "2026/09/07"},
+        {u"２０２６/０９/１７", "2026/09/17"},
+    };
+    const DateTyping shown = startDateTyping(QDate(2025, 12, 10), DateSection::Day);
+    for (const auto& c : cases) {
+        const QString pasted = QString::fromUtf16(c.pasted);
+        SCOPED_TRACE(pasted.toStdString());
+        const std::optional<DateTyping> typed = typeWholeDate(shown, pasted);
+        ASSERT_TRUE(typed.has_value());
+        EXPECT_EQ(typedText(*typed), QString::fromLatin1(c.text));
+        EXPECT_EQ(typedDate(*typed, kMinimum, kMaximum),
+                  QDate::fromString(QString::fromLatin1(c.text), QStringLiteral("yyyy/MM/dd")));
+    }
+}
+
+// A click chooses the section whose digits stand on either side of the caret position it
+// falls on: right after a section's last digit (on the near half of the slash) is that
+// section, right before its first digit the next one; also where a section is shorter
+// than it will be (a year being typed).
+TEST(DateTyping, AClickPositionChoosesTheSectionItTouches)
+{
+    const DateSection Y = DateSection::Year, M = DateSection::Month, D = DateSection::Day;
+    const struct {
+        const char* keys;  // typed over 2026/12/15 from the year
+        const char* text;
+        std::vector<DateSection> sections;  // by caret position, 0 to the text's end
+    } cases[] = {
+        {"", "2026/12/15", {Y, Y, Y, Y, Y, M, M, M, D, D, D}},
+        {"202", "202/12/15", {Y, Y, Y, Y, M, M, M, D, D, D}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DateTyping t = startDateTyping(QDate(2026, 12, 15), DateSection::Year);
+        for (const char* k = c.keys; *k; ++k)
+            ASSERT_TRUE(typeDateChar(t, QLatin1Char(*k)));
+        ASSERT_EQ(typedText(t), QString::fromLatin1(c.text));
+        ASSERT_EQ(c.sections.size(), static_cast<size_t>(typedText(t).size() + 1));
+        for (size_t position = 0; position < c.sections.size(); ++position)
+            EXPECT_EQ(sectionAtPosition(t, static_cast<int>(position)), c.sections[position])
+                << "at position " << position;
     }
 }
 

@@ -61,6 +61,17 @@ inline QPoint DateTextAt(DatePicker* d, int index)
     return QPoint(x, edit->height() / 2);
 }
 
+// Where a user clicks just right of the last digit of a section that ends before
+// character `end` of the date field's text (4 the year, 7 the month, 10 the day): a pixel
+// past the digit's right edge, which lies half the digit's width in the field's font past
+// the digit's middle (where a click first puts the caret after the digit).
+inline QPoint DateTextJustAfter(DatePicker* d, int end)
+{
+    auto* edit = d->findChild<QLineEdit*>();
+    const int half = (edit->fontMetrics().horizontalAdvance(edit->text().at(end - 1)) + 1) / 2;
+    return DateTextAt(d, end) + QPoint(half + 1, 0);
+}
+
 // Clicks the date field's text at character `index` as the mouse does, through the
 // window: a field without the focus takes it from the press.
 inline void ClickDateAt(DatePicker* d, int index)
@@ -327,6 +338,12 @@ inline const FieldChange kFieldChanges[] = {
     {"2026/02/29<CtrlV>", "2026/12/03", false},
     {"2026/02/29<CtrlV>", "2026/12/07", false, "20261207"},
     {"2026/12/10<CtrlV>", "2026/02/30", true, " 2026/02/30\n"},
+    // Full-width digits and slashes, as a Japanese text holds a date, pasted or typed, are
+    // the half-width date; a slash closes a short year or month.
+    {"2026/12/10<CtrlV>", "2026/09/17", false, "２０２６／０９／１７"},
+    {"2026/02/29<CtrlV>", "2026/09/17", false, "２６／９／１７"},
+    {"２６／９／１７", "2026/09/17", false},
+    {"２０２６／１／２２", "2026/01/22", false},
     // What is no whole date is not pasted.
     {"2026/12/10<CtrlV>", "2026/12/10", false, "12"},
     {"2026/12/10<CtrlV>", "2026/12/10", false, "2026/12"},

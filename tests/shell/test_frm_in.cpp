@@ -352,6 +352,43 @@ TEST_F(FrmInTest, ARightClickOnTheDateFieldOpensNoMenu)
     EXPECT_EQ(f->dtpYMD->text(), QStringLiteral("2000/10/09"));
 }
 
+// A click just right of a section's last digit (on the near half of the slash after it, or
+// past the day) chooses that section, as a click on its digits does: the digits typed next
+// go there.
+TEST_F(FrmInTest, AClickJustAfterASectionsLastDigitChoosesThatSection)
+{
+    const struct {
+        const char* section;
+        int end;              // the character after the section's last digit
+        Qt::Key before;       // the key that chooses another section first
+        const char* typed;
+        const char* shows;
+    } cases[] = {
+        {"year", 4, Qt::Key_End, "2027", "2027/09/10"},
+        {"month", 7, Qt::Key_End, "11", "2026/11/10"},
+        {"month", 7, Qt::Key_Home, "3", "2026/03/10"},
+        {"day", 10, Qt::Key_Home, "17", "2026/09/17"},
+    };
+    ASSERT_TRUE(LoadDraws(StoredDraws()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        lookUp(QStringLiteral("2136"));
+        ASSERT_TRUE(f->editing());
+        ASSERT_EQ(QApplication::focusWidget(), f->dtpYMD);  // the click chooses, it gives no focus
+        ASSERT_EQ(f->dtpYMD->text(), QStringLiteral("2026/09/10"));
+        PressKey(f->dtpYMD, c.before);
+        auto* edit = f->dtpYMD->findChild<QLineEdit*>();
+        const QPoint at = DateTextJustAfter(f->dtpYMD, c.end);
+        ASSERT_EQ(edit->cursorPositionAt(at), c.end);  // where the caret stands after the digit
+        PressAt(edit, at);
+        ReleaseAt(edit, at);
+        QApplication::processEvents();
+        TypeText(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(f->dtpYMD->text(), QString::fromLatin1(c.shows));
+        f->cmdEnd->click();  // 中止
+    }
+}
+
 class HandEntryFlowTest : public FrmInTest {
 protected:
     void SetUp() override

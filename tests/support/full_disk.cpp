@@ -5,11 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QStringList>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
 
 namespace ruzi::test {
 
@@ -24,6 +27,54 @@ QStringList TableNames(sqlite3* h)
     while (sqlite3_step(st.get()) == SQLITE_ROW)
         names << DbColumn(st.get(), 0).toString();
     return names;
+}
+
+qint64 RoomIn(const QString& folder)
+{
+    struct statvfs st {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &st) != 0)
+        return -1;
+    return qint64(st.f_bavail) * qint64(st.f_frsize);
+}
+
+const QString kFiller = QStringLiteral("/.filler");
+
+// Fills the drive mounted on `folder` with a file of its own until `room` bytes are left.
+bool LeaveRoomIn(const QString& folder, qint64 room)
+{
+    const qint64 fill = RoomIn(folder) - room;
+    if (fill < 0)
+        return false;
+    QFile filler(folder + kFiller);
+    if (!filler.open(QIODevice::Append))
+        return false;
+    const QByteArray chunk(4096, '\0');
+    for (qint64 done = 0; done < fill; done += chunk.size())
+        if (filler.write(chunk) != chunk.size())
+            return false;
+    filler.close();
+    return RoomIn(folder) == room;
+}
+
+// Runs the system tool `name` with `arguments` to its end; its output, when `output` is
+// given, else nothing of it is kept. False when it cannot be found or fails.
+bool RunTool(const QString& name, const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (program.isEmpty())
+        return false;
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    if (!output)
+        p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, arguments);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+    if (output)
+        *output = p.readAllStandardOutput();
+    return true;
 }
 
 }  // namespace
@@ -69,30 +120,45 @@ SmallDisk::~SmallDisk()
         ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
 }
 
-qint64 SmallDisk::room() const
+qint64 SmallDisk::room() const { return RoomIn(folder_); }
+
+void SmallDisk::makeRoom() { QFile::remove(folder_ + kFiller); }
+
+bool SmallDisk::leaveRoom(qint64 room) { return LeaveRoomIn(folder_, room); }
+
+LinklessDisk::LinklessDisk(const QString& folder, const QString& image, qint64 bytes) : folder_(folder)
 {
-    struct statvfs st {};
-    if (::statvfs(QFile::encodeName(folder_).constData(), &st) != 0)
-        return -1;
-    return qint64(st.f_bavail) * qint64(st.f_frsize);
+    QDir().mkpath(folder);
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(bytes))
+        return;
+    file.close();
+    QByteArray device;
+    if (!RunTool(QStringLiteral("mkfs.exfat"), {QStringLiteral("-c"), QStringLiteral("4K"), image}) ||
+        !RunTool(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), image}, &device))
+        return;
+    device_ = QString::fromLocal8Bit(device).trimmed();
+    // The tool returns once the drive is mounted; the file system answering from the folder
+    // is FUSE's.
+    constexpr long kFuseMagic = 0x65735546;
+    struct statfs st {};
+    mounted_ = RunTool(QStringLiteral("mount.exfat-fuse"), {device_, folder});
+    ok_ = mounted_ && ::statfs(QFile::encodeName(folder).constData(), &st) == 0 && st.f_type == kFuseMagic;
 }
 
-void SmallDisk::makeRoom() { QFile::remove(folder_ + QStringLiteral("/.filler")); }
-
-bool SmallDisk::leaveRoom(qint64 room)
+LinklessDisk::~LinklessDisk()
 {
-    const qint64 fill = this->room() - room;
-    if (fill < 0)
-        return false;
-    QFile filler(folder_ + QStringLiteral("/.filler"));
-    if (!filler.open(QIODevice::Append))
-        return false;
-    const QByteArray chunk(4096, '\0');
-    for (qint64 done = 0; done < fill; done += chunk.size())
-        if (filler.write(chunk) != chunk.size())
-            return false;
-    filler.close();
-    return this->room() == room;
+    if (mounted_)
+        ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+    // Freed at once, or as soon as the file system's own process lets go of it.
+    if (!device_.isEmpty())
+        RunTool(QStringLiteral("losetup"), {QStringLiteral("--detach"), device_});
 }
+
+qint64 LinklessDisk::room() const { return RoomIn(folder_); }
+
+void LinklessDisk::makeRoom() { QFile::remove(folder_ + kFiller); }
+
+bool LinklessDisk::leaveRoom(qint64 room) { return LeaveRoomIn(folder_, room); }
 
 }  // namespace ruzi::test

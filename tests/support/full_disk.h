@@ -1,7 +1,8 @@
 #pragma once
 // A database that cannot grow, as on a full disk: the statistics rebuild's work tables
 // are dropped and the file shrunk, so the next rebuild needs pages the file cannot get.
-// And a real small drive: a file system of a few pages, filled to the room a test wants.
+// And a real small drive: a file system of a few pages, filled to the room a test wants;
+// or one whose file system keeps no second name of a file, as a memory card's.
 #include <QString>
 
 struct sqlite3;
@@ -37,6 +38,32 @@ public:
 private:
     QString folder_;
     bool mounted_ = false;
+};
+
+// A drive of its own with `bytes` of room whose file system, exFAT as on a USB stick or a
+// memory card, gives no file a second name: link(2) is refused with EPERM. The image file
+// `image` is formatted (mkfs.exfat, clusters of 4 KiB), attached to a loop device and
+// mounted (mount.exfat-fuse) on the folder `folder` (made when missing) while it lives; a
+// write beyond its room is refused with ENOSPC. It needs root's right to attach and mount,
+// and the packages exfatprogs and exfat-fuse; without them ok() is false and the test
+// skips.
+class LinklessDisk {
+public:
+    LinklessDisk(const QString& folder, const QString& image, qint64 bytes);
+    ~LinklessDisk();
+    LinklessDisk(const LinklessDisk&) = delete;
+    LinklessDisk& operator=(const LinklessDisk&) = delete;
+    bool ok() const { return ok_; }
+    // As SmallDisk's.
+    bool leaveRoom(qint64 room);
+    void makeRoom();
+    qint64 room() const;
+
+private:
+    QString folder_;
+    QString device_;  // the loop device holding the image
+    bool mounted_ = false;
+    bool ok_ = false;
 };
 
 }  // namespace ruzi::test

@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace ruzi::test {
@@ -110,6 +111,48 @@ TEST_F(DbFiles, ACopyCutShortByAFullDiskIsAFullDisk)
     ASSERT_TRUE(dbCopySynced(small, to));
     EXPECT_EQ(readFile(to), content.left(90 * 1024));
     EXPECT_EQ(QFileInfo(to).permissions(), QFileInfo(small).permissions());
+}
+
+// On a drive whose file system gives no file a second name (exFAT, as a memory card is
+// formatted), the copy kept aside is a synced copy of its own. A full disk cuts that copy
+// short, before its first block, inside it or at its last one: the call fails for a full
+// disk, and nothing is left under the name kept aside (a half-made copy there would be
+// taken for the whole database kept), the file itself untouched.
+TEST_F(DbFiles, ACopyKeptAsideThatAFullDiskCutsShortLeavesNothingUnderItsName)
+{
+    const QString drive = tmpPath() + QStringLiteral("/card");
+    LinklessDisk disk(drive, tmpPath() + QStringLiteral("/card.img"), 4 * 1024 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << "a drive without hard links needs the right to mount one, exfatprogs and exfat-fuse";
+    const QString path = drive + QStringLiteral("/history.mdb");
+    const QByteArray content = bytes(300 * 1024);  // four blocks of 64 KiB and one of 44 KiB
+    writeFile(path, content);
+    // The drive refuses a second name as such a file system does.
+    const QString probe = drive + QStringLiteral("/probe");
+    ASSERT_NE(::link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()), 0);
+    ASSERT_EQ(errno, EPERM);
+    ASSERT_FALSE(QFileInfo::exists(probe));
+    for (const qint64 room : {qint64(0), qint64(36 * 1024), qint64(100 * 1024), qint64(296 * 1024)}) {
+        SCOPED_TRACE(room);
+        disk.makeRoom();
+        ASSERT_TRUE(disk.leaveRoom(room));
+        const QString aside = dbAsideName(path);
+        EXPECT_FALSE(dbKeepCopyAsideAs(path, aside));
+        EXPECT_EQ(dbLastFileFault(), DbFileFault::Full);
+        EXPECT_EQ(dbLastFileError(), QStringLiteral("copy %1 -> %2: %3")
+                                         .arg(path, aside, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        EXPECT_FALSE(QFileInfo::exists(aside)) << QFileInfo(aside).size() << " bytes left";
+        EXPECT_EQ(QDir(drive).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({QStringLiteral(".filler"), QStringLiteral("history.mdb")}));
+        EXPECT_EQ(readFile(path), content);
+    }
+    // With room the copy is whole, a file of its own beside the file.
+    disk.makeRoom();
+    const QString aside = dbAsideName(path);
+    ASSERT_TRUE(dbKeepCopyAsideAs(path, aside));
+    EXPECT_EQ(readFile(aside), content);
+    EXPECT_FALSE(dbSameFile(path, aside));
+    EXPECT_EQ(readFile(path), content);
 }
 
 // The process may write no file beyond `bytes` while one lives (RLIMIT_FSIZE, with
