@@ -1,5 +1,5 @@
-# The floors of src/: every folder stands on a floor (the table in README.md, section
-# "Source layout"), and a file may include headers of its own folder and of folders on
+# The floors of src/: every folder stands on a floor (the table in docs/source-layout.md,
+# section "Floors"), and a file may include headers of its own folder and of folders on
 # lower floors only, written "folder/..." or <folder/...>. Then no two folders, nor a
 # longer ring of folders, include each other. The table must name every folder of src/
 # and no other. Logic files (*_sql, *_rows, *_defs, *_store, *_csv) include no header of
@@ -33,13 +33,17 @@ foreach(h IN LISTS widget_headers)
 endforeach()
 set(widgets_header_QtWidgets TRUE)
 
-# The floors table: rows "| 3 | `selection/` | ... |" of the section "## Source layout".
-file(STRINGS "${ROOT}/README.md" readme_lines)
+# The floors table: rows "| 3 | `selection/` | ... |" of the section "## Floors".
+set(layout_doc "docs/source-layout.md")
+if(NOT EXISTS "${ROOT}/${layout_doc}")
+  message(FATAL_ERROR "${layout_doc} not found: it holds the floors table of src/")
+endif()
+file(STRINGS "${ROOT}/${layout_doc}" layout_lines)
 set(in_section FALSE)
 set(folders "")
-foreach(line IN LISTS readme_lines)
+foreach(line IN LISTS layout_lines)
   if(line MATCHES "^## ")
-    if(line STREQUAL "## Source layout")
+    if(line STREQUAL "## Floors")
       set(in_section TRUE)
     else()
       set(in_section FALSE)
@@ -47,14 +51,14 @@ foreach(line IN LISTS readme_lines)
   elseif(in_section AND line MATCHES "^\\| *([0-9]+) *\\| *`([a-z_]+)/` *\\|")
     set(folder "${CMAKE_MATCH_2}")
     if(DEFINED floor_${folder})
-      message(SEND_ERROR "README.md: ${folder}/ has two rows in the floors table")
+      message(SEND_ERROR "${layout_doc}: ${folder}/ has two rows in the floors table")
     endif()
     set(floor_${folder} "${CMAKE_MATCH_1}")
     list(APPEND folders "${folder}")
   endif()
 endforeach()
 if(NOT folders)
-  message(FATAL_ERROR "README.md: no floors table in the section \"## Source layout\"")
+  message(FATAL_ERROR "${layout_doc}: no floors table in the section \"## Floors\"")
 endif()
 
 set(faults 0)
@@ -66,14 +70,14 @@ foreach(entry IN LISTS entries)
   if(IS_DIRECTORY "${ROOT}/src/${entry}")
     list(APPEND present "${entry}")
     if(NOT DEFINED floor_${entry})
-      message("src/${entry}/ has no row in the floors table of README.md")
+      message("src/${entry}/ has no row in the floors table of ${layout_doc}")
       math(EXPR faults "${faults} + 1")
     endif()
   endif()
 endforeach()
 foreach(folder IN LISTS folders)
   if(NOT folder IN_LIST present)
-    message("README.md names ${folder}/ on floor ${floor_${folder}}, but src/ has no such folder")
+    message("${layout_doc} names ${folder}/ on floor ${floor_${folder}}, but src/ has no such folder")
     math(EXPR faults "${faults} + 1")
   endif()
 endforeach()

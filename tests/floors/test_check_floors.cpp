@@ -1,12 +1,14 @@
 // The floors check (tests/check_floors.cmake, the test SourceFloors) run on small trees of
-// its own: a README with a floors table of two folders and a few sources. A sound tree
-// passes; an include that runs up, written either way, and a logic file that includes
-// QtWidgets, itself or through a header of the tree, each fail it with a line naming the
-// file and the include.
+// its own: a docs/source-layout.md with a floors table of two folders and a few sources. A
+// sound tree passes; an include that runs up, written either way, and a logic file that
+// includes QtWidgets, itself or through a header of the tree, each fail it with a line
+// naming the file and the include; a folder of src/ without a row, and a row without a
+// folder, fail it naming the folder and the document.
 #include "support/test_env.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -18,15 +20,22 @@ class FloorsCheck : public RuziTest {
 protected:
     using Files = std::vector<std::pair<QString, QByteArray>>;
 
-    // Writes the tree (the README and `files` under src/) and runs the check on it.
-    void run(const Files& files)
+    // Writes the tree (docs/source-layout.md, the folders `folders` of src/ and `files`
+    // under src/) and runs the check on it. The README holds a table of its own, which the
+    // check does not read.
+    void run(const Files& files, const QStringList& folders = {QStringLiteral("platform"), QStringLiteral("core")})
     {
         const QString root = tmpPath() + QStringLiteral("/tree");
         QDir(root).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/src/platform")));
-        ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/src/core")));
+        for (const QString& folder : folders)
+            ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/src/") + folder));
+        ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/docs")));
         writeFile(root + QStringLiteral("/README.md"),
                   "# Tree\n\n## Source layout\n\n"
+                  "| floor | folder | what it holds |\n|---|---|---|\n"
+                  "| 1 | `platform/` | not the floors table |\n| 0 | `core/` | nor this |\n");
+        writeFile(root + QStringLiteral("/docs/source-layout.md"),
+                  "# Source layout\n\n## Floors\n\n"
                   "| floor | folder | what it holds |\n|---|---|---|\n"
                   "| 0 | `platform/` | the ground |\n| 1 | `core/` | above it |\n\n"
                   "## Next section\n\n| 0 | `core/` | not the floors table |\n");
@@ -106,6 +115,27 @@ TEST_F(FloorsCheck, EachFaultFailsTheCheckAndIsNamed)
         EXPECT_TRUE(output.contains(QString::fromUtf8(c.fault))) << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("1 fault(s)"))) << output.toStdString();
     }
+}
+
+TEST_F(FloorsCheck, TheTableAndTheFoldersOfSrcMustNameTheSameFolders)
+{
+    // A folder of src/ that the table does not name.
+    run(soundTree(), {QStringLiteral("platform"), QStringLiteral("core"), QStringLiteral("extra")});
+    EXPECT_NE(exitCode, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("src/extra/ has no row in the floors table of docs/source-layout.md")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("1 fault(s)"))) << output.toStdString();
+
+    // A row of the table that names no folder of src/.
+    Files tree;
+    for (const auto& file : soundTree())
+        if (file.first.startsWith(QStringLiteral("platform/")))
+            tree.push_back(file);
+    run(tree, {QStringLiteral("platform")});
+    EXPECT_NE(exitCode, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("docs/source-layout.md names core/ on floor 1, but src/ has no such folder")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("1 fault(s)"))) << output.toStdString();
 }
 
 }  // namespace
