@@ -342,11 +342,11 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              quietLife();
              return kWith106;
          }},
-        {"an older copy put in place, the box followed, then 削除 and 過去記録削除",
+        {"an older copy put in place, the box followed, then 過去記録削除 and 削除",
          [&] {
              putBack(lifeOverAnOlderCopy({}, {}));
-             quietLife([&] { deleteDraw(106); });
              quietLife([&] { deleteRecordsUpTo(106); });
+             quietLife([&] { deleteDraw(106); });
              quietLife();
              EXPECT_EQ(keptFiles().size(), 1);
              return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, kept 107:1:5-10");
@@ -568,17 +568,18 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
              ui().messages.clear();
              EXPECT_FALSE(start());
-             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             // The database layer's two boxes, then the start's.
+             EXPECT_EQ(ui().messages.size(), 3u) << shownTexts().join('|').toStdString();
              if (!ui().messages.empty()) {
-                 EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
-                 EXPECT_TRUE(ui().messages[0].text.contains(
+                 EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー"));
+                 EXPECT_TRUE(ui().messages.back().text.contains(
                      QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字が"
                                     "あります：\n") +
                      kept +
                      QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字3件）\nこのファイルにはバックアップファイル"
                                     "にあるものもすべて入っているため、２．ではバックアップファイルの代わりにこのファイル"
                                     "をコピーして下さい！")))
-                     << ui().messages[0].text.toStdString();
+                     << ui().messages.back().text.toStdString();
              }
              // As the box says, with the kept file in the backup's place.
              putBack(kept);
@@ -624,6 +625,7 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
         EXPECT_EQ(held(), meant);
         // No box the user did not cause left a file behind but the one the box named.
         if (!QString::fromUtf8(r.what).contains(QStringLiteral("copy")) &&
+            !QString::fromUtf8(r.what).contains(QStringLiteral("copied")) &&
             !QString::fromUtf8(r.what).contains(QStringLiteral("put back")) &&
             !QString::fromUtf8(r.what).contains(QStringLiteral("kept file"))) {
             EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();

@@ -145,13 +145,14 @@ INSTANTIATE_TEST_SUITE_P(Steps, ExitKill,
                          });
 
 // An older copy of the database, taken one or two exits before, put in place (a plain
-// file, one reached through a link, an encrypted one), and the exit that keeps the newer
-// backup aside killed at each of its steps: the backup keeps its name until the exit has
-// marked the database, so the next start finds it there, or, from then on, names the
-// kept file in the box the killed exit never showed. Following the one box given brings the whole history back, and the
-// exits after it are quiet.
-class OlderCopyExitKill : public ShellTest,
-                          public ::testing::WithParamInterface<std::tuple<const char*, const char*, int>> {
+// file, one reached through a link, an encrypted one), and the start that keeps the
+// backup aside killed at each of its steps: once the keep-aside is noted ("judge noted"),
+// once the kept file is made ("judge kept"), and while its box waits ("box"; in one case
+// the user follows the box's advice before starting again). The next start tells the
+// kept file once, with advice that holds for the files as they are then; following it
+// brings the whole history back, and the lives after it are quiet.
+class OlderCopyStartKill : public ShellTest,
+                           public ::testing::WithParamInterface<std::tuple<const char*, const char*, int>> {
 protected:
     void SetUp() override
     {
@@ -185,52 +186,72 @@ protected:
     // The file the database is: the link's target for a linked one.
     QString databaseFile() const { return kind() == "linked" ? target() : DB_Path(); }
     static QStringList keptFiles() { return QDir(App_Path).entryList({"Ruzi_Tessen.bak.unused-*"}, QDir::Files); }
-};
-
-TEST_P(OlderCopyExitKill, TheKeptFileIsNamedOnceAndFollowingItGivesTheWholeHistory)
-{
-    ASSERT_TRUE(KilledAt(step().constData()));
-    // Once the database carries the exit's mark, no later exit would keep the backup
-    // aside again: the kept file stays and the next start tells it.
-    const bool replaced =
-        step() == "marked" || step() == "backup linked" || step() == "backup placed" || step() == "renamed";
-    const QString olderCopy = QStringLiteral("データベースが、バックアップファイルより前に保存したファイルに置き換わって"
-                                             "いました！新しいバックアップを作る前に、別名で残しました：\n");
-    open();
-    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
-    QString kept;
-    if (replaced) {
-        // The box the killed exit never showed, told as the run before's.
-        ASSERT_EQ(keptFiles().size(), 1);
-        kept = App_Path + keptFiles()[0];
-        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-        EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
-        EXPECT_TRUE(ui().messages[0].text.startsWith(
-            QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度表示します。\n") +
-            olderCopy + kept + "\n"))
-            << ui().messages[0].text.toStdString();
-    } else {
-        // The backup still under its name: the second name of it is gone.
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-        EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
-    }
-    ui().messages.clear();
-    ASSERT_TRUE(closeWindow());
-    window_.reset();
-    if (replaced) {
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-    } else {
-        // This exit tells it.
-        ASSERT_EQ(keptFiles().size(), 1);
-        kept = App_Path + keptFiles()[0];
-        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-        EXPECT_TRUE(ui().messages[0].text.startsWith(olderCopy + kept + "\n")) << ui().messages[0].text.toStdString();
+    // The start's repair and judgement of the files in a child killed at the case's
+    // step; true when the child died by the kill.
+    bool killed() const
+    {
+        const QByteArray at = step().startsWith("box") ? QByteArray() : step();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            SetRotationStepHookForTest([at](const char* reached) {
+                if (at == reached)
+                    Die();
+            });
+            recoverDatabaseFiles();
+            dbJudgeAtStart();
+            Die();  // with the box up
+        }
+        int status = 0;
+        return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
     // As the box says, in its order, with the program closed: the database's file
     // renamed, the kept file copied to its name.
-    DB_Close_All();
-    ASSERT_TRUE(QFile::rename(databaseFile(), databaseFile() + ".older"));
-    ASSERT_TRUE(QFile::copy(kept, databaseFile()));
+    void followTheSteps(const QString& kept)
+    {
+        DB_Close_All();
+        ASSERT_TRUE(QFile::rename(databaseFile(), databaseFile() + ".older"));
+        ASSERT_TRUE(QFile::copy(kept, databaseFile()));
+    }
+};
+
+TEST_P(OlderCopyStartKill, TheKeptFileIsToldOnceAndFollowingItGivesTheWholeHistory)
+{
+    ASSERT_TRUE(killed());
+    const QString keptBox = QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字"
+                                           "がありました！別名で残しました：\n");
+    const QString toldAgain =
+        QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度表示します。\n");
+    // Kept before the kill: the note names it.
+    const bool made = step() != "judge noted";
+    const bool followedFirst = step() == "box followed";
+    QString kept;
+    if (made) {
+        ASSERT_EQ(keptFiles().size(), 1);
+        kept = App_Path + keptFiles()[0];
+        if (followedFirst)
+            followTheSteps(kept);
+    } else {
+        EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
+    }
+    open();
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    ASSERT_EQ(keptFiles().size(), 1);
+    kept = App_Path + keptFiles()[0];
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
+    const QString text = ui().messages[0].text;
+    EXPECT_TRUE(text.startsWith((made ? toldAgain : QString()) + keptBox + kept + "\n")) << text.toStdString();
+    // Advice that holds for the files as they are: the steps, or, once followed, none.
+    EXPECT_EQ(text.contains(QStringLiteral("１．")), !followedFirst) << text.toStdString();
+    EXPECT_EQ(text.endsWith(QStringLiteral("\n今のデータベースには、別名で残したファイルにあるものがすべて入っています！")),
+              followedFirst)
+        << text.toStdString();
+    ui().messages.clear();
+    ASSERT_TRUE(closeWindow());
+    window_.reset();
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    if (!followedFirst)
+        followTheSteps(kept);
     for (int life = 0; life < 2; ++life) {
         SCOPED_TRACE(life);
         ui().messages.clear();
@@ -246,9 +267,8 @@ TEST_P(OlderCopyExitKill, TheKeptFileIsNamedOnceAndFollowingItGivesTheWholeHisto
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, OlderCopyExitKill,
-    ::testing::Combine(::testing::Values("noted", "kept aside", "copying", "compacted", "marked", "backup linked",
-                                         "backup placed", "renamed"),
+    Steps, OlderCopyStartKill,
+    ::testing::Combine(::testing::Values("judge noted", "judge kept", "box", "box followed"),
                        ::testing::Values("plain", "linked", "encrypted"), ::testing::Values(1, 2)),
     [](const ::testing::TestParamInfo<std::tuple<const char*, const char*, int>>& info) {
         QString name = QString::fromLatin1(std::get<0>(info.param)) + '_' + QString::fromLatin1(std::get<1>(info.param)) +
