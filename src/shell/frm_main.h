@@ -5,7 +5,6 @@
 // wheel-guarded combo boxes and its settings through MainPanel, and the window only
 // creates the panels and loops over them.
 #include "core/busy_window.h"
-#include "core/db/db_rotation.h"
 #include "history/stats_rebuild.h"
 #include "shell/status_panel.h"
 
@@ -13,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -161,8 +159,6 @@ private:
     // The start could not keep aside a compaction copy that the exit would delete: the
     // session compacts nothing.
     bool rotateAtExit_ = true;
-    // The backup as the start judged it: the exit replaces it while it is unchanged.
-    std::optional<DbFileStamp> judgedBackup_;
     RebuildFills rebuildFills_;
     std::vector<MainPanel*> panels_;
     std::vector<std::unique_ptr<CMouseWheel>> clsMouseWheel_;

@@ -176,7 +176,6 @@ bool frmMain::openDatabaseFiles()
         // database's history is judged before anything is changed, and the user told at
         // once of any kept aside.
         const DbStartJudgement judged = dbJudgeAtStart();
-        judgedBackup_ = judged.backup;
         if (judged.copyAtRisk)
             rotateAtExit_ = false;
         for (const StartNotice& n : judgementNotices(judged.kept))
@@ -291,7 +290,7 @@ bool frmMain::Form_Unload()
     // Compaction with the one-generation backup, only after a start that loaded
     // everything: a database the start could not read never replaces the backup.
     if (saved == SaveOutcome::Stored && loaded_ && rotateAtExit_) {
-        for (const StartNotice& n : rotationNotices(compactAndRotate({}, judgedBackup_)))
+        for (const StartNotice& n : rotationNotices(compactAndRotate()))
             showStartNotice(n);
         dbClearUntold();  // the backup kept aside is told
     }

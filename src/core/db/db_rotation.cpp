@@ -134,6 +134,66 @@ sqlite3* OpenWithKey(const QString& path, QString* err = nullptr, int* code = nu
     return key ? DbOpenKeyed(path, *key, false, err, code) : nullptr;
 }
 
+// The backup that a start judged by content, as the open database `db` recorded it.
+std::optional<DbFileStamp> JudgedBackupIn(sqlite3* db)
+{
+    DbStmt st;
+    if (!st.prepare(db, "SELECT Device, Inode, Size, Modified FROM judged_backup") ||
+        sqlite3_step(st.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return DbFileStamp{sqlite3_column_int64(st.get(), 0), sqlite3_column_int64(st.get(), 1),
+                       sqlite3_column_int64(st.get(), 2), sqlite3_column_int64(st.get(), 3)};
+}
+
+// The same of the database file at `mdb`.
+std::optional<DbFileStamp> JudgedBackupOf(const QString& mdb)
+{
+    sqlite3* db = OpenWithKey(mdb);
+    if (!db)
+        return std::nullopt;
+    const std::optional<DbFileStamp> judged = JudgedBackupIn(db);
+    sqlite3_close(db);
+    return judged;
+}
+
+// The open database `db` has the exit `exit` in its history.
+bool HistoryHolds(sqlite3* db, std::optional<qint64> exit)
+{
+    return exit && dbNumber(db, "SELECT count(*) FROM exit_history WHERE Exit_Id = ?", {*exit}) > 0;
+}
+
+// The last exit of the database file at `path`, read alone.
+std::optional<qint64> LastExitOf(const QString& path)
+{
+    sqlite3* db = OpenWithKey(path);
+    if (!db)
+        return std::nullopt;
+    std::optional<qint64> last;
+    {
+        DbStmt st;
+        if (st.prepare(db, "SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1") &&
+            sqlite3_step(st.get()) == SQLITE_ROW)
+            last = sqlite3_column_int64(st.get(), 0);
+    }
+    sqlite3_close(db);
+    return last;
+}
+
+// Records in the database at `mdb` the backup a start has judged, by its stamp.
+void RecordJudgedBackup(const QString& mdb, const DbFileStamp& stamp)
+{
+    sqlite3* db = OpenWithKey(mdb);
+    const bool ok = db && DbExecAll(db, "BEGIN IMMEDIATE; DELETE FROM judged_backup; "
+                                        "INSERT INTO judged_backup (Device, Inode, Size, Modified) VALUES (" +
+                                            QByteArray::number(stamp.device) + ", " + QByteArray::number(stamp.inode) +
+                                            ", " + QByteArray::number(stamp.size) + ", " +
+                                            QByteArray::number(stamp.modifiedNs) + "); COMMIT");
+    if (!ok)
+        qCWarning(lcRotation) << "cannot record the judged backup in" << mdb << "(the exit compares it again)";
+    if (db)
+        sqlite3_close(db);
+}
+
 // Keeps the backup aside, under a second name, when it may be the only copy of a
 // history the user wants back: one that is no usable database (a damaged file, one the
 // key does not open), or a complete one that is neither an earlier state of the database
@@ -142,10 +202,9 @@ sqlite3* OpenWithKey(const QString& path, QString* err = nullptr, int* code = nu
 // program ran. The kept name is noted before it is made, so that an exit cut off after
 // making it is told at the next start; a note that cannot be written stops the keep-aside.
 // False when it could not be kept aside.
-bool KeepBackupAsideIfNeeded(const QString& bak, const QString& mdb, const std::optional<DbFileStamp>& judged,
-                             RotationResult& result)
+bool KeepBackupAsideIfNeeded(const QString& bak, const QString& mdb, RotationResult& result)
 {
-    if (judged && dbFileStamp(bak) == judged)
+    if (JudgedBackupOf(mdb) == dbFileStamp(bak))
         return true;
     const DbFileState state = dbCheckFile(bak);
     if (state == DbFileState::Complete) {
@@ -272,13 +331,8 @@ DbHoldings dbHoldings(const QString& path)
     h.read = h.lastDraw >= 0 && h.draws >= 0 && h.predictions >= 0;
     // A file of an earlier version has no history.
     h.exits = std::max<qint64>(0, dbNumber(db, "SELECT count(*) FROM exit_history"));
-    {
-        DbStmt st;
-        if (st.prepare(db, "SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1") &&
-            sqlite3_step(st.get()) == SQLITE_ROW)
-            h.lastExit = sqlite3_column_int64(st.get(), 0);
-    }
     sqlite3_close(db);
+    h.lastExit = LastExitOf(path);
     return h;
 }
 
@@ -289,7 +343,7 @@ bool dbDescendsFrom(const QString& database, std::optional<qint64> exit)
     sqlite3* db = OpenWithKey(database);
     if (!db)
         return false;
-    const bool holds = dbNumber(db, "SELECT count(*) FROM exit_history WHERE Exit_Id = ?", {*exit}) > 0;
+    const bool holds = HistoryHolds(db, exit);
     sqlite3_close(db);
     return holds;
 }
@@ -362,26 +416,38 @@ DbLacks dbLacks(const QString& file, const QString& database)
 DbStartJudgement dbJudgeAtStart()
 {
     DbStartJudgement out;
-    DB_Close_All();
     const QString mdb = dbLinkTarget(DB_Path());
     const QString bak = dbBakPath();
     const QString copy = CopyPathFor(mdb);
-    // Judges `file`; false when it holds more and could not be kept aside.
+    // Every start but a rare one finds the backup an earlier state of the database, or the
+    // one an earlier start judged: read through the start's own connection, it costs one
+    // open of the backup.
+    const std::optional<DbFileStamp> backup = dbFileStamp(bak);
+    bool backupToJudge = backup && !dbSameFile(mdb, bak);
+    if (backupToJudge) {
+        const std::shared_ptr<DbHandle> h = DbAcquire(DB_Path());
+        backupToJudge = !h || (backup != JudgedBackupIn(h->db()) && !HistoryHolds(h->db(), LastExitOf(bak)));
+    }
+    if (!backupToJudge && !QFileInfo::exists(copy))
+        return out;
+    DB_Close_All();
+    // How a file came out of the judgement.
+    enum class Judged { Earlier, Judged, NotKept };
     const auto judge = [&](const QString& file, bool asCopy) {
         const DbHoldings holds = dbHoldings(file);
         if (dbDescendsFrom(mdb, holds.lastExit))
-            return true;
+            return Judged::Earlier;
         DbJudged j;
         j.databaseLacks = dbLacks(file, mdb);
         if (j.databaseLacks.read && !j.databaseLacks.any()) {
             // Nothing more in it: the database descends from it from now on.
             if (holds.lastExit)
                 TakeHistory(mdb, file);
-            return true;
+            return Judged::Judged;
         }
         qCWarning(lcRotation) << file << "holds draws or predictions that" << mdb << "lacks";
         if (!asCopy && KeptAlready(file))
-            return true;  // kept aside by a start or an exit before, and told then
+            return Judged::Judged;  // kept aside by a start or an exit before, and told then
         j.from = file;
         j.holds = holds;
         j.databaseHolds = dbHoldings(mdb);
@@ -406,17 +472,19 @@ DbStartJudgement dbJudgeAtStart()
             dbFileStepReached("judge kept");
         }
         out.kept.push_back(j);
-        return kept;
+        return kept ? Judged::Judged : Judged::NotKept;
     };
     if (QFileInfo::exists(copy) && dbCheckFile(copy) == DbFileState::Complete)
-        out.copyAtRisk = !judge(copy, true);
-    const std::optional<DbFileStamp> backup = dbFileStamp(bak);
-    if (backup && !dbSameFile(mdb, bak) && dbCheckFile(bak) == DbFileState::Complete && judge(bak, false))
-        out.backup = dbFileStamp(bak);
+        out.copyAtRisk = judge(copy, true) == Judged::NotKept;
+    // A backup judged now is recorded, so that the exit replaces it, and a start after a
+    // kill leaves it be.
+    if (backupToJudge && dbCheckFile(bak) == DbFileState::Complete && judge(bak, false) == Judged::Judged)
+        if (const auto judged = dbFileStamp(bak))
+            RecordJudgedBackup(mdb, *judged);
     return out;
 }
 
-RotationResult compactAndRotate(const CompactFn& compact, const std::optional<DbFileStamp>& judgedBackup)
+RotationResult compactAndRotate(const CompactFn& compact)
 {
     // A database reached through a symbolic link stays where the link points: the
     // compacted copy is written beside that file and renamed over it.
@@ -430,7 +498,7 @@ RotationResult compactAndRotate(const CompactFn& compact, const std::optional<Db
     // The new backup replaces the old one: one that may be the only copy of a history
     // is kept aside first, and while it cannot be, nothing replaces it. A backup that is
     // the database under a second name is the database: the rotation below separates it.
-    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak) && !KeepBackupAsideIfNeeded(bak, mdb, judgedBackup, result))
+    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak) && !KeepBackupAsideIfNeeded(bak, mdb, result))
         return FileFailed(result, bak);
     if (step && !result.backupKeptAside.isEmpty())
         step("kept aside");

@@ -133,9 +133,9 @@ struct DbFileStamp {
 std::optional<DbFileStamp> dbFileStamp(const QString& path);
 
 // 0. a Ruzi_Tessen.bak that is no usable database (and not the database under a second
-// name), or a complete one that is neither in the database's history nor the file the
-// start judged (`judgedBackup`, still unchanged) and holds something the database lacks
-// or holds otherwise, is kept aside under a second name (dbKeepCopyAside), noted first
+// name), or a complete one that is neither in the database's history nor the file a
+// start judged (see dbJudgeAtStart), and holds something the database lacks or holds
+// otherwise, is kept aside under a second name (dbKeepCopyAside), noted first
 // (dbNoteUntold), so that it keeps its own name until the new backup replaces it; when it
 // cannot be (the note included), nothing else is done; a failure of a later step before
 // the new backup is in place removes that second name again; 1. a leftover
@@ -153,8 +153,7 @@ std::optional<DbFileStamp> dbFileStamp(const QString& path);
 // or the system error, with the step) goes to the log (category "ruzi.db.rotation") and to
 // Err_SQL.txt, and what the caller tells the user comes back in the result (a failed
 // write of Err_SQL.txt too).
-RotationResult compactAndRotate(const CompactFn& compact = {},
-                                const std::optional<DbFileStamp>& judgedBackup = std::nullopt);
+RotationResult compactAndRotate(const CompactFn& compact = {});
 
 // A complete file that a later exit would replace or remove, judged at the start because
 // it is outside the database's history: it held something the database lacks or holds
@@ -171,9 +170,6 @@ struct DbJudged {
 // what was judged.
 struct DbStartJudgement {
     std::vector<DbJudged> kept;  // in the order judged: the compaction copy, then the backup
-    // The backup as the start judged it (in the history, taken into it, or kept aside):
-    // the exit of this run replaces it without comparing while it is this same file.
-    std::optional<DbFileStamp> backup;
     // A compaction copy that holds more could not be kept aside: the exit, which deletes
     // a leftover copy, must not compact in this run.
     bool copyAtRisk = false;
@@ -187,7 +183,9 @@ struct DbStartJudgement {
 // name, so that it keeps its own until the exit replaces it; the copy renamed), unless it
 // is kept aside already; one that holds nothing more gives the database its history (the
 // kept file put in place as advised, a copy that lacks nothing, a file of an earlier
-// version: one rule for all three). Shows nothing.
+// version: one rule for all three). The backup so judged is recorded in the database by
+// its stamp (dbFileStamp): while it is that same, unchanged file, later starts leave it
+// be and the exit replaces it without comparing again. Shows nothing.
 DbStartJudgement dbJudgeAtStart();
 
 // The file a database path leads to: the path itself, or, for a symbolic link, the file

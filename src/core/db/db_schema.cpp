@@ -169,13 +169,16 @@ const std::vector<SchemaStep>& dbSchemaSteps()
         {4, {QStringLiteral("CREATE TABLE IF NOT EXISTS exit_mark (Mark INTEGER NOT NULL)")}},
         // Step 5: the exit history, one row per exit that wrote this file or one it
         // descends from: an identity no other database's exit has (see the table of
-        // moments in db_rotation.cpp), in the order the file met them. It replaces the
-        // exit mark, a count, which ordered the exits of one database but could not tell
-        // whether a file descends from another.
+        // moments in db_rotation.cpp), in the order the file met them; and the backup a
+        // start judged by content, by its place on disk and its last change. They replace
+        // the exit mark, a count, which ordered the exits of one database but could not
+        // tell whether a file descends from another.
         {5,
          {QStringLiteral("DROP TABLE IF EXISTS exit_mark"),
           QStringLiteral("CREATE TABLE IF NOT EXISTS exit_history (Seq INTEGER PRIMARY KEY, "
-                         "Exit_Id INTEGER NOT NULL UNIQUE)")}},
+                         "Exit_Id INTEGER NOT NULL UNIQUE)"),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS judged_backup (Device INTEGER NOT NULL, Inode INTEGER NOT NULL, "
+                         "Size INTEGER NOT NULL, Modified INTEGER NOT NULL)")}},
     };
     return steps;
 }

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <map>
 
 namespace ruzi::test {
@@ -68,20 +71,24 @@ protected:
         for (const auto& [path, bytes] : f)
             writeFile(path, bytes);
     }
-    // An exit whose process ends at `step`, as a kill would end it: the folder as it was
-    // on disk then.
+    // An exit killed at `step`, in a child process, as a power cut would stop it.
     static void exitKilledAt(const char* step)
     {
-        Folder atKill;
-        const QByteArray at(step);
-        SetRotationStepHookForTest([&](const char* reached) {
-            if (at == reached)
-                atKill = folder();
-        });
-        compactAndRotate();
-        SetRotationStepHookForTest({});
-        ASSERT_FALSE(atKill.empty()) << step;
-        putBack(atKill);
+        DB_Close_All();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const QByteArray at(step);
+            SetRotationStepHookForTest([at](const char* reached) {
+                if (at == reached)
+                    ::raise(SIGKILL);
+            });
+            compactAndRotate();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) &&
+                    WTERMSIG(status) == SIGKILL)
+            << step;
     }
     static void exitOk()
     {
@@ -134,6 +141,9 @@ TEST_F(ExitHistory, EachMomentIsJudgedAtTheStartAndTheExitAfterADeletionIsQuiet)
         const char* moment;
         std::function<void()> happen;
         Keeps start;
+        // What the database lacks of the backup, the user deleted in a run the start had
+        // judged already: nothing of it is at risk.
+        bool deletedByTheUser = false;
     };
     const std::vector<Row> rows = {
         {"a run of the program: a draw entered, another deleted",
@@ -228,6 +238,30 @@ TEST_F(ExitHistory, EachMomentIsJudgedAtTheStartAndTheExitAfterADeletionIsQuiet)
              QFile::copy(j.kept[0].keptAs, mdb);
          },
          Keeps::Nothing},
+        {"the kept file put in place as advised, a deletion, then its exit killed after its compaction",
+         [&] {
+             const QByteArray taken = readFile(mdb);
+             exec(mdb, "INSERT INTO past_data (Time_No) VALUES (5)");
+             exitOk();
+             writeFile(mdb, taken);
+             const DbStartJudgement j = startFiles();
+             ASSERT_EQ(j.kept.size(), 1u);
+             QFile::rename(mdb, mdb + QStringLiteral(".older"));
+             QFile::copy(j.kept[0].keptAs, mdb);
+             EXPECT_TRUE(startFiles().kept.empty());
+             exec(mdb, "DELETE FROM past_data WHERE Time_No = 5");
+             exitKilledAt("compacted");
+         },
+         Keeps::Nothing, true},
+        {"files of an earlier version, a deletion in the first run, its exit killed after its compaction",
+         [&] {
+             exec(mdb, "DELETE FROM exit_history");
+             exec(bak, "DELETE FROM exit_history");
+             EXPECT_TRUE(startFiles().kept.empty());
+             exec(mdb, "DELETE FROM past_data WHERE Time_No = 4");
+             exitKilledAt("compacted");
+         },
+         Keeps::Nothing, true},
         {"files of an earlier version",
          [&] {
              exec(mdb, "DELETE FROM exit_history");
@@ -252,7 +286,8 @@ TEST_F(ExitHistory, EachMomentIsJudgedAtTheStartAndTheExitAfterADeletionIsQuiet)
         // state of itself, the user deleted).
         std::vector<QString> atRisk;
         for (const QString& file : {bak, copy}) {
-            if (QFile::exists(file) && QFile::exists(mdb) && dbCheckFile(file) == DbFileState::Complete &&
+            if (!row.deletedByTheUser && QFile::exists(file) && QFile::exists(mdb) &&
+                dbCheckFile(file) == DbFileState::Complete &&
                 !dbDescendsFrom(mdb, dbHoldings(file).lastExit)) {
                 atRisk.push_back(tmpPath() + QStringLiteral("/at-risk-") + QFileInfo(file).fileName());
                 writeFile(atRisk.back(), readFile(file));
@@ -279,7 +314,7 @@ TEST_F(ExitHistory, EachMomentIsJudgedAtTheStartAndTheExitAfterADeletionIsQuiet)
         // An ordinary deletion in the run, then the exit: quiet.
         exec(mdb, "DELETE FROM past_data WHERE Time_No = 2");
         const QStringList keptAtExit = keptFiles();
-        const RotationResult exit = compactAndRotate({}, judged.backup);
+        const RotationResult exit = compactAndRotate();
         EXPECT_TRUE(exit) << exit.reason.toStdString();
         EXPECT_FALSE(exit.backupHoldsMore);
         EXPECT_EQ(keptFiles(), keptAtExit);
@@ -307,7 +342,6 @@ TEST_F(ExitHistory, ABackupPutInPlaceWhileTheProgramRanIsComparedByTheExit)
     exitOk();
     const DbStartJudgement judged = startFiles();
     EXPECT_TRUE(judged.kept.empty());
-    ASSERT_TRUE(judged.backup);
     // Another database with a draw more, copied over the backup while the program runs.
     const QByteArray database = readFile(DB_Path());
     exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
@@ -315,7 +349,7 @@ TEST_F(ExitHistory, ABackupPutInPlaceWhileTheProgramRanIsComparedByTheExit)
     const QByteArray other = readFile(DB_Path());
     writeFile(DB_Path(), database);
     writeFile(dbBakPath(), other);
-    const RotationResult exit = compactAndRotate({}, judged.backup);
+    const RotationResult exit = compactAndRotate();
     ASSERT_TRUE(exit) << exit.reason.toStdString();
     EXPECT_TRUE(exit.backupHoldsMore);
     EXPECT_EQ(readFile(exit.backupKeptAside), other);
