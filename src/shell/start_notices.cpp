@@ -486,8 +486,7 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
                     HoldsBeside(QStringLiteral("バックアップファイル"), r.backupHolds, r.databaseHolds) +
                     QStringLiteral("\n今のデータベースに無いか内容が違う、バックアップファイルの当選数字と予想数字：") +
                     LacksText(r.databaseLacks, QStringLiteral("バックアップファイル")) +
-                    QStringLiteral("\nバックアップファイルは元の名前のまま残っています。次の終了時に、新しいバックアップを"
-                                   "作る前に別名で残します。");
+                    QStringLiteral("\nバックアップファイルは元の名前のまま残っています。次の起動時に別名で残します。");
         out.push_back({text, vbExclamation, QStringLiteral("最適化エラー")});
     }
     if (!r.errSqlFailure.isEmpty())

@@ -296,8 +296,7 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
                               "03-10-17-24-31-38　05-06-07-08-09-10\n"
                               "抽選済みの回の予想数字（第2139回の38件）は入力し直せないため、過去記録としてバックアップ"
                               "ファイルに残ります\n"
-                              "バックアップファイルは元の名前のまま残っています。次の終了時に、新しいバックアップを作る前に"
-                              "別名で残します。")}}},
+                              "バックアップファイルは元の名前のまま残っています。次の起動時に別名で残します。")}}},
         {"a newer backup that could not be kept aside", result([&](RotationResult& r) {
              r.backupHoldsMore = true;
              r.backupNotKeptAside = bak;

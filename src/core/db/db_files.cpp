@@ -34,6 +34,12 @@ std::function<int(const QString&, const QString&)>& RenameFault()
     return fault;
 }
 
+std::function<int(const QString&)>& SyncFault()
+{
+    static std::function<int(const QString&)> fault;
+    return fault;
+}
+
 QString& LastError()
 {
     static QString text;
@@ -113,8 +119,14 @@ void SetRenameFaultForTest(std::function<int(const QString& from, const QString&
     RenameFault() = std::move(fault);
 }
 
+void SetSyncFaultForTest(std::function<int(const QString& path)> fault) { SyncFault() = std::move(fault); }
+
 bool dbSyncPath(const QString& path)
 {
+    if (const int injected = SyncFault() ? SyncFault()(path) : 0) {
+        Fail(QStringLiteral("fsync ") + path, injected);
+        return false;
+    }
     const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         Fail(QStringLiteral("open ") + path, errno);

@@ -28,6 +28,8 @@ qint64 dbNumber(sqlite3* db, const QByteArray& sql, const QVariantList& params =
 // Tests: asked before each dbRenameOver and dbKeepCopyAside; a non-zero answer fails it
 // with that system error (EPERM, ...) without trying it. An empty function: none fail.
 void SetRenameFaultForTest(std::function<int(const QString& from, const QString& to)> fault);
+// Tests: asked before each dbSyncPath, in the same way.
+void SetSyncFaultForTest(std::function<int(const QString& path)> fault);
 
 // DB_Compact_Database, with the exit `exitId` (when given) added to the copy's exit
 // history, written with its rows before its version (the source keeps its own history).

@@ -6,6 +6,7 @@
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
 #include "platform/ini_file.h"
+#include "shell/start_notices.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -42,6 +43,8 @@ protected:
     void TearDown() override
     {
         SetCompactHookForTest({});
+        SetRotationStepHookForTest({});
+        SetSyncFaultForTest({});
         DbTest::TearDown();
     }
     // A database file holding `draws` rows in past_data, under DB_Path().
@@ -810,6 +813,47 @@ TEST_F(DbRotation, ADatabaseReachedThroughALinkIsCompactedWhereTheLinkPoints)
         EXPECT_EQ(sqlite3_column_int(st.get(), 0), 5);
     }
     sqlite3_close(db);
+}
+
+// A failure once the new backup is in place (the folder not synced after its rename)
+// is told as what it is: the backup is the database as it was at this exit, nothing is
+// undone, and the next exit compacts, quietly.
+TEST_F(DbRotation, AFailureAfterTheNewBackupIsInPlaceIsToldAsSuch)
+{
+    makeDatabase(3);
+    ASSERT_TRUE(compactAndRotate());
+    const QByteArray before = readFile(DB_Path());
+    bool placed = false;
+    SetRotationStepHookForTest([&](const char* step) { placed = placed || QByteArrayView(step) == "backup linked"; });
+    const QString folder = QFileInfo(DB_Path()).absolutePath();
+    SetSyncFaultForTest([&](const QString& path) { return placed && path == folder ? EIO : 0; });
+    const RotationResult r = compactAndRotate();
+    SetSyncFaultForTest({});
+    SetRotationStepHookForTest({});
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.backupPlaced);
+    EXPECT_FALSE(r.backupUnchanged);
+    // The backup is the database as it was, with this exit as its last, which the
+    // database's history holds: nothing was put back.
+    const QString was = tmpPath() + "/was.mdb";
+    writeFile(was, before);
+    EXPECT_FALSE(dbLacks(was, dbBakPath()).any());
+    EXPECT_FALSE(dbLacks(dbBakPath(), was).any());
+    EXPECT_EQ(dbHoldings(dbBakPath()).exits, 2);
+    EXPECT_TRUE(dbDescendsFrom(DB_Path(), dbHoldings(dbBakPath()).lastExit));
+    const std::vector<StartNotice> shown = rotationNotices(r);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("バックアップファイルは今のデータベースから作り直しました！")))
+        << shown[0].text.toStdString();
+    EXPECT_FALSE(shown[0].text.contains(QStringLiteral("前回のまま"))) << shown[0].text.toStdString();
+    // The next start and exit: quiet, the backup a file of its own again.
+    EXPECT_FALSE(recoverDatabaseFiles());
+    EXPECT_TRUE(dbJudgeAtStart().kept.empty());
+    const RotationResult next = compactAndRotate();
+    EXPECT_TRUE(next) << next.reason.toStdString();
+    EXPECT_TRUE(next.backupKeptAside.isEmpty());
+    EXPECT_FALSE(dbSameFile(DB_Path(), dbBakPath()));
+    EXPECT_EQ(draws(), 3);
 }
 
 TEST_F(DbRotation, ALinkToAMissingFileIsLeftAsItIsAtTheStart)

@@ -8,6 +8,7 @@
 #include "core/db/db_handle.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
+#include "platform/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@ protected:
         SetCompactHookForTest({});
         SetRotationStepHookForTest({});
         SetRenameFaultForTest({});
+        SetFileWriteFaultForTest(-1);
         DbTest::TearDown();
     }
     static void exec(const QString& path, const QString& sql)
@@ -262,6 +264,14 @@ TEST_F(ExitHistory, EachMomentIsJudgedAtTheStartAndTheExitAfterADeletionIsQuiet)
              exitKilledAt("compacted");
          },
          Keeps::Nothing, true},
+        {"an exit killed after its compaction, then in the next run a deletion and a power cut before its exit",
+         [&] {
+             exitKilledAt("compacted");
+             // The copy holds nothing the database lacks: the database takes its history.
+             EXPECT_TRUE(startFiles().kept.empty());
+             exec(mdb, "DELETE FROM past_data WHERE Time_No = 3");
+         },
+         Keeps::Nothing, true},
         {"files of an earlier version",
          [&] {
              exec(mdb, "DELETE FROM exit_history");
@@ -354,6 +364,63 @@ TEST_F(ExitHistory, ABackupPutInPlaceWhileTheProgramRanIsComparedByTheExit)
     EXPECT_TRUE(exit.backupHoldsMore);
     EXPECT_EQ(readFile(exit.backupKeptAside), other);
     EXPECT_EQ(exit.databaseLacks.draws, std::vector<qint64>{4});
+    // The same on a full disk: the backup keeps its name, and the next start keeps it
+    // aside, as the box says.
+    for (const QString& name : keptFiles())
+        QFile::remove(App_Path + name);
+    writeFile(DB_Path(), database);
+    writeFile(dbBakPath(), other);
+    SetCompactHookForTest([](sqlite3* h, const char* step) {
+        if (QByteArrayView(step) == "attached")
+            sqlite3_exec(h, "PRAGMA ruzi_compact.max_page_count = 2", nullptr, nullptr, nullptr);
+    });
+    const RotationResult full = compactAndRotate();
+    SetCompactHookForTest({});
+    EXPECT_FALSE(full);
+    EXPECT_TRUE(full.backupHoldsMore);
+    EXPECT_TRUE(keptFiles().isEmpty());
+    EXPECT_EQ(readFile(dbBakPath()), other);
+    const DbStartJudgement next = startFiles();
+    ASSERT_EQ(next.kept.size(), 1u);
+    EXPECT_EQ(readFile(next.kept[0].keptAs), other);
+}
+
+// A keep-aside whose note cannot be written (so that a kill would leave its kept file
+// unnamed) is not made: the start says the backup could not be kept aside, the exit then
+// leaves it as it is and compacts nothing, and a start with the note writable again keeps
+// it aside and tells it.
+TEST_F(ExitHistory, AKeepAsideWhoseNoteCannotBeWrittenIsNotMade)
+{
+    {
+        DbConnection cn;
+        createAndConnect(cn);
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (1), (2), (3)", "x"));
+        cn.close();
+    }
+    exitOk();
+    const QByteArray taken = readFile(DB_Path());
+    exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
+    exitOk();
+    writeFile(DB_Path(), taken);
+    const QByteArray backup = readFile(dbBakPath());
+    SetFileWriteFaultForTest(0);
+    const DbStartJudgement judged = startFiles();
+    ASSERT_EQ(judged.kept.size(), 1u);
+    EXPECT_TRUE(judged.kept[0].keptAs.isEmpty());
+    EXPECT_TRUE(keptFiles().isEmpty());
+    EXPECT_FALSE(dbUntold());
+    const RotationResult exit = compactAndRotate();
+    EXPECT_FALSE(exit);
+    EXPECT_EQ(exit.backupNotKeptAside, dbBakPath());
+    EXPECT_TRUE(keptFiles().isEmpty());
+    EXPECT_EQ(readFile(dbBakPath()), backup);
+    SetFileWriteFaultForTest(-1);
+    const DbStartJudgement again = startFiles();
+    ASSERT_EQ(again.kept.size(), 1u);
+    EXPECT_FALSE(again.kept[0].keptAs.isEmpty());
+    EXPECT_EQ(readFile(again.kept[0].keptAs), backup);
+    ASSERT_TRUE(dbUntold());
+    EXPECT_EQ(dbUntold()->judged.size(), 1u);
 }
 
 // A start whose keep-aside box was cut off by a kill tells it again at the next start;
