@@ -563,6 +563,8 @@ TEST_F(DbRotation, ABackupHoldingWhatTheDatabaseLacksIsKeptAsideFirst)
         {"predictions of the coming draw the database lacks", 3, predictions(4, 7), true},
         {"a draw's numbers otherwise", 3, "UPDATE past_data SET TNo1 = 7 WHERE Time_No = 2", true},
         {"a draw's date otherwise", 3, "UPDATE past_data SET YMD = '2024-01-04' WHERE Time_No = 2", true},
+        {"a draw's bonus otherwise", 3, "UPDATE past_data SET TNoB = 9 WHERE Time_No = 2", true},
+        {"a draw's set ball otherwise", 3, "UPDATE past_data SET SetBall = 'J' WHERE Time_No = 2", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -385,6 +385,36 @@ TEST_F(ExitHistory, ABackupPutInPlaceWhileTheProgramRanIsComparedByTheExit)
     EXPECT_EQ(readFile(next.kept[0].keptAs), other);
 }
 
+// An exit that keeps aside a backup put in place while the program ran, killed before
+// its box: the next start tells the kept file with what the database lacks of it.
+TEST_F(ExitHistory, AnExitsKeepAsideCutOffByAKillIsToldWithWhatTheDatabaseLacks)
+{
+    {
+        DbConnection cn;
+        createAndConnect(cn);
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (1), (2), (3)", "x"));
+        cn.close();
+    }
+    exitOk();
+    // Another database with draw 4, over the backup while the program runs; the database
+    // has a draw 5 the other lacks.
+    const QByteArray database = readFile(DB_Path());
+    exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
+    exec(DB_Path(), otherMachinesHistory(2));
+    writeFile(dbBakPath(), readFile(DB_Path()));
+    writeFile(DB_Path(), database);
+    exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (5)");
+    exitKilledAt("kept aside");
+    const auto untold = dbUntold();
+    ASSERT_TRUE(untold);
+    ASSERT_FALSE(untold->exit.backupKeptAside.isEmpty());
+    EXPECT_TRUE(untold->exit.backupHoldsMore);
+    EXPECT_EQ(untold->exit.databaseLacks.draws, std::vector<qint64>{4});
+    EXPECT_FALSE(untold->exit.backupHoldsAll);
+    // The start after it tells it once: the backup is that kept file, kept already.
+    EXPECT_TRUE(startFiles().kept.empty());
+}
+
 // A keep-aside whose note cannot be written (so that a kill would leave its kept file
 // unnamed) is not made: the start says the backup could not be kept aside, the exit then
 // leaves it as it is and compacts nothing, and a start with the note writable again keeps
