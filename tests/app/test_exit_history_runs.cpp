@@ -81,6 +81,11 @@ protected:
             ASSERT_NE(dlg, nullptr);
             dlg->txtTime_No->setText(QString::number(timeNo));
             dlg->cmdOK->click();
+            // A refused number leaves the window open: the run fails instead of waiting.
+            if (dlg->isVisible()) {
+                ADD_FAILURE() << "過去記録削除 refused draw " << timeNo;
+                dlg->cmdCan->click();
+            }
         });
         window().results->cmdResult_Del->click();
         ui().messages.clear();
