@@ -858,6 +858,29 @@ TEST_F(DbRotation, AFailureAfterTheNewBackupIsInPlaceIsToldAsSuch)
     EXPECT_EQ(draws(), 3);
 }
 
+// A start that names kept files (after a restore, before an empty start) names only
+// those that hold something the database lacks or holds otherwise.
+TEST_F(DbRotation, AKeptFileIsNamedOnlyWhileItHoldsWhatTheDatabaseLacks)
+{
+    makeDatabase(3);
+    const QString kept = dbBakPath() + QStringLiteral(".unused-20261201-080000");
+    ASSERT_TRUE(QFile::copy(DB_Path(), kept));
+    EXPECT_TRUE(dbKeptFilesHoldingMore(DB_Path()).empty());
+    // The database without draw 3: the kept file holds it.
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, "DELETE FROM past_data WHERE Time_No = 3", "x"));
+        cn.close();
+        DB_Close_All();
+    }
+    const std::vector<DbKeptFile> named = dbKeptFilesHoldingMore(DB_Path());
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].path, kept);
+    EXPECT_EQ(named[0].databaseLacks.draws, std::vector<qint64>{3});
+    EXPECT_TRUE(named[0].holdsAll);
+}
+
 TEST_F(DbRotation, ALinkToAMissingFileIsLeftAsItIsAtTheStart)
 {
     makeDatabase(3);
