@@ -15,35 +15,41 @@
 // history, a compaction copy left by an exit that was cut off) is judged by content at the
 // start, before the user changes anything: one that holds a row the database lacks or
 // holds otherwise is kept aside and the user told at once; one that holds nothing more
-// gives the database its history. The exit of that run replaces the backup as judged
-// (while it is the same, unchanged file); only a backup put in place while the program
-// ran is compared at the exit. What each moment leaves, and what the next start and exit
-// do (H: the database's history, b: the backup's last exit, X: a new exit's identity):
+// gives the database its history. The backup so judged is recorded in the database by
+// its stamp (judged_backup), so that the exit replaces it and a start after a kill leaves
+// it be while it is the same, unchanged file; only a backup put in place while the
+// program ran is compared at the exit.
 //
-//   moment                                         database    backup    next start / next exit
-//   a run of the program (entries, deletions)     H           b in H    quiet / quiet
-//   an exit                                       H+X         X         quiet / quiet
-//   an exit that fails before its backup is       H (+X)      b         quiet / quiet
-//     placed
-//   an exit killed after marking the database     H+X         b         quiet (the copy's X in H) / quiet
-//   an exit killed after its compaction, then     the          b         the copy (H+X) holds what the
-//     the backup copied over the database          backup's              database lacks: kept aside, told
-//   a start that restores from the backup         b's         b         quiet / quiet
-//   a start that restores from the compacted      H+X         b or X    quiet / quiet
-//     copy
-//   the user's copy of the database, taken after  H'          X not     compared: kept aside and told
-//     closing or while running, put back later                in H'     when it holds more, else H'+X's
-//   another machine's copy put in place, with     E           b not     compared: kept aside and told
-//     any number of exits                                     in E      when it holds more, else E+b's
-//   the kept file put in place as advised         K           X not     compared: holds nothing more,
-//                                                             in K      K takes X's history / quiet
-//   then a deletion and an exit                   K+X+Y       Y         quiet / quiet
-//   a start's box cut off by a kill, its advice   K           ...       told again: the database already
-//     followed before the next start                                    holds what the kept file holds
-//   files of an earlier version (no history)      none        none      compared: kept aside, or the
-//                                                                       backup replaced as judged
-//   a file put over the backup while running      H           c not     - / compared: kept aside when it
-//                                                             in H      holds more
+// The moments of a user's folder, with the database's history (H) and the backup's last
+// exit (b) after each, and what the next start does (the test ExitHistory.EachMoment...
+// holds every row, each followed by a deletion of the user's own and a quiet exit):
+//
+//   moment                                          history    backup's last  next start
+//   a run of the program (entries, deletions)       H          b in H         quiet
+//   an exit (new identity X)                        H+X        X              quiet
+//   an exit that fails before its backup is placed  H (+X)     b              quiet
+//   an exit killed after its compaction             H          b              the copy lacks nothing:
+//                                                                             H takes X, quiet
+//   an exit killed after marking, or after the      H+X        b or X         quiet (the copy's X in H)
+//     backup was placed
+//   a start that restores from the backup or from   b's, H+X   b or X         quiet
+//     the compaction copy
+//   an exit killed after its compaction, then the   b's        b              the copy holds what the
+//     backup copied over the database                                         database lacks: kept aside
+//   the backup copied over the database             b's        b              quiet
+//   the user's copy of the database (taken after    H'         X not in H'    compared: kept aside and
+//     closing or while running) put back later                                told when it holds more
+//   another machine's copy put in place, with more, E          b not in E     compared: kept aside and
+//     as many or fewer exits                                                  told
+//   the kept file K put in place as advised         K          X not in K     compared: holds nothing
+//                                                                             more, K takes X's history
+//   then a deletion, its exit killed                K+X        X              quiet
+//   files of an earlier version (no history), a     none       none           compared; recorded by its
+//     deletion in the first run, its exit killed                              stamp: quiet
+//   a start's box cut off by a kill, its advice     K          b              the box told again: the
+//     followed before the next start                                          database holds it all
+//   a file put over the backup while the program    H          c not in H     (the exit compares it and
+//     runs                                                                    keeps it aside)
 #include "core/db/db_rotation.h"
 
 #include "core/db/db_access.h"
