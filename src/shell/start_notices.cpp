@@ -171,18 +171,31 @@ QString KeptFileAdvice(bool holdsAll, const DbLacks& lacks, const QString& named
            LacksText(lacks, named);
 }
 
+// The files kept aside that hold something `lacking` (the file as the box calls it)
+// lacks, each with what it holds.
+QString KeptFilesList(const std::vector<DbKeptFile>& kept, const QString& lacking)
+{
+    QString text = QStringLiteral("\n前に別名で残した次のファイルには、") + lacking +
+                   QStringLiteral("に無い当選数字か予想数字があります：");
+    for (const DbKeptFile& k : kept)
+        text += QLatin1Char('\n') + Shown(k.path) + QStringLiteral("\n（") + Holds(k.holds) + QStringLiteral("）");
+    return text;
+}
+
+// The first of the kept files, which holds the most, as the advice names it.
+QString FirstKept(const std::vector<DbKeptFile>& kept)
+{
+    return kept.size() > 1 ? QStringLiteral("いちばん多く入っている最初のファイル") : QStringLiteral("このファイル");
+}
+
 // The files kept aside that hold something the database a start runs on lacks, with
 // what each holds, and the advice for the first, which holds the most.
 QString KeptFilesHoldingMore(const std::vector<DbKeptFile>& kept)
 {
     if (kept.empty())
         return QString();
-    QString text = QStringLiteral("\n前に別名で残した次のファイルには、今のデータベースに無い当選数字か予想数字があります：");
-    for (const DbKeptFile& k : kept)
-        text += QLatin1Char('\n') + Shown(k.path) + QStringLiteral("\n（") + Holds(k.holds) + QStringLiteral("）");
-    const QString named = kept.size() > 1 ? QStringLiteral("いちばん多く入っている最初のファイル")
-                                          : QStringLiteral("このファイル");
-    return text + KeptFileAdvice(kept.front().holdsAll, kept.front().databaseLacks, named, QStringLiteral("restored"));
+    return KeptFilesList(kept, QStringLiteral("今のデータベース")) +
+           KeptFileAdvice(kept.front().holdsAll, kept.front().databaseLacks, FirstKept(kept), QStringLiteral("restored"));
 }
 
 // The files kept aside that hold something the backup lacks, for a start that advises
@@ -193,11 +206,8 @@ QString KeptBesideBackup(const std::vector<DbKeptFile>& kept)
 {
     if (kept.empty())
         return QString();
-    QString text = QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があります：");
-    for (const DbKeptFile& k : kept)
-        text += QLatin1Char('\n') + Shown(k.path) + QStringLiteral("\n（") + Holds(k.holds) + QStringLiteral("）");
-    const QString named = kept.size() > 1 ? QStringLiteral("いちばん多く入っている最初のファイル")
-                                          : QStringLiteral("このファイル");
+    const QString text = KeptFilesList(kept, QStringLiteral("バックアップファイル"));
+    const QString named = FirstKept(kept);
     if (kept.front().holdsAll)
         return text + QLatin1Char('\n') + named +
                QStringLiteral("にはバックアップファイルにあるものもすべて入っているため、２．ではバックアップファイルの"

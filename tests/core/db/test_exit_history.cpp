@@ -92,6 +92,15 @@ protected:
                     WTERMSIG(status) == SIGKILL)
             << step;
     }
+    // A database of draws 1 to 3, after one exit.
+    void threeDrawsAfterAnExit()
+    {
+        DbConnection cn;
+        createAndConnect(cn);
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (1), (2), (3)", "x"));
+        cn.close();
+        exitOk();
+    }
     static void exitOk()
     {
         const RotationResult r = compactAndRotate();
@@ -342,13 +351,7 @@ TEST_F(ExitHistory, EachMomentIsJudgedAtTheStartAndTheExitAfterADeletionIsQuiet)
 // even though the start judged the backup that was there before it.
 TEST_F(ExitHistory, ABackupPutInPlaceWhileTheProgramRanIsComparedByTheExit)
 {
-    {
-        DbConnection cn;
-        createAndConnect(cn);
-        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (1), (2), (3)", "x"));
-        cn.close();
-    }
-    exitOk();
+    threeDrawsAfterAnExit();
     exitOk();
     const DbStartJudgement judged = startFiles();
     EXPECT_TRUE(judged.kept.empty());
@@ -389,13 +392,7 @@ TEST_F(ExitHistory, ABackupPutInPlaceWhileTheProgramRanIsComparedByTheExit)
 // its box: the next start tells the kept file with what the database lacks of it.
 TEST_F(ExitHistory, AnExitsKeepAsideCutOffByAKillIsToldWithWhatTheDatabaseLacks)
 {
-    {
-        DbConnection cn;
-        createAndConnect(cn);
-        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (1), (2), (3)", "x"));
-        cn.close();
-    }
-    exitOk();
+    threeDrawsAfterAnExit();
     // Another database with draw 4, over the backup while the program runs; the database
     // has a draw 5 the other lacks.
     const QByteArray database = readFile(DB_Path());
@@ -421,13 +418,7 @@ TEST_F(ExitHistory, AnExitsKeepAsideCutOffByAKillIsToldWithWhatTheDatabaseLacks)
 // it aside and tells it.
 TEST_F(ExitHistory, AKeepAsideWhoseNoteCannotBeWrittenIsNotMade)
 {
-    {
-        DbConnection cn;
-        createAndConnect(cn);
-        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (1), (2), (3)", "x"));
-        cn.close();
-    }
-    exitOk();
+    threeDrawsAfterAnExit();
     const QByteArray taken = readFile(DB_Path());
     exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
     exitOk();
@@ -458,13 +449,7 @@ TEST_F(ExitHistory, AKeepAsideWhoseNoteCannotBeWrittenIsNotMade)
 // what the kept file holds, and gives no steps.
 TEST_F(ExitHistory, ABoxToldAgainAfterItsAdviceWasFollowedGivesNoSteps)
 {
-    {
-        DbConnection cn;
-        createAndConnect(cn);
-        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (1), (2), (3)", "x"));
-        cn.close();
-    }
-    exitOk();
+    threeDrawsAfterAnExit();
     const QByteArray taken = readFile(DB_Path());
     exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
     exitOk();
