@@ -168,19 +168,23 @@ bool HistoryHolds(sqlite3* db, std::optional<qint64> exit)
     return exit && dbNumber(db, "SELECT count(*) FROM exit_history WHERE Exit_Id = ?", {*exit}) > 0;
 }
 
-// The last exit of the database file at `path`, read alone.
+// The last exit of the open database `db`; none for a file without a history.
+std::optional<qint64> LastExitIn(sqlite3* db)
+{
+    DbStmt st;
+    if (!st.prepare(db, "SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1") ||
+        sqlite3_step(st.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int64(st.get(), 0);
+}
+
+// The same of the database file at `path`, read alone.
 std::optional<qint64> LastExitOf(const QString& path)
 {
     sqlite3* db = OpenWithKey(path);
     if (!db)
         return std::nullopt;
-    std::optional<qint64> last;
-    {
-        DbStmt st;
-        if (st.prepare(db, "SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1") &&
-            sqlite3_step(st.get()) == SQLITE_ROW)
-            last = sqlite3_column_int64(st.get(), 0);
-    }
+    const std::optional<qint64> last = LastExitIn(db);
     sqlite3_close(db);
     return last;
 }
@@ -337,8 +341,8 @@ DbHoldings dbHoldings(const QString& path)
     h.read = h.lastDraw >= 0 && h.draws >= 0 && h.predictions >= 0;
     // A file of an earlier version has no history.
     h.exits = std::max<qint64>(0, dbNumber(db, "SELECT count(*) FROM exit_history"));
+    h.lastExit = LastExitIn(db);
     sqlite3_close(db);
-    h.lastExit = LastExitOf(path);
     return h;
 }
 
@@ -509,8 +513,8 @@ RotationResult compactAndRotate(const CompactFn& compact)
     if (step && !result.backupKeptAside.isEmpty())
         step("kept aside");
     // Until the backup is placed, a failure leaves the one an earlier exit made, under
-    // its name: a second name made for it above is not needed, and goes (the next exit
-    // decides again).
+    // its name: a second name made for it above is not needed, and goes (the next start
+    // judges the backup again).
     result.backupUnchanged = QFileInfo::exists(bak);
     const auto undo = [&](RotationResult r) {
         if (!r.backupKeptAside.isEmpty() && dbSameFile(r.backupKeptAside, bak)) {

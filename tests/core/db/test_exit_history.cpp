@@ -147,6 +147,20 @@ TEST_F(ExitHistory, EachMomentIsJudgedAtTheStartAndTheExitAfterADeletionIsQuiet)
         writeFile(mdb, other);
     };
 
+    // The user's copy put back over a later exit with draw 5, its start's box followed:
+    // the kept file copied in the database's place.
+    const auto keptFilePutInPlace = [&] {
+        const QByteArray taken = readFile(mdb);
+        exec(mdb, "INSERT INTO past_data (Time_No) VALUES (5)");
+        exitOk();
+        writeFile(mdb, taken);
+        const DbStartJudgement j = startFiles();
+        ASSERT_EQ(j.kept.size(), 1u);
+        ASSERT_TRUE(j.kept[0].holdsAll);
+        ASSERT_TRUE(QFile::rename(mdb, mdb + QStringLiteral(".older")));
+        ASSERT_TRUE(QFile::copy(j.kept[0].keptAs, mdb));
+    };
+
     enum class Keeps { Nothing, Backup, Copy };
     struct Row {
         const char* moment;
@@ -235,30 +249,10 @@ TEST_F(ExitHistory, EachMomentIsJudgedAtTheStartAndTheExitAfterADeletionIsQuiet)
          Keeps::Backup},
         {"another machine's copy with fewer exits put in place", [&] { anotherMachinesCopyPutInPlace(1); },
          Keeps::Backup},
-        {"the kept file put in place as advised",
-         [&] {
-             const QByteArray taken = readFile(mdb);
-             exec(mdb, "INSERT INTO past_data (Time_No) VALUES (5)");
-             exitOk();
-             writeFile(mdb, taken);
-             const DbStartJudgement j = startFiles();
-             ASSERT_EQ(j.kept.size(), 1u);
-             ASSERT_TRUE(j.kept[0].holdsAll);
-             // The box's two steps.
-             QFile::rename(mdb, mdb + QStringLiteral(".older"));
-             QFile::copy(j.kept[0].keptAs, mdb);
-         },
-         Keeps::Nothing},
+        {"the kept file put in place as advised", keptFilePutInPlace, Keeps::Nothing},
         {"the kept file put in place as advised, a deletion, then its exit killed after its compaction",
          [&] {
-             const QByteArray taken = readFile(mdb);
-             exec(mdb, "INSERT INTO past_data (Time_No) VALUES (5)");
-             exitOk();
-             writeFile(mdb, taken);
-             const DbStartJudgement j = startFiles();
-             ASSERT_EQ(j.kept.size(), 1u);
-             QFile::rename(mdb, mdb + QStringLiteral(".older"));
-             QFile::copy(j.kept[0].keptAs, mdb);
+             keptFilePutInPlace();
              EXPECT_TRUE(startFiles().kept.empty());
              exec(mdb, "DELETE FROM past_data WHERE Time_No = 5");
              exitKilledAt("compacted");
