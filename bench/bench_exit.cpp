@@ -1,10 +1,12 @@
 // The exit as the user waits for it (frmMain_Form_Unload): the settings, the prediction
 // list stored under the coming draw, the compaction and the backup, on a generated
-// 3,000-draw history with 1,000 predictions in the list. The main window is loaded
-// before each measured exit (not timed).
+// 3,000-draw history with 1,000 predictions in the list, plain and encrypted (keyed:1,
+// where every open of a file derives its key anew). The main window is loaded before each
+// measured exit (not timed).
 #include "core/db/db_access.h"
 #include "core/db/db_rotation.h"
 #include "core/globals.h"
+#include "platform/ini_file.h"
 #include "results/result_panel.h"
 #include "shell/frm_main.h"
 #include "support/bench_env.h"
@@ -47,6 +49,10 @@ bool StorePredictions(int timeNo)
 void BM_Form_Unload(benchmark::State& state)
 {
     bench::InitBenchEnv();
+    DB_Close_All();
+    for (const QString& path : {DB_Path(), dbBakPath(), dbNewPath()})
+        QFile::remove(path);
+    INI_Write(Ini_File, QStringLiteral("DB_PassWord"), state.range(0) ? QStringLiteral("bench key") : QString());
     const auto draws = bench::GeneratedHistory();
     if (!test::LoadDraws(draws) || !StorePredictions(static_cast<int>(draws.back().timeNo) + 1)) {
         state.SkipWithError("preparing the database failed");
@@ -76,7 +82,7 @@ void BM_Form_Unload(benchmark::State& state)
     state.counters["draws"] = static_cast<double>(draws.size());
     state.counters["db_kib"] = static_cast<double>(QFile(DB_Path()).size()) / 1024.0;
 }
-BENCHMARK(BM_Form_Unload)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Form_Unload)->ArgName("keyed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

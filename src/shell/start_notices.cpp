@@ -321,6 +321,19 @@ std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool database
     return StartNotice{text, vbExclamation, kRecoveryTitle};
 }
 
+// A rollback journal that belonged to a file under the database's name before the one
+// there now.
+StartNotice ForeignJournalNotice(const DbRecoveryReport::Unused& journal)
+{
+    const QString text =
+        QStringLiteral("データベースの横に、前に同じ名前だった別のファイルの書きかけの記録（") +
+        QFileInfo(journal.from).fileName() + QStringLiteral("）がありました。") +
+        (journal.to.isEmpty()
+             ? QStringLiteral("別名にできず、今のデータベースに当てられた可能性があります！\n") + Shown(journal.from)
+             : QStringLiteral("今のデータベースには当てずに、別名で残しました：\n") + Shown(journal.to));
+    return StartNotice{text, journal.to.isEmpty() ? vbExclamation : vbInformation, kRecoveryTitle};
+}
+
 bool Unusable(DbFileState s)
 {
     return s != DbFileState::Complete && s != DbFileState::Missing;
@@ -343,6 +356,8 @@ std::vector<StartNotice> recoveryNotices(const DbRecoveryReport& r, bool databas
                            QStringLiteral("\n今回の変更は、このファイルにも書き込まれます！終了時のバックアップで"
                                           "切り離します。"),
                        vbExclamation, QStringLiteral("バックアップ警告")});
+    if (!r.foreignJournal.from.isEmpty())
+        out.push_back(ForeignJournalNotice(r.foreignJournal));
     return out;
 }
 

@@ -86,7 +86,7 @@ DbStepResult DB_Compact_Database(const QString& source, const QString& target)
     return dbCompactMarked(source, target, std::nullopt);
 }
 
-DbStepResult dbCompactMarked(const QString& source, const QString& target, std::optional<qint64> exitId)
+DbStepResult dbCompactMarked(const QString& source, const QString& target, const std::optional<DbCompactExit>& exit)
 {
     QString reason;
     QFile::remove(target);
@@ -122,11 +122,24 @@ DbStepResult dbCompactMarked(const QString& source, const QString& target, std::
          Synced(target, reason);
     // The exit's identity goes in with the rows, before the version: a copy cut off
     // before it is never taken.
-    if (ok && exitId &&
-        dbNumber(db, "SELECT count(*) FROM ruzi_compact.sqlite_master WHERE name = 'exit_history'") > 0)
-        ok = Run(db, "INSERT OR IGNORE INTO ruzi_compact.exit_history (Exit_Id) VALUES (" +
-                         QByteArray::number(*exitId) + ")",
-                 reason);
+    if (ok && exit && exit->id &&
+        dbNumber(db, "SELECT count(*) FROM ruzi_compact.sqlite_master WHERE name = 'exit_history'") > 0) {
+        DbStmt st;
+        ok = DbExecAll(db, "INSERT OR IGNORE INTO ruzi_compact.exit_history (Exit_Id) VALUES (" +
+                               QByteArray::number(*exit->id) + ")") &&
+             st.prepare(db, "INSERT OR REPLACE INTO ruzi_compact.exit_digest (Exit_Id, Digest) VALUES (?, ?)") &&
+             sqlite3_bind_int64(st.get(), 1, *exit->id) == SQLITE_OK &&
+             sqlite3_bind_blob(st.get(), 2, exit->digest.constData(), static_cast<int>(exit->digest.size()),
+                               SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_step(st.get()) == SQLITE_DONE;
+        if (!ok) {
+            const DbError e = DbLastError(db);
+            DbFaultWatch::note(e.code);
+            reason = QStringLiteral("INSERT INTO ruzi_compact.exit_history -- ") + e.message;
+        }
+    }
+    if (ok && exit && dbNumber(db, "SELECT count(*) FROM ruzi_compact.sqlite_master WHERE name = 'judged_backup'") > 0)
+        ok = Run(db, "DELETE FROM ruzi_compact.judged_backup", reason);
     if (ok && Hook())
         Hook()(db, "exported");
     ok = ok && Run(db, "PRAGMA ruzi_compact.user_version = " + QByteArray::number(version), reason);

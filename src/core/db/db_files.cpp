@@ -102,6 +102,7 @@ QStringList Column(sqlite3* db, const QByteArray& sql)
 }  // namespace
 
 QString dbLastFileError() { return LastError(); }
+void dbFileFailed(const QString& what, int err) { Fail(what, err); }
 DbFileFault dbLastFileFault() { return LastFault(); }
 
 qint64 dbNumber(sqlite3* db, const QByteArray& sql, const QVariantList& params)
@@ -293,10 +294,12 @@ bool dbKeepCopyAsideAs(const QString& path, const QString& aside)
 {
     const int injected = RenameFault() ? RenameFault()(path, aside) : 0;
     if (injected != 0) {
-        Fail(QStringLiteral("link ") + path + QStringLiteral(" -> ") + aside, injected);
+        Fail(QStringLiteral("copy ") + path + QStringLiteral(" -> ") + aside, injected);
         return false;
     }
-    if (::link(Native(path).constData(), Native(aside).constData()) != 0 && !dbCopySynced(path, aside)) {
+    // A file of its own, never a second name: whatever is later written into `path` in
+    // place (a copy over the backup) must leave the kept file as it was.
+    if (!dbCopySynced(path, aside)) {
         QFile::remove(aside);
         qCWarning(lcDbFiles) << "cannot keep a copy of" << path << "as" << aside;
         return false;

@@ -21,6 +21,10 @@ QString dbLastFileError();
 // any other.
 DbFileFault dbLastFileFault();
 
+// Keeps the failure of a file step of the layer's own (`what`: the step and its file) for
+// dbLastFileError and dbLastFileFault, with the system's error `err`.
+void dbFileFailed(const QString& what, int err);
+
 // One whole number that `sql` gives on `db`, its `params` bound in order; -1 when the
 // query fails or gives no row.
 qint64 dbNumber(sqlite3* db, const QByteArray& sql, const QVariantList& params = {});
@@ -31,9 +35,16 @@ void SetRenameFaultForTest(std::function<int(const QString& from, const QString&
 // Tests: asked before each dbSyncPath, in the same way.
 void SetSyncFaultForTest(std::function<int(const QString& path)> fault);
 
-// DB_Compact_Database, with the exit `exitId` (when given) added to the copy's exit
-// history, written with its rows before its version (the source keeps its own history).
-DbStepResult dbCompactMarked(const QString& source, const QString& target, std::optional<qint64> exitId);
+// What an exit writes into its compacted copy besides the rows.
+struct DbCompactExit {
+    std::optional<qint64> id;  // the exit's new identity; none: the exit changed nothing
+    QByteArray digest;         // of the draws and predictions, kept with the identity
+};
+// DB_Compact_Database for an exit: its new identity (when it has one) added to the copy's
+// exit history with its digest, and the judged backup's record left out (the copy is
+// never beside that backup), written with the rows before the copy's version (the source
+// keeps its own history).
+DbStepResult dbCompactMarked(const QString& source, const QString& target, const std::optional<DbCompactExit>& exit);
 
 // Tells the test hook of SetRotationStepHookForTest that a file step is done.
 void dbFileStepReached(const char* step);
@@ -59,9 +70,9 @@ bool dbKeepAsideAs(const QString& path, const QString& aside);
 // The name dbKeepAside and dbKeepCopyAside give `path` now: one that no file (or journal)
 // holds.
 QString dbAsideName(const QString& path);
-// The same name for a second name of `path` (a hard link, or a synced copy where the file
-// system has none), so that `path` keeps its name until something else takes its place.
-// Gives the new name, empty on failure (nothing is left under it then).
+// A synced copy of `path` under such a name, a file of its own that nothing written into
+// `path` afterwards changes, so that `path` keeps its name until something else takes its
+// place. Gives the new name, empty on failure (nothing is left under it then).
 QString dbKeepCopyAside(const QString& path);
 // The same under `aside` (see dbAsideName), chosen and noted before it is made.
 bool dbKeepCopyAsideAs(const QString& path, const QString& aside);

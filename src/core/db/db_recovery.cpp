@@ -12,6 +12,8 @@
 #include <functional>
 #include <tuple>
 #include <utility>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace ruzi {
 
@@ -55,6 +57,59 @@ void KeepAside(const QString& path, DbFileState state, DbRecoveryReport& report)
     report.unused.push_back({path, dbKeepAside(path), state});
 }
 
+// A file kept aside that is the backup under a second name (as an earlier version kept a
+// backup aside until the exit replaced it): a copy written into the backup in place would
+// change the kept file too. The backup becomes a file of its own, the kept file keeping
+// the bytes it was kept with.
+void SeparateKeptFromBackup(const QString& bak)
+{
+    if (!Present(bak))
+        return;
+    const QDir folder(QFileInfo(bak).absolutePath());
+    for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files)) {
+        if (!dbSameFile(fi.absoluteFilePath(), bak))
+            continue;
+        if (PlaceCopy(bak, bak))
+            qCWarning(lcRecovery) << bak << "was another name of" << fi.absoluteFilePath() << "and is a file of its own now";
+        else
+            qCWarning(lcRecovery) << bak << "is still another name of" << fi.absoluteFilePath() << ":" << dbLastFileError();
+        return;
+    }
+}
+
+// When the file system keeps it, the time a file was made (a rename keeps it, a copy
+// makes a new one).
+std::optional<qint64> BornNs(const QString& path)
+{
+    struct statx stx {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME, &stx) != 0 ||
+        !(stx.stx_mask & STATX_BTIME))
+        return std::nullopt;
+    return static_cast<qint64>(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
+}
+
+// A rollback journal is made at the start of each write and belongs to the file that
+// was under the database's name then. One made before the database file itself belongs
+// to a file put there later in place of another (the database renamed away and a copy
+// put under its name after a write was cut off): played into this file, it would write
+// the other file's pages into it. It is kept aside instead.
+void KeepForeignJournalAside(const QString& mdb, DbRecoveryReport& report)
+{
+    const QString journal = mdb + QStringLiteral("-journal");
+    if (QFileInfo(journal).size() <= 0)
+        return;
+    const std::optional<qint64> journalBorn = BornNs(journal);
+    const std::optional<qint64> databaseBorn = BornNs(mdb);
+    if (!journalBorn || !databaseBorn || *journalBorn >= *databaseBorn)
+        return;
+    qCWarning(lcRecovery) << journal << "was made before" << mdb << "and belongs to another file";
+    // Told at the next start should this one end before its box is answered.
+    report.foreignJournal = {journal, dbAsideName(journal), DbFileState::NotDatabase};
+    dbNoteUntold({report, RotationResult(), {}});
+    if (!dbKeepAsideAs(journal, report.foreignJournal.to))
+        report.foreignJournal.to.clear();
+}
+
 }  // namespace
 
 bool recoverDatabaseFiles(DbRecoveryReport* out)
@@ -68,14 +123,17 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     const QString bak = dbBakPath();
     DB_Close_All();
     SeparateBackup(mdb, bak, report);
+    SeparateKeptFromBackup(bak);
     // Temporary names of the layer's own writes, left by a cut-off copy or exit: the
     // backup's link or copy before its rename, a new or restored database before its.
     dbRemoveIfPresent(bak + QStringLiteral(".tmp"));
     dbRemoveIfPresent(mdb + QStringLiteral(".tmp"));
 
     const QFileInfo fi(mdb);
-    if (fi.exists() && fi.size() > 0)
+    if (fi.exists() && fi.size() > 0) {
+        KeepForeignJournalAside(mdb, report);
         return false;
+    }
     // A link whose file is gone (a drive not connected): nothing takes its place.
     if (mdb != DB_Path() && !fi.exists()) {
         qCWarning(lcRecovery) << DB_Path() << "links to" << mdb << "which is missing";

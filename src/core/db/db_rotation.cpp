@@ -1,24 +1,30 @@
 // The exit's compaction and backup, and the exit history by which a start and an exit
 // tell whether a file is an earlier state of the database.
 //
-// Every exit has an identity, a random 64-bit number that no other database's exit has.
-// A database keeps, in its table exit_history, the identities of every exit in its
-// history: those that wrote it and those of the files it descends from. An exit adds its
-// identity to the compacted copy it puts in place and to the database itself just before
-// that database becomes the backup, so that the backup's last exit is in the history of
-// the database that follows it. A file is an earlier state of the database exactly when
-// its last exit is in the database's history; the exit replaces such a backup, and
-// removes such a compaction copy, without looking, so the user's own deletions raise
-// nothing.
+// Every exit that changed something has an identity, a random 64-bit number that no other
+// database's exit has, kept with a digest of the draws and stored predictions it left. A
+// database keeps, in its table exit_history, the identities of every exit in its history:
+// those that wrote it and those of the files it descends from. An exit adds its identity
+// to the compacted copy it puts in place and to the database itself just before that
+// database becomes the backup, so that the backup's last exit is in the history of the
+// database that follows it. An exit whose rows equal those of the database's last exit (a
+// run that only looked, or whose changes cancelled out) takes none: the backup of an
+// unchanged state stays an earlier state of every copy of that state. A file is an
+// earlier state of the database exactly when its last exit is in the database's history;
+// the exit replaces such a backup, and removes such a compaction copy, without looking,
+// so the user's own deletions raise nothing.
 //
 // Any other complete file that an exit would replace or remove (a backup outside the
 // history, a compaction copy left by an exit that was cut off) is judged by content at the
 // start, before the user changes anything: one that holds a row the database lacks or
-// holds otherwise is kept aside and the user told at once; one that holds nothing more
-// gives the database its history. The backup so judged is recorded in the database by
-// its stamp (judged_backup), so that the exit replaces it and a start after a kill leaves
-// it be while it is the same, unchanged file; only a backup put in place while the
-// program ran is compared at the exit.
+// holds otherwise is kept aside, as a synced copy of its own that nothing written under
+// another name changes, and the user told at once; one that holds nothing more gives the
+// database its history. Only a backup judged to hold nothing more is recorded in the
+// database by its stamp (judged_backup: its place on disk, size and times, the inode's
+// change among them), so that the exit replaces it and a start after a kill leaves it be
+// while it is the same, unchanged file; the exit that replaces it ends the record. A
+// backup whose bytes a kept file holds was kept and told already. Any other backup (one
+// put in place while the program ran, a kept file renamed back) is compared again.
 //
 // The moments of a user's folder, with the database's history (H) and the backup's last
 // exit (b) after each, and what the next start does (the test ExitHistory.EachMoment...
@@ -27,6 +33,9 @@
 //   moment                                          history    backup's last  next start
 //   a run of the program (entries, deletions)       H          b in H         quiet
 //   an exit (new identity X)                        H+X        X              quiet
+//   a look: an exit that changed nothing            H          b (in H)       quiet
+//   a look on this machine, a deletion on another   E (b in E) b              quiet: b is in E's history
+//     that had a copy, its database copied back
 //   an exit that fails before its backup is placed  H (+X)     b              quiet
 //   an exit killed after its compaction             H          b              the copy lacks nothing:
 //                                                                             H takes X, quiet
@@ -48,6 +57,10 @@
 //     deletion in the first run, its exit killed                              stamp: quiet
 //   a start's box cut off by a kill, its advice     K          b              the box told again: the
 //     followed before the next start                                          database holds it all
+//   a copy written into Ruzi_Tessen.bak in place    H          c              the kept file, a file of
+//     after a keep-aside                                                      its own, is unchanged
+//   the kept file renamed back to Ruzi_Tessen.bak   H          k not in H     compared (never recorded
+//                                                                             as judged): kept aside again
 //   a file put over the backup while the program    H          c not in H     (the exit compares it and
 //     runs                                                                    keeps it aside)
 #include "core/db/db_rotation.h"
@@ -57,6 +70,7 @@
 #include "core/db/db_handle.h"
 #include "core/globals.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -144,22 +158,12 @@ sqlite3* OpenWithKey(const QString& path, QString* err = nullptr, int* code = nu
 std::optional<DbFileStamp> JudgedBackupIn(sqlite3* db)
 {
     DbStmt st;
-    if (!st.prepare(db, "SELECT Device, Inode, Size, Modified FROM judged_backup") ||
+    if (!st.prepare(db, "SELECT Device, Inode, Size, Modified, Changed FROM judged_backup") ||
         sqlite3_step(st.get()) != SQLITE_ROW)
         return std::nullopt;
     return DbFileStamp{sqlite3_column_int64(st.get(), 0), sqlite3_column_int64(st.get(), 1),
-                       sqlite3_column_int64(st.get(), 2), sqlite3_column_int64(st.get(), 3)};
-}
-
-// The same of the database file at `mdb`.
-std::optional<DbFileStamp> JudgedBackupOf(const QString& mdb)
-{
-    sqlite3* db = OpenWithKey(mdb);
-    if (!db)
-        return std::nullopt;
-    const std::optional<DbFileStamp> judged = JudgedBackupIn(db);
-    sqlite3_close(db);
-    return judged;
+                       sqlite3_column_int64(st.get(), 2), sqlite3_column_int64(st.get(), 3),
+                       sqlite3_column_int64(st.get(), 4)};
 }
 
 // The open database `db` has the exit `exit` in its history.
@@ -178,15 +182,65 @@ std::optional<qint64> LastExitIn(sqlite3* db)
     return sqlite3_column_int64(st.get(), 0);
 }
 
-// The same of the database file at `path`, read alone.
-std::optional<qint64> LastExitOf(const QString& path)
+// The same of the database file at `path`, read through the open database `db` (one
+// open of the file, its key derived once); none when it does not open with the key.
+std::optional<qint64> LastExitThrough(sqlite3* db, const QString& path)
 {
-    sqlite3* db = OpenWithKey(path);
-    if (!db)
+    const auto key = DbKeyFromSettings();
+    if (!key || !DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {path, QString::fromUtf8(*key)}))
         return std::nullopt;
-    const std::optional<qint64> last = LastExitIn(db);
-    sqlite3_close(db);
+    std::optional<qint64> last;
+    {
+        DbStmt st;
+        if (st.prepare(db, "SELECT Exit_Id FROM ruzi_other.exit_history ORDER BY Seq DESC LIMIT 1") &&
+            sqlite3_step(st.get()) == SQLITE_ROW)
+            last = sqlite3_column_int64(st.get(), 0);
+    }
+    DbExecAll(db, "DETACH DATABASE ruzi_other");
     return last;
+}
+
+// The digest of what the comparison of two files reads (see dbLacks): every draw and
+// every stored prediction, in a fixed order. Equal digests: the same draws and
+// predictions. None when the rows could not be read.
+std::optional<QByteArray> RowsDigest(sqlite3* db)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const char* sql :
+         {"SELECT Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall FROM main.past_data ORDER BY Time_No",
+          "SELECT Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 FROM main.result_data "
+          "ORDER BY Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6"}) {
+        DbStmt st;
+        if (!st.prepare(db, sql))
+            return std::nullopt;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
+                // Each value by its type and its text, the text's length first.
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), i));
+                const qint32 head[2] = {sqlite3_column_type(st.get(), i), sqlite3_column_bytes(st.get(), i)};
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(head), sizeof head));
+                if (text)
+                    hash.addData(QByteArrayView(text, head[1]));
+            }
+        }
+        if (rc != SQLITE_DONE)
+            return std::nullopt;
+        hash.addData(QByteArrayView("\0", 1));  // the end of a table's rows
+    }
+    return hash.result();
+}
+
+// The digest kept with the last exit of the open database `db`; none for a file without
+// a history, or whose last exit has none (written by an earlier version).
+std::optional<QByteArray> LastDigestIn(sqlite3* db)
+{
+    DbStmt st;
+    if (!st.prepare(db, "SELECT Digest FROM exit_digest WHERE Exit_Id = "
+                        "(SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1)") ||
+        sqlite3_step(st.get()) != SQLITE_ROW || sqlite3_column_type(st.get(), 0) != SQLITE_BLOB)
+        return std::nullopt;
+    return DbColumn(st.get(), 0).toByteArray();
 }
 
 // Records in the database at `mdb` the backup a start has judged, by its stamp.
@@ -194,33 +248,60 @@ void RecordJudgedBackup(const QString& mdb, const DbFileStamp& stamp)
 {
     sqlite3* db = OpenWithKey(mdb);
     const bool ok = db && DbExecAll(db, "BEGIN IMMEDIATE; DELETE FROM judged_backup; "
-                                        "INSERT INTO judged_backup (Device, Inode, Size, Modified) VALUES (" +
+                                        "INSERT INTO judged_backup (Device, Inode, Size, Modified, Changed) VALUES (" +
                                             QByteArray::number(stamp.device) + ", " + QByteArray::number(stamp.inode) +
                                             ", " + QByteArray::number(stamp.size) + ", " +
-                                            QByteArray::number(stamp.modifiedNs) + "); COMMIT");
+                                            QByteArray::number(stamp.modifiedNs) + ", " +
+                                            QByteArray::number(stamp.changedNs) + "); COMMIT");
     if (!ok)
         qCWarning(lcRotation) << "cannot record the judged backup in" << mdb << "(the exit compares it again)";
     if (db)
         sqlite3_close(db);
 }
 
-// Keeps the backup aside, under a second name, when it may be the only copy of a
-// history the user wants back: one that is no usable database (a damaged file, one the
-// key does not open), or a complete one that is neither an earlier state of the database
-// (its last exit in the database's history) nor the file the start judged, and holds
-// something the database lacks or holds otherwise: a file put in its place while the
-// program ran. The kept name is noted before it is made, so that an exit cut off after
-// making it is told at the next start; a note that cannot be written stops the keep-aside.
-// False when it could not be kept aside.
-bool KeepBackupAsideIfNeeded(const QString& bak, const QString& mdb, RotationResult& result)
+// Both files hold the same bytes.
+bool SameContent(const QString& a, const QString& b)
 {
-    if (JudgedBackupOf(mdb) == dbFileStamp(bak))
+    QFile fa(a);
+    QFile fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray block = fa.read(1 << 16);
+        if (block.isEmpty() || block != fb.read(block.size()))
+            return false;
+    }
+    return true;
+}
+
+// A file kept aside in the folder (by a start or an exit before, and told then) holds
+// the bytes of `path`: `path` is kept already.
+bool KeptAlready(const QString& path)
+{
+    const QDir folder(QFileInfo(path).absolutePath());
+    for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files))
+        if (!fi.fileName().endsWith(QLatin1String("-journal")) && SameContent(fi.absoluteFilePath(), path))
+            return true;
+    return false;
+}
+
+// Keeps the backup aside, as a copy of its own, when it may be the only copy of a history
+// the user wants back: one that is no usable database (a damaged file, one the key does
+// not open), or a complete one that is neither an earlier state of the database (its
+// last exit in the database's history) nor the file the start judged to hold nothing
+// more, and holds something the database lacks or holds otherwise: a file put in its
+// place while the program ran. A backup whose bytes a kept file holds already was kept
+// and told before. The kept name is noted before it is made, so that an exit cut off
+// after making it is told at the next start; a note that cannot be written stops the
+// keep-aside. The usual backup is known through the exit's connection to the database
+// `db`, one open of the backup. False when it could not be kept aside.
+bool KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb, RotationResult& result)
+{
+    if (JudgedBackupIn(db) == dbFileStamp(bak) || HistoryHolds(db, LastExitThrough(db, bak)) || KeptAlready(bak))
         return true;
     const DbFileState state = dbCheckFile(bak);
     if (state == DbFileState::Complete) {
         const DbHoldings backup = dbHoldings(bak);
-        if (dbDescendsFrom(mdb, backup.lastExit))
-            return true;
         result.databaseLacks = dbLacks(bak, mdb);
         if (result.databaseLacks.read && !result.databaseLacks.any())
             return true;
@@ -245,34 +326,48 @@ bool KeepBackupAsideIfNeeded(const QString& bak, const QString& mdb, RotationRes
     return true;
 }
 
-// Adds the exit `id` to the history of the database at `path`, in one transaction; the
-// reason of a failure names the file and the engine's message.
-DbStepResult AddExit(const QString& path, qint64 id)
+// Adds the exit `exit`, when it has an identity, to the history of the open database `db`
+// at `path`, with its digest, in one transaction; the reason of a failure names the file
+// and the engine's message.
+DbStepResult AddExit(sqlite3* db, const QString& path, const DbCompactExit& exit)
 {
-    QString err;
-    int code = 0;
-    sqlite3* db = OpenWithKey(path, &err, &code);
-    if (!db) {
-        DbFaultWatch::note(code);
-        return {false, QStringLiteral("-- cannot open %1 to add its exit: %2").arg(path, err)};
+    if (!exit.id)
+        return {true, QString()};
+    bool ok = DbExecAll(db, "BEGIN IMMEDIATE; INSERT OR IGNORE INTO exit_history (Exit_Id) VALUES (" +
+                                QByteArray::number(*exit.id) + ")");
+    {
+        DbStmt st;
+        ok = ok && st.prepare(db, "INSERT OR REPLACE INTO exit_digest (Exit_Id, Digest) VALUES (?, ?)") &&
+             sqlite3_bind_int64(st.get(), 1, *exit.id) == SQLITE_OK &&
+             sqlite3_bind_blob(st.get(), 2, exit.digest.constData(), static_cast<int>(exit.digest.size()),
+                               SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_step(st.get()) == SQLITE_DONE;
     }
-    DbStepResult r{true, QString()};
-    if (!DbExecAll(db, "INSERT OR IGNORE INTO exit_history (Exit_Id) VALUES (" + QByteArray::number(id) + ")")) {
-        const DbError e = DbLastError(db);
-        DbFaultWatch::note(e.code);
-        r = {false, QStringLiteral("INSERT INTO exit_history OF %1 -- %2").arg(path, e.message)};
-    }
-    sqlite3_close(db);
-    return r;
+    if (ok && DbExecAll(db, "COMMIT"))
+        return {true, QString()};
+    const DbError e = DbLastError(db);
+    DbFaultWatch::note(e.code);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return {false, QStringLiteral("INSERT INTO exit_history OF %1 -- %2").arg(path, e.message)};
 }
 
-// A new exit's identity: random, never 0, and not yet in the history of `mdb`.
-qint64 NewExitId(const QString& mdb)
+// What this exit writes into the files: a new identity only when the draws and
+// predictions differ from those its last exit left (a run that only looked, or whose
+// changes cancelled out, leaves the history as it was): random, never 0, and not yet in
+// the history of the open database `db`.
+DbCompactExit ExitOf(sqlite3* db)
 {
+    DbCompactExit exit;
+    const std::optional<QByteArray> digest = RowsDigest(db);
+    if (digest && digest == LastDigestIn(db))
+        return exit;
+    exit.digest = digest.value_or(QByteArray());
     for (;;) {
         const auto id = static_cast<qint64>(QRandomGenerator::system()->generate64() >> 1);
-        if (id != 0 && !dbDescendsFrom(mdb, id))
-            return id;
+        if (id != 0 && !HistoryHolds(db, id)) {
+            exit.id = id;
+            return exit;
+        }
     }
 }
 
@@ -302,16 +397,6 @@ QString CopyPathFor(const QString& mdb)
     return mdb != DB_Path() ? QFileInfo(mdb).absolutePath() + QStringLiteral("/Ruzi_Tessen_New.mdb") : dbNewPath();
 }
 
-// A kept-aside file of the folder that is `path` under another name.
-bool KeptAlready(const QString& path)
-{
-    const QDir folder(QFileInfo(path).absolutePath());
-    for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files))
-        if (dbSameFile(fi.absoluteFilePath(), path))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 void dbFileStepReached(const char* step)
@@ -326,7 +411,8 @@ std::optional<DbFileStamp> dbFileStamp(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     return DbFileStamp{static_cast<qint64>(st.st_dev), static_cast<qint64>(st.st_ino), static_cast<qint64>(st.st_size),
-                       static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+                       static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                       static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
 DbHoldings dbHoldings(const QString& path)
@@ -436,13 +522,13 @@ DbStartJudgement dbJudgeAtStart()
     bool backupToJudge = backup && !dbSameFile(mdb, bak);
     if (backupToJudge) {
         const std::shared_ptr<DbHandle> h = DbAcquire(DB_Path());
-        backupToJudge = !h || (backup != JudgedBackupIn(h->db()) && !HistoryHolds(h->db(), LastExitOf(bak)));
+        backupToJudge = !h || (backup != JudgedBackupIn(h->db()) && !HistoryHolds(h->db(), LastExitThrough(h->db(), bak)));
     }
     if (!backupToJudge && !QFileInfo::exists(copy))
         return out;
     DB_Close_All();
     // How a file came out of the judgement.
-    enum class Judged { Earlier, Judged, NotKept };
+    enum class Judged { Earlier, NothingMore, Kept, NotKept };
     const auto judge = [&](const QString& file, bool asCopy) {
         const DbHoldings holds = dbHoldings(file);
         if (dbDescendsFrom(mdb, holds.lastExit))
@@ -453,11 +539,11 @@ DbStartJudgement dbJudgeAtStart()
             // Nothing more in it: the database descends from it from now on.
             if (holds.lastExit)
                 TakeHistory(mdb, file);
-            return Judged::Judged;
+            return Judged::NothingMore;
         }
         qCWarning(lcRotation) << file << "holds draws or predictions that" << mdb << "lacks";
         if (!asCopy && KeptAlready(file))
-            return Judged::Judged;  // kept aside by a start or an exit before, and told then
+            return Judged::Kept;  // kept aside by a start or an exit before, and told then
         j.from = file;
         j.holds = holds;
         j.databaseHolds = dbHoldings(mdb);
@@ -482,13 +568,14 @@ DbStartJudgement dbJudgeAtStart()
             dbFileStepReached("judge kept");
         }
         out.kept.push_back(j);
-        return kept ? Judged::Judged : Judged::NotKept;
+        return kept ? Judged::Kept : Judged::NotKept;
     };
     if (QFileInfo::exists(copy) && dbCheckFile(copy) == DbFileState::Complete)
         out.copyAtRisk = judge(copy, true) == Judged::NotKept;
-    // A backup judged now is recorded, so that the exit replaces it, and a start after a
-    // kill leaves it be.
-    if (backupToJudge && dbCheckFile(bak) == DbFileState::Complete && judge(bak, false) == Judged::Judged)
+    // A backup judged now to hold nothing more is recorded, so that the exit replaces it,
+    // and a start after a kill leaves it be. One kept aside never is: it stays outside the
+    // history, and whatever is later put under its name is judged again.
+    if (backupToJudge && dbCheckFile(bak) == DbFileState::Complete && judge(bak, false) == Judged::NothingMore)
         if (const auto judged = dbFileStamp(bak))
             RecordJudgedBackup(mdb, *judged);
     return out;
@@ -504,20 +591,36 @@ RotationResult compactAndRotate(const CompactFn& compact)
     const QString bak = dbBakPath();
     const auto& step = StepHook();
     RotationResult result;
-    DB_Close_All();
+    // The exit reads and writes the database through one connection, the shared one
+    // while it is open (each open of an encrypted file derives its key anew), and closes
+    // it before the file steps.
+    std::shared_ptr<DbHandle> h;
+    {
+        DbFaultWatch watch;
+        h = DbAcquire(mdb);
+        if (!h) {
+            DB_Close_All();
+            return Failed(QStringLiteral("-- cannot open ") + mdb, result, watch.fault(), mdb);
+        }
+    }
     // The new backup replaces the old one: one that may be the only copy of a history
     // is kept aside first, and while it cannot be, nothing replaces it. A backup that is
     // the database under a second name is the database: the rotation below separates it.
-    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak) && !KeepBackupAsideIfNeeded(bak, mdb, result))
+    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak) && !KeepBackupAsideIfNeeded(h->db(), bak, mdb, result)) {
+        h.reset();
+        DB_Close_All();
         return FileFailed(result, bak);
+    }
     if (step && !result.backupKeptAside.isEmpty())
         step("kept aside");
     // Until the backup is placed, a failure leaves the one an earlier exit made, under
-    // its name: a second name made for it above is not needed, and goes (the next start
-    // judges the backup again).
+    // its name: the copy made of it above is not needed, and goes (the next start judges
+    // the backup again).
     result.backupUnchanged = QFileInfo::exists(bak);
     const auto undo = [&](RotationResult r) {
-        if (!r.backupKeptAside.isEmpty() && dbSameFile(r.backupKeptAside, bak)) {
+        h.reset();
+        DB_Close_All();
+        if (!r.backupKeptAside.isEmpty() && QFileInfo::exists(bak)) {
             QFile::remove(r.backupKeptAside);
             dbSyncFolder();
             dbClearUntold();
@@ -529,8 +632,8 @@ RotationResult compactAndRotate(const CompactFn& compact)
     // with its pages.
     if (!dbRemoveIfPresent(fresh) || !dbRemoveIfPresent(fresh + QStringLiteral("-journal")))
         return undo(FileFailed(result, fresh));
-    // This exit's identity (see the table of moments above).
-    const qint64 exitId = NewExitId(mdb);
+    // This exit's identity, when it changed something (see the table of moments above).
+    const DbCompactExit exit = ExitOf(h->db());
     const CompactFn& use = compact ? compact : TestCompact();
     DbStepResult compacted;
     DbFileFault compactFault = DbFileFault::None;
@@ -539,10 +642,9 @@ RotationResult compactAndRotate(const CompactFn& compact)
         if (use)
             compacted.ok = use(mdb, fresh);
         else
-            compacted = dbCompactMarked(mdb, fresh, exitId);
+            compacted = dbCompactMarked(mdb, fresh, exit);
         compactFault = watch.fault();
     }
-    DB_Close_All();
     if (!compacted) {
         QFile::remove(fresh);  // an incomplete copy never stays
         return undo(Failed(compacted.reason.isEmpty() ? QStringLiteral("-- the compaction of %1 failed").arg(mdb)
@@ -561,10 +663,12 @@ RotationResult compactAndRotate(const CompactFn& compact)
     // exit removes.
     {
         DbFaultWatch watch;
-        const DbStepResult written = AddExit(mdb, exitId);
+        const DbStepResult written = AddExit(h->db(), mdb, exit);
         if (!written)
             return undo(Failed(written.reason, result, watch.fault(), mdb));
     }
+    h.reset();
+    DB_Close_All();
     if (step)
         step("marked");
     if (!PlaceBackup(mdb, bak, step))

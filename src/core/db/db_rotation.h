@@ -47,8 +47,8 @@ inline bool dbKeyMayOpen(DbFileState state)
 
 // What a database file holds, as a box tells the user: the last draw and the number of
 // stored predictions; and its exit history (see the table of moments in db_rotation.cpp):
-// how many exits it holds and the identity of the exit that wrote the file last.
-// Deleting draws or predictions changes no history.
+// how many exits it holds and the identity of the last exit that changed something.
+// Deleting draws or predictions changes no history until the exit.
 struct DbHoldings {
     bool read = false;          // the file opened with the key of the settings
     qint64 lastDraw = 0;        // 0: no draw
@@ -128,21 +128,25 @@ struct DbFileStamp {
     qint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    // The inode's last change: a rename, a new link or a write sets it, and no copy
+    // tool sets it back, as one may set back the time of the last change of content.
+    qint64 changedNs = 0;
     bool operator==(const DbFileStamp&) const = default;
 };
 std::optional<DbFileStamp> dbFileStamp(const QString& path);
 
 // 0. a Ruzi_Tessen.bak that is no usable database (and not the database under a second
 // name), or a complete one that is neither in the database's history nor the file a
-// start judged (see dbJudgeAtStart), and holds something the database lacks or holds
-// otherwise, is kept aside under a second name (dbKeepCopyAside), noted first
-// (dbNoteUntold), so that it keeps its own name until the new backup replaces it; when it
-// cannot be (the note included), nothing else is done; a failure of a later step before
-// the new backup is in place removes that second name again; 1. a leftover
-// Ruzi_Tessen_New.mdb is deleted (the start has judged it); 2. the database is compacted
-// into it (synced to disk), with this exit's new identity added to its history, and
-// given the database's mode; 3. the same identity is added to the database's history, so
-// that the backup made of it carries this exit as its last; 4. Ruzi_Tessen.bak is
+// start judged to hold nothing more (see dbJudgeAtStart), holds something the database
+// lacks or holds otherwise, and whose bytes no kept file holds yet, is kept aside as a
+// synced copy (dbKeepCopyAside), noted first (dbNoteUntold), and keeps its own name
+// until the new backup replaces it; when it cannot be (the note included), nothing else
+// is done; a failure of a later step before the new backup is in place removes that copy
+// again; 1. a leftover Ruzi_Tessen_New.mdb is deleted (the start has judged it); 2. the
+// database is compacted into it (synced to disk), with this exit's new identity added to
+// its history when the exit changed something, and given the database's mode; 3. the
+// same identity is added to the database's history, so that the backup made of it
+// carries this exit as its last; 4. Ruzi_Tessen.bak is
 // replaced by the database as it is now (a hard link, or a synced copy where the file
 // system has none); 5. the compacted file replaces Ruzi_Tessen.mdb in one rename. A Ruzi_Tessen.mdb that is a symbolic link stays one: the compacted file is
 // written beside the file it points to (as Ruzi_Tessen_New.mdb there) and replaces that
@@ -179,13 +183,14 @@ struct DbStartJudgement {
 // name, and a Ruzi_Tessen_New.mdb left by an exit that was cut off (beside the file a
 // link leads to). A file whose last exit is in the database's history is an earlier state
 // of it and needs nothing. Any other is compared by content: one that holds a row the
-// database lacks or holds otherwise is kept aside (noted first; the backup under a second
-// name, so that it keeps its own until the exit replaces it; the copy renamed), unless it
-// is kept aside already; one that holds nothing more gives the database its history (the
-// kept file put in place as advised, a copy that lacks nothing, a file of an earlier
-// version: one rule for all three). The backup so judged is recorded in the database by
-// its stamp (dbFileStamp): while it is that same, unchanged file, later starts leave it
-// be and the exit replaces it without comparing again. Shows nothing.
+// database lacks or holds otherwise is kept aside (noted first; the backup as a synced
+// copy of its own, so that it keeps its name until the exit replaces it; the copy
+// renamed), unless a kept file holds its bytes already; one that holds nothing more gives
+// the database its history (the kept file put in place as advised, a copy that lacks
+// nothing, a file of an earlier version: one rule for all three). Only a backup judged to
+// hold nothing more is recorded in the database by its stamp (dbFileStamp): while it is
+// that same, unchanged file, later starts leave it be and the exit replaces it without
+// comparing again. Shows nothing.
 DbStartJudgement dbJudgeAtStart();
 
 // The file a database path leads to: the path itself, or, for a symbolic link, the file
@@ -229,12 +234,16 @@ struct DbRecoveryReport {
     struct Unused {
         QString from;       // its name (full path)
         QString to;         // the name it was kept aside under; empty: the rename failed, it keeps its name
-        DbFileState state;  // why it was not used (a journal: NotDatabase)
+        DbFileState state = DbFileState::NotDatabase;  // why it was not used (a journal: NotDatabase)
     };
     bool databaseMissing = false;  // Ruzi_Tessen.mdb was missing or empty
     QString restoredFrom;          // the file the database was put back from; empty: none
     std::vector<Unused> unused;    // in the order they were met
     QString notSeparated;          // a backup that stayed a second name of the database
+    // A rollback journal beside the database that was made before the database file
+    // itself: it belongs to a file that was under the database's name before, and was
+    // kept aside (`to`; empty: it could not be) rather than played into the database.
+    Unused foreignJournal;
     // Ruzi_Tessen.mdb was missing and a file that could take its place may be a database
     // that another key would open: the files found, each with its state, left under their
     // names (`to` empty). Nothing was kept aside and no database is to be made under this

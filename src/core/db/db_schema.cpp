@@ -179,6 +179,15 @@ const std::vector<SchemaStep>& dbSchemaSteps()
                          "Exit_Id INTEGER NOT NULL UNIQUE)"),
           QStringLiteral("CREATE TABLE IF NOT EXISTS judged_backup (Device INTEGER NOT NULL, Inode INTEGER NOT NULL, "
                          "Size INTEGER NOT NULL, Modified INTEGER NOT NULL)")}},
+        // Step 6: the digest of the draws and stored predictions each exit of this file
+        // left, so that an exit that changed nothing takes no new identity; and the
+        // judged backup also by its inode's last change, which no copy of a file sets back
+        // (a backup recorded without it is judged once more).
+        {6,
+         {QStringLiteral("CREATE TABLE IF NOT EXISTS exit_digest (Exit_Id INTEGER PRIMARY KEY, Digest BLOB NOT NULL)"),
+          QStringLiteral("DROP TABLE IF EXISTS judged_backup"),
+          QStringLiteral("CREATE TABLE judged_backup (Device INTEGER NOT NULL, Inode INTEGER NOT NULL, "
+                         "Size INTEGER NOT NULL, Modified INTEGER NOT NULL, Changed INTEGER NOT NULL)")}},
     };
     return steps;
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
+#include <cerrno>
 
 namespace ruzi {
 
@@ -45,6 +46,9 @@ QByteArray Lines(const DbUntold& u)
     for (const auto& un : u.restore.unused)
         lines << QStringLiteral("unused") + kTab + Named(un.from) + kTab + Named(un.to) + kTab +
                      QString::number(static_cast<int>(un.state));
+    if (!u.restore.foreignJournal.from.isEmpty())
+        lines << QStringLiteral("journal") + kTab + Named(u.restore.foreignJournal.from) + kTab +
+                     Named(u.restore.foreignJournal.to);
     if (!u.exit.backupKeptAside.isEmpty())
         lines << QStringLiteral("kept") + kTab + Named(u.exit.backupKeptAside) + kTab +
                      QString::number(static_cast<int>(u.exit.backupState)) + kTab +
@@ -61,8 +65,11 @@ QString dbUntoldPath() { return QFileInfo(DB_Path()).absolutePath() + QStringLit
 bool dbNoteUntold(const DbUntold& untold)
 {
     const FileWriteResult written = Write_File_Atomic(dbUntoldPath(), Lines(untold));
-    if (!written.ok())
+    if (!written.ok()) {
         qCWarning(lcUntold) << "cannot note what is still to be told in" << dbUntoldPath() << written.reason;
+        // The step that needed the note fails with it: its reason names the note.
+        dbFileFailed(QStringLiteral("note ") + dbUntoldPath(), written.error ? written.error : EIO);
+    }
     return written.ok();
 }
 
@@ -87,6 +94,8 @@ std::optional<DbUntold> dbUntold()
             u.restore.restoredFrom = Found(p[1]);
         } else if (p.size() == 4 && p[0] == QLatin1String("unused")) {
             u.restore.unused.push_back({Found(p[1]), Found(p[2]), static_cast<DbFileState>(p[3].toInt())});
+        } else if (p.size() == 3 && p[0] == QLatin1String("journal")) {
+            u.restore.foreignJournal = {Found(p[1]), Found(p[2]), DbFileState::NotDatabase};
         } else if (p.size() == 4 && p[0] == QLatin1String("kept")) {
             u.exit.backupKeptAside = Found(p[1]);
             u.exit.backupState = static_cast<DbFileState>(p[2].toInt());
@@ -103,6 +112,10 @@ std::optional<DbUntold> dbUntold()
     if (QFileInfo(mdb).size() <= 0)
         u.restore = DbRecoveryReport();
     u.restore.databaseMissing = !u.restore.restoredFrom.isEmpty();
+    // A journal whose keep-aside was cut off before its rename is still beside the
+    // database: this start keeps it aside again, and tells it then.
+    if (!QFileInfo::exists(u.restore.foreignJournal.to))
+        u.restore.foreignJournal = {};
     // A keep-aside cut off before its file was made: nothing to tell (the next exit or
     // start decides again). A kept file that is there stays and is told, with what it
     // and the database hold now: the user may have followed its advice already.
@@ -127,7 +140,8 @@ std::optional<DbUntold> dbUntold()
         j.databaseLacks = dbLacks(j.keptAs, mdb);
         j.holdsAll = !dbLacks(mdb, j.keptAs).any();
     }
-    if (u.restore.restoredFrom.isEmpty() && u.exit.backupKeptAside.isEmpty() && u.judged.empty())
+    if (u.restore.restoredFrom.isEmpty() && u.restore.foreignJournal.from.isEmpty() && u.exit.backupKeptAside.isEmpty() &&
+        u.judged.empty())
         return std::nullopt;
     return u;
 }

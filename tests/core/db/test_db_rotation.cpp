@@ -632,8 +632,9 @@ TEST_F(DbRotation, TheExitHistoryTellsAnOlderCopyPutInPlaceFromADeletion)
     const QByteArray firstExit = readFile(DB_Path());
     exec("INSERT INTO past_data (Time_No) VALUES (4)");
     exitQuietly();
+    // An exit that changed nothing takes no identity.
     exitQuietly();
-    EXPECT_EQ(dbHoldings(DB_Path()).exits, 3);
+    EXPECT_EQ(dbHoldings(DB_Path()).exits, 2);
     // The backup's last exit is the one that made it, the database's last too.
     EXPECT_EQ(dbHoldings(dbBakPath()).lastExit, dbHoldings(DB_Path()).lastExit);
     EXPECT_TRUE(dbDescendsFrom(DB_Path(), dbHoldings(dbBakPath()).lastExit));
@@ -824,6 +825,12 @@ TEST_F(DbRotation, AFailureAfterTheNewBackupIsInPlaceIsToldAsSuch)
 {
     makeDatabase(3);
     ASSERT_TRUE(compactAndRotate());
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (4)", "x"));
+    }
+    DB_Close_All();
     const QByteArray before = readFile(DB_Path());
     bool placed = false;
     SetRotationStepHookForTest([&](const char* step) { placed = placed || QByteArrayView(step) == "backup linked"; });
@@ -855,7 +862,7 @@ TEST_F(DbRotation, AFailureAfterTheNewBackupIsInPlaceIsToldAsSuch)
     EXPECT_TRUE(next) << next.reason.toStdString();
     EXPECT_TRUE(next.backupKeptAside.isEmpty());
     EXPECT_FALSE(dbSameFile(DB_Path(), dbBakPath()));
-    EXPECT_EQ(draws(), 3);
+    EXPECT_EQ(draws(), 4);
 }
 
 // A start that names kept files (after a restore, before an empty start) names only

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -473,6 +475,211 @@ TEST_F(ExitHistory, ABoxToldAgainAfterItsAdviceWasFollowedGivesNoSteps)
     EXPECT_TRUE(startFiles().kept.empty());
     EXPECT_TRUE(compactAndRotate());
     EXPECT_FALSE(dbLacks(kept, DB_Path()).any());
+}
+
+// A file kept aside is a file of its own: whatever is written into the backup's name in
+// place afterwards (cp over it, a file manager overwriting it) leaves every kept file as
+// its box said, whichever keep-aside made it, and the database a restore put in place as
+// it was put there.
+TEST_F(ExitHistory, AWriteIntoTheBackupInPlaceLeavesEveryKeptFileAsItWasKept)
+{
+    threeDrawsAfterAnExit();
+    const QByteArray taken = readFile(DB_Path());
+    exec(DB_Path(), "INSERT INTO past_data (Time_No, TNo1, SetBall) VALUES (4, 11, 'B')");
+    exitOk();
+    const Folder withDraw4 = folder();
+    const QString mdb = DB_Path();
+    const QString bak = dbBakPath();
+    struct Case {
+        const char* keptBy;
+        std::function<QString()> keep;  // gives the kept file
+    };
+    const std::vector<Case> cases = {
+        {"the start's judgement of the user's older copy put back",
+         [&] {
+             writeFile(mdb, taken);
+             const DbStartJudgement j = startFiles();
+             return j.kept.size() == 1 ? j.kept[0].keptAs : QString();
+         }},
+        {"an exit that found another database over the backup, killed before its box",
+         [&] {
+             exec(mdb, "INSERT INTO past_data (Time_No) VALUES (5)");
+             exec(mdb, otherMachinesHistory(2));
+             const QByteArray other = readFile(mdb);
+             putBack(withDraw4);
+             writeFile(bak, other);
+             exitKilledAt("kept aside");
+             const auto untold = dbUntold();
+             return untold ? untold->exit.backupKeptAside : QString();
+         }},
+        {"an earlier version's start, which kept the backup as a second name of it",
+         [&] {
+             writeFile(mdb, taken);
+             const QString aside = dbAsideName(bak);
+             EXPECT_EQ(::link(QFile::encodeName(bak).constData(), QFile::encodeName(aside).constData()), 0);
+             EXPECT_TRUE(startFiles().kept.empty());  // kept already, and told then
+             return aside;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keptBy);
+        putBack(withDraw4);
+        const QString kept = c.keep();
+        ASSERT_FALSE(kept.isEmpty());
+        const QByteArray keptBytes = readFile(kept);
+        const DbLacks lacking = dbLacks(kept, mdb);
+        ASSERT_TRUE(lacking.any());
+        // cp Ruzi_Tessen.mdb Ruzi_Tessen.bak, and another machine's file over it later.
+        writeFile(bak, readFile(mdb));
+        EXPECT_EQ(readFile(kept), keptBytes);
+        startFiles();
+        EXPECT_TRUE(compactAndRotate());
+        writeFile(bak, QByteArray(4096, 'x'));
+        EXPECT_EQ(readFile(kept), keptBytes);
+        EXPECT_EQ(dbLacks(kept, mdb).draws, lacking.draws);
+    }
+    // A restoring start: the database it puts back is a copy of the backup of its own.
+    putBack(withDraw4);
+    QFile::remove(mdb);
+    DbRecoveryReport report;
+    ASSERT_TRUE(recoverDatabaseFiles(&report));
+    const QByteArray restored = readFile(mdb);
+    writeFile(bak, QByteArray(4096, 'x'));
+    EXPECT_EQ(readFile(mdb), restored);
+    EXPECT_EQ(dbCheckFile(mdb), DbFileState::Complete);
+}
+
+// The kept file renamed back to the backup's name, and a file of the backup's size with
+// its time set back copied over a backup the start judged: neither is taken for the
+// backup the start judged to hold nothing more. Each is judged again, and the one that
+// holds more is kept aside and told.
+TEST_F(ExitHistory, OnlyTheJudgedBackupItselfIsTakenForIt)
+{
+    threeDrawsAfterAnExit();
+    const QByteArray taken = readFile(DB_Path());
+    exec(DB_Path(), "INSERT INTO past_data (Time_No, TNo1, SetBall) VALUES (4, 11, 'B')");
+    exitOk();
+    writeFile(DB_Path(), taken);
+    // The database's record of the backup the start judged to hold nothing more.
+    const auto judgedRecords = [] {
+        DB_Close_All();
+        sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
+        const qint64 n = dbNumber(db, "SELECT count(*) FROM judged_backup");
+        sqlite3_close(db);
+        return n;
+    };
+    const DbStartJudgement judged = startFiles();
+    ASSERT_EQ(judged.kept.size(), 1u);
+    const QString kept = judged.kept[0].keptAs;
+    EXPECT_EQ(judgedRecords(), 0);  // a kept backup is never recorded
+    dbClearUntold();
+    EXPECT_TRUE(compactAndRotate());
+    // mv Ruzi_Tessen.bak.unused-… Ruzi_Tessen.bak
+    ASSERT_TRUE(dbRenameOver(kept, dbBakPath()));
+    const DbStartJudgement renamedBack = startFiles();
+    ASSERT_EQ(renamedBack.kept.size(), 1u);
+    EXPECT_EQ(renamedBack.kept[0].databaseLacks.draws, std::vector<qint64>{4});
+    EXPECT_EQ(dbLacks(renamedBack.kept[0].keptAs, DB_Path()).draws, std::vector<qint64>{4});
+    dbClearUntold();
+
+    // A backup judged to hold nothing more, recorded; then a file of its size holding a
+    // draw more written over it in place, its time of change set back (touch -r).
+    for (const QString& name : keptFiles())
+        QFile::remove(App_Path + name);
+    EXPECT_TRUE(compactAndRotate());
+    exec(DB_Path(), "DELETE FROM exit_history");
+    exec(dbBakPath(), "DELETE FROM exit_history");
+    EXPECT_TRUE(startFiles().kept.empty());
+    EXPECT_EQ(judgedRecords(), 1);
+    const QByteArray judgedBytes = readFile(dbBakPath());
+    const QByteArray holdingMore = [&] {
+        const QString other = tmpPath() + QStringLiteral("/other.mdb");
+        writeFile(other, judgedBytes);
+        exec(other, "INSERT INTO past_data (Time_No) VALUES (9)");
+        return readFile(other);
+    }();
+    ASSERT_EQ(holdingMore.size(), judgedBytes.size());
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(dbBakPath()).constData(), &before), 0);
+    writeFile(dbBakPath(), holdingMore);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dbBakPath()).constData(), times, 0), 0);
+    const DbStartJudgement overwritten = startFiles();
+    ASSERT_EQ(overwritten.kept.size(), 1u);
+    EXPECT_EQ(overwritten.kept[0].databaseLacks.draws, std::vector<qint64>{9});
+    EXPECT_EQ(readFile(overwritten.kept[0].keptAs), holdingMore);
+    EXPECT_EQ(judgedRecords(), 1);
+    // The exit that replaces the judged backup ends the record.
+    EXPECT_TRUE(compactAndRotate());
+    EXPECT_EQ(judgedRecords(), 0);
+}
+
+// An exit that changed nothing takes no identity, nor one whose changes cancelled out;
+// an exit after a change does.
+TEST_F(ExitHistory, OnlyAnExitThatChangedSomethingTakesAnIdentity)
+{
+    threeDrawsAfterAnExit();
+    const auto exits = [] { return dbHoldings(DB_Path()).exits; };
+    const qint64 first = exits();
+    ASSERT_EQ(first, 1);
+    exitOk();
+    EXPECT_EQ(exits(), first);
+    exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
+    exec(DB_Path(), "DELETE FROM past_data WHERE Time_No = 4");
+    exitOk();
+    EXPECT_EQ(exits(), first);
+    EXPECT_EQ(dbHoldings(dbBakPath()).lastExit, dbHoldings(DB_Path()).lastExit);
+    for (const char* change : {"INSERT INTO past_data (Time_No) VALUES (4)", "UPDATE past_data SET SetBall = 'C' WHERE Time_No = 4",
+                               "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (5, 1, 1, 2, 3, 4, 5, 6)",
+                               "DELETE FROM result_data"}) {
+        SCOPED_TRACE(change);
+        const qint64 had = exits();
+        exec(DB_Path(), change);
+        exitOk();
+        EXPECT_EQ(exits(), had + 1);
+    }
+}
+
+// Two machines, each with a copy of one database and the program's own exits. A look on
+// one (a run that changed nothing) and a deletion on the other, whose database is then
+// copied back: quiet, the deletion stands. Each machine's change makes an exit of its own,
+// so that the other's change copied over it is still told.
+TEST_F(ExitHistory, ALookOnOneMachineAndADeletionOnTheOtherIsQuiet)
+{
+    {
+        DbConnection cn;
+        createAndConnect(cn);
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
+        cn.close();
+    }
+    exitOk();
+    const Folder common = folder();
+    // Machine B: the copy, a deletion of draw 3 (削除) and of past records, its exit.
+    const QByteArray onB = [&] {
+        exec(DB_Path(), "DELETE FROM past_data WHERE Time_No = 3");
+        exitOk();
+        const QByteArray bytes = readFile(DB_Path());
+        putBack(common);
+        return bytes;
+    }();
+    // Machine A: a look, then B's database copied over A's.
+    EXPECT_TRUE(startFiles().kept.empty());
+    exitOk();
+    writeFile(DB_Path(), onB);
+    EXPECT_TRUE(startFiles().kept.empty());
+    EXPECT_TRUE(compactAndRotate());
+    EXPECT_TRUE(keptFiles().isEmpty());
+    EXPECT_EQ(dbHoldings(DB_Path()).draws, 2);
+
+    // A's own change (draw 4) made at its exit, then B's database copied over A's: A's
+    // backup holds draw 4, which B's lacks, and is kept aside.
+    putBack(common);
+    exec(DB_Path(), "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)");
+    exitOk();
+    writeFile(DB_Path(), onB);
+    const DbStartJudgement judged = startFiles();
+    ASSERT_EQ(judged.kept.size(), 1u);
+    EXPECT_EQ(judged.kept[0].databaseLacks.draws, (std::vector<qint64>{3, 4}));
 }
 
 }  // namespace
