@@ -198,23 +198,67 @@ QString KeptFilesHoldingMore(const std::vector<DbKeptFile>& kept)
            KeptFileAdvice(kept.front().holdsAll, kept.front().databaseLacks, FirstKept(kept), QStringLiteral("restored"));
 }
 
-// The files kept aside that hold something the backup lacks, for a start that advises
-// putting the backup in place: what each holds, and for the first, which holds the most,
-// the way that loses nothing: copy it in the backup's place where it holds everything
-// the backup holds, else enter again what the backup lacks of it.
-QString KeptBesideBackup(const std::vector<DbKeptFile>& kept)
+// The files kept aside that hold something `base` (the file advised in place of the
+// database, as the box calls it) lacks, for a start that advises putting it in place:
+// what each holds, and for the first, which holds the most, the way that loses nothing:
+// copy it in the place of `base` where it holds everything `base` holds, else enter again
+// what `base` lacks of it.
+QString KeptBesideBackup(const std::vector<DbKeptFile>& kept, const QString& base)
 {
     if (kept.empty())
         return QString();
-    const QString text = KeptFilesList(kept, QStringLiteral("バックアップファイル"));
+    const QString text = KeptFilesList(kept, base);
     const QString named = FirstKept(kept);
     if (kept.front().holdsAll)
-        return text + QLatin1Char('\n') + named +
-               QStringLiteral("にはバックアップファイルにあるものもすべて入っているため、２．ではバックアップファイルの"
-                              "代わりに") +
+        return text + QLatin1Char('\n') + named + QStringLiteral("には") + base +
+               QStringLiteral("にあるものもすべて入っているため、２．では") + base + QStringLiteral("の代わりに") +
                named + QStringLiteral("をコピーして下さい！");
-    return text + QStringLiteral("\nバックアップファイルを戻した後、") + named +
+    return text + QLatin1Char('\n') + base + QStringLiteral("を戻した後、") + named +
            QStringLiteral("にしか無い次のものを入力し直して下さい！") + LacksText(kept.front().databaseLacks, named);
+}
+
+// The compaction copy of an exit, as the boxes call it.
+const QString kCopy = QStringLiteral("前回の終了時に最適化したファイル");
+const QString kBackup = QStringLiteral("バックアップファイル");
+const QString kCopyCutOff = QStringLiteral("\n前回の終了は、このファイルを書いた後で途中で終わりました。");
+
+// The compaction copy an exit writes: beside the file a link leads to, else in the
+// program folder.
+QString CopyLeftPath()
+{
+    const QString mdb = dbLinkTarget(DB_Path());
+    return mdb != DB_Path() ? QFileInfo(mdb).absolutePath() + QStringLiteral("/Ruzi_Tessen_New.mdb") : dbNewPath();
+}
+
+// The way back through the compaction copy of an exit cut off after writing it, for a
+// start that cannot use the database: the two steps, what the copy is, which exit wrote
+// the backup, and the kept files that hold what the copy lacks.
+QString CopyAdvice(const FailedStartFacts& f)
+{
+    const DbKeptFile& c = *f.copyLeft;
+    QString text = QLatin1Char('\n') + kCopy + QStringLiteral("は使えます：\n") + Shown(c.path) +
+                   (c.holds.read ? QStringLiteral("\n（") + Holds(c.holds) + QStringLiteral("）") : QString()) +
+                   QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
+                   PutBackSteps(QStringLiteral("使えない"), QStringLiteral("damaged"), kCopy) + kCopyCutOff +
+                   QStringLiteral("このファイルは前回の終了時の内容です。その後に入力した当選数字と予想数字は入っていません！");
+    if (f.backup == DbFileState::Complete)
+        text += (f.copyAfterBackup ? QStringLiteral("\nバックアップファイルは、その前の終了時の内容です：\n")
+                                   : QStringLiteral("\nバックアップファイルにあるものは、すべてこのファイルにも入っています：\n")) +
+                Shown(dbBakPath());
+    return text + KeptBesideBackup(f.keptBesideBackup, kCopy);
+}
+
+// The compaction copy of an exit cut off after writing it, beside the backup that is
+// advised: it holds what the backup lacks, and the backup holds what it lacks. It is
+// named with what it holds and what to enter again from it; the backup is not said to
+// be the last exit's.
+QString CopyBesideBackup(const DbKeptFile& c)
+{
+    return QLatin1Char('\n') + kCopy + QStringLiteral("には、バックアップファイルに無い当選数字か予想数字があります：\n") +
+           Shown(c.path) + (c.holds.read ? QStringLiteral("\n（") + Holds(c.holds) + QStringLiteral("）") : QString()) +
+           kCopyCutOff + QStringLiteral("バックアップファイルは前回の終了時の内容ではありません！\nバックアップファイルを戻した後、"
+                                        "このファイルにしか無い次のものを入力し直して下さい！") +
+           LacksText(c.databaseLacks, kCopy);
 }
 
 // What may be wrong with the key, for a file in `state`: the key in the settings, or,
@@ -284,6 +328,25 @@ bool BackupLeftUnderItsName(const DbRecoveryReport& r)
 
 std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool databaseMade)
 {
+    if (!r.restoredFrom.isEmpty() && r.changedSinceRestore) {
+        // Told again after the database was replaced or changed: what it is now, and the
+        // kept files as they stand beside it.
+        const bool fromCopy = r.restoredFrom == dbNewPath();
+        QString text = QStringLiteral("データベースが使えなかったため、") +
+                       (fromCopy ? QStringLiteral("前回の終了時に最適化したファイル")
+                                 : QStringLiteral("バックアップファイル")) +
+                       QStringLiteral("から復元しました！今のデータベースは、その後に置き換えたか書き換えたファイルで"
+                                      "す：\n") +
+                       Shown(DB_Path()) + QStringLiteral("\n（") + Holds(*r.changedSinceRestore) +
+                       QStringLiteral("）\n復元元：\n") + Shown(r.restoredFrom) + UnusedFiles(r) +
+                       KeptFilesHoldingMore(r.keptHoldingMore);
+        if (!r.keptHeldNow.empty()) {
+            text += QStringLiteral("\n今のデータベースには、前に別名で残した次のファイルにあるものがすべて入っています！");
+            for (const QString& path : r.keptHeldNow)
+                text += QLatin1Char('\n') + Shown(path);
+        }
+        return StartNotice{text, vbInformation, kRecoveryTitle};
+    }
     if (!r.restoredFrom.isEmpty()) {
         const bool fromCopy = r.restoredFrom == dbNewPath();
         const QString text = QStringLiteral("データベースが使えなかったため、") +
@@ -372,10 +435,27 @@ FailedStartFacts examineFailedStart(DbFileFault fault)
     DB_Close_All();  // the files are looked at as they are on disk
     f.database = dbCheckFile(DB_Path());
     f.backup = dbCheckFile(dbBakPath());
-    if (Unusable(f.database) && f.backup != DbFileState::Complete)
+    // The compaction copy of an exit cut off after writing it is newer than the backup:
+    // it is weighed first, beside a complete backup by what it holds that the backup lacks.
+    const QString copy = CopyLeftPath();
+    if (Unusable(f.database) && (f.backup == DbFileState::Complete || !dbKeyMayOpen(f.database)) &&
+        QFileInfo::exists(copy) && dbCheckFile(copy) == DbFileState::Complete) {
+        DbKeptFile c;
+        c.path = copy;
+        c.holds = dbHoldings(copy);
+        if (f.backup != DbFileState::Complete) {
+            c.holdsAll = true;
+            f.copyLeft = c;
+        } else if (c.databaseLacks = dbLacks(copy, dbBakPath()); c.databaseLacks.any()) {
+            c.holdsAll = !dbLacks(dbBakPath(), copy).any();
+            f.copyAfterBackup = dbDescendsFrom(copy, dbHoldings(dbBakPath()).lastExit);
+            f.copyLeft = c;
+        }
+    }
+    if (Unusable(f.database) && f.backup != DbFileState::Complete && !f.copyAdvised())
         f.usableAside = dbUsableKeptAside();
     else if (Unusable(f.database))
-        f.keptBesideBackup = dbKeptFilesHoldingMore(dbBakPath());
+        f.keptBesideBackup = dbKeptFilesHoldingMore(f.copyAdvised() ? copy : dbBakPath());
     f.databaseOwner = otherUserOwning(DB_Path());
     return f;
 }
@@ -427,21 +507,25 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
     } else if (Unusable(f.database)) {
         text += QStringLiteral("データベースが使えません（") + Why(DB_Path(), f.database) + QStringLiteral("）！\n") +
                 Shown(DB_Path());
-        if (dbKeyMayOpen(f.database) && f.backup != DbFileState::Complete) {
+        if (dbKeyMayOpen(f.database) && f.backup != DbFileState::Complete && !f.copyAdvised()) {
             text += f.usableAside.isEmpty() ? QLatin1Char('\n') + KeyHint(f.database)
                                             : AsideAdvice(f.usableAside, QStringLiteral("使えない"),
                                                           QStringLiteral("damaged"));
-        } else if (f.backup == DbFileState::Complete) {
+        } else if (f.backup == DbFileState::Complete && !f.copyAdvised()) {
             text += QStringLiteral("\nバックアップファイルは使えます：\n") + Shown(dbBakPath()) +
                     QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
-                    PutBackSteps(QStringLiteral("使えない"), QStringLiteral("damaged"),
-                                 QStringLiteral("バックアップファイル")) +
-                    QLatin1Char('\n') + kBackupLacks + KeptBesideBackup(f.keptBesideBackup);
-        } else if (backupExists) {
-            text += QStringLiteral("\nバックアップファイルも使えません（") + Why(dbBakPath(), f.backup) +
-                    QStringLiteral("）！\n") + Shown(dbBakPath());
+                    PutBackSteps(QStringLiteral("使えない"), QStringLiteral("damaged"), kBackup) +
+                    (f.copyLeft ? CopyBesideBackup(*f.copyLeft) : QLatin1Char('\n') + kBackupLacks) +
+                    KeptBesideBackup(f.keptBesideBackup, kBackup);
+        } else {
+            if (backupExists && f.backup != DbFileState::Complete)
+                text += QStringLiteral("\nバックアップファイルも使えません（") + Why(dbBakPath(), f.backup) +
+                        QStringLiteral("）！\n") + Shown(dbBakPath());
+            if (f.copyAdvised())
+                text += CopyAdvice(f);
         }
-        if (!dbKeyMayOpen(f.database) && f.backup != DbFileState::Complete && !f.usableAside.isEmpty())
+        if (!dbKeyMayOpen(f.database) && f.backup != DbFileState::Complete && !f.copyAdvised() &&
+            !f.usableAside.isEmpty())
             text += AsideAdvice(f.usableAside, QStringLiteral("使えない"), QStringLiteral("damaged"));
     } else if (backupExists) {
         text += QStringLiteral("バックアップファイルは前回のまま残しています！\n") + Shown(dbBakPath());

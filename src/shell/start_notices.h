@@ -53,10 +53,26 @@ struct FailedStartFacts {
     // A file kept aside earlier that opens and is complete (see dbUsableKeptAside),
     // looked for when neither file in place can be used.
     QString usableAside;
-    // Where the backup is advised in place of a database that cannot be used: the files
-    // kept aside earlier that hold something the backup lacks (see dbKeptFilesHoldingMore).
+    // A complete Ruzi_Tessen_New.mdb (beside the file a link leads to), left by an exit cut
+    // off after writing it, where the database cannot be used: beside a complete backup
+    // only when it holds something the backup lacks (databaseLacks: what the backup lacks
+    // of it; holdsAll: it holds everything the backup holds as well).
+    std::optional<DbKeptFile> copyLeft;
+    // Its exit history holds the backup's last exit: the exit that wrote it came after the
+    // one that wrote the backup, so the backup is one exit older.
+    bool copyAfterBackup = false;
+    // Where the backup (or the compaction copy, see copyAdvised) is advised in place of a
+    // database that cannot be used: the files kept aside earlier that hold something that
+    // file lacks (see dbKeptFilesHoldingMore).
     std::vector<DbKeptFile> keptBesideBackup;
     QString databaseOwner;                          // the other user Ruzi_Tessen.mdb belongs to
+    // The compaction copy is advised in place of the database rather than the backup:
+    // there is no usable backup, or the copy is the later state of it, or it holds
+    // everything the backup holds.
+    bool copyAdvised() const
+    {
+        return copyLeft && (backup != DbFileState::Complete || copyAfterBackup || copyLeft->holdsAll);
+    }
 };
 
 // Looks at the program folder and the two files for the cause of a failed start whose
@@ -66,8 +82,10 @@ FailedStartFacts examineFailedStart(DbFileFault fault);
 
 // The box of a start that stopped at `step`: what failed, then the cause and what would
 // help: another program's lock, a full disk, a folder or file that cannot be written, a
-// database that cannot be used (and why), with the way back through the backup only when
-// the backup is complete, else through a complete file kept aside earlier, else the hint
+// database that cannot be used (and why), with the way back through the compaction copy
+// of an exit cut off after writing it where that is the newer file (see copyAdvised),
+// else through the backup when the backup is complete (with the copy named where it holds
+// what the backup lacks), else through a complete file kept aside earlier, else the hint
 // that the key in the settings may be wrong (or, with none there, missing) when neither
 // file opens with it; the files left for another key, with that hint. Otherwise (the
 // database itself is sound) that the files are left as they were.

@@ -591,6 +591,44 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              quietLife();
              return kWith106;
          }},
+        {"a damaged database beside the compaction copy of an exit cut off after writing it",
+         [&] {
+             lifeCutOffAt("compacted", [&] {
+                 enterDraw(106);
+                 addToList(QStringLiteral("05-06-07-08-09-10"));
+             });
+             EXPECT_TRUE(dbIsComplete(dbNewPath()));
+             // Half the database lost.
+             DB_Close_All();
+             QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
+             ui().messages.clear();
+             EXPECT_FALSE(start());
+             // The database layer's two boxes, then the start's: the copy, which holds
+             // draw 106, is the file to put in place, and the backup is the exit's before.
+             EXPECT_EQ(ui().messages.size(), 3u) << shownTexts().join('|').toStdString();
+             if (!ui().messages.empty()) {
+                 EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー"));
+                 EXPECT_TRUE(ui().messages.back().text.endsWith(
+                     QStringLiteral("\n前回の終了時に最適化したファイルは使えます：\n") + dbNewPath() +
+                     QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字3件）\n"
+                                    "元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                                    "１．使えない Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.damaged）\n"
+                                    "２．前回の終了時に最適化したファイルを Ruzi_Tessen.mdb という名前でコピーする\n"
+                                    "前回の終了は、このファイルを書いた後で途中で終わりました。このファイルは前回の終了時の"
+                                    "内容です。その後に入力した当選数字と予想数字は入っていません！\n"
+                                    "バックアップファイルは、その前の終了時の内容です：\n") +
+                     bak))
+                     << ui().messages.back().text.toStdString();
+             }
+             // As the box says: the damaged database renamed, the copy copied to its name.
+             DB_Close_All();
+             EXPECT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
+             EXPECT_TRUE(QFile::copy(dbNewPath(), DB_Path()));
+             quietLife();
+             quietLife();
+             EXPECT_FALSE(QFile::exists(dbNewPath()));
+             return kWith106;
+         }},
         {"both files older copies",
          [&] {
              // A record deleted in a later life; then both files replaced by hand with

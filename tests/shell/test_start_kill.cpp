@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <csignal>
 #include <ostream>
 #include <sys/wait.h>
@@ -159,6 +160,152 @@ TEST_P(StartKill, TheNextStartHasTheWholeHistoryAndSaysWhereItCameFromOnce)
 INSTANTIATE_TEST_SUITE_P(Steps, StartKill, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<StartKillCase>& info) {
                              return std::string(info.param.step) + '_' + info.param.from + '_' + info.param.kind;
+                         });
+
+// A restore beside a file kept aside earlier that holds more (draw 106, and everything the
+// restored database holds), killed before the database is back ("noted"), once it is back
+// ("restored"), and while its box waits ("box"; in one case the user follows the box's
+// steps before starting again). The next start's box is worked out from the files as they
+// are then: it names the kept file with its steps, or, once they were followed, says what
+// the database now is and that it holds everything the kept file holds.
+struct RestoreBesideKeptCase {
+    const char* kind;  // "plain", "encrypted"
+    const char* from;  // "backup", "copy"
+    const char* step;  // "noted", "restored", "box", "box followed"
+};
+
+void PrintTo(const RestoreBesideKeptCase& c, std::ostream* os) { *os << c.step << ' ' << c.from << ' ' << c.kind; }
+
+class RestoreBesideKeptKill : public ShellTest, public ::testing::WithParamInterface<RestoreBesideKeptCase> {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        loadSmallHistory(kind() == "encrypted", {"01-02-03-04-05-06", "10-11-12-13-14-15"});
+        liveOnce();
+        DB_Close_All();
+        // Kept aside by an earlier start: the database as it is, and draw 106.
+        ASSERT_TRUE(QFile::copy(DB_Path(), kept()));
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, kept()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (106)", "x"));
+        cn.close();
+        DB_Close_All();
+        if (from() == "copy") {
+            ASSERT_TRUE(QFile::copy(DB_Path(), dbNewPath()));  // an exit cut off after its compaction
+        }
+        ASSERT_TRUE(QFile::remove(DB_Path()));
+        ui().messages.clear();
+    }
+    void TearDown() override
+    {
+        SetRotationStepHookForTest({});
+        INI_Write(Ini_File, "DB_PassWord", QString());
+        ShellTest::TearDown();
+    }
+    QByteArray kind() const { return GetParam().kind; }
+    QByteArray from() const { return GetParam().from; }
+    QByteArray step() const { return GetParam().step; }
+    static QString kept() { return App_Path + QStringLiteral("Ruzi_Tessen.bak.unused-20260101-080000"); }
+    bool killed() const
+    {
+        const QByteArray at = step().startsWith("box") ? QByteArray() : step();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            SetRotationStepHookForTest([at](const char* reached) {
+                if (at == reached) {
+                    ::raise(SIGKILL);
+                    ::_exit(99);
+                }
+            });
+            recoverDatabaseFiles();
+            ::raise(SIGKILL);  // with the box up
+            ::_exit(99);
+        }
+        int status = 0;
+        return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+    // As the box says, with the program closed: the restored database renamed, the kept
+    // file copied to its name.
+    static void followTheSteps()
+    {
+        DB_Close_All();
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + ".restored"));
+        ASSERT_TRUE(QFile::copy(kept(), DB_Path()));
+    }
+};
+
+TEST_P(RestoreBesideKeptKill, TheNextStartNamesTheKeptFileOrWhatTheDatabaseNowIs)
+{
+    ASSERT_TRUE(killed());
+    const bool followedFirst = step() == "box followed";
+    if (followedFirst)
+        followTheSteps();
+    open();
+    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+    const QString restoredFrom = from() == "copy" ? dbNewPath() : dbBakPath();
+    const QString what = from() == "copy" ? QStringLiteral("前回の終了時に最適化したファイル")
+                                          : QStringLiteral("バックアップファイル");
+    const QString toldAgain =
+        step() == "noted" ? QString()
+                          : QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度"
+                                           "表示します。\n");
+    const QString box =
+        followedFirst
+            ? QStringLiteral("データベースが使えなかったため、") + what +
+                  QStringLiteral("から復元しました！今のデータベースは、その後に置き換えたか書き換えたファイルです：\n") +
+                  DB_Path() + QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字2件）\n復元元：\n") + restoredFrom +
+                  QStringLiteral("\n今のデータベースには、前に別名で残した次のファイルにあるものがすべて入っています！\n") +
+                  kept()
+            : QStringLiteral("データベースが使えなかったため、") + what + QStringLiteral("から復元しました！\n復元元：\n") +
+                  restoredFrom + QStringLiteral("\n復元先：\n") + DB_Path() +
+                  (from() == "copy" ? QString()
+                                    : QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に"
+                                                     "入力した当選数字と予想数字は入っていません！")) +
+                  QStringLiteral("\n前に別名で残した次のファイルには、今のデータベースに無い当選数字か予想数字があります：\n") +
+                  kept() +
+                  QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字2件）\n"
+                                 "元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                                 "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.restored）\n"
+                                 "２．このファイルを Ruzi_Tessen.mdb という名前でコピーする");
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].text.toStdString(), (toldAgain + box).toStdString());
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+    ui().messages.clear();
+    ASSERT_TRUE(closeWindow());
+    window_.reset();
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    if (!followedFirst)
+        followTheSteps();
+    // Draw 106 is in the database, and the lives after it are quiet.
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        ui().messages.clear();
+        open();
+        ASSERT_TRUE(loadedOk_);
+        EXPECT_EQ(scalar("SELECT count(*) FROM past_data WHERE Time_No = 106"), 1);
+        EXPECT_EQ(scalar("SELECT count(*) FROM result_data WHERE Time_No = 106"), 2);
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    }
+}
+
+std::vector<RestoreBesideKeptCase> RestoreBesideKeptCases()
+{
+    std::vector<RestoreBesideKeptCase> out;
+    for (const char* kind : {"plain", "encrypted"})
+        for (const char* from : {"backup", "copy"})
+            for (const char* step : {"noted", "restored", "box", "box followed"})
+                out.push_back({kind, from, step});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RestoreBesideKeptKill, ::testing::ValuesIn(RestoreBesideKeptCases()),
+                         [](const ::testing::TestParamInfo<RestoreBesideKeptCase>& info) {
+                             std::string name = std::string(info.param.step) + '_' + info.param.from + '_' + info.param.kind;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
                          });
 
 }  // namespace

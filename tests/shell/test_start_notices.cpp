@@ -58,6 +58,22 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
         f.usableAside = usable;
         return f;
     };
+    // The complete compaction copy of an exit cut off after writing it, holding draw 2138
+    // that the backup lacks; with `all`, everything the backup holds as well; with
+    // `after`, the later state of the backup.
+    const auto withCopy = [&](FailedStartFacts f, bool all, bool after) {
+        f.copyLeft = DbKeptFile{dbNewPath(), {true, 2138, 2138, 0, 12, {}}, {true, {2138}, {}, 2138, {}}, all};
+        f.copyAfterBackup = after;
+        return f;
+    };
+    const QString copySteps = QStringLiteral(
+        "\n前回の終了時に最適化したファイルは使えます：\n") + dbNewPath() + QStringLiteral(
+        "\n（当選数字2138回分（第2138回まで）、予想数字0件）\n"
+        "元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+        "１．使えない Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.damaged）\n"
+        "２．前回の終了時に最適化したファイルを Ruzi_Tessen.mdb という名前でコピーする\n"
+        "前回の終了は、このファイルを書いた後で途中で終わりました。このファイルは前回の終了時の内容です。その後に入力した"
+        "当選数字と予想数字は入っていません！");
     const QString leftText = QStringLiteral(
         "データベースを復元できませんでした！！データベースが無く、代わりになるファイルも開けません！新しいデータベースは"
         "作らず、次のファイルを元の名前のまま残しています：");
@@ -93,6 +109,32 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
         {"integrity check failed, good backup", StartStep::Statistics, Facts(F::Io, true, S::Damaged, S::Complete),
          QStringLiteral("集計に失敗しました！！データベースが使えません（壊れています：整合性の検査で誤りが見つかりました）！\n") +
              db + putBack},
+        {"damaged, good backup, the copy of an exit after the backup's", StartStep::Open,
+         withCopy(Facts(F::Io, true, S::Damaged, S::Complete), false, true),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（壊れています：整合性の検査で誤りが"
+                        "見つかりました）！\n") +
+             db + copySteps + QStringLiteral("\nバックアップファイルは、その前の終了時の内容です：\n") + bak},
+        {"damaged, good backup, a copy that holds all of it", StartStep::Open,
+         withCopy(Facts(F::Io, true, S::Damaged, S::Complete), true, false),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（壊れています：整合性の検査で誤りが"
+                        "見つかりました）！\n") +
+             db + copySteps + QStringLiteral("\nバックアップファイルにあるものは、すべてこのファイルにも入っています：\n") +
+             bak},
+        {"damaged, good backup, a copy of another line that lacks some of it", StartStep::Open,
+         withCopy(Facts(F::Io, true, S::Damaged, S::Complete), false, false),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（壊れています：整合性の検査で誤りが"
+                        "見つかりました）！\n") +
+             db + putBack.left(putBack.lastIndexOf('\n')) +
+             QStringLiteral("\n前回の終了時に最適化したファイルには、バックアップファイルに無い当選数字か予想数字があり"
+                            "ます：\n") +
+             dbNewPath() +
+             QStringLiteral("\n（当選数字2138回分（第2138回まで）、予想数字0件）\n前回の終了は、このファイルを書いた後で"
+                            "途中で終わりました。バックアップファイルは前回の終了時の内容ではありません！\nバックアップ"
+                            "ファイルを戻した後、このファイルにしか無い次のものを入力し直して下さい！\n当選数字：第2138回")},
+        {"damaged, damaged backup, a complete copy", StartStep::Open,
+         withCopy(Facts(F::Io, true, S::CutOff, S::NotDatabase), true, false),
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（途中で切れています）！\n") + db +
+             QStringLiteral("\nバックアップファイルも使えません（データベースファイルではありません）！\n") + bak + copySteps},
         {"damaged, damaged backup", StartStep::Open, Facts(F::Io, true, S::CutOff, S::NotDatabase),
          QStringLiteral("データベースを開けませんでした！！データベースが使えません（途中で切れています）！\n") + db +
              QStringLiteral("\nバックアップファイルも使えません（データベースファイルではありません）！\n") + bak},
@@ -414,7 +456,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 73u);
+    ASSERT_EQ(all.size(), 78u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

@@ -91,6 +91,23 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     besideKept.keptBesideBackup = fromBackupBesideKept.keptHoldingMore;
     FailedStartFacts besideLess = besideKept;
     besideLess.keptBesideBackup[0].holdsAll = false;
+    // The same beside the complete compaction copy of an exit cut off after writing it:
+    // the copy put in place (the later state of the backup, with kept files beside it),
+    // the copy named beside the backup with what to enter again, and the copy with no
+    // usable backup.
+    DbKeptFile copyLeft{dbNewPath(), {true, 2138, 2138, 40, 15, {}}, {true, {2138}, {{2139, 5}}, 2138, {}}, true};
+    FailedStartFacts copyAfter = besideKept;
+    copyAfter.copyLeft = copyLeft;
+    copyAfter.copyAfterBackup = true;
+    FailedStartFacts copyBeside = besideLess;
+    copyBeside.copyLeft = copyLeft;
+    copyBeside.copyLeft->holdsAll = false;
+    copyBeside.copyLeft->databaseLacks = lacksComing;
+    FailedStartFacts copyNoBackup = Facts(F::Io, true, S::Damaged, S::CutOff);
+    copyNoBackup.copyLeft = copyLeft;
+    boxes.push_back({QStringLiteral("start_failed_copy_after_backup"), failedStartNotice(StartStep::Open, copyAfter)});
+    boxes.push_back({QStringLiteral("start_failed_copy_beside_backup"), failedStartNotice(StartStep::Open, copyBeside)});
+    boxes.push_back({QStringLiteral("start_failed_copy_no_backup"), failedStartNotice(StartStep::Schema, copyNoBackup)});
     boxes.push_back({QStringLiteral("start_failed_beside_kept"), failedStartNotice(StartStep::Open, besideKept)});
     boxes.push_back({QStringLiteral("start_failed_beside_less"), failedStartNotice(StartStep::Open, besideLess)});
     boxes.push_back({QStringLiteral("start_failed_key_aside"), failedStartNotice(StartStep::Open, keyAside)});
@@ -173,6 +190,19 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     followed.databaseLacks = {true, {}, {}, 2138, {}};
     untold.judged = {followed};
     for (const StartNotice& n : untoldNotices(untold))
+        boxes.push_back({QStringLiteral("untold_notice_%1").arg(++i), n});
+    // A restore told again: as worked out again, with the kept files beside it; and once
+    // another file was put in the database's place, what the database is now.
+    DbUntold restoreAgain;
+    restoreAgain.restore = fromBackupBesideKept;
+    restoreAgain.restore.unused = fromBackup.unused;
+    for (const StartNotice& n : untoldNotices(restoreAgain))
+        boxes.push_back({QStringLiteral("untold_notice_%1").arg(++i), n});
+    DbUntold restoreReplaced = restoreAgain;
+    restoreReplaced.restore.changedSinceRestore = DbHoldings{true, 2139, 2139, 40, 14, {}};
+    restoreReplaced.restore.keptHoldingMore.erase(restoreReplaced.restore.keptHoldingMore.begin());
+    restoreReplaced.restore.keptHeldNow = {dbBakPath() + stamp, dbNewPath() + stamp};
+    for (const StartNotice& n : untoldNotices(restoreReplaced))
         boxes.push_back({QStringLiteral("untold_notice_%1").arg(++i), n});
     const QString linked = QStringLiteral("/media/ruzi/外付けディスク/ルジ鉄扇/Ruzi_Tessen.mdb");
     boxes.push_back({QStringLiteral("start_failed_missing_link"), missingLinkTargetNotice(linked, false)});

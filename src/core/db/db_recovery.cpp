@@ -168,6 +168,7 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     // next start would take for a drive not connected.
     const auto restore = [&](const QString& from, const std::function<bool()>& place) {
         report.restoredFrom = from;
+        report.restoredHolds = dbHoldings(from);
         dbNoteUntold({report, RotationResult(), {}});  // told at the next start if this one is cut off
         dbFileStepReached("noted");
         if (place()) {
@@ -177,6 +178,7 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
             return true;
         }
         report.restoredFrom.clear();
+        report.restoredHolds = DbHoldings();
         report.restoreFailed = from;
         report.restoreFault = dbLastFileFault();
         dbClearUntold();

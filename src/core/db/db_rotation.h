@@ -238,6 +238,7 @@ struct DbRecoveryReport {
     };
     bool databaseMissing = false;  // Ruzi_Tessen.mdb was missing or empty
     QString restoredFrom;          // the file the database was put back from; empty: none
+    DbHoldings restoredHolds;      // what that file held when the restore was noted
     std::vector<Unused> unused;    // in the order they were met
     QString notSeparated;          // a backup that stayed a second name of the database
     // A rollback journal beside the database that was made before the database file
@@ -256,6 +257,12 @@ struct DbRecoveryReport {
     // After a restore, or before a new, empty database is begun: every complete file
     // kept aside that holds something the database lacks (see dbKeptFilesHoldingMore).
     std::vector<DbKeptFile> keptHoldingMore;
+    // A restore told again (see dbUntold) whose database no longer holds what was put back
+    // (another file put in its place, as a box advised, or the file changed by hand): what
+    // the database holds now, and the complete files kept aside whose every draw and
+    // prediction it holds.
+    std::optional<DbHoldings> changedSinceRestore;
+    std::vector<QString> keptHeldNow;
     // Ruzi_Tessen.mdb is a symbolic link to this file, which is missing (a drive not
     // connected): nothing was done, so that the link leads to the database again once
     // the file is back.
@@ -312,7 +319,10 @@ QString dbUntoldPath();
 bool dbNoteUntold(const DbUntold& untold);
 // What a start or an exit that was cut off before its box was answered left untold, as
 // far as it still holds: a restore whose database is in place, a kept file that exists,
-// with what it and the database hold now. Nothing when all was told.
+// with what it and the database hold now. A restore is worked out again from the files:
+// the files kept aside that hold what the database lacks now, and whether the database
+// is still the file put back (see DbRecoveryReport::changedSinceRestore). Nothing when
+// all was told.
 std::optional<DbUntold> dbUntold();
 // The user has been told: the note is removed.
 void dbClearUntold();

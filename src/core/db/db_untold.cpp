@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 
 namespace ruzi {
@@ -41,8 +42,16 @@ QString Found(const QString& name)
 QByteArray Lines(const DbUntold& u)
 {
     QStringList lines;
-    if (!u.restore.restoredFrom.isEmpty())
-        lines << QStringLiteral("restored") + kTab + Named(u.restore.restoredFrom);
+    if (!u.restore.restoredFrom.isEmpty()) {
+        // With what the file put back held, so that a start after a kill can tell whether
+        // the database is still that file.
+        QString line = QStringLiteral("restored") + kTab + Named(u.restore.restoredFrom);
+        if (const DbHoldings& h = u.restore.restoredHolds; h.read)
+            line += kTab + QString::number(h.draws) + kTab + QString::number(h.predictions) + kTab +
+                    QString::number(h.lastDraw) + kTab + QString::number(h.exits) + kTab +
+                    (h.lastExit ? QString::number(*h.lastExit) : QString());
+        lines << line;
+    }
     for (const auto& un : u.restore.unused)
         lines << QStringLiteral("unused") + kTab + Named(un.from) + kTab + Named(un.to) + kTab +
                      QString::number(static_cast<int>(un.state));
@@ -56,6 +65,27 @@ QByteArray Lines(const DbUntold& u)
     for (const DbJudged& j : u.judged)
         lines << QStringLiteral("judged") + kTab + Named(j.from) + kTab + Named(j.keptAs);
     return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
+
+// A restore told again, worked out from the files as they are now: the files kept aside
+// that hold what the database lacks, and, where the database no longer holds what was put
+// back (the box's advice followed in between, or the file changed by hand), what it holds
+// now and the kept files it holds all of.
+void WorkOutRestore(DbRecoveryReport& r, const QString& mdb)
+{
+    r.keptHoldingMore = dbKeptFilesHoldingMore(mdb);
+    const DbHoldings& was = r.restoredHolds;
+    const DbHoldings now = dbHoldings(mdb);
+    if (!was.read || !now.read)
+        return;
+    if (now.draws == was.draws && now.predictions == was.predictions && now.lastDraw == was.lastDraw &&
+        now.exits == was.exits && now.lastExit == was.lastExit)
+        return;
+    r.changedSinceRestore = now;
+    for (const DbKeptFile& k : dbKeptFilesHoldingMore(QString()))
+        if (std::none_of(r.keptHoldingMore.begin(), r.keptHoldingMore.end(),
+                         [&](const DbKeptFile& more) { return more.path == k.path; }))
+            r.keptHeldNow.push_back(k.path);
 }
 
 }  // namespace
@@ -90,8 +120,18 @@ std::optional<DbUntold> dbUntold()
     const QString mdb = dbLinkTarget(DB_Path());
     for (const QString& line : lines) {
         const QStringList p = line.split(kTab);
-        if (p.size() == 2 && p[0] == QLatin1String("restored")) {
+        if ((p.size() == 2 || p.size() == 7) && p[0] == QLatin1String("restored")) {
             u.restore.restoredFrom = Found(p[1]);
+            if (p.size() == 7) {
+                DbHoldings& h = u.restore.restoredHolds;
+                h.read = true;
+                h.draws = p[2].toLongLong();
+                h.predictions = p[3].toLongLong();
+                h.lastDraw = p[4].toLongLong();
+                h.exits = p[5].toLongLong();
+                if (!p[6].isEmpty())
+                    h.lastExit = p[6].toLongLong();
+            }
         } else if (p.size() == 4 && p[0] == QLatin1String("unused")) {
             u.restore.unused.push_back({Found(p[1]), Found(p[2]), static_cast<DbFileState>(p[3].toInt())});
         } else if (p.size() == 3 && p[0] == QLatin1String("journal")) {
@@ -116,6 +156,8 @@ std::optional<DbUntold> dbUntold()
     // database: this start keeps it aside again, and tells it then.
     if (!QFileInfo::exists(u.restore.foreignJournal.to))
         u.restore.foreignJournal = {};
+    if (!u.restore.restoredFrom.isEmpty())
+        WorkOutRestore(u.restore, mdb);
     // A keep-aside cut off before its file was made: nothing to tell (the next exit or
     // start decides again). A kept file that is there stays and is told, with what it
     // and the database hold now: the user may have followed its advice already.
