@@ -17,7 +17,7 @@ bool Prepare(benchmark::State& state, History which, PastLists& past)
 {
     const auto draws = which == Generated ? bench::GeneratedHistory() : bench::RealHistory();
     if (draws.empty()) {
-        state.SkipWithError("the public draw history is not beside the checkout");
+        state.SkipWithError(bench::kNoPublicHistory);
         return false;
     }
     for (const auto& d : draws) {
@@ -33,7 +33,7 @@ void BM_PastLists_Build(benchmark::State& state)
 {
     const auto draws = state.range(0) == Generated ? bench::GeneratedHistory() : bench::RealHistory();
     if (draws.empty()) {
-        state.SkipWithError("the public draw history is not beside the checkout");
+        state.SkipWithError(bench::kNoPublicHistory);
         return;
     }
     for (auto _ : state) {

@@ -63,14 +63,22 @@ void BM_TableOpenHistory(benchmark::State& state)
 }
 BENCHMARK(BM_TableOpenHistory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A saved query replaced by another text, as a period change does. The texts alternate:
+// the same text again is left as it is and would time nothing.
 void BM_ViewReplace(benchmark::State& state)
 {
     Prepare(QString());
     DbConnection cn;
     DB_Connect(cn, DB_Path());
-    for (auto _ : state)
-        DB_View_Create(cn, QStringLiteral("SELECT * FROM past_data ORDER BY Time_No DESC LIMIT 9999"),
-                       QStringLiteral("Q_past_data"));
+    const QString texts[2] = {QStringLiteral("SELECT * FROM past_data ORDER BY Time_No DESC LIMIT 9999"),
+                              QStringLiteral("SELECT * FROM past_data ORDER BY Time_No ASC LIMIT 9999")};
+    int pass = 0;
+    for (auto _ : state) {
+        if (!DB_View_Create(cn, texts[pass++ % 2], QStringLiteral("Q_past_data"))) {
+            state.SkipWithError("the saved query was not replaced");
+            break;
+        }
+    }
 }
 BENCHMARK(BM_ViewReplace)->Unit(benchmark::kMillisecond);
 

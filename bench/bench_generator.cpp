@@ -105,13 +105,13 @@ void BM_Generator_BareEnumeration(benchmark::State& state)
 }
 BENCHMARK(BM_Generator_BareEnumeration)->Unit(benchmark::kMillisecond);
 
-// The whole public history as the period of a run; nothing (and the benchmark skipped)
-// when it is not beside the checkout.
+// The whole public history as the period of a run; nothing (and the benchmark stopped
+// with an error) when data/history.csv cannot be read.
 std::optional<PeriodHistory> RealPeriod(benchmark::State& state)
 {
     const auto records = bench::RealHistory();
     if (records.empty()) {
-        state.SkipWithError("the public draw history is not beside the checkout");
+        state.SkipWithError(bench::kNoPublicHistory);
         return std::nullopt;
     }
     std::vector<PeriodDraw> draws;

@@ -18,14 +18,14 @@ using namespace ruzi;
 
 enum History { Generated = 0, Real = 1 };
 
-// Loads the history into past_data; false (with the reason given to `state`) when the
-// public history is not beside the checkout.
+// Loads the history into past_data; false (with the reason given to `state`) when it
+// cannot be had.
 bool Prepare(benchmark::State& state, History which)
 {
     bench::InitBenchEnv();
     const auto draws = which == Generated ? bench::GeneratedHistory() : bench::RealHistory();
     if (draws.empty()) {
-        state.SkipWithError("the public draw history is not beside the checkout");
+        state.SkipWithError(bench::kNoPublicHistory);
         return false;
     }
     if (!test::LoadDraws(draws)) {

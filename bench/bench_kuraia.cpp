@@ -17,13 +17,13 @@ enum History { Generated = 0, Real = 1 };
 constexpr std::array<std::int16_t, 15> kPrimes{0, 2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43};
 
 // Loads the history and rebuilds the period of all draws; false (with the reason given to
-// `state`) when the public history is not beside the checkout.
+// `state`) when it cannot be had.
 bool Prepare(benchmark::State& state, History which)
 {
     bench::InitBenchEnv();
     const auto draws = which == Generated ? bench::GeneratedHistory() : bench::RealHistory();
     if (draws.empty()) {
-        state.SkipWithError("the public draw history is not beside the checkout");
+        state.SkipWithError(bench::kNoPublicHistory);
         return false;
     }
     if (!test::LoadDraws(draws) || !Period_Queries_Build({})) {
@@ -52,7 +52,7 @@ void BM_KuraiA_Count(benchmark::State& state)
     const auto history = static_cast<History>(state.range(0)) == Generated ? bench::GeneratedHistory()
                                                                             : bench::RealHistory();
     if (history.empty()) {
-        state.SkipWithError("the public draw history is not beside the checkout");
+        state.SkipWithError(bench::kNoPublicHistory);
         return;
     }
     std::vector<KuraiDraw> draws;

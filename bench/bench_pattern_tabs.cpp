@@ -25,7 +25,7 @@ void BM_Pattern_Tabs_Fill(benchmark::State& state)
     bench::InitBenchEnv();
     const auto draws = state.range(0) == Generated ? bench::GeneratedHistory() : bench::RealHistory();
     if (draws.empty()) {
-        state.SkipWithError("the public draw history is not beside the checkout");
+        state.SkipWithError(bench::kNoPublicHistory);
         return;
     }
     if (!test::LoadDraws(draws) || !Period_Queries_Build({})) {

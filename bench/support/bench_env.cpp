@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/ui_service.h"
+#include "shell/data_server.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +82,10 @@ void InitBenchEnv()
         new QApplication(argc, argv);
     }
     SetUiService(std::make_unique<QuietUi>());
+    // No benchmark talks to a data server: the main window's start asks for msg.txt, and
+    // the settings' default port may be another user's server. Every file comes back
+    // empty, as from a server that has nothing to say.
+    Set_Data_Server_For_Test([](const FtpRequest&) { return FtpResult{}; });
 }
 
 QString BenchTempDir()

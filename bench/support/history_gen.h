@@ -13,10 +13,13 @@ inline std::vector<test::DrawRecord> GeneratedHistory()
     return test::GenerateHistory(kGeneratedDraws, kGeneratedSeed);
 }
 
-// The public history, or nothing when the data folder is not beside the checkout.
+// The public history of the repository (data/history.csv), or nothing when it cannot be
+// read: a broken checkout, which a benchmark reports as an error with kNoPublicHistory.
 inline std::vector<test::DrawRecord> RealHistory()
 {
-    return test::ReadHistoryCsv(QStringLiteral(RUZI_SHARED_DATA_DIR "/history.csv"));
+    return test::PublicHistory();
 }
+
+constexpr const char* kNoPublicHistory = "data/history.csv of the repository cannot be read (an incomplete checkout)";
 
 }  // namespace ruzi::bench

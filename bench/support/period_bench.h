@@ -17,7 +17,7 @@ inline bool PreparePeriod(benchmark::State& state, History which)
     InitBenchEnv();
     const auto draws = which == Generated ? GeneratedHistory() : RealHistory();
     if (draws.empty()) {
-        state.SkipWithError("the public draw history is not beside the checkout");
+        state.SkipWithError(bench::kNoPublicHistory);
         return false;
     }
     if (!test::LoadDraws(draws) || !Period_Queries_Build({})) {

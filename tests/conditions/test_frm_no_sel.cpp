@@ -360,10 +360,7 @@ TEST_F(FrmNoSelStartup, PositionListsComeFromTheAttributeTableOfThePeriod)
 
 TEST_F(FrmNoSelStartup, OpensOnThePublicHistory)
 {
-    const QString dir = sharedDataDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
-    const auto draws = ReadHistoryCsv(dir + QStringLiteral("/history.csv"));
+    const auto draws = publicHistory();
     load(draws);
     ASSERT_TRUE(Period_Queries_Build(PeriodChoice{}));
     Set_KuraiA_Data_Builder({});

@@ -139,12 +139,8 @@ TEST_F(PastDataCsvTest, ThroughTheDialogCancelReadsNothingAndAFailureRestoresThe
 
 TEST_F(PastDataCsvTest, RealHistoryHasOneFullRowPerDraw)
 {
-    const QString dir = sharedDataDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
-    const auto draws = ReadHistoryCsv(dir + QStringLiteral("/history.csv"));
-    if (draws.empty())
-        GTEST_SKIP() << "history.csv could not be read";
+    const auto draws = publicHistory();
+    ASSERT_FALSE(draws.empty());
     loadPeriod(draws);
     const QString path = tmpPath() + QStringLiteral("/real.csv");
     ASSERT_EQ(run(path), CsvOutResult::Written);

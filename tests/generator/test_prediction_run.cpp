@@ -103,9 +103,8 @@ TEST(GeneratorRun, SurvivorCountTextGroupsThousands)
 // On the real history, the fast look-ups agree with a plain reading of the conditions.
 TEST(GeneratorRun, RealHistoryConditionsAgreeWithAPlainReading)
 {
-    const std::vector<DrawRecord> records = ReadHistoryCsv(QStringLiteral(RUZI_SHARED_DATA_DIR "/history.csv"));
-    if (records.empty())
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
+    const std::vector<DrawRecord> records = PublicHistory();
+    ASSERT_FALSE(records.empty()) << "data/history.csv is missing: the checkout is incomplete";
     std::vector<PeriodDraw> draws;
     for (const DrawRecord& d : records)
         draws.push_back({static_cast<int>(d.timeNo), d.no, maskOf(d.no)});
@@ -170,9 +169,8 @@ TEST(GeneratorRun, RealHistoryConditionsAgreeWithAPlainReading)
 // of condition 17 agree with the draws read plainly, as texts, in the test itself.
 TEST(GeneratorRun, RealHistoryRecentPatternsAndIntervalsAgreeWithAPlainReading)
 {
-    const std::vector<DrawRecord> records = ReadHistoryCsv(QStringLiteral(RUZI_SHARED_DATA_DIR "/history.csv"));
-    if (records.empty())
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
+    const std::vector<DrawRecord> records = PublicHistory();
+    ASSERT_FALSE(records.empty()) << "data/history.csv is missing: the checkout is incomplete";
     std::vector<PeriodDraw> draws;
     for (const DrawRecord& d : records)
         draws.push_back({static_cast<int>(d.timeNo), d.no, maskOf(d.no)});

@@ -280,9 +280,7 @@ FileColumns CountFile(const std::vector<DrawRecord>& draws)
 
 TEST_F(KuraiADataTest, ColumnsOverThePublicHistoryMatchTheFile)
 {
-    if (sharedDataDir().isEmpty())
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
-    const auto draws = ReadHistoryCsv(sharedDataDir() + QStringLiteral("/history.csv"));
+    const auto draws = publicHistory();
     ASSERT_GT(draws.size(), 2000u);
     build(draws);
     const FileColumns want = CountFile(draws);

@@ -14,17 +14,13 @@ namespace {
 
 class StatsRebuildTest : public HistoryTest {
 protected:
-    // The public history, loaded and rebuilt over every draw; false when it is not beside
-    // the checkout.
-    bool loadPublicHistory(std::vector<DrawRecord>& draws)
+    // The public history, loaded and rebuilt over every draw.
+    void loadPublicHistory(std::vector<DrawRecord>& draws)
     {
-        if (sharedDataDir().isEmpty())
-            return false;
-        draws = ReadHistoryCsv(sharedDataDir() + QStringLiteral("/history.csv"));
+        draws = publicHistory();
         EXPECT_GT(draws.size(), 2000u);
         load(draws);
         EXPECT_TRUE(Period_Queries_Build({}));
-        return true;
     }
 };
 
@@ -202,8 +198,7 @@ TEST_F(StatsRebuildTest, WorkTablesOfThePublicHistoryHoldEveryWorkedRowInItsOrde
     // Thousands of rows per table: the rows go to the engine in groups, and every group,
     // the last shorter one too, must arrive whole and in order.
     std::vector<DrawRecord> draws;
-    if (!loadPublicHistory(draws))
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
+    loadPublicHistory(draws);
     ASSERT_FALSE(HasFailure());
     std::vector<RelationDraw> period;
     DbConnection cn;
@@ -246,8 +241,7 @@ TEST_F(StatsRebuildTest, WorkTablesOfThePublicHistoryHoldEveryWorkedRowInItsOrde
 TEST_F(StatsRebuildTest, CountsOverThePublicHistoryMatchTheFile)
 {
     std::vector<DrawRecord> draws;
-    if (!loadPublicHistory(draws))
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
+    loadPublicHistory(draws);
     ASSERT_FALSE(HasFailure());
     const FileCounts want = CountFile(draws);
 

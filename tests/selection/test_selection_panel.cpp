@@ -551,9 +551,7 @@ namespace {
 // The public history: every bar counts the draws of the period that hold the picks.
 TEST_F(SelectionPanelTest, OnTheRealHistoryTheBarsCountTheDrawsHoldingThePicks)
 {
-    if (sharedDataDir().isEmpty())
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
-    load(ReadHistoryCsv(sharedDataDir() + QStringLiteral("/history.csv")));
+    load(publicHistory());
     sel->coGraph()->setFont(QFont(QStringLiteral("IPAPGothic"), 9));  // the program's font
     ASSERT_TRUE(Past_Data_Syukei({}, fills));
     EXPECT_EQ(sel->lblCnt->text(), QStringLiteral("組合数 : 6,096,454"));

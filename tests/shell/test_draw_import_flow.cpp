@@ -317,16 +317,13 @@ TEST_F(ImportFlowTest, ADownloadThatCannotBeKeptHereSaysWhyAndWhere)
 
 TEST_F(ImportFlowTest, TheRealHistoryImportsIntoAnEmptyDatabase)
 {
-    const QString shared = sharedDataDir();
-    if (shared.isEmpty() || !QFile::exists(shared + QStringLiteral("/data.csv")))
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
     ASSERT_TRUE(LoadDraws({}));
-    serve(QStringLiteral("data.csv"), readFile(shared + QStringLiteral("/data.csv")));
+    serve(QStringLiteral("data.csv"), publicDataCsv());
     startServer();
     actions->frmMain_cmdInport_Click();
     ASSERT_TRUE(ui().messages.empty()) << ui().messages[0].text.toStdString();
 
-    const std::vector<DrawRecord> history = ReadHistoryCsv(shared + QStringLiteral("/history.csv"));
+    const std::vector<DrawRecord> history = publicHistory();
     DbConnection cn;
     Recordset rs;
     ASSERT_TRUE(DB_Connect(cn, DB_Path()));

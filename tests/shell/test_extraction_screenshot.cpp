@@ -27,10 +27,7 @@ TEST_F(ExtractionScreenshot, MainWindowAfterExtractingAnOddEvenPattern)
     const QString out = qEnvironmentVariable("RUZI_SCREENSHOT_DIR");
     if (out.isEmpty())
         GTEST_SKIP() << "RUZI_SCREENSHOT_DIR is not set";
-    const QString dir = sharedDataDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
-    load(ReadHistoryCsv(dir + QStringLiteral("/history.csv")));
+    load(publicHistory());
     QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_);
@@ -58,7 +55,7 @@ TEST_F(ExtractionScreenshot, MainWindowAfterExtractingAnOddEvenPattern)
     w.drawList->cmdSel->click();
     QApplication::processEvents();
     EXPECT_TRUE(photographed);
-    ASSERT_LT(Data_Row_Cnt, static_cast<std::int32_t>(ReadHistoryCsv(dir + QStringLiteral("/history.csv")).size()));
+    ASSERT_LT(Data_Row_Cnt, static_cast<std::int32_t>(PublicHistory().size()));
     EXPECT_TRUE(SavePicture(&w, out + QStringLiteral("/extract.png")));
 }
 

@@ -38,12 +38,9 @@ protected:
 
 TEST_F(MainWindowDrawDataTest, StartUpShowsTheMessageAndTheImportFillsTheDrawList)
 {
-    const QString shared = sharedDataDir();
-    if (shared.isEmpty() || !QFile::exists(shared + QStringLiteral("/data.csv")))
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
     ASSERT_TRUE(LoadDraws({MakeDraw(1, "2000-10-05", {2, 8, 10, 13, 27, 30}, 39, "A")}));
     serve(QStringLiteral("msg.txt"), *ToCp932(QStringLiteral("最新データ\r\n公開中\r\n")));
-    serve(QStringLiteral("data.csv"), readFile(shared + QStringLiteral("/data.csv")));
+    serve(QStringLiteral("data.csv"), publicDataCsv());
     startServer();
 
     frmMain w;

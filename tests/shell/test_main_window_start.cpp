@@ -71,9 +71,7 @@ TEST_F(MainWindowStart, GroupsAreRestoredForTheComingDrawOnly)
 
 TEST_F(MainWindowStart, TheRealHistoryStartsWithItsNextDrawAndClosesCleanly)
 {
-    if (sharedDataDir().isEmpty())
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
-    const auto draws = ReadHistoryCsv(sharedDataDir() + "/history.csv");
+    const auto draws = publicHistory();
     ASSERT_FALSE(draws.empty());
     load(draws);
     const int last = static_cast<int>(draws.back().timeNo);

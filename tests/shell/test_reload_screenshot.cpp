@@ -27,15 +27,12 @@ TEST_F(ReloadScreenshot, PastRecordsAfterAnImportAndTheBadLineMessage)
     const QString out = qEnvironmentVariable("RUZI_SCREENSHOT_DIR");
     if (out.isEmpty())
         GTEST_SKIP() << "RUZI_SCREENSHOT_DIR is not set";
-    const QString dir = sharedDataDir();
-    if (dir.isEmpty() || !QFile::exists(dir + QStringLiteral("/data.csv")))
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
     QDir().mkpath(out);
     QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
     // The history up to the draw before the last one of data.csv; the file brings it.
-    const QByteArray csv = readFile(dir + QStringLiteral("/data.csv"));
+    const QByteArray csv = publicDataCsv();
     const qint64 last = csv.trimmed().split('\n').size();
-    std::vector<DrawRecord> history = ReadHistoryCsv(dir + QStringLiteral("/history.csv"));
+    std::vector<DrawRecord> history = publicHistory();
     ASSERT_GE(static_cast<qint64>(history.size()), last);
     const DrawRecord newest = history[static_cast<size_t>(last - 1)];
     ASSERT_EQ(newest.timeNo, last);

@@ -65,6 +65,19 @@ inline std::vector<DrawRecord> ReadHistoryCsv(const QString& path)
     return out;
 }
 
+// The repository's folder of the public draw history (data/): history.csv, draws 1 to
+// 2137, and data.csv, draws 1 to 2094 as the data server publishes them.
+inline QString PublicDataDir()
+{
+    return QStringLiteral(RUZI_DRAW_DATA_DIR);
+}
+
+// The public history, draws 1 to 2137; nothing when data/history.csv cannot be read.
+inline std::vector<DrawRecord> PublicHistory()
+{
+    return ReadHistoryCsv(PublicDataDir() + QStringLiteral("/history.csv"));
+}
+
 // `count` draws numbered from 1, on Thursdays and Mondays from 2000-10-05, with numbers,
 // bonus and set ball from a fixed seed.
 inline std::vector<DrawRecord> GenerateHistory(int count, std::uint32_t seed = 20001005)

@@ -39,10 +39,20 @@ void RuziTest::TearDown()
     tmp_.reset();
 }
 
-QString RuziTest::sharedDataDir()
+std::vector<DrawRecord> RuziTest::publicHistory()
 {
-    const QString dir = QStringLiteral(RUZI_SHARED_DATA_DIR);
-    return QFile::exists(dir + QStringLiteral("/history.csv")) ? dir : QString();
+    std::vector<DrawRecord> draws = PublicHistory();
+    EXPECT_FALSE(draws.empty()) << (PublicDataDir() + QStringLiteral("/history.csv")).toStdString()
+                                << " is missing or empty: the checkout is incomplete";
+    return draws;
+}
+
+QByteArray RuziTest::publicDataCsv()
+{
+    const QString path = PublicDataDir() + QStringLiteral("/data.csv");
+    QByteArray csv = readFile(path);
+    EXPECT_FALSE(csv.isEmpty()) << path.toStdString() << " is missing or empty: the checkout is incomplete";
+    return csv;
 }
 
 QByteArray RuziTest::readFile(const QString& path)

@@ -2,12 +2,14 @@
 // Each test gets its own data folder, settings folder and runtime folder (the XDG
 // variables point into a temporary folder), App_Path and Ini_File set to them, and a
 // scripted UI service.
+#include "support/history_fixture.h"
 #include "support/scripted_ui.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace ruzi::test {
 
@@ -16,8 +18,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Folder holding the public draw history, or "" when it is not beside the checkout.
-    static QString sharedDataDir();
+    // The public draw history of the repository (data/history.csv, draws 1 to 2137) and
+    // its data.csv (draws 1 to 2094, as the data server publishes it). A file missing or
+    // empty is a broken checkout: the test fails, and an empty history or file comes back.
+    static std::vector<DrawRecord> publicHistory();
+    static QByteArray publicDataCsv();
     // Reads a whole file.
     static QByteArray readFile(const QString& path);
     static void writeFile(const QString& path, const QByteArray& data);

@@ -40,10 +40,7 @@ std::vector<DrawRecord> TenDrawHistory()
 
 TEST_F(AnalyseGraphTest, RebuildOnTheRealHistoryDrawsTheTopAverage)
 {
-    const QString dir = sharedDataDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
-    const auto draws = ReadHistoryCsv(dir + QStringLiteral("/history.csv"));
+    const auto draws = publicHistory();
     ASSERT_FALSE(draws.empty());
     load(draws);
     ASSERT_TRUE(rebuild());
@@ -371,8 +368,7 @@ TEST_F(AnalyseGraphTest, ClickOnTheGraphHeaderPicksTheNumbersRow)
 
 TEST_F(AnalyseGraphTest, BusyLabelBlinksDuringALongRun)
 {
-    const QString dir = sharedDataDir();
-    load(dir.isEmpty() ? GenerateHistory(3000) : ReadHistoryCsv(dir + QStringLiteral("/history.csv")));
+    load(publicHistory());
     ASSERT_TRUE(rebuild());
     window->show();
     bool seen = false;

@@ -200,10 +200,7 @@ TEST_F(NumberTabsTest, AFailedCountEndsTheRebuildWithTheGridHidden)
 // The real history: the single-number counts equal the counts read from the file.
 TEST_F(NumberTabsTest, RealHistoryCountsEqualTheFile)
 {
-    const QString dir = sharedDataDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
-    const auto draws = ReadHistoryCsv(dir + QStringLiteral("/history.csv"));
+    const auto draws = publicHistory();
     ASSERT_GT(draws.size(), 1000u);
     load(draws);
     ASSERT_TRUE(rebuild());

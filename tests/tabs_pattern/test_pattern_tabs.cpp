@@ -231,10 +231,7 @@ TEST_F(PatternTabsTest, PickingAPatternRowDrawsTheAnalysisGraphForIt)
 
 TEST_F(PatternTabsTest, RealHistoryCountsAddUpToTheDraws)
 {
-    const QString dir = sharedDataDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
-    const auto draws = ReadHistoryCsv(dir + QStringLiteral("/history.csv"));
+    const auto draws = publicHistory();
     ASSERT_FALSE(draws.empty());
     load(draws);
     ASSERT_TRUE(rebuild());

@@ -16,10 +16,7 @@ TEST_F(PatternTabsTest, ScreenshotsOfEachTab)
     const QString out = qEnvironmentVariable("RUZI_SCREENSHOT_DIR");
     if (out.isEmpty())
         GTEST_SKIP() << "RUZI_SCREENSHOT_DIR is not set";
-    const QString dir = sharedDataDir();
-    if (dir.isEmpty())
-        GTEST_SKIP() << "the public draw history is not beside the checkout";
-    load(ReadHistoryCsv(dir + QStringLiteral("/history.csv")));
+    load(publicHistory());
     QFont font(QStringLiteral("IPAPGothic"), 9);
     host->setFont(font);
     host->resize(640, 420);

@@ -28,18 +28,12 @@ protected:
     const WalkWindow& entry() const { return WalkWindows()[GetParam()]; }
 
     // Loads the entry's history, opens the main window and the entry's window (`window`).
-    // Skips when the entry needs the public history and it is not there.
     void openEntry()
     {
-        const QString dir = sharedDataDir();
-        if (entry().history == WalkHistory::Public && dir.isEmpty())
-            GTEST_SKIP() << "the public draw history is not beside the checkout";
         if (entry().history == WalkHistory::Small)
             load(SmallHistory());
-        else if (!dir.isEmpty())
-            load(ReadHistoryCsv(dir + QStringLiteral("/history.csv")));
         else
-            load(GenerateHistory(2000));
+            load(publicHistory());
         frmMain& main = open();
         ASSERT_TRUE(loadedOk_);
         QApplication::processEvents();

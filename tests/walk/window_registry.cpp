@@ -222,21 +222,21 @@ const std::vector<WalkWindow>& WalkWindows()
         {"frmMain", WalkHistory::Public, [](frmMain& m) -> QWidget* { return &m; }},
         {"frmMain_SmallHistory", WalkHistory::Small, [](frmMain& m) -> QWidget* { return &m; }},
         // At its smallest every control can still be reached.
-        {"frmMain_Minimum", WalkHistory::PublicOrLarge,
+        {"frmMain_Minimum", WalkHistory::Public,
          [](frmMain& m) -> QWidget* {
              m.resize(m.minimumSizeHint());
              QApplication::processEvents();
              return &m;
          }},
         // The main window in the states that change what it shows.
-        {"frmMain_PastRecordSelected_Minimum", WalkHistory::PublicOrLarge, PastRecordSelectedAtMinimum},
-        {"frmMain_Recent10", WalkHistory::PublicOrLarge,
+        {"frmMain_PastRecordSelected_Minimum", WalkHistory::Public, PastRecordSelectedAtMinimum},
+        {"frmMain_Recent10", WalkHistory::Public,
          [](frmMain& m) -> QWidget* {
              m.fraTime->optTime[1]->click();
              QApplication::processEvents();
              return &m;
          }},
-        {"frmMain_NoKindPair", WalkHistory::PublicOrLarge,
+        {"frmMain_NoKindPair", WalkHistory::Public,
          [](frmMain& m) -> QWidget* {
              NoTab* no = FindPanel<NoTab>(m);
              if (!no)
@@ -246,7 +246,7 @@ const std::vector<WalkWindow>& WalkWindows()
              QApplication::processEvents();
              return &m;
          }},
-        {"frmMain_FocusAvr", WalkHistory::PublicOrLarge,
+        {"frmMain_FocusAvr", WalkHistory::Public,
          [](frmMain& m) -> QWidget* {
              AvrTab* avr = FindPanel<AvrTab>(m);
              if (!avr)
@@ -256,39 +256,39 @@ const std::vector<WalkWindow>& WalkWindows()
              QApplication::processEvents();
              return &m;
          }},
-        {"frmNo_Sel", WalkHistory::PublicOrLarge,
+        {"frmNo_Sel", WalkHistory::Public,
          [](frmMain& m) -> QWidget* {
              auto* w = Shown(new frmNo_Sel(&m));
              w->Form_Resize();
              return w;
          }},
-        {"frmNo_Disp", WalkHistory::PublicOrLarge,
+        {"frmNo_Disp", WalkHistory::Public,
          [](frmMain& m) -> QWidget* {
              const auto survivors = Survivors(400);
              return Shown(new frmNo_Disp(survivors, Survivor_Count_Text(static_cast<std::int64_t>(survivors.size())),
                                          m.results, &m));
          }},
-        {"frmTime_No_Sel", WalkHistory::PublicOrLarge,
+        {"frmTime_No_Sel", WalkHistory::Public,
          [](frmMain& m) -> QWidget* { return Shown(new frmTime_No_Sel(&m)); }},
-        {"frmAbout", WalkHistory::PublicOrLarge, [](frmMain& m) -> QWidget* { return Shown(new frmAbout(&m)); }},
-        {"frmPassIN", WalkHistory::PublicOrLarge, [](frmMain&) -> QWidget* { return Shown(new frmPassIN); }},
-        {"frmConnect", WalkHistory::PublicOrLarge,
+        {"frmAbout", WalkHistory::Public, [](frmMain& m) -> QWidget* { return Shown(new frmAbout(&m)); }},
+        {"frmPassIN", WalkHistory::Public, [](frmMain&) -> QWidget* { return Shown(new frmPassIN); }},
+        {"frmConnect", WalkHistory::Public,
          [](frmMain& m) -> QWidget* { return Shown(new frmConnect(&m)); }},
-        {"frmIn", WalkHistory::PublicOrLarge, [](frmMain& m) -> QWidget* { return Shown(new frmIn(&m)); }},
-        {"frmData_Sel", WalkHistory::PublicOrLarge,
+        {"frmIn", WalkHistory::Public, [](frmMain& m) -> QWidget* { return Shown(new frmIn(&m)); }},
+        {"frmData_Sel", WalkHistory::Public,
          [](frmMain& m) -> QWidget* {
              return Shown(new frmData_Sel(DataOutHost{Now_Time, QStringLiteral("18"), m.drawList->lblSel_Cnt->text()},
                                           &m));
          }},
-        {"frmAnalysis", WalkHistory::PublicOrLarge,
+        {"frmAnalysis", WalkHistory::Public,
          [](frmMain& m) -> QWidget* { return Shown(new frmAnalysis(NewestDraw(), Now_Time, &m)); }},
-        {"frmAPattern_Sel", WalkHistory::PublicOrLarge,
+        {"frmAPattern_Sel", WalkHistory::Public,
          [](frmMain& m) -> QWidget* { return Shown(new frmAPattern_Sel(&m)); }},
-        {"frmKurai_Sel", WalkHistory::PublicOrLarge,
+        {"frmKurai_Sel", WalkHistory::Public,
          [](frmMain& m) -> QWidget* { return Shown(new frmKurai_Sel(&m)); }},
-        {"FrmAVRSel", WalkHistory::PublicOrLarge,
+        {"FrmAVRSel", WalkHistory::Public,
          [](frmMain& m) -> QWidget* { return Shown(new FrmAVRSel(QStringLiteral("21"), &m)); }},
-        {"FrmAVRBunseki", WalkHistory::PublicOrLarge,
+        {"FrmAVRBunseki", WalkHistory::Public,
          [](frmMain& m) -> QWidget* {
              if (!FillAvrBunseki())
                  return nullptr;
@@ -299,7 +299,7 @@ const std::vector<WalkWindow>& WalkWindows()
              }
              return Shown(w);
          }},
-        {"FrmAPatternBunseki", WalkHistory::PublicOrLarge,
+        {"FrmAPatternBunseki", WalkHistory::Public,
          [](frmMain& m) -> QWidget* {
              AVR_S = 20;
              AVR_E = 22;
@@ -312,7 +312,7 @@ const std::vector<WalkWindow>& WalkWindows()
              }
              return Shown(w);
          }},
-        {"FrmSetBallBunseki", WalkHistory::PublicOrLarge,
+        {"FrmSetBallBunseki", WalkHistory::Public,
          [](frmMain& m) -> QWidget* {
              // The next-draw tally the window reads, as its button leaves it.
              if (!buildSetBallNext({4, 2, 0, 1, 0, 0, 3, 0, 0, 1}, Now_Time - 1))
@@ -324,24 +324,24 @@ const std::vector<WalkWindow>& WalkWindows()
              }
              return Shown(w);
          }},
-        {"frmNo_Sel_EveryCondition", WalkHistory::PublicOrLarge, EveryConditionShown},
-        {"frmData_Sel_Kind2", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 2); }},
-        {"frmData_Sel_Kind5", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 5); }},
-        {"frmData_Sel_Kind6", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 6); }},
-        {"frmData_Sel_Kind10", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 10); }},
-        {"frmData_Sel_Kind15", WalkHistory::PublicOrLarge, [](frmMain& m) { return ExportKindShown(m, 15); }},
+        {"frmNo_Sel_EveryCondition", WalkHistory::Public, EveryConditionShown},
+        {"frmData_Sel_Kind2", WalkHistory::Public, [](frmMain& m) { return ExportKindShown(m, 2); }},
+        {"frmData_Sel_Kind5", WalkHistory::Public, [](frmMain& m) { return ExportKindShown(m, 5); }},
+        {"frmData_Sel_Kind6", WalkHistory::Public, [](frmMain& m) { return ExportKindShown(m, 6); }},
+        {"frmData_Sel_Kind10", WalkHistory::Public, [](frmMain& m) { return ExportKindShown(m, 10); }},
+        {"frmData_Sel_Kind15", WalkHistory::Public, [](frmMain& m) { return ExportKindShown(m, 15); }},
         // 当選データ更新 in each of its states.
-        {"frmIn_EditNew", WalkHistory::PublicOrLarge,
+        {"frmIn_EditNew", WalkHistory::Public,
          [](frmMain& m) { return HandEntryAfterLookUp(m, Now_Time, false); }},
-        {"frmIn_EditStored", WalkHistory::PublicOrLarge,
+        {"frmIn_EditStored", WalkHistory::Public,
          [](frmMain& m) { return HandEntryAfterLookUp(m, Now_Time - 1, false); }},
-        {"frmIn_AfterCancel", WalkHistory::PublicOrLarge,
+        {"frmIn_AfterCancel", WalkHistory::Public,
          [](frmMain& m) { return HandEntryAfterLookUp(m, Now_Time - 1, true); }},
-        {"frmIn_RefusedDate", WalkHistory::PublicOrLarge,
+        {"frmIn_RefusedDate", WalkHistory::Public,
          [](frmMain& m) { return HandEntryUndated(m, QStringLiteral("2026/02/29"), true); }},
-        {"frmIn_YearBeingTyped", WalkHistory::PublicOrLarge,
+        {"frmIn_YearBeingTyped", WalkHistory::Public,
          [](frmMain& m) { return HandEntryUndated(m, QStringLiteral("24"), false); }},
-        {"frmConnect_Web", WalkHistory::PublicOrLarge,
+        {"frmConnect_Web", WalkHistory::Public,
          [](frmMain& m) -> QWidget* {
              Connect_Mode = QStringLiteral("Connect");
              auto* w = new frmConnect(&m);
@@ -349,7 +349,7 @@ const std::vector<WalkWindow>& WalkWindows()
              return Shown(w);
          }},
         // The odd/even → area drill-down, whose title holds a long kind and the pattern.
-        {"FrmAPatternBunseki_PatternAPattern", WalkHistory::PublicOrLarge,
+        {"FrmAPatternBunseki_PatternAPattern", WalkHistory::Public,
          [](frmMain& m) -> QWidget* {
              const QString pattern = NewestPattern();
              if (!buildDrillViews(DrillKind::Pattern_APattern, pattern, 0, 0))

@@ -18,9 +18,8 @@ namespace ruzi::test {
 
 // The draws a window is opened on.
 enum class WalkHistory {
-    Public,          // the public history; the case is skipped without it
-    Small,           // five hand-made draws
-    PublicOrLarge,   // the public history, or a generated one of 2,000 draws without it
+    Public,  // the public history of the repository (data/history.csv)
+    Small,   // five hand-made draws
 };
 
 struct WalkWindow {

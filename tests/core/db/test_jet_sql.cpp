@@ -195,9 +195,7 @@ void LoadHistory(DbConnection& cn, const QString& file)
 
 TEST_F(JetSql, EveryDrawOfTheHistoryFindsItsLookupRows)
 {
-    if (sharedDataDir().isEmpty())
-        GTEST_SKIP() << "draw history not beside the checkout";
-    LoadHistory(cn, sharedDataDir() + "/history.csv");
+    LoadHistory(cn, PublicDataDir() + "/history.csv");
     ASSERT_TRUE(DB_View_Create(cn, "SELECT *, " + DerivedColumns() + " FROM past_data order by Time_No DESC",
                                "Q_past_data"));
     const int draws = scalar(cn, "SELECT count(*) FROM Q_past_data").toInt();
