@@ -347,6 +347,24 @@ TEST_F(ExitHistory, EachMomentIsJudgedAtTheStartAndTheExitAfterADeletionIsQuiet)
 // even though the start judged the backup that was there before it.
 TEST_F(ExitHistory, ABackupPutInPlaceWhileTheProgramRanIsComparedByTheExit)
 {
+    // Over a backup that the start judged by content and recorded (files of an earlier
+    // version), a file written in place is no longer that backup: the exit compares it.
+    {
+        threeDrawsAfterAnExit();
+        exec(DB_Path(), "DELETE FROM exit_history");
+        exec(dbBakPath(), "DELETE FROM exit_history");
+        EXPECT_TRUE(startFiles().kept.empty());
+        const QByteArray database = readFile(DB_Path());
+        exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
+        const QByteArray other = readFile(DB_Path());
+        writeFile(DB_Path(), database);
+        writeFile(dbBakPath(), other);
+        const RotationResult exit = compactAndRotate();
+        ASSERT_TRUE(exit) << exit.reason.toStdString();
+        EXPECT_TRUE(exit.backupHoldsMore);
+        EXPECT_EQ(readFile(exit.backupKeptAside), other);
+        putBack({});
+    }
     threeDrawsAfterAnExit();
     exitOk();
     const DbStartJudgement judged = startFiles();
@@ -430,6 +448,10 @@ TEST_F(ExitHistory, AKeepAsideWhoseNoteCannotBeWrittenIsNotMade)
     EXPECT_FALSE(exit);
     EXPECT_EQ(exit.backupNotKeptAside, dbBakPath());
     EXPECT_TRUE(keptFiles().isEmpty());
+    // The failure's reason (for the log and Err_SQL.txt) names the note that could not be
+    // written, with the system's reason.
+    EXPECT_TRUE(exit.reason.startsWith(QStringLiteral("-- note ") + dbUntoldPath() + QStringLiteral(": ")))
+        << exit.reason.toStdString();
     EXPECT_EQ(readFile(dbBakPath()), backup);
     SetFileWriteFaultForTest(-1);
     const DbStartJudgement again = startFiles();
