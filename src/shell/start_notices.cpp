@@ -113,9 +113,10 @@ constexpr int kComingShown = 20;
 constexpr int kComingPerLine = 4;
 
 // What the database lacks of a file, as the boxes list it to be entered again: the draws
-// it lacks or holds otherwise, and the coming draw's predictions with their numbers (to
-// enter with ６ and セット). Predictions of a draw already drawn cannot be entered again:
-// they are said to stay in the file (`named`) as past records.
+// it lacks, and the coming draw's predictions with their numbers (to enter with ６ and
+// セット). Predictions of a draw already drawn cannot be entered again: they are said to
+// stay in the file (`named`) as past records. Draws it holds otherwise are no part of it
+// (see DifferingText). Empty when there is nothing to enter again.
 QString LacksText(const DbLacks& lacks, const QString& named)
 {
     QString text;
@@ -154,6 +155,52 @@ QString LacksText(const DbLacks& lacks, const QString& named)
     return text;
 }
 
+// The draws both files hold otherwise that a box shows with both versions: this many at
+// most; the rest by their numbers.
+constexpr size_t kDifferingShown = 5;
+
+// A draw's row as the boxes show it: 2026/09/14　03 11 19 27 35 42　ボーナス07　セット球B.
+QString DrawRowText(const DbDrawRow& r)
+{
+    const auto number = [](int n) {
+        return n > 0 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : QStringLiteral("－");
+    };
+    QStringList numbers;
+    for (const int n : r.numbers)
+        numbers << number(n);
+    return (r.date.isEmpty() ? QStringLiteral("日付なし") : QString(r.date).replace(QLatin1Char('-'), QLatin1Char('/'))) +
+           QStringLiteral("　") + numbers.join(QLatin1Char(' ')) + QStringLiteral("　ボーナス") + number(r.bonus) +
+           QStringLiteral("　セット球") + (r.setBall.isEmpty() ? QStringLiteral("－") : r.setBall);
+}
+
+// The draws that a file (`named`) and `other` both hold, each its own way: both versions
+// one above the other, the same draw's values in the same place, so that the user
+// chooses; never one to be entered over the other. The user corrects `other` (after it
+// is put back, `afterPutBack`) where its version is the wrong one. Empty when none.
+QString DifferingText(const DbLacks& lacks, const QString& named, const QString& other, bool afterPutBack)
+{
+    if (lacks.differing.empty())
+        return QString();
+    QString text = QLatin1Char('\n') + named + QStringLiteral("と") + other +
+                   QStringLiteral("で内容が違う当選数字（どちらが正しいか確かめて、") + other +
+                   QStringLiteral("の方が違っていれば") + (afterPutBack ? QStringLiteral("戻した後に") : QString()) +
+                   QStringLiteral("当選データ更新で直して下さい！）：");
+    std::vector<qint64> rest;
+    for (size_t i = 0; i < lacks.differing.size(); ++i) {
+        const DbDrawVersions& d = lacks.differing[i];
+        if (i >= kDifferingShown) {
+            rest.push_back(d.draw);
+            continue;
+        }
+        const QString draw = QStringLiteral("\n第%1回：").arg(d.draw);
+        text += draw + DrawRowText(d.file) + QStringLiteral("（") + named + QStringLiteral("）") + draw +
+                DrawRowText(d.database) + QStringLiteral("（") + other + QStringLiteral("）");
+    }
+    if (!rest.empty())
+        text += QStringLiteral("\nほかに内容が違う当選数字：") + DrawRuns(rest);
+    return text;
+}
+
 // The advice for a file that holds what the database lacks: put it in place where it
 // holds everything the database holds (`named`: the file as the steps name it), or else
 // enter again what the database lacks of it, the file kept as it is. A database that
@@ -165,10 +212,12 @@ QString KeptFileAdvice(bool holdsAll, const DbLacks& lacks, const QString& named
     if (holdsAll)
         return QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
                PutBackSteps(QStringLiteral("今の"), example, named);
+    const QString again = LacksText(lacks, named);
     return QLatin1Char('\n') + named +
-           QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、次のものを今のデータ"
-                          "ベースに入力し直して下さい！") +
-           LacksText(lacks, named);
+           QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、") +
+           (again.isEmpty() ? QStringLiteral("次の当選数字を確かめて下さい！")
+                            : QStringLiteral("次のものを今のデータベースに入力し直して下さい！") + again) +
+           DifferingText(lacks, named, QStringLiteral("今のデータベース"), false);
 }
 
 // The files kept aside that hold something `lacking` (the file as the box calls it)
@@ -213,8 +262,13 @@ QString KeptBesideBackup(const std::vector<DbKeptFile>& kept, const QString& bas
         return text + QLatin1Char('\n') + named + QStringLiteral("には") + base +
                QStringLiteral("にあるものもすべて入っているため、２．では") + base + QStringLiteral("の代わりに") +
                named + QStringLiteral("をコピーして下さい！");
-    return text + QLatin1Char('\n') + base + QStringLiteral("を戻した後、") + named +
-           QStringLiteral("にしか無い次のものを入力し直して下さい！") + LacksText(kept.front().databaseLacks, named);
+    const DbLacks& lacks = kept.front().databaseLacks;
+    const QString again = LacksText(lacks, named);
+    return text +
+           (again.isEmpty() ? QString()
+                            : QLatin1Char('\n') + base + QStringLiteral("を戻した後、") + named +
+                                  QStringLiteral("にしか無い次のものを入力し直して下さい！") + again) +
+           DifferingText(lacks, named, base, true);
 }
 
 // The compaction copy of an exit, as the boxes call it.
@@ -595,6 +649,8 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
                     HoldsBeside(QStringLiteral("バックアップファイル"), r.backupHolds, r.databaseHolds) +
                     QStringLiteral("\n今のデータベースに無いか内容が違う、バックアップファイルの当選数字と予想数字：") +
                     LacksText(r.databaseLacks, QStringLiteral("バックアップファイル")) +
+                    DifferingText(r.databaseLacks, QStringLiteral("バックアップファイル"),
+                                  QStringLiteral("今のデータベース"), false) +
                     QStringLiteral("\nバックアップファイルは元の名前のまま残っています。次の起動時に別名で残します。");
         out.push_back({text, vbExclamation, QStringLiteral("最適化エラー")});
     }

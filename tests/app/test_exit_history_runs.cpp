@@ -173,21 +173,28 @@ protected:
     // The start's box about a backup (or, `copy`, the compaction copy of a cut-off exit)
     // that holds what the database lacks, as it names the kept file: with the two steps
     // where the kept file holds everything the database holds, else with what to enter
-    // again (`lacks`).
+    // again (`lacks`) and the draws both hold otherwise (`otherwise`, both versions).
     QString olderCopyBox(const QString& kept, const QString& keptHolds, const QString& databaseHolds,
-                         const QString& lacks = QString(), bool copy = false)
+                         const QString& lacks = QString(), bool copy = false, const QString& otherwise = QString())
     {
         return (copy ? QStringLiteral("前回の終了時に最適化したファイル") : QStringLiteral("バックアップファイル")) +
                QStringLiteral("に、今のデータベースに無いか内容が違う当選数字か予想数字がありました！別名で残しました：\n") +
                kept + QStringLiteral("\n別名で残したファイル：") + keptHolds + QStringLiteral("\n今のデータベース：") +
                databaseHolds +
-               (lacks.isEmpty()
+               (lacks.isEmpty() && otherwise.isEmpty()
                     ? QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
                                      "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
                                      "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする")
                     : QStringLiteral("\n別名で残したファイルには今のデータベースにしか無いものもあるため、ファイルは置き換え"
-                                     "ずに、次のものを今のデータベースに入力し直して下さい！") +
-                          lacks);
+                                     "ずに、") +
+                          (lacks.isEmpty() ? QStringLiteral("次の当選数字を確かめて下さい！")
+                                           : QStringLiteral("次のものを今のデータベースに入力し直して下さい！") + lacks) +
+                          (otherwise.isEmpty()
+                               ? QString()
+                               : QStringLiteral("\n別名で残したファイルと今のデータベースで内容が違う当選数字（どちらが"
+                                                "正しいか確かめて、今のデータベースの方が違っていれば当選データ更新で"
+                                                "直して下さい！）：") +
+                                     otherwise));
     }
     // Both files as the version before the exit history left them: an exit mark, no
     // history.
@@ -407,7 +414,8 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
                  enterDraw(106, {"3", "11", "19", "27", "35", "42"});
              });
              quietLife();
-             // As the box says, in the same life: draw 106 entered again, right.
+             // The box shows draw 106 as each file holds it; in the same life the user
+             // corrects the database's, which is the wrong one.
              lifeOver(
                  copy,
                  [&] {
@@ -415,9 +423,11 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
                      enterDraw(106, {"3", "11", "19", "27", "35", "42"});
                  },
                  [&](const QString& kept) {
-                     return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
-                                         QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
-                                         QStringLiteral("\n当選数字：第106回"));
+                     return olderCopyBox(
+                         kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+                         QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"), QString(), false,
+                         QStringLiteral("\n第106回：2024/01/04　03 11 19 27 35 42　ボーナス09　セット球A（別名で残したファイル）"
+                                        "\n第106回：2024/01/04　03 11 19 27 35 43　ボーナス09　セット球A（今のデータベース）"));
                  });
              quietLife();
              EXPECT_EQ(numbersOf106(), QStringLiteral("3-42"));
@@ -513,8 +523,9 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
         {"another machine's copy put in place, with more, as many and fewer exits",
          [&] {
              // This machine's draw 106 and a prediction of 107; then, each time, another
-             // machine's copy with its own draw 106 over the database. What the box lists
-             // is entered again: this machine's draw 106 and its prediction.
+             // machine's copy with its own draw 106 over the database. The box shows draw
+             // 106 as each file holds it, and the user keeps this machine's; the prediction
+             // it lists is entered again.
              quietLife([&] {
                  enterDraw(106);
                  addToList(QStringLiteral("05-06-07-08-09-10"));
@@ -536,11 +547,12 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
                          addToList(QStringLiteral("05-06-07-08-09-10"));
                      },
                      [&](const QString& kept) {
-                         return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
-                                             QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
-                                             QStringLiteral("\n当選数字：第106回\n"
-                                                            "予想数字（第107回、６とセットで入力できます）：\n"
-                                                            "05-06-07-08-09-10"));
+                         return olderCopyBox(
+                             kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
+                             QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+                             QStringLiteral("\n予想数字（第107回、６とセットで入力できます）：\n05-06-07-08-09-10"), false,
+                             QStringLiteral("\n第106回：2024/01/04　03 10 17 24 31 38　ボーナス09　セット球A（別名で残したファイル）"
+                                            "\n第106回：2024/01/04　05 12 20 28 36 43　ボーナス01　セット球E（今のデータベース）"));
                      });
                  quietLife();
              }

@@ -62,7 +62,7 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
     // that the backup lacks; with `all`, everything the backup holds as well; with
     // `after`, the later state of the backup.
     const auto withCopy = [&](FailedStartFacts f, bool all, bool after) {
-        f.copyLeft = DbKeptFile{dbNewPath(), {true, 2138, 2138, 0, 12, {}}, {true, {2138}, {}, 2138, {}}, all};
+        f.copyLeft = DbKeptFile{dbNewPath(), {true, 2138, 2138, 0, 12, {}}, {true, {2138}, {}, 2138, {}, {}}, all};
         f.copyAfterBackup = after;
         return f;
     };
@@ -77,6 +77,13 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
     const QString leftText = QStringLiteral(
         "データベースを復元できませんでした！！データベースが無く、代わりになるファイルも開けません！新しいデータベースは"
         "作らず、次のファイルを元の名前のまま残しています：");
+    // A kept file beside the backup advised: it holds draw 2138, which the backup lacks,
+    // and draw 2137 otherwise.
+    const DbDrawVersions corrected{2137,
+                                   {QStringLiteral("2026-09-10"), {3, 11, 19, 27, 35, 43}, 7, QStringLiteral("B")},
+                                   {QStringLiteral("2026-09-10"), {3, 11, 19, 27, 35, 42}, 7, QStringLiteral("B")}};
+    FailedStartFacts besideOtherwise = Facts(F::Io, true, S::Damaged, S::Complete);
+    besideOtherwise.keptBesideBackup = {{aside, {true, 2138, 2138, 5, 3, {}}, {true, {2138}, {}, 2138, {}, {corrected}}, false}};
     const QString renameToStart = QStringLiteral(
         "\n上のファイルを使わないときは、名前を変えて残してから起動して下さい！空のデータベースで起動します。");
     struct Case {
@@ -176,6 +183,20 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
              asideNamed +
              QStringLiteral("\n元に戻すには、プログラムを終了したまま、このファイルを Ruzi_Tessen.mdb という名前で"
                             "コピーして下さい！") + renameToStart},
+        {"damaged, good backup, a kept file holding a draw the backup lacks and one otherwise", StartStep::Open,
+         besideOtherwise,
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（壊れています：整合性の検査で誤りが見つかり"
+                        "ました）！\n") +
+             db + putBack +
+             QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があります：\n") +
+             aside +
+             QStringLiteral("\n（当選数字2138回分（第2138回まで）、予想数字5件）\n"
+                            "バックアップファイルを戻した後、このファイルにしか無い次のものを入力し直して下さい！\n"
+                            "当選数字：第2138回\n"
+                            "このファイルとバックアップファイルで内容が違う当選数字（どちらが正しいか確かめて、バックアップ"
+                            "ファイルの方が違っていれば戻した後に当選データ更新で直して下さい！）：\n"
+                            "第2137回：2026/09/10　03 11 19 27 35 43　ボーナス07　セット球B（このファイル）\n"
+                            "第2137回：2026/09/10　03 11 19 27 35 42　ボーナス07　セット球B（バックアップファイル）")},
         {"sound database, a step refused, backup kept", StartStep::Predictions,
          Facts(F::None, true, S::Complete, S::Complete),
          QStringLiteral("保存した予想数字を読み込めませんでした！！バックアップファイルは前回のまま残しています！\n") + bak},
@@ -185,7 +206,7 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const StartNotice n = failedStartNotice(c.step, c.facts);
-        EXPECT_EQ(n.text, c.text);
+        EXPECT_EQ(n.text.toStdString(), c.text.toStdString());
         EXPECT_EQ(n.title, QStringLiteral("起動エラー"));
         EXPECT_EQ(n.style, 48);
     }
@@ -281,7 +302,7 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
              r.backupKeptAside = bak + stamp;
              r.backupHolds = {true, 2137, 2137, 40, 12, {}};
              r.databaseHolds = {true, 2138, 2101, 7, 13, {}};
-             r.databaseLacks = {true, {2101, 2102, 2103, 2110, 2136, 2137}, {{2136, 33}, {2138, 7}}, 2138, {}};
+             r.databaseLacks = {true, {2101, 2102, 2103, 2110, 2136, 2137}, {{2136, 33}, {2138, 7}}, 2138, {}, {}};
          }),
          {{QStringLiteral("バックアップ保護"),
            newer + QStringLiteral("新しいバックアップを作る前に、別名で残しました：\n") + bak + stamp +
@@ -298,7 +319,7 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
              r.backupKeptAside = bak + stamp;
              r.backupHolds = {true, 2138, 2138, 23, 12, {}};
              r.databaseHolds = {true, 2138, 2138, 0, 13, {}};
-             r.databaseLacks = {true, {}, {{2139, 23}}, 2138, {}};
+             r.databaseLacks = {true, {}, {{2139, 23}}, 2138, {}, {}};
              for (int k = 1; k <= 23; ++k)
                  r.databaseLacks.coming.emplace_back(2139, QStringLiteral("01-02-03-04-05-%1").arg(k + 6, 2, 10, QLatin1Char('0')));
          }),
@@ -315,6 +336,62 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
                               "01-02-03-04-05-19　01-02-03-04-05-20　01-02-03-04-05-21　01-02-03-04-05-22\n"
                               "01-02-03-04-05-23　01-02-03-04-05-24　01-02-03-04-05-25　01-02-03-04-05-26\n"
                               "ほか3件は別名で残したファイルで見て下さい")}}},
+        {"a newer backup holding only draws otherwise: both versions, five at most", result([&](RotationResult& r) {
+             r.ok = true;
+             r.backupHoldsMore = true;
+             r.backupKeptAside = bak + stamp;
+             r.backupHolds = {true, 2137, 2137, 40, 12, {}};
+             r.databaseHolds = {true, 2137, 2137, 40, 13, {}};
+             r.databaseLacks = {true, {}, {}, 2137, {}, {}};
+             for (int k = 2131; k <= 2137; k += k == 2135 ? 2 : 1)
+                 r.databaseLacks.differing.push_back(
+                     {k, {QStringLiteral("2026-08-20"), {3, 11, 19, 27, 35, 43}, 7, QStringLiteral("B")},
+                      {QStringLiteral("2026-08-21"), {3, 11, 19, 27, 35, 42}, 0, QString()}});
+         }),
+         {{QStringLiteral("バックアップ保護"),
+           newer + QStringLiteral("新しいバックアップを作る前に、別名で残しました：\n") + bak + stamp +
+               QStringLiteral("\n別名で残したファイル：当選数字2137回分（第2137回まで）、予想数字40件\n"
+                              "今のデータベース：当選数字2137回分（第2137回まで）、予想数字40件\n"
+                              "別名で残したファイルには今のデータベースにしか無いものもあるため、ファイルは置き換えずに、"
+                              "次の当選数字を確かめて下さい！\n"
+                              "別名で残したファイルと今のデータベースで内容が違う当選数字（どちらが正しいか確かめて、"
+                              "今のデータベースの方が違っていれば当選データ更新で直して下さい！）：\n"
+                              "第2131回：2026/08/20　03 11 19 27 35 43　ボーナス07　セット球B（別名で残したファイル）\n"
+                              "第2131回：2026/08/21　03 11 19 27 35 42　ボーナス－　セット球－（今のデータベース）\n"
+                              "第2132回：2026/08/20　03 11 19 27 35 43　ボーナス07　セット球B（別名で残したファイル）\n"
+                              "第2132回：2026/08/21　03 11 19 27 35 42　ボーナス－　セット球－（今のデータベース）\n"
+                              "第2133回：2026/08/20　03 11 19 27 35 43　ボーナス07　セット球B（別名で残したファイル）\n"
+                              "第2133回：2026/08/21　03 11 19 27 35 42　ボーナス－　セット球－（今のデータベース）\n"
+                              "第2134回：2026/08/20　03 11 19 27 35 43　ボーナス07　セット球B（別名で残したファイル）\n"
+                              "第2134回：2026/08/21　03 11 19 27 35 42　ボーナス－　セット球－（今のデータベース）\n"
+                              "第2135回：2026/08/20　03 11 19 27 35 43　ボーナス07　セット球B（別名で残したファイル）\n"
+                              "第2135回：2026/08/21　03 11 19 27 35 42　ボーナス－　セット球－（今のデータベース）\n"
+                              "ほかに内容が違う当選数字：第2137回")}}},
+        {"a full disk over a backup holding a draw otherwise", result([&](RotationResult& r) {
+             r.fault = DbFileFault::Full;
+             r.failedIn = folder;
+             r.backupUnchanged = true;
+             r.backupHoldsMore = true;
+             r.backupHolds = {true, 2137, 2137, 40, 12, {}};
+             r.databaseHolds = {true, 2137, 2137, 40, 12, {}};
+             r.databaseLacks = {true, {}, {}, 2137, {},
+                                {{2137,
+                                  {QStringLiteral("2026-09-10"), {3, 11, 19, 27, 35, 43}, 7, QStringLiteral("B")},
+                                  {QStringLiteral("2026-09-11"), {3, 11, 19, 27, 35, 43}, 7, QStringLiteral("B")}}}};
+         }),
+         {{QStringLiteral("最適化エラー"),
+           QStringLiteral("最適化に失敗しました！\nディスクの空き容量が足りません！\n") + folder +
+               QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") + bak +
+               QStringLiteral("\n空きを作ると、次の終了時にバックアップを作り直します。\n"
+                              "バックアップファイルに、データベースに無い当選数字か予想数字がありました！\n"
+                              "バックアップファイル：当選数字2137回分（第2137回まで）、予想数字40件\n"
+                              "今のデータベース：当選数字2137回分（第2137回まで）、予想数字40件\n"
+                              "今のデータベースに無いか内容が違う、バックアップファイルの当選数字と予想数字：\n"
+                              "バックアップファイルと今のデータベースで内容が違う当選数字（どちらが正しいか確かめて、"
+                              "今のデータベースの方が違っていれば当選データ更新で直して下さい！）：\n"
+                              "第2137回：2026/09/10　03 11 19 27 35 43　ボーナス07　セット球B（バックアップファイル）\n"
+                              "第2137回：2026/09/11　03 11 19 27 35 43　ボーナス07　セット球B（今のデータベース）\n"
+                              "バックアップファイルは元の名前のまま残っています。次の起動時に別名で残します。")}}},
         {"a full disk over an older copy", result([&](RotationResult& r) {
              r.fault = DbFileFault::Full;
              r.failedIn = folder;
@@ -323,7 +400,7 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
              r.backupHolds = {true, 2139, 2139, 40, 12, {}};
              r.databaseHolds = {true, 2100, 2100, 0, 9, {}};
              r.databaseLacks = {true, {2101, 2102, 2103}, {{2139, 38}, {2140, 2}}, 2139,
-                                {{2140, QStringLiteral("03-10-17-24-31-38")}, {2140, QStringLiteral("05-06-07-08-09-10")}}};
+                                {{2140, QStringLiteral("03-10-17-24-31-38")}, {2140, QStringLiteral("05-06-07-08-09-10")}}, {}};
          }),
          {{QStringLiteral("最適化エラー"),
            QStringLiteral("最適化に失敗しました！\nディスクの空き容量が足りません！\n") + folder +
@@ -456,7 +533,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 78u);
+    ASSERT_EQ(all.size(), 82u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

@@ -37,7 +37,7 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     emptyWithAside.unused = {{dbBakPath(), dbBakPath() + stamp, S::CutOff}};
     emptyWithAside.usableAside = dbBakPath() + QStringLiteral(".unused-20261201-080000");
     // Forty predictions of the coming draw 2140 that a database lacks, as a box lists them.
-    DbLacks lacksComing{true, {2138, 2139}, {{2140, 40}}, 2139, {}};
+    DbLacks lacksComing{true, {2138, 2139}, {{2140, 40}}, 2139, {}, {}};
     for (int k = 0; k < 40; ++k)
         lacksComing.coming.emplace_back(
             2140, QStringLiteral("%1-%2-20-30-40-43").arg(k / 10 + 1, 2, 10, QLatin1Char('0')).arg(k % 10 + 10));
@@ -48,7 +48,7 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     fromBackupBesideKept.keptHoldingMore = {
         {dbBakPath() + stamp, {true, 2139, 2139, 40, 14, {}}, lacksComing, true},
         {dbBakPath() + QStringLiteral(".unused-20261201-080000"), {true, 2101, 2101, 7, 9, {}},
-         {true, {2101}, {}, 2101, {}}, false}};
+         {true, {2101}, {}, 2101, {}, {}}, false}};
     DbRecoveryReport fromBackupBesideLess = fromBackupBesideKept;
     fromBackupBesideLess.keptHoldingMore[0].holdsAll = false;
     DbRecoveryReport emptyWithTwoAside = emptyWithAside;
@@ -95,7 +95,7 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     // the copy put in place (the later state of the backup, with kept files beside it),
     // the copy named beside the backup with what to enter again, and the copy with no
     // usable backup.
-    DbKeptFile copyLeft{dbNewPath(), {true, 2138, 2138, 40, 15, {}}, {true, {2138}, {{2139, 5}}, 2138, {}}, true};
+    DbKeptFile copyLeft{dbNewPath(), {true, 2138, 2138, 40, 15, {}}, {true, {2138}, {{2139, 5}}, 2138, {}, {}}, true};
     FailedStartFacts copyAfter = besideKept;
     copyAfter.copyLeft = copyLeft;
     copyAfter.copyAfterBackup = true;
@@ -108,8 +108,17 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     boxes.push_back({QStringLiteral("start_failed_copy_after_backup"), failedStartNotice(StartStep::Open, copyAfter)});
     boxes.push_back({QStringLiteral("start_failed_copy_beside_backup"), failedStartNotice(StartStep::Open, copyBeside)});
     boxes.push_back({QStringLiteral("start_failed_copy_no_backup"), failedStartNotice(StartStep::Schema, copyNoBackup)});
+    // Seven draws both hold otherwise, more than a box shows with both versions.
+    std::vector<DbDrawVersions> otherwise;
+    for (int k = 0; k < 7; ++k)
+        otherwise.push_back({2130 + k,
+                             {QStringLiteral("2026-08-%1").arg(10 + k), {3, 11, 19, 27, 35, 43}, 7, QStringLiteral("B")},
+                             {QStringLiteral("2026-08-%1").arg(10 + k), {3, 11, 19, 27, 35, 42}, 17, QStringLiteral("J")}});
+    FailedStartFacts besideOtherwise = besideLess;
+    besideOtherwise.keptBesideBackup[0].databaseLacks.differing = otherwise;
     boxes.push_back({QStringLiteral("start_failed_beside_kept"), failedStartNotice(StartStep::Open, besideKept)});
     boxes.push_back({QStringLiteral("start_failed_beside_less"), failedStartNotice(StartStep::Open, besideLess)});
+    boxes.push_back({QStringLiteral("start_failed_beside_otherwise"), failedStartNotice(StartStep::Open, besideOtherwise)});
     boxes.push_back({QStringLiteral("start_failed_key_aside"), failedStartNotice(StartStep::Open, keyAside)});
     boxes.push_back({QStringLiteral("start_failed_other_user"), failedStartNotice(StartStep::Statistics, otherUser)});
     boxes.push_back({QStringLiteral("start_failed_left_for_key"), failedStartNotice(StartStep::Restore, leftForKey)});
@@ -134,7 +143,7 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     RotationResult newerHolding = newerKeptAside;
     newerHolding.backupHolds = {true, 2137, 2137, 40, 12, {}};
     newerHolding.databaseHolds = {true, 2138, 2101, 0, 9, {}};
-    newerHolding.databaseLacks = {true, {2101, 2102, 2103, 2120, 2121, 2137}, {{2137, 12}, {2139, 40}}, 2138, {}};
+    newerHolding.databaseLacks = {true, {2101, 2102, 2103, 2120, 2121, 2137}, {{2137, 12}, {2139, 40}}, 2138, {}, {}};
     for (int k = 0; k < 40; ++k)
         newerHolding.databaseLacks.coming.emplace_back(
             2139, QStringLiteral("%1-%2-20-30-40-43").arg(k / 10 + 1, 2, 10, QLatin1Char('0')).arg(k % 10 + 10));
@@ -148,6 +157,9 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     fullOverOlder.fault = DbFileFault::Full;
     fullOverOlder.failedIn = QFileInfo(DB_Path()).absolutePath();
     fullOverOlder.backupUnchanged = true;
+    // The same with draws held otherwise.
+    RotationResult fullOverOtherwise = fullOverOlder;
+    fullOverOtherwise.databaseLacks.differing = otherwise;
     RotationResult newerNotKeptAside;
     newerNotKeptAside.backupHoldsMore = true;
     newerNotKeptAside.backupNotKeptAside = dbBakPath();
@@ -161,7 +173,7 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     placed.backupPlaced = true;
     i = 0;
     for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerHolding, &newerHoldingAll,
-                          &newerNotKeptAside, &fullDisk, &fullOverOlder, &placed})
+                          &newerNotKeptAside, &fullDisk, &fullOverOlder, &fullOverOtherwise, &placed})
         for (const StartNotice& n : rotationNotices(*r))
             boxes.push_back({QStringLiteral("exit_notice_%1").arg(++i), n});
     // The start's judgement: the compaction copy of a cut-off exit and the backup kept
@@ -171,7 +183,7 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     copyKept.keptAs = dbNewPath() + stamp;
     copyKept.holds = {true, 2138, 2138, 5, 40, {}};
     copyKept.databaseHolds = {true, 2137, 2137, 5, 38, {}};
-    copyKept.databaseLacks = {true, {2138}, {{2139, 5}}, 2138, {}};
+    copyKept.databaseLacks = {true, {2138}, {{2139, 5}}, 2138, {}, {}};
     copyKept.holdsAll = true;
     DbJudged backupKept = copyKept;
     backupKept.from = dbBakPath();
@@ -182,12 +194,19 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     notKept.keptAs.clear();
     DbJudged copyNotKept = copyKept;
     copyNotKept.keptAs.clear();
-    for (const StartNotice& n : judgementNotices({copyKept, backupKept, notKept, copyNotKept}))
+    // A kept file that holds draws otherwise beside all the rest it lacks, and one that
+    // holds only a draw otherwise.
+    DbJudged keptOtherwise = backupKept;
+    keptOtherwise.databaseLacks.differing = otherwise;
+    DbJudged onlyOtherwise = backupKept;
+    onlyOtherwise.databaseLacks = {true, {}, {}, 2138, {}, {otherwise[0]}};
+    for (const StartNotice& n :
+         judgementNotices({copyKept, backupKept, notKept, copyNotKept, keptOtherwise, onlyOtherwise}))
         boxes.push_back({QStringLiteral("judged_notice_%1").arg(++i), n});
     DbUntold untold;
     untold.exit = newerHolding;
     DbJudged followed = copyKept;
-    followed.databaseLacks = {true, {}, {}, 2138, {}};
+    followed.databaseLacks = {true, {}, {}, 2138, {}, {}};
     untold.judged = {followed};
     for (const StartNotice& n : untoldNotices(untold))
         boxes.push_back({QStringLiteral("untold_notice_%1").arg(++i), n});

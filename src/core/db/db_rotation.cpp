@@ -469,14 +469,32 @@ DbLacks dbLacks(const QString& file, const QString& database)
                    (none ? QByteArray() : " EXCEPT SELECT " + columns + " FROM ruzi_other." + table);
         };
         {
+            // Each draw of `file` whose row the database lacks, with the database's row of
+            // that draw where it holds one: a draw lacking, or one it holds otherwise.
+            const QByteArray row = "YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall";
+            const QByteArray other = none ? QByteArray("NULL, ") + QByteArray("NULL, ").repeated(8) + "NULL"
+                                          : "o.Time_No, o." + QByteArray(row).replace(", ", ", o.");
             DbStmt st;
-            const QByteArray sql =
-                "SELECT DISTINCT Time_No FROM (" +
-                rowsLacking("Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall", "past_data") +
-                ") ORDER BY Time_No";
+            const QByteArray sql = "SELECT l.*, " + other + " FROM (" + rowsLacking("Time_No, " + row, "past_data") +
+                                   ") l" + (none ? QByteArray() : " LEFT JOIN ruzi_other.past_data o USING (Time_No)") +
+                                   " ORDER BY l.Time_No";
             lacks.read = st.prepare(db, sql);
-            while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW)
-                lacks.draws.push_back(sqlite3_column_int64(st.get(), 0));
+            const auto drawRow = [&st](int at) {
+                DbDrawRow r;
+                r.date = DbColumn(st.get(), at).toString();
+                for (size_t i = 0; i < r.numbers.size(); ++i)
+                    r.numbers[i] = sqlite3_column_int(st.get(), at + 1 + static_cast<int>(i));
+                r.bonus = sqlite3_column_int(st.get(), at + 7);
+                r.setBall = DbColumn(st.get(), at + 8).toString();
+                return r;
+            };
+            while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW) {
+                const qint64 draw = sqlite3_column_int64(st.get(), 0);
+                if (sqlite3_column_type(st.get(), 10) == SQLITE_NULL)
+                    lacks.draws.push_back(draw);
+                else
+                    lacks.differing.push_back({draw, drawRow(1), drawRow(11)});
+            }
         }
         const QByteArray combos = rowsLacking("Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6", "result_data");
         {

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -65,20 +66,40 @@ DbHoldings dbHoldings(const QString& path);
 // exit wrote is an earlier state of the database. False for no exit.
 bool dbDescendsFrom(const QString& database, std::optional<qint64> exit);
 
+// A draw's row as a file holds it. A value the row lacks (NULL) is 0 or empty.
+struct DbDrawRow {
+    QString date;                  // YMD as stored (yyyy-mm-dd)
+    std::array<int, 6> numbers{};  // TNo1..TNo6
+    int bonus = 0;                 // TNoB
+    QString setBall;               // A..J
+    bool operator==(const DbDrawRow&) const = default;
+};
+// A draw that two files both hold, each its own way (a correction made in one of them,
+// or the same draw typed differently in each).
+struct DbDrawVersions {
+    qint64 draw = 0;
+    DbDrawRow file;      // as the file compared holds it
+    DbDrawRow database;  // as the other holds it
+    bool operator==(const DbDrawVersions&) const = default;
+};
+
 // What one database file holds that another lacks or holds otherwise: a draw whose row
-// is missing or differs (its date, numbers, bonus or set ball), and stored predictions
-// (combinations of a draw) that the other does not hold, counted by draw; those of a draw
-// after the last draw of both files (the coming draw's, which the user can enter again
-// with ６ and セット) also with their numbers.
+// is missing, a draw whose row differs (its date, numbers, bonus or set ball: both
+// versions, for the user to choose; never one to enter over the other), and stored
+// predictions (combinations of a draw) that the other does not hold, counted by draw;
+// those of a draw after the last draw of both files (the coming draw's, which the user
+// can enter again with ６ and セット) also with their numbers.
 struct DbLacks {
     bool read = false;  // both files opened with the key of the settings
-    std::vector<qint64> draws;                           // draw numbers, ascending
+    std::vector<qint64> draws;                           // draws the other lacks, ascending
     std::vector<std::pair<qint64, qint64>> predictions;  // (draw, combinations), ascending by draw
     qint64 lastDrawn = 0;  // the last draw of either file: predictions up to it are past records
     // The combinations of predictions of a draw after lastDrawn, as the prediction list
     // shows them (01-02-03-04-05-06), by draw and in the order of the list.
     std::vector<std::pair<qint64, QString>> coming;
-    bool any() const { return !draws.empty() || !predictions.empty(); }
+    std::vector<DbDrawVersions> differing;  // draws both hold otherwise, ascending
+    // Anything the other lacks or holds otherwise.
+    bool any() const { return !draws.empty() || !differing.empty() || !predictions.empty(); }
 };
 // What `database` lacks of `file` (`database` empty or missing: everything `file` holds).
 DbLacks dbLacks(const QString& file, const QString& database);

@@ -604,6 +604,84 @@ TEST_F(DbRotation, ABackupHoldingWhatTheDatabaseLacksIsKeptAsideFirst)
     }
 }
 
+// Predictions of a draw that either file holds as drawn are past records; only those of
+// a later draw are the coming draw's, offered with their numbers for ６ and セット. A draw
+// both hold otherwise is listed apart from the draws lacking, with both rows.
+TEST_F(DbRotation, WhatADatabaseLacksTellsPastRecordsFromTheComingDrawAndADrawHeldOtherwise)
+{
+    const QString file = tmpPath() + QStringLiteral("/file.mdb");
+    const auto predictions = [](int timeNo, int count) {
+        return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                              "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                              "SELECT %1, i, 1, 2, 3, 4, 5, 6 + i FROM n;")
+            .arg(timeNo)
+            .arg(count);
+    };
+    const auto run = [](const QString& path, const QString& sql) {
+        sqlite3* db = DbOpenKeyed(path, QByteArray(), false);
+        ASSERT_NE(db, nullptr);
+        EXPECT_TRUE(DbExecAll(db, sql.toUtf8())) << sql.toStdString();
+        sqlite3_close(db);
+    };
+    struct Case {
+        const char* what;
+        int fileDraws;      // past_data 1..fileDraws in the file
+        int databaseDraws;  // and in the database (-1: no database)
+        qint64 lastDrawn;
+        std::vector<qint64> coming;  // the draws of the coming predictions listed
+    };
+    // The file holds the predictions of draws 3, 4 and 5 (3, 2 and 1 of them).
+    const std::vector<Case> cases = {
+        {"the last drawn draw in both", 4, 4, 4, {5}},
+        {"the last drawn draw in the file only", 4, 3, 4, {5}},
+        {"the last drawn draw in the database only", 3, 4, 4, {5}},
+        {"the last drawn draw of the database before the file's predictions", 3, 2, 3, {4, 4, 5}},
+        {"no database", 4, -1, 4, {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inAnEmptyFolder();
+        makeDatabase(c.fileDraws);
+        run(DB_Path(), predictions(3, 3) + predictions(4, 2) + predictions(5, 1));
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::rename(DB_Path(), file));
+        if (c.databaseDraws >= 0)
+            makeDatabase(c.databaseDraws);
+        const DbLacks lacks = dbLacks(file, c.databaseDraws >= 0 ? DB_Path() : QString());
+        ASSERT_TRUE(lacks.read);
+        EXPECT_EQ(lacks.lastDrawn, c.lastDrawn);
+        EXPECT_EQ(lacks.predictions, (std::vector<std::pair<qint64, qint64>>{{3, 3}, {4, 2}, {5, 1}}));
+        std::vector<qint64> coming;
+        for (const auto& [draw, numbers] : lacks.coming)
+            coming.push_back(draw);
+        EXPECT_EQ(coming, c.coming);
+        EXPECT_TRUE(lacks.differing.empty());
+    }
+    // A draw both hold otherwise, beside one the database lacks: each in its own list,
+    // the differing one with both rows, as each file holds it; any() counts it.
+    inAnEmptyFolder();
+    makeDatabase(3);
+    run(DB_Path(), QStringLiteral("UPDATE past_data SET YMD = '2026-09-10', TNo1 = 3, TNo2 = 11, TNo3 = 19, "
+                                  "TNo4 = 27, TNo5 = 35, TNo6 = 43, TNoB = 7, SetBall = 'B' WHERE Time_No = 2"));
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::rename(DB_Path(), file));
+    makeDatabase(1);
+    run(DB_Path(), QStringLiteral("INSERT INTO past_data (Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB) "
+                                  "VALUES (2, '2026-09-11', 3, 11, 19, 27, 35, 42, 7)"));
+    const DbLacks lacks = dbLacks(file, DB_Path());
+    ASSERT_TRUE(lacks.read);
+    EXPECT_EQ(lacks.draws, std::vector<qint64>{3});
+    ASSERT_EQ(lacks.differing.size(), 1u);
+    EXPECT_EQ(lacks.differing[0].draw, 2);
+    EXPECT_TRUE(lacks.differing[0].file == (DbDrawRow{QStringLiteral("2026-09-10"), {3, 11, 19, 27, 35, 43}, 7, "B"}));
+    EXPECT_TRUE(lacks.differing[0].database == (DbDrawRow{QStringLiteral("2026-09-11"), {3, 11, 19, 27, 35, 42}, 7, {}}));
+    const DbLacks onlyOtherwise = dbLacks(DB_Path(), file);
+    EXPECT_TRUE(onlyOtherwise.draws.empty());
+    ASSERT_EQ(onlyOtherwise.differing.size(), 1u);
+    EXPECT_TRUE(onlyOtherwise.differing[0].file == lacks.differing[0].database);
+    EXPECT_TRUE(onlyOtherwise.any());
+}
+
 // The exits of a user's folder, one after another: each adds its identity to the
 // database it puts in place and to the backup. A deletion of the user's own leaves the
 // backup in the database's history and raises nothing; a backup outside the history (an

@@ -9,6 +9,10 @@
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
 #include "platform/atomic_file.h"
+#include "results/result_store.h"
+#include "shell/draw_entry.h"
+#include "shell/draw_store.h"
+#include "shell/start_notices.h"
 
 #include <QDir>
 #include <QFile>
@@ -702,6 +706,112 @@ TEST_F(ExitHistory, ALookOnOneMachineAndADeletionOnTheOtherIsQuiet)
     const DbStartJudgement judged = startFiles();
     ASSERT_EQ(judged.kept.size(), 1u);
     EXPECT_EQ(judged.kept[0].databaseLacks.draws, (std::vector<qint64>{3, 4}));
+}
+
+// A draw corrected on another machine, that machine's database then copied over this
+// one's, which has entered the next draw and stored predictions since (each file holds
+// something the other lacks): the start keeps this machine's backup aside, and its box
+// lists the draw and the coming draw's predictions to enter again, and the corrected draw
+// apart, with both versions, so that the user chooses. The draw the database holds
+// otherwise is never listed as lacking, and the kept file is never offered in place.
+TEST_F(ExitHistory, ACorrectionOnOneMachineCopiedToTheOtherIsListedWithBothVersions)
+{
+    const auto draw = [](qint64 timeNo, QDate ymd, std::array<int, 6> no, int bonus, const char* ball) {
+        DrawValues d;
+        d.timeNo = timeNo;
+        d.ymd = ymd;
+        d.no = no;
+        d.bonus = bonus;
+        d.setBall = QString::fromLatin1(ball);
+        return d;
+    };
+    // 登録 (or 更新, `replace`) in 当選データ更新, and the prediction list stored for a draw.
+    const auto enter = [](const DrawValues& d, bool replace) {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(Draw_Entry_Store(cn, d, replace));
+        cn.close();
+        DB_Close_All();
+    };
+    const auto store = [](int timeNo, const QStringList& items) {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        QString last;
+        ASSERT_TRUE(replaceResultData(cn, timeNo, items, last)) << last.toStdString();
+        cn.close();
+        DB_Close_All();
+    };
+    {
+        DbConnection cn;
+        createAndConnect(cn);
+        cn.close();
+    }
+    enter(draw(2136, QDate(2026, 9, 7), {1, 8, 15, 22, 29, 36}, 43, "J"), false);
+    const DrawValues typed = draw(2137, QDate(2026, 9, 10), {3, 11, 19, 27, 35, 43}, 7, "B");
+    enter(typed, false);
+    exitOk();
+    const Folder shared = folder();
+    // The other machine, from a copy of this folder: draw 2137 corrected, then its exit.
+    const DrawValues corrected = draw(2137, QDate(2026, 9, 10), {3, 11, 19, 27, 35, 42}, 7, "B");
+    enter(corrected, true);
+    exitOk();
+    const QByteArray other = readFile(DB_Path());
+    // This machine: the predictions of 2138, draw 2138, the predictions of 2139, its exit;
+    // then the other machine's database copied over its own.
+    putBack(shared);
+    store(2138, {QStringLiteral("02-09-16-23-30-37"), QStringLiteral("04-12-20-28-36-41")});
+    enter(draw(2138, QDate(2026, 9, 14), {5, 12, 20, 28, 36, 41}, 2, "C"), false);
+    const QStringList coming = {QStringLiteral("06-13-21-29-37-40"), QStringLiteral("01-02-03-04-05-06"),
+                                QStringLiteral("07-14-22-30-38-39")};
+    store(2139, coming);
+    exitOk();
+    writeFile(DB_Path(), other);
+
+    const DbStartJudgement judged = startFiles();
+    ASSERT_EQ(judged.kept.size(), 1u);
+    const DbJudged& kept = judged.kept[0];
+    ASSERT_FALSE(kept.keptAs.isEmpty());
+    const auto row = [](const DrawValues& d) {
+        return DbDrawRow{d.ymd.toString(Qt::ISODate), d.no, d.bonus, d.setBall};
+    };
+    // What the database lacks: draw 2138 and the predictions; draw 2137 it holds otherwise.
+    const DbLacks& lacks = kept.databaseLacks;
+    ASSERT_TRUE(lacks.read);
+    EXPECT_EQ(lacks.draws, std::vector<qint64>{2138});
+    EXPECT_TRUE(lacks.differing == (std::vector<DbDrawVersions>{{2137, row(typed), row(corrected)}}));
+    EXPECT_EQ(lacks.predictions, (std::vector<std::pair<qint64, qint64>>{{2138, 2}, {2139, 3}}));
+    // The predictions of draw 2138, drawn in the kept file, are past records; only those
+    // of 2139 are the coming draw's, in the order of their list.
+    EXPECT_EQ(lacks.lastDrawn, 2138);
+    std::vector<std::pair<qint64, QString>> comingLacked;
+    for (const QString& c : coming)
+        comingLacked.emplace_back(2139, c);
+    EXPECT_EQ(lacks.coming, comingLacked);
+    // The other way round: the kept file lacks nothing but the correction, which alone
+    // makes it no way back that costs nothing.
+    const DbLacks back = dbLacks(DB_Path(), kept.keptAs);
+    EXPECT_TRUE(back.read);
+    EXPECT_TRUE(back.draws.empty());
+    EXPECT_TRUE(back.predictions.empty());
+    EXPECT_TRUE(back.differing == (std::vector<DbDrawVersions>{{2137, row(corrected), row(typed)}}));
+    EXPECT_TRUE(back.any());
+    EXPECT_FALSE(kept.holdsAll);
+    // The box: the draw to enter again, the coming predictions, and draw 2137 with both versions.
+    const std::vector<StartNotice> box = judgementNotices(judged.kept);
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_FALSE(box[0].text.contains(QStringLiteral("元に戻すには")));
+    const QString advice = QStringLiteral(
+        "\n別名で残したファイルには今のデータベースにしか無いものもあるため、ファイルは置き換えずに、次のものを今のデータ"
+        "ベースに入力し直して下さい！\n"
+        "当選数字：第2138回\n"
+        "予想数字（第2139回、６とセットで入力できます）：\n"
+        "06-13-21-29-37-40　01-02-03-04-05-06　07-14-22-30-38-39\n"
+        "抽選済みの回の予想数字（第2138回の2件）は入力し直せないため、過去記録として別名で残したファイルに残ります\n"
+        "別名で残したファイルと今のデータベースで内容が違う当選数字（どちらが正しいか確かめて、今のデータベースの方が"
+        "違っていれば当選データ更新で直して下さい！）：\n"
+        "第2137回：2026/09/10　03 11 19 27 35 43　ボーナス07　セット球B（別名で残したファイル）\n"
+        "第2137回：2026/09/10　03 11 19 27 35 42　ボーナス07　セット球B（今のデータベース）");
+    EXPECT_TRUE(box[0].text.endsWith(advice)) << box[0].text.toStdString();
 }
 
 }  // namespace
