@@ -1,0 +1,228 @@
+// What one database file holds beside another: the rows a start and an exit compare (every
+// column of a draw, and the combinations of stored predictions), the exit history by which
+// a file is known for an earlier state of the database without comparing, and the digest
+// of those rows by which an exit that changed nothing is known.
+//
+// The moments of two files, as the comparison sees them (the tests DbRotation.WhatADatabase...
+// and ExitHistory.ACorrectionOnOneMachine... hold the rows):
+//
+//   moment                                          what the database lacks of the file
+//   the file holds a draw the database does not     the draw, to enter again
+//   both hold a draw, one of them corrected         the draw apart, with both versions: the
+//                                                   user chooses
+//   the file holds predictions of a drawn draw      past records: they stay in the file
+//   the file holds the coming draw's predictions    their combinations, to enter with ６ and セット
+//   the database deleted a draw the file holds      the draw (told only for a file outside the
+//                                                   database's history)
+//   an exit whose rows equal its last exit's        the same digest: no new identity
+//     (a look, changes that cancelled out)
+#include "core/db/db_history.h"
+
+#include "core/db/db_access.h"
+#include "core/db/db_files.h"
+#include "core/db/db_handle.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace ruzi {
+
+sqlite3* dbOpenWithKey(const QString& path, QString* err, int* code)
+{
+    const auto key = DbKeyFromSettings();
+    return key ? DbOpenKeyed(path, *key, false, err, code) : nullptr;
+}
+
+bool dbHistoryHolds(sqlite3* db, std::optional<qint64> exit)
+{
+    return exit && dbNumber(db, "SELECT count(*) FROM exit_history WHERE Exit_Id = ?", {*exit}) > 0;
+}
+
+std::optional<qint64> dbLastExitIn(sqlite3* db)
+{
+    DbStmt st;
+    if (!st.prepare(db, "SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1") ||
+        sqlite3_step(st.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int64(st.get(), 0);
+}
+
+std::optional<qint64> dbLastExitThrough(sqlite3* db, const QString& path)
+{
+    const auto key = DbKeyFromSettings();
+    if (!key || !DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {path, QString::fromUtf8(*key)}))
+        return std::nullopt;
+    std::optional<qint64> last;
+    {
+        DbStmt st;
+        if (st.prepare(db, "SELECT Exit_Id FROM ruzi_other.exit_history ORDER BY Seq DESC LIMIT 1") &&
+            sqlite3_step(st.get()) == SQLITE_ROW)
+            last = sqlite3_column_int64(st.get(), 0);
+    }
+    DbExecAll(db, "DETACH DATABASE ruzi_other");
+    return last;
+}
+
+std::optional<QByteArray> dbRowsDigest(sqlite3* db)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const char* sql :
+         {"SELECT Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall FROM main.past_data ORDER BY Time_No",
+          "SELECT Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 FROM main.result_data "
+          "ORDER BY Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6"}) {
+        DbStmt st;
+        if (!st.prepare(db, sql))
+            return std::nullopt;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
+                // Each value by its type and its text, the text's length first.
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), i));
+                const qint32 head[2] = {sqlite3_column_type(st.get(), i), sqlite3_column_bytes(st.get(), i)};
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(head), sizeof head));
+                if (text)
+                    hash.addData(QByteArrayView(text, head[1]));
+            }
+        }
+        if (rc != SQLITE_DONE)
+            return std::nullopt;
+        hash.addData(QByteArrayView("\0", 1));  // the end of a table's rows
+    }
+    return hash.result();
+}
+
+namespace {
+
+// Both files hold the same bytes.
+bool SameContent(const QString& a, const QString& b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray block = fa.read(1 << 16);
+        if (block.isEmpty() || block != fb.read(block.size()))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool dbKeptAlready(const QString& path)
+{
+    const QDir folder(QFileInfo(path).absolutePath());
+    for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files))
+        if (!fi.fileName().endsWith(QLatin1String("-journal")) && SameContent(fi.absoluteFilePath(), path))
+            return true;
+    return false;
+}
+
+DbHoldings dbHoldings(const QString& path)
+{
+    DbHoldings h;
+    sqlite3* db = dbOpenWithKey(path);
+    if (!db)
+        return h;
+    h.lastDraw = dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM past_data");
+    h.draws = dbNumber(db, "SELECT count(*) FROM past_data");
+    h.predictions = dbNumber(db, "SELECT count(*) FROM result_data");
+    h.read = h.lastDraw >= 0 && h.draws >= 0 && h.predictions >= 0;
+    // A file of an earlier version has no history.
+    h.exits = std::max<qint64>(0, dbNumber(db, "SELECT count(*) FROM exit_history"));
+    h.lastExit = dbLastExitIn(db);
+    sqlite3_close(db);
+    return h;
+}
+
+bool dbDescendsFrom(const QString& database, std::optional<qint64> exit)
+{
+    if (!exit)
+        return false;
+    sqlite3* db = dbOpenWithKey(database);
+    if (!db)
+        return false;
+    const bool holds = dbHistoryHolds(db, exit);
+    sqlite3_close(db);
+    return holds;
+}
+
+DbLacks dbLacks(const QString& file, const QString& database)
+{
+    DbLacks lacks;
+    const auto key = DbKeyFromSettings();
+    sqlite3* db = key ? DbOpenKeyed(file, *key, false) : nullptr;
+    if (!db)
+        return lacks;
+    // With no database, everything `file` holds is lacking.
+    const bool none = QFileInfo(database).size() <= 0;
+    if (none || DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {database, QString::fromUtf8(*key)})) {
+        // The rows of `file`, less those the database holds alike.
+        const auto rowsLacking = [none](const QByteArray& columns, const char* table) {
+            return "SELECT " + columns + " FROM main." + table +
+                   (none ? QByteArray() : " EXCEPT SELECT " + columns + " FROM ruzi_other." + table);
+        };
+        {
+            // Each draw of `file` whose row the database lacks, with the database's row of
+            // that draw where it holds one: a draw lacking, or one it holds otherwise.
+            const QByteArray row = "YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall";
+            const QByteArray other = none ? QByteArray("NULL, ") + QByteArray("NULL, ").repeated(8) + "NULL"
+                                          : "o.Time_No, o." + QByteArray(row).replace(", ", ", o.");
+            DbStmt st;
+            const QByteArray sql = "SELECT l.*, " + other + " FROM (" + rowsLacking("Time_No, " + row, "past_data") +
+                                   ") l" + (none ? QByteArray() : " LEFT JOIN ruzi_other.past_data o USING (Time_No)") +
+                                   " ORDER BY l.Time_No";
+            lacks.read = st.prepare(db, sql);
+            const auto drawRow = [&st](int at) {
+                DbDrawRow r;
+                r.date = DbColumn(st.get(), at).toString();
+                for (size_t i = 0; i < r.numbers.size(); ++i)
+                    r.numbers[i] = sqlite3_column_int(st.get(), at + 1 + static_cast<int>(i));
+                r.bonus = sqlite3_column_int(st.get(), at + 7);
+                r.setBall = DbColumn(st.get(), at + 8).toString();
+                return r;
+            };
+            while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW) {
+                const qint64 draw = sqlite3_column_int64(st.get(), 0);
+                if (sqlite3_column_type(st.get(), 10) == SQLITE_NULL)
+                    lacks.draws.push_back(draw);
+                else
+                    lacks.differing.push_back({draw, drawRow(1), drawRow(11)});
+            }
+        }
+        const QByteArray combos = rowsLacking("Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6", "result_data");
+        {
+            DbStmt st;
+            const QByteArray sql = "SELECT Time_No, count(*) FROM (" + combos + ") GROUP BY Time_No ORDER BY Time_No";
+            lacks.read = lacks.read && st.prepare(db, sql);
+            while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW)
+                lacks.predictions.emplace_back(sqlite3_column_int64(st.get(), 0), sqlite3_column_int64(st.get(), 1));
+        }
+        lacks.lastDrawn = std::max(dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM main.past_data"),
+                                   none ? 0 : dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM ruzi_other.past_data"));
+        if (lacks.read && !lacks.predictions.empty() && lacks.predictions.back().first > lacks.lastDrawn) {
+            // The coming draw's combinations, in the order of the list they were stored from.
+            DbStmt st;
+            const QByteArray sql = "SELECT r.Time_No, printf('%02d-%02d-%02d-%02d-%02d-%02d', r.TNo1, r.TNo2, r.TNo3, "
+                                   "r.TNo4, r.TNo5, r.TNo6) FROM main.result_data r JOIN (" +
+                                   combos +
+                                   ") l USING (Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) WHERE r.Time_No > ? "
+                                   "ORDER BY r.Time_No, r.SEQ";
+            lacks.read = st.prepare(db, sql) && sqlite3_bind_int64(st.get(), 1, lacks.lastDrawn) == SQLITE_OK;
+            while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW)
+                lacks.coming.emplace_back(sqlite3_column_int64(st.get(), 0), DbColumn(st.get(), 1).toString());
+        }
+        if (!none)
+            DbExecAll(db, "DETACH DATABASE ruzi_other");
+    }
+    sqlite3_close(db);
+    if (!lacks.read)
+        return DbLacks();
+    return lacks;
+}
+
+}  // namespace ruzi

@@ -1,0 +1,38 @@
+#pragma once
+// The exit history as the exit (db_rotation.cpp) and the start's judgement
+// (db_judgement.cpp) read it, and what both compare (db_compare.cpp): helpers of the
+// database layer's own, for those files alone.
+#include "core/db/db_rotation.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct sqlite3;
+
+namespace ruzi {
+
+// Opens the database file at `path` with the key of the settings; null when it does not.
+sqlite3* dbOpenWithKey(const QString& path, QString* err = nullptr, int* code = nullptr);
+// The open database `db` has the exit `exit` in its history.
+bool dbHistoryHolds(sqlite3* db, std::optional<qint64> exit);
+// The last exit of the open database `db`; none for a file without a history.
+std::optional<qint64> dbLastExitIn(sqlite3* db);
+// The same of the database file at `path`, read through the open database `db` (one
+// open of the file, its key derived once); none when it does not open with the key.
+std::optional<qint64> dbLastExitThrough(sqlite3* db, const QString& path);
+// The digest of what the comparison of two files reads (see dbLacks): every draw and
+// every stored prediction, in a fixed order. Equal digests: the same draws and
+// predictions. None when the rows could not be read.
+std::optional<QByteArray> dbRowsDigest(sqlite3* db);
+// A file kept aside in the folder of `path` (by a start or an exit before, and told then)
+// holds the bytes of `path`: `path` is kept already.
+bool dbKeptAlready(const QString& path);
+// The backup that a start judged to hold nothing more, as the open database `db`
+// recorded it.
+std::optional<DbFileStamp> dbJudgedBackupIn(sqlite3* db);
+// The compaction copy an exit writes for the database file `mdb`: beside the file a link
+// leads to, else in the program folder.
+QString dbCopyPathFor(const QString& mdb);
+
+}  // namespace ruzi

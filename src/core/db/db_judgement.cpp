@@ -1,0 +1,183 @@
+// The start's judgement of every other complete file that a later exit would replace or
+// remove: the backup, and a compaction copy left by an exit that was cut off. A file whose
+// last exit is in the database's history is an earlier state of it (see db_rotation.cpp);
+// any other is judged by content before the user changes anything: one that holds a row
+// the database lacks or holds otherwise is kept aside, as a synced copy of its own that
+// nothing written under another name changes, and the user told at once; one that holds
+// nothing more gives the database its history. Only a backup judged to hold nothing more
+// is recorded in the database by its stamp (judged_backup: its place on disk, size and
+// times, the inode's change among them), so that the exit replaces it and a start after a
+// kill leaves it be while it is the same, unchanged file; the compacted copy that becomes
+// the database carries no record. A backup whose bytes a kept file holds was kept and
+// told already. Any other backup (one put in place while the program ran, a kept file
+// renamed back) is compared again.
+//
+// The moments a start finds, with the database's history (H) and the backup's last exit
+// (b), and what it does (the test ExitHistory.EachMoment... holds every row, each
+// followed by a deletion of the user's own and a quiet exit; the tests beside it the
+// rows below the line):
+//
+//   moment                                          history    backup's last  the start
+//   a start that restores from the backup or from   b's, H+X   b or X         quiet
+//     the compaction copy
+//   an exit killed after its compaction             H          b              the copy lacks nothing:
+//                                                                             H takes X, quiet
+//   an exit killed after its compaction, then the   b's        b              the copy holds what the
+//     backup copied over the database                                         database lacks: kept aside
+//   the backup copied over the database             b's        b              quiet
+//   the user's copy of the database (taken after    H'         X not in H'    compared: kept aside and
+//     closing or while running) put back later                                told when it holds more
+//   another machine's copy put in place, with more, E          b not in E     compared: kept aside and
+//     as many or fewer exits                                                  told
+//   the kept file K put in place as advised         K          X not in K     compared: holds nothing
+//                                                                             more, K takes X's history
+//   then a deletion, its exit killed                K+X        X              quiet
+//   files of an earlier version (no history), a     none       none           compared; recorded by its
+//     deletion in the first run, its exit killed                              stamp: quiet
+//   ----------------------------------------------------------------------------------------------------
+//   a look on this machine, a deletion on another   E (b in E) b              quiet: b is in E's history
+//     that had a copy, its database copied back
+//   a start's box cut off by a kill, its advice     K          b              the box told again: the
+//     followed before the next start                                          database holds it all
+//   a copy written into Ruzi_Tessen.bak in place    H          c              the kept file, a file of
+//     after a keep-aside                                                      its own, is unchanged
+//   the kept file renamed back to Ruzi_Tessen.bak   H          k not in H     compared (never recorded
+//                                                                             as judged): kept aside again
+//   a file of the judged backup's size written      H          c not in H     compared (its inode's
+//     over it, its time set back                                              change differs)
+#include "core/db/db_history.h"
+
+#include "core/db/db_access.h"
+#include "core/db/db_files.h"
+#include "core/db/db_handle.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace ruzi {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcJudgement, "ruzi.db.judgement")
+
+// Records in the database at `mdb` the backup a start has judged, by its stamp.
+void RecordJudgedBackup(const QString& mdb, const DbFileStamp& stamp)
+{
+    sqlite3* db = dbOpenWithKey(mdb);
+    const bool ok = db && DbExecAll(db, "BEGIN IMMEDIATE; DELETE FROM judged_backup; "
+                                        "INSERT INTO judged_backup (Device, Inode, Size, Modified, Changed) VALUES (" +
+                                            QByteArray::number(stamp.device) + ", " + QByteArray::number(stamp.inode) +
+                                            ", " + QByteArray::number(stamp.size) + ", " +
+                                            QByteArray::number(stamp.modifiedNs) + ", " +
+                                            QByteArray::number(stamp.changedNs) + "); COMMIT");
+    if (!ok)
+        qCWarning(lcJudgement) << "cannot record the judged backup in" << mdb << "(the exit compares it again)";
+    if (db)
+        sqlite3_close(db);
+}
+
+// The history of `file` taken into the database at `mdb`: the database descends from
+// it from now on.
+bool TakeHistory(const QString& mdb, const QString& file)
+{
+    const auto key = DbKeyFromSettings();
+    sqlite3* db = dbOpenWithKey(mdb);
+    if (!db)
+        return false;
+    const bool ok =
+        DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {file, QString::fromUtf8(*key)}) &&
+        DbExecAll(db, "INSERT OR IGNORE INTO main.exit_history (Exit_Id) "
+                      "SELECT Exit_Id FROM ruzi_other.exit_history ORDER BY Seq") &&
+        DbExecAll(db, "DETACH DATABASE ruzi_other");
+    if (!ok)
+        qCWarning(lcJudgement) << "cannot take the history of" << file << "into" << mdb << ":" << DbLastError(db).message;
+    sqlite3_close(db);
+    return ok;
+}
+
+}  // namespace
+
+std::optional<DbFileStamp> dbJudgedBackupIn(sqlite3* db)
+{
+    DbStmt st;
+    if (!st.prepare(db, "SELECT Device, Inode, Size, Modified, Changed FROM judged_backup") ||
+        sqlite3_step(st.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return DbFileStamp{sqlite3_column_int64(st.get(), 0), sqlite3_column_int64(st.get(), 1),
+                       sqlite3_column_int64(st.get(), 2), sqlite3_column_int64(st.get(), 3),
+                       sqlite3_column_int64(st.get(), 4)};
+}
+
+DbStartJudgement dbJudgeAtStart()
+{
+    DbStartJudgement out;
+    const QString mdb = dbLinkTarget(DB_Path());
+    const QString bak = dbBakPath();
+    const QString copy = dbCopyPathFor(mdb);
+    // Every start but a rare one finds the backup an earlier state of the database, or the
+    // one an earlier start judged: read through the start's own connection, it costs one
+    // open of the backup.
+    const std::optional<DbFileStamp> backup = dbFileStamp(bak);
+    bool backupToJudge = backup && !dbSameFile(mdb, bak);
+    if (backupToJudge) {
+        const std::shared_ptr<DbHandle> h = DbAcquire(DB_Path());
+        backupToJudge = !h || (backup != dbJudgedBackupIn(h->db()) && !dbHistoryHolds(h->db(), dbLastExitThrough(h->db(), bak)));
+    }
+    if (!backupToJudge && !QFileInfo::exists(copy))
+        return out;
+    DB_Close_All();
+    // How a file came out of the judgement.
+    enum class Judged { Earlier, NothingMore, Kept, NotKept };
+    const auto judge = [&](const QString& file, bool asCopy) {
+        const DbHoldings holds = dbHoldings(file);
+        if (dbDescendsFrom(mdb, holds.lastExit))
+            return Judged::Earlier;
+        DbJudged j;
+        j.databaseLacks = dbLacks(file, mdb);
+        if (j.databaseLacks.read && !j.databaseLacks.any()) {
+            // Nothing more in it: the database descends from it from now on.
+            if (holds.lastExit)
+                TakeHistory(mdb, file);
+            return Judged::NothingMore;
+        }
+        qCWarning(lcJudgement) << file << "holds draws or predictions that" << mdb << "lacks";
+        if (!asCopy && dbKeptAlready(file))
+            return Judged::Kept;  // kept aside by a start or an exit before, and told then
+        j.from = file;
+        j.holds = holds;
+        j.databaseHolds = dbHoldings(mdb);
+        j.holdsAll = !dbLacks(mdb, file).any();
+        j.keptAs = dbAsideName(file);
+        // Told at the next start should this one end before its box is answered.
+        DbUntold note;
+        note.judged = out.kept;
+        note.judged.push_back(j);
+        const bool noted = dbNoteUntold(note);
+        dbFileStepReached("judge noted");
+        const bool kept = noted && (asCopy ? dbKeepAsideAs(file, j.keptAs) : dbKeepCopyAsideAs(file, j.keptAs));
+        if (!kept) {
+            qCWarning(lcJudgement) << "cannot keep" << file << "aside";
+            j.keptAs.clear();
+            note.judged.pop_back();
+            if (note.judged.empty())
+                dbClearUntold();
+            else
+                dbNoteUntold(note);
+        } else {
+            dbFileStepReached("judge kept");
+        }
+        out.kept.push_back(j);
+        return kept ? Judged::Kept : Judged::NotKept;
+    };
+    if (QFileInfo::exists(copy) && dbCheckFile(copy) == DbFileState::Complete)
+        out.copyAtRisk = judge(copy, true) == Judged::NotKept;
+    // A backup judged now to hold nothing more is recorded, so that the exit replaces it,
+    // and a start after a kill leaves it be. One kept aside never is: it stays outside the
+    // history, and whatever is later put under its name is judged again.
+    if (backupToJudge && dbCheckFile(bak) == DbFileState::Complete && judge(bak, false) == Judged::NothingMore)
+        if (const auto judged = dbFileStamp(bak))
+            RecordJudgedBackup(mdb, *judged);
+    return out;
+}
+
+}  // namespace ruzi
