@@ -235,6 +235,35 @@ TEST_F(StartNotices, ARestoreNamesEachFileItCouldNotUseAndWhyEachPathOnItsOwnLin
     EXPECT_EQ(shown[0].style, 64);
 }
 
+// A journal that belonged to a file under the database's name before the one there now
+// is told with the name it is kept under, as a note told again after a kill is too.
+TEST_F(StartNotices, AForeignJournalIsToldWithTheNameItIsKeptUnder)
+{
+    const QString journal = DB_Path() + QStringLiteral("-journal");
+    const QString kept = journal + QStringLiteral(".unused-20261215-093012");
+    DbRecoveryReport r;
+    r.foreignJournal = {journal, kept, DbFileState::NotDatabase};
+    std::vector<StartNotice> shown = recoveryNotices(r, false);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("データベースの横に、前に同じ名前だった別のファイルの書きかけの記録（"
+                                            "Ruzi_Tessen.mdb-journal）がありました。今のデータベースには当てずに、"
+                                            "別名で残しました：\n") +
+                                 kept);
+    EXPECT_EQ(shown[0].title, QStringLiteral("データベース復元"));
+    EXPECT_EQ(shown[0].style, 64);
+    DbUntold untold;
+    untold.restore = r;
+    ASSERT_TRUE(dbNoteUntold(untold));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(DB_Path()).absolutePath()));
+    writeFile(DB_Path(), "a database");
+    writeFile(kept, "a journal");
+    const auto again = dbUntold();
+    ASSERT_TRUE(again);
+    shown = untoldNotices(*again);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(kept)) << shown[0].text.toStdString();
+}
+
 TEST_F(StartNotices, AnEmptyStartNamesACompleteFileKeptAsideEarlierWithTheStepsToPutItInPlace)
 {
     const QString stamp = QStringLiteral(".unused-20261215-093012");
@@ -533,7 +562,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 82u);
+    ASSERT_EQ(all.size(), 84u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

@@ -58,11 +58,18 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     emptyAtRisk.databaseMissing = true;
     emptyAtRisk.unused = {{dbNewPath(), QString(), S::CutOff}, {dbBakPath(), QString(), S::NotDatabase}};
     emptyAtRisk.notSeparated = dbBakPath();
+    // A journal of a file that was under the database's name before, kept aside; and one
+    // that could not be.
+    DbRecoveryReport foreignJournal;
+    foreignJournal.foreignJournal = {DB_Path() + QStringLiteral("-journal"),
+                                     DB_Path() + QStringLiteral("-journal") + stamp, S::NotDatabase};
+    DbRecoveryReport foreignJournalLeft;
+    foreignJournalLeft.foreignJournal = {DB_Path() + QStringLiteral("-journal"), QString(), S::NotDatabase};
 
     std::vector<std::pair<QString, StartNotice>> boxes;
     int i = 0;
     for (const auto* r : {&fromCopy, &fromBackup, &empty, &emptyWithAside, &emptyAtRisk, &fromBackupBesideKept,
-                          &fromBackupBesideLess, &emptyWithTwoAside})
+                          &fromBackupBesideLess, &emptyWithTwoAside, &foreignJournal, &foreignJournalLeft})
         for (const StartNotice& n : recoveryNotices(*r, true))
             boxes.push_back({QStringLiteral("start_notice_%1").arg(++i), n});
 
