@@ -94,10 +94,11 @@ DbStepResult dbCompactMarked(const QString& source, const QString& target, const
     sqlite3* db = h ? h->db() : nullptr;
     if (!db)
         return {false, QStringLiteral("-- cannot open ") + source};
-    // sqlcipher_export writes every table, index, view and row into the attached file,
-    // which is keyed with the same key (an empty key gives a plain file).
-    bool ok = DbExecBound(db, "ATTACH DATABASE ? AS ruzi_compact KEY ?",
-                          {target, QString::fromUtf8(h->key())});
+    // sqlcipher_export writes every table, index, view and row into the attached file.
+    // Attached without a key of its own, the file takes the database's key as the engine
+    // derived it, with the database's salt, so that the copy costs no new derivation (a
+    // plain database gives a plain file); the key opens the copy as it opens the database.
+    bool ok = DbExecBound(db, "ATTACH DATABASE ? AS ruzi_compact", {target});
     if (!ok) {
         // The statement names the key's place, never the key.
         return {false, QStringLiteral("ATTACH DATABASE '%1' AS ruzi_compact -- ").arg(target) + DbLastError(db).message};

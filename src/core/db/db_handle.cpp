@@ -77,6 +77,12 @@ std::function<void(sqlite3*)> gSharedOpenHook;
 void SetDbBusyTimeoutForTest(int ms) { gBusyTimeoutMs = ms; }
 void SetDbSharedOpenHookForTest(std::function<void(sqlite3*)> hook) { gSharedOpenHook = std::move(hook); }
 
+namespace {
+qint64 gFileOpens = 0;
+}  // namespace
+
+qint64 DbFileOpensForTest() { return gFileOpens; }
+
 bool DbStatementCarriesKey(const QString& sql)
 {
     static const QRegularExpression pragmaKey(
@@ -93,6 +99,7 @@ bool DbStatementCarriesKey(const QString& sql)
 
 sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QString* err, int* code)
 {
+    ++gFileOpens;
     sqlite3* db = nullptr;
     // The flags of the main database are also those of the files it attaches: CREATE
     // lets the compaction write its new file. A missing database is refused before.
@@ -302,6 +309,8 @@ bool DbExecAll(sqlite3* db, const QByteArray& sql)
 
 bool DbExecBound(sqlite3* db, const QByteArray& sql, const QVariantList& params)
 {
+    if (sql.startsWith("ATTACH"))
+        ++gFileOpens;
     DbStmt st;
     QByteArray tail;
     if (!st.prepare(db, sql, &tail) || !st.get())

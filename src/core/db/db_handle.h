@@ -51,6 +51,9 @@ void SetDbBusyTimeoutForTest(int ms);
 // Tests: called with every shared connection as it is opened (for example to make it
 // read-only with PRAGMA query_only); an empty function: nothing.
 void SetDbSharedOpenHookForTest(std::function<void(sqlite3*)> hook);
+// Tests: how many times the layer has opened a database file so far (DbOpenKeyed, and an
+// ATTACH through DbExecBound): each open of an encrypted file derives its key anew.
+qint64 DbFileOpensForTest();
 
 // Whether a statement text carries a database key (a PRAGMA key or rekey, an ATTACH with
 // KEY, or the current key itself): such a text is never written to a file or the log.

@@ -28,8 +28,8 @@ std::optional<QByteArray> dbRowsDigest(sqlite3* db);
 // A file kept aside in the folder of `path` (by a start or an exit before, and told then)
 // holds the bytes of `path`: `path` is kept already.
 bool dbKeptAlready(const QString& path);
-// The backup that a start judged to hold nothing more, as the open database `db`
-// recorded it.
+// The backup that a start found an earlier state or judged to hold nothing more, as the
+// open database `db` recorded it.
 std::optional<DbFileStamp> dbJudgedBackupIn(sqlite3* db);
 // The compaction copy an exit writes for the database file `mdb`: beside the file a link
 // leads to, else in the program folder.

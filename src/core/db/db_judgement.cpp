@@ -4,10 +4,11 @@
 // any other is judged by content before the user changes anything: one that holds a row
 // the database lacks or holds otherwise is kept aside, as a synced copy of its own that
 // nothing written under another name changes, and the user told at once; one that holds
-// nothing more gives the database its history. Only a backup judged to hold nothing more
-// is recorded in the database by its stamp (judged_backup: its place on disk, size and
-// times, the inode's change among them), so that the exit replaces it and a start after a
-// kill leaves it be while it is the same, unchanged file; the compacted copy that becomes
+// nothing more gives the database its history. Only a backup found an earlier state or
+// judged to hold nothing more is recorded in the database by its stamp (judged_backup: its
+// place on disk, size and times, the inode's change among them), so that the exit replaces
+// it without opening it and a start after a kill leaves it be while it is the same,
+// unchanged file; the compacted copy that becomes
 // the database carries no record. A backup whose bytes a kept file holds was kept and
 // told already. Any other backup (one put in place while the program ran, a kept file
 // renamed back) is compared again.
@@ -60,20 +61,18 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcJudgement, "ruzi.db.judgement")
 
-// Records in the database at `mdb` the backup a start has judged, by its stamp.
-void RecordJudgedBackup(const QString& mdb, const DbFileStamp& stamp)
+// Records in the open database `db` at `mdb` the backup a start has judged, by its stamp.
+void RecordJudgedBackup(sqlite3* db, const QString& mdb, const DbFileStamp& stamp)
 {
-    sqlite3* db = dbOpenWithKey(mdb);
-    const bool ok = db && DbExecAll(db, "BEGIN IMMEDIATE; DELETE FROM judged_backup; "
-                                        "INSERT INTO judged_backup (Device, Inode, Size, Modified, Changed) VALUES (" +
-                                            QByteArray::number(stamp.device) + ", " + QByteArray::number(stamp.inode) +
-                                            ", " + QByteArray::number(stamp.size) + ", " +
-                                            QByteArray::number(stamp.modifiedNs) + ", " +
-                                            QByteArray::number(stamp.changedNs) + "); COMMIT");
-    if (!ok)
+    const bool ok = DbExecAll(db, "BEGIN IMMEDIATE; DELETE FROM judged_backup; "
+                                  "INSERT INTO judged_backup (Device, Inode, Size, Modified, Changed) VALUES (" +
+                                      QByteArray::number(stamp.device) + ", " + QByteArray::number(stamp.inode) + ", " +
+                                      QByteArray::number(stamp.size) + ", " + QByteArray::number(stamp.modifiedNs) +
+                                      ", " + QByteArray::number(stamp.changedNs) + "); COMMIT");
+    if (!ok) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         qCWarning(lcJudgement) << "cannot record the judged backup in" << mdb << "(the exit compares it again)";
-    if (db)
-        sqlite3_close(db);
+    }
 }
 
 // The history of `file` taken into the database at `mdb`: the database descends from
@@ -116,12 +115,18 @@ DbStartJudgement dbJudgeAtStart()
     const QString copy = dbCopyPathFor(mdb);
     // Every start but a rare one finds the backup an earlier state of the database, or the
     // one an earlier start judged: read through the start's own connection, it costs one
-    // open of the backup.
+    // open of the backup. An earlier state is recorded by its stamp as judged, so that
+    // the exit replaces it without opening it again (each open of an encrypted file
+    // derives its key anew).
     const std::optional<DbFileStamp> backup = dbFileStamp(bak);
     bool backupToJudge = backup && !dbSameFile(mdb, bak);
     if (backupToJudge) {
         const std::shared_ptr<DbHandle> h = DbAcquire(DB_Path());
-        backupToJudge = !h || (backup != dbJudgedBackupIn(h->db()) && !dbHistoryHolds(h->db(), dbLastExitThrough(h->db(), bak)));
+        backupToJudge = !h || backup != dbJudgedBackupIn(h->db());
+        if (backupToJudge && dbHistoryHolds(h->db(), dbLastExitThrough(h->db(), bak))) {
+            RecordJudgedBackup(h->db(), mdb, *backup);
+            backupToJudge = false;
+        }
     }
     if (!backupToJudge && !QFileInfo::exists(copy))
         return out;
@@ -174,9 +179,13 @@ DbStartJudgement dbJudgeAtStart()
     // A backup judged now to hold nothing more is recorded, so that the exit replaces it,
     // and a start after a kill leaves it be. One kept aside never is: it stays outside the
     // history, and whatever is later put under its name is judged again.
-    if (backupToJudge && dbCheckFile(bak) == DbFileState::Complete && judge(bak, false) == Judged::NothingMore)
-        if (const auto judged = dbFileStamp(bak))
-            RecordJudgedBackup(mdb, *judged);
+    if (backupToJudge && dbCheckFile(bak) == DbFileState::Complete && judge(bak, false) == Judged::NothingMore) {
+        const auto judged = dbFileStamp(bak);
+        sqlite3* db = dbOpenWithKey(mdb);
+        if (judged && db)
+            RecordJudgedBackup(db, mdb, *judged);
+        sqlite3_close(db);
+    }
     return out;
 }
 

@@ -157,19 +157,20 @@ struct DbFileStamp {
 std::optional<DbFileStamp> dbFileStamp(const QString& path);
 
 // 0. a Ruzi_Tessen.bak that is no usable database (and not the database under a second
-// name), or a complete one that is neither in the database's history nor the file a
-// start judged to hold nothing more (see dbJudgeAtStart), holds something the database
-// lacks or holds otherwise, and whose bytes no kept file holds yet, is kept aside as a
-// synced copy (dbKeepCopyAside), noted first (dbNoteUntold), and keeps its own name
-// until the new backup replaces it; when it cannot be (the note included), nothing else
-// is done; a failure of a later step before the new backup is in place removes that copy
-// again; 1. a leftover Ruzi_Tessen_New.mdb is deleted (the start has judged it); 2. the
-// database is compacted into it (synced to disk), with this exit's new identity added to
-// its history when the exit changed something, and given the database's mode; 3. the
-// same identity is added to the database's history, so that the backup made of it
-// carries this exit as its last; 4. Ruzi_Tessen.bak is
-// replaced by the database as it is now (a hard link, or a synced copy where the file
-// system has none); 5. the compacted file replaces Ruzi_Tessen.mdb in one rename. A Ruzi_Tessen.mdb that is a symbolic link stays one: the compacted file is
+// name), or a complete one that is neither in the database's history nor the file a start
+// found an earlier state or judged to hold nothing more (see dbJudgeAtStart), holds
+// something the database lacks or holds otherwise, and whose bytes no kept file holds
+// yet, is kept aside as a synced copy (dbKeepCopyAside), noted first (dbNoteUntold), and
+// keeps its own name until the new backup replaces it; when it cannot be (the note
+// included), nothing else is done; a failure of a later step before the new backup is in
+// place removes that copy again; 1. a leftover Ruzi_Tessen_New.mdb is deleted (the start
+// has judged it); 2. the database is compacted into it (synced to disk), with this exit's
+// new identity added to its history when the exit changed something, and given the
+// database's mode; 3. the same identity is added to the database's history, so that the
+// backup made of it carries this exit as its last; 4. Ruzi_Tessen.bak is replaced by the
+// database as it is now (a hard link, or a synced copy where the file system has none);
+// 5. the compacted file replaces Ruzi_Tessen.mdb in one rename. A Ruzi_Tessen.mdb that
+// is a symbolic link stays one: the compacted file is
 // written beside the file it points to (as Ruzi_Tessen_New.mdb there) and replaces that
 // file; the backup stays in the program folder (a hard link to that file, or a copy of
 // it on another drive). Closes the shared connections first. Not ok when a step failed;
@@ -208,10 +209,10 @@ struct DbStartJudgement {
 // copy of its own, so that it keeps its name until the exit replaces it; the copy
 // renamed), unless a kept file holds its bytes already; one that holds nothing more gives
 // the database its history (the kept file put in place as advised, a copy that lacks
-// nothing, a file of an earlier version: one rule for all three). Only a backup judged to
-// hold nothing more is recorded in the database by its stamp (dbFileStamp): while it is
-// that same, unchanged file, later starts leave it be and the exit replaces it without
-// comparing again. Shows nothing.
+// nothing, a file of an earlier version: one rule for all three). Only a backup found an
+// earlier state or judged to hold nothing more is recorded in the database by its stamp
+// (dbFileStamp): while it is that same, unchanged file, later starts leave it be and the
+// exit replaces it without opening or comparing it again. Shows nothing.
 DbStartJudgement dbJudgeAtStart();
 
 // The file a database path leads to: the path itself, or, for a symbolic link, the file

@@ -9,6 +9,7 @@
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
 #include "platform/atomic_file.h"
+#include "platform/ini_file.h"
 #include "results/result_store.h"
 #include "shell/draw_entry.h"
 #include "shell/draw_store.h"
@@ -501,6 +502,33 @@ TEST_F(ExitHistory, ABoxToldAgainAfterItsAdviceWasFollowedGivesNoSteps)
     EXPECT_TRUE(startFiles().kept.empty());
     EXPECT_TRUE(compactAndRotate());
     EXPECT_FALSE(dbLacks(kept, DB_Path()).any());
+}
+
+// The exit reads and writes the database through the connection the program has open,
+// and opens no other file but the compaction copy it writes (each open of an encrypted
+// file derives its key anew): after a look and after a change, plain and encrypted.
+TEST_F(ExitHistory, TheExitOpensOnlyTheCopyItWrites)
+{
+    for (const char* key : {"", "a key"}) {
+        SCOPED_TRACE(key);
+        putBack({});
+        INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QString::fromUtf8(key));
+        threeDrawsAfterAnExit();
+        for (const char* change : {"", "INSERT INTO past_data (Time_No) VALUES (4)"}) {
+            SCOPED_TRACE(change);
+            startFiles();
+            DbConnection cn;  // the program's own connection, open as the exit begins
+            ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+            if (*change) {
+                ASSERT_TRUE(DB_SQL_Exec(cn, QString::fromUtf8(change), "x"));
+            }
+            const qint64 before = DbFileOpensForTest();
+            const RotationResult exit = compactAndRotate();
+            EXPECT_TRUE(exit) << exit.reason.toStdString();
+            EXPECT_EQ(DbFileOpensForTest() - before, 1);
+        }
+        EXPECT_EQ(dbHoldings(DB_Path()).draws, 4);
+    }
 }
 
 // A file kept aside is a file of its own: whatever is written into the backup's name in
