@@ -352,40 +352,33 @@ TEST_F(ExitHistory, EachMomentIsJudgedAtTheStartAndTheExitAfterADeletionIsQuiet)
 // even though the start judged the backup that was there before it.
 TEST_F(ExitHistory, ABackupPutInPlaceWhileTheProgramRanIsComparedByTheExit)
 {
-    // Over a backup that the start judged by content and recorded (files of an earlier
-    // version), a file written in place is no longer that backup: the exit compares it.
-    {
+    // The backup the start recorded, as an earlier state of the database or, for files of
+    // an earlier version, judged by content; then another database with a draw more
+    // copied over it in place while the program runs: the exit compares it.
+    QByteArray database;
+    QByteArray other;
+    for (const bool earlierVersion : {true, false}) {
+        SCOPED_TRACE(earlierVersion ? "files of an earlier version" : "the backup an earlier state");
+        putBack({});
         threeDrawsAfterAnExit();
-        exec(DB_Path(), "DELETE FROM exit_history");
-        exec(dbBakPath(), "DELETE FROM exit_history");
+        exitOk();
+        if (earlierVersion) {
+            exec(DB_Path(), "DELETE FROM exit_history");
+            exec(dbBakPath(), "DELETE FROM exit_history");
+        }
         EXPECT_TRUE(startFiles().kept.empty());
-        const QByteArray database = readFile(DB_Path());
+        database = readFile(DB_Path());
         exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
-        const QByteArray other = readFile(DB_Path());
+        exec(DB_Path(), otherMachinesHistory(2));
+        other = readFile(DB_Path());
         writeFile(DB_Path(), database);
         writeFile(dbBakPath(), other);
         const RotationResult exit = compactAndRotate();
         ASSERT_TRUE(exit) << exit.reason.toStdString();
         EXPECT_TRUE(exit.backupHoldsMore);
         EXPECT_EQ(readFile(exit.backupKeptAside), other);
-        putBack({});
+        EXPECT_EQ(exit.databaseLacks.draws, std::vector<qint64>{4});
     }
-    threeDrawsAfterAnExit();
-    exitOk();
-    const DbStartJudgement judged = startFiles();
-    EXPECT_TRUE(judged.kept.empty());
-    // Another database with a draw more, copied over the backup while the program runs.
-    const QByteArray database = readFile(DB_Path());
-    exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
-    exec(DB_Path(), otherMachinesHistory(2));
-    const QByteArray other = readFile(DB_Path());
-    writeFile(DB_Path(), database);
-    writeFile(dbBakPath(), other);
-    const RotationResult exit = compactAndRotate();
-    ASSERT_TRUE(exit) << exit.reason.toStdString();
-    EXPECT_TRUE(exit.backupHoldsMore);
-    EXPECT_EQ(readFile(exit.backupKeptAside), other);
-    EXPECT_EQ(exit.databaseLacks.draws, std::vector<qint64>{4});
     // The same on a full disk: the backup keeps its name, and the next start keeps it
     // aside, as the box says.
     for (const QString& name : keptFiles())
