@@ -3,9 +3,15 @@
 // a file outside the database's history that holds more (an older copy of the database
 // put in place, another machine's copy, the backup copied over the database after a
 // cut-off exit) is kept aside and told at the start, with what the kept file and the
-// database each hold, and the lives after the user's choice are quiet. Each run ends
-// with the history the user meant to keep, and with the database then lost, the start
-// puts that history back.
+// database each hold, and the lives after the user's choice are quiet. A kept file is a
+// file of its own: a copy written into the backup in place (while the program runs, or
+// after a start killed while its box waited) leaves it as the box named it, and renamed
+// back to the backup it is told again. A look on one machine takes no identity, so that
+// a deletion made on another machine's copy of its database and copied back is quiet.
+// A journal left by a kill beside a database the user then put aside as a box's steps
+// say is kept aside from the file copied in its place. Each run ends with the history
+// the user meant to keep, and with the database then lost, the start puts that history
+// back.
 #include "app/start_outcomes.h"
 
 #include "platform/date_picker.h"
@@ -379,7 +385,7 @@ protected:
         writeFile(to, readFile(from));
         ASSERT_EQ(::stat(QFile::encodeName(to).constData(), &after), 0);
         EXPECT_EQ(before.st_ino, after.st_ino);
-        EXPECT_EQ(readFile(to), readFile(from));
+        EXPECT_TRUE(readFile(to) == readFile(from));
     }
     // A machine's folder: its files by name (all but the lock).
     using Folder = std::map<QString, QByteArray>;
@@ -828,11 +834,11 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
                      enterDraw(106);
                  },
                  [&](const QString& k) { return anotherMachinesDraw106Box(k); });
-             EXPECT_EQ(readFile(kept), keptAtTheBox);
+             EXPECT_TRUE(readFile(kept) == keptAtTheBox) << "the kept file changed";
              EXPECT_EQ(numbersOf106(kept), QStringLiteral("3-38"));
              quietLife();
              quietLife();
-             EXPECT_EQ(readFile(kept), keptAtTheBox);
+             EXPECT_TRUE(readFile(kept) == keptAtTheBox) << "the kept file changed";
              EXPECT_EQ(numbersOf106(), QStringLiteral("3-38"));
              return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
                                    "kept 106:2:10-15");
@@ -848,7 +854,7 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              const QByteArray keptAtTheBox = readFile(kept);
              EXPECT_EQ(numbersOf106(kept), QStringLiteral("3-38"));
              copyInPlace(db, bak);
-             EXPECT_EQ(readFile(kept), keptAtTheBox);
+             EXPECT_TRUE(readFile(kept) == keptAtTheBox) << "the kept file changed";
              // The box told again, whole, as the files are now; its advice followed.
              ui().messages.clear();
              EXPECT_TRUE(start());
@@ -866,7 +872,7 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              quietLife();
              quietLife();
              EXPECT_EQ(keptFiles(), QStringList({QFileInfo(kept).fileName()}));
-             EXPECT_EQ(readFile(kept), keptAtTheBox);
+             EXPECT_TRUE(readFile(kept) == keptAtTheBox) << "the kept file changed";
              EXPECT_EQ(numbersOf106(), QStringLiteral("3-38"));
              return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
                                    "kept 106:2:10-15");
@@ -883,7 +889,7 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              DB_Close_All();
              EXPECT_EQ(std::rename(QFile::encodeName(first).constData(), QFile::encodeName(bak).constData()), 0);
              const QString again = lifeWithABox({}, box);
-             EXPECT_EQ(readFile(again), keptBytes);
+             EXPECT_TRUE(readFile(again) == keptBytes) << "kept again with other bytes";
              putBack(again);
              quietLife();
              quietLife();
@@ -973,7 +979,7 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
                                            "別名で残しました：\n") +
                             App_Path + aside[0])
                                .toStdString());
-                 EXPECT_EQ(readFile(App_Path + aside[0]), journal);
+                 EXPECT_TRUE(readFile(App_Path + aside[0]) == journal) << "the journal kept with other bytes";
              }
              EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
              ui().messages.clear();
