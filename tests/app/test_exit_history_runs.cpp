@@ -3,14 +3,23 @@
 // a file outside the database's history that holds more (an older copy of the database
 // put in place, another machine's copy, the backup copied over the database after a
 // cut-off exit) is kept aside and told at the start, with what the kept file and the
-// database each hold, and the lives after the user's choice are quiet. Each run ends
-// with the history the user meant to keep, and with the database then lost, the start
-// puts that history back.
+// database each hold, and the lives after the user's choice are quiet. A kept file is a
+// file of its own: a copy written into the backup in place (while the program runs, or
+// after a start killed while its box waited) leaves it as the box named it, and renamed
+// back to the backup it is told again. A look on one machine takes no identity, so that
+// a deletion made on another machine's copy of its database and copied back is quiet.
+// A journal left by a kill beside a database the user then put aside as a box's steps
+// say is kept aside from the file copied in its place. Each run ends with the history
+// the user meant to keep, and with the database then lost, the start puts that history
+// back.
 #include "app/start_outcomes.h"
 
 #include "platform/date_picker.h"
 #include "results/frm_time_no_sel.h"
 #include "results/result_panel.h"
+#include "shell/data_csv_lines.h"
+#include "shell/data_server.h"
+#include "shell/frm_connect.h"
 #include "shell/frm_in.h"
 
 #include <QDate>
@@ -20,8 +29,13 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <csignal>
+#include <cstdio>
 #include <map>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace ruzi::test {
 namespace {
@@ -247,11 +261,11 @@ protected:
         for (const auto& [path, bytes] : atKill)
             writeFile(path, bytes);
     }
-    // Draw 106's numbers as the database holds them.
-    static QString numbersOf106()
+    // Draw 106's numbers as the database (or the file at `path`) holds them.
+    static QString numbersOf106(const QString& path = DB_Path())
     {
         DB_Close_All();
-        sqlite3* h = DbOpenKeyed(DB_Path(), QByteArray(), false);
+        sqlite3* h = DbOpenKeyed(path, QByteArray(), false);
         QString out;
         sqlite3_stmt* st = nullptr;
         if (h && sqlite3_prepare_v2(h, "SELECT TNo1 || '-' || TNo6 FROM past_data WHERE Time_No = 106", -1, &st,
@@ -294,7 +308,139 @@ protected:
         ASSERT_TRUE(QFile::copy(kept, DB_Path()));
     }
 
+    // 最新データ取込, the data server handing out `csv` as data.csv; 接続 answered with OK.
+    void importDraws(const QByteArray& csv)
+    {
+        Set_Data_Server_For_Test([csv](const FtpRequest& r) {
+            FtpResult out;
+            if (r.fileName == QLatin1String("data.csv"))
+                out.data = csv;
+            return out;
+        });
+        bool reached = false;
+        QTimer::singleShot(0, [&] {
+            auto* connect = qobject_cast<frmConnect*>(QApplication::activeModalWidget());
+            ASSERT_NE(connect, nullptr);
+            reached = true;
+            connect->cmdOK->click();
+        });
+        window().cmdInport->click();
+        EXPECT_TRUE(reached);
+        Set_Data_Server_For_Test([](const FtpRequest&) { return FtpResult{}; });
+    }
+    // The program killed while it runs: its window gone, no exit.
+    static void killedWhileRunning()
+    {
+        SingleForm<frmMain>::unload();
+        SingleForm<frmAbout>::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DB_Close_All();
+    }
+    // A write into the database that a kill ends part-way, once some of its pages are in
+    // the file: its journal stays beside it, hot.
+    static void writeKilledPartWay()
+    {
+        DB_Close_All();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            sqlite3* h = DbOpenKeyed(DB_Path(), QByteArray(), false);
+            if (h)
+                sqlite3_exec(h,
+                             "PRAGMA cache_size = 1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                             "FROM n WHERE i < 3000) INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, "
+                             "TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, 6 FROM n; UPDATE past_data SET TNoB = 43;",
+                             nullptr, nullptr, nullptr);
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
+        ASSERT_GT(QFileInfo(DB_Path() + QStringLiteral("-journal")).size(), 0);
+    }
+    // The program's start in a child process killed while its box of `title` waits;
+    // true when the child died by the kill.
+    bool startKilledWhileTheBoxWaits(const QString& title)
+    {
+        DB_Close_All();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ui().onMessage = [title](const ShownMessage& m) {
+                if (m.title == title)
+                    ::raise(SIGKILL);
+            };
+            start();
+            ::_exit(0);
+        }
+        int status = 0;
+        return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+    // `from` copied onto `to` as cp copies onto an existing file: `to` opened for
+    // writing, truncated and written, the same file as before.
+    static void copyInPlace(const QString& from, const QString& to)
+    {
+        DB_Close_All();
+        struct stat before {};
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(to).constData(), &before), 0);
+        writeFile(to, readFile(from));
+        ASSERT_EQ(::stat(QFile::encodeName(to).constData(), &after), 0);
+        EXPECT_EQ(before.st_ino, after.st_ino);
+        EXPECT_TRUE(readFile(to) == readFile(from));
+    }
+    // A machine's folder: its files by name (all but the lock).
+    using Folder = std::map<QString, QByteArray>;
+    static Folder folderNow()
+    {
+        DB_Close_All();
+        Folder out;
+        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
+            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock"))
+                out[name] = readFile(App_Path + name);
+        return out;
+    }
+    static void putFolder(const Folder& folder)
+    {
+        DB_Close_All();
+        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
+            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock"))
+                QFile::remove(App_Path + name);
+        for (const auto& [name, bytes] : folder)
+            writeFile(App_Path + name, bytes);
+    }
+    // `lives` on another machine whose folder is `other`; gives that folder after them,
+    // this machine's folder as it was.
+    Folder onAnotherMachine(const Folder& other, const std::function<void()>& lives)
+    {
+        const Folder here = folderNow();
+        putFolder(other);
+        lives();
+        const Folder after = folderNow();
+        putFolder(here);
+        return after;
+    }
+    // Another machine's database over this one's draw 106: a copy of this folder before
+    // the draw, and that machine's own draw 106 entered there.
+    QByteArray anotherMachinesDraw106()
+    {
+        const Folder before = folderNow();
+        quietLife([&] { enterDraw(106); });
+        return onAnotherMachine(before, [&] {
+                   quietLife([&] { enterDraw(106, {"5", "12", "20", "28", "36", "43"}); });
+               }).at(QStringLiteral("Ruzi_Tessen.mdb"));
+    }
+    // The box over another machine's draw 106 (see anotherMachinesDraw106).
+    QString anotherMachinesDraw106Box(const QString& kept)
+    {
+        return olderCopyBox(
+            kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+            QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"), QString(), false,
+            QStringLiteral("\n第106回：2024/01/04　03 10 17 24 31 38　ボーナス09　セット球A（別名で残したファイル）"
+                           "\n第106回：2024/01/04　05 12 20 28 36 43　ボーナス09　セット球A（今のデータベース）"));
+    }
+
     QString lastBox_;  // the text of the box of the last lifeWithABox
+    const QString kToldAgain =
+        QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度表示します。\n");
     const QString kWith106 = QStringLiteral(
         "draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, kept 106:2:10-15, "
         "kept 107:1:5-10");
@@ -671,6 +817,215 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              // With room again, the next exit renews the backup, quietly.
              quietLife();
              return QStringLiteral("draw 101, draw 102, draw 103, draw 104, kept 106:1:1-6, kept 106:2:10-15");
+         }},
+        {"another machine's copy over this machine's draw, then the database copied into the backup in place "
+         "while the program runs",
+         [&] {
+             DB_Close_All();
+             writeFile(db, anotherMachinesDraw106());
+             // While the program runs after the box: the database copied into the backup
+             // as cp copies; then the box's advice, this machine's draw 106.
+             QByteArray keptAtTheBox;
+             const QString kept = lifeWithABox(
+                 [&] {
+                     keptAtTheBox = readFile(App_Path + keptFiles().value(0));
+                     copyInPlace(db, bak);
+                     deleteDraw(106);
+                     enterDraw(106);
+                 },
+                 [&](const QString& k) { return anotherMachinesDraw106Box(k); });
+             EXPECT_TRUE(readFile(kept) == keptAtTheBox) << "the kept file changed";
+             EXPECT_EQ(numbersOf106(kept), QStringLiteral("3-38"));
+             quietLife();
+             quietLife();
+             EXPECT_TRUE(readFile(kept) == keptAtTheBox) << "the kept file changed";
+             EXPECT_EQ(numbersOf106(), QStringLiteral("3-38"));
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
+                                   "kept 106:2:10-15");
+         }},
+        {"another machine's copy over this machine's draw, the start killed while its box waits, then the "
+         "database copied into the backup in place",
+         [&] {
+             DB_Close_All();
+             writeFile(db, anotherMachinesDraw106());
+             EXPECT_TRUE(startKilledWhileTheBoxWaits(QStringLiteral("バックアップ保護")));
+             EXPECT_EQ(keptFiles().size(), 1) << keptFiles().join('|').toStdString();
+             const QString kept = App_Path + keptFiles().value(0);
+             const QByteArray keptAtTheBox = readFile(kept);
+             EXPECT_EQ(numbersOf106(kept), QStringLiteral("3-38"));
+             copyInPlace(db, bak);
+             EXPECT_TRUE(readFile(kept) == keptAtTheBox) << "the kept file changed";
+             // The box told again, whole, as the files are now; its advice followed.
+             ui().messages.clear();
+             EXPECT_TRUE(start());
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             if (!ui().messages.empty()) {
+                 EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
+                 EXPECT_EQ(ui().messages[0].text.toStdString(),
+                           (kToldAgain + anotherMachinesDraw106Box(kept)).toStdString());
+             }
+             deleteDraw(106);
+             enterDraw(106);
+             ui().messages.clear();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+             quietLife();
+             quietLife();
+             EXPECT_EQ(keptFiles(), QStringList({QFileInfo(kept).fileName()}));
+             EXPECT_TRUE(readFile(kept) == keptAtTheBox) << "the kept file changed";
+             EXPECT_EQ(numbersOf106(), QStringLiteral("3-38"));
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
+                                   "kept 106:2:10-15");
+         }},
+        {"an older copy put in place, its kept file renamed back to the backup after the box",
+         [&] {
+             const auto box = [&](const QString& kept) {
+                 return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
+                                     QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"));
+             };
+             const QString first = lifeOverAnOlderCopy({}, box);
+             const QByteArray keptBytes = readFile(first);
+             // "The backup put back", as mv does: renamed over the backup.
+             DB_Close_All();
+             EXPECT_EQ(std::rename(QFile::encodeName(first).constData(), QFile::encodeName(bak).constData()), 0);
+             const QString again = lifeWithABox({}, box);
+             EXPECT_TRUE(readFile(again) == keptBytes) << "kept again with other bytes";
+             putBack(again);
+             quietLife();
+             quietLife();
+             return kWith106;
+         }},
+        {"a look here, 削除 on another machine with a copy of this database, that copy put back here",
+         [&] {
+             const Folder there = {{QStringLiteral("Ruzi_Tessen.mdb"), readFile(db)}};
+             quietLife();
+             const Folder after = onAnotherMachine(there, [&] { quietLife([&] { deleteDraw(105); }); });
+             DB_Close_All();
+             writeFile(db, after.at(QStringLiteral("Ruzi_Tessen.mdb")));
+             quietLife();
+             quietLife();
+             EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, kept 106:1:1-6, kept 106:2:10-15");
+         }},
+        {"a look here, 過去記録削除 on another machine with a copy of this database, that copy put back here",
+         [&] {
+             exec(db, "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES "
+                      "(104, 1, 1, 2, 3, 4, 5, 6), (105, 1, 1, 2, 3, 4, 5, 7)");
+             quietLife();
+             const Folder there = {{QStringLiteral("Ruzi_Tessen.mdb"), readFile(db)}};
+             quietLife();
+             const Folder after = onAnotherMachine(there, [&] { quietLife([&] { deleteRecordsUpTo(105); }); });
+             DB_Close_All();
+             writeFile(db, after.at(QStringLiteral("Ruzi_Tessen.mdb")));
+             quietLife();
+             quietLife();
+             EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
+             return kHistory;
+         }},
+        {"a draw entered here, 削除 on another machine with an earlier copy of this database, that copy put back "
+         "here",
+         [&] {
+             const Folder there = {{QStringLiteral("Ruzi_Tessen.mdb"), readFile(db)}};
+             quietLife([&] { enterDraw(106); });
+             const Folder after = onAnotherMachine(there, [&] { quietLife([&] { deleteDraw(105); }); });
+             DB_Close_All();
+             writeFile(db, after.at(QStringLiteral("Ruzi_Tessen.mdb")));
+             // Told: the backup holds draw 106, which the copy lacks, and everything the copy
+             // holds; the box's two steps followed.
+             const QString kept = lifeWithABox({}, [&](const QString& k) {
+                 return olderCopyBox(k, QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
+                                     QStringLiteral("当選数字4回分（第104回まで）、予想数字2件"));
+             });
+             EXPECT_EQ(numbersOf106(kept), QStringLiteral("3-38"));
+             putBack(kept);
+             quietLife();
+             quietLife();
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
+                                   "kept 106:2:10-15");
+         }},
+        {"an older copy's box followed after a kill in a later write left the database's journal",
+         [&] {
+             const QByteArray older = livedOnAfterAnOlderCopy();
+             DB_Close_All();
+             writeFile(db, older);
+             ui().messages.clear();
+             EXPECT_TRUE(start());
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             EXPECT_EQ(keptFiles().size(), 1) << keptFiles().join('|').toStdString();
+             const QString kept = App_Path + keptFiles().value(0);
+             if (!ui().messages.empty()) {
+                 EXPECT_EQ(ui().messages[0].text.toStdString(),
+                           olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
+                                        QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"))
+                               .toStdString());
+             }
+             // The box answered, the program killed in a later write.
+             killedWhileRunning();
+             writeKilledPartWay();
+             const QByteArray journal = readFile(db + QStringLiteral("-journal"));
+             // The box's two steps, the journal left where it is.
+             putBack(kept);
+             ui().messages.clear();
+             EXPECT_TRUE(start()) << shownTexts().join('|').toStdString();
+             const QStringList aside =
+                 QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.mdb-journal.unused-*")}, QDir::Files);
+             EXPECT_EQ(aside.size(), 1) << keptFiles().join('|').toStdString();
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             if (!ui().messages.empty() && !aside.isEmpty()) {
+                 EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+                 EXPECT_EQ(ui().messages[0].text.toStdString(),
+                           (QStringLiteral("データベースの横に、前に同じ名前だった別のファイルの書きかけの記録"
+                                           "（Ruzi_Tessen.mdb-journal）がありました。今のデータベースには当てずに、"
+                                           "別名で残しました：\n") +
+                            App_Path + aside[0])
+                               .toStdString());
+                 EXPECT_TRUE(readFile(App_Path + aside[0]) == journal) << "the journal kept with other bytes";
+             }
+             EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
+             ui().messages.clear();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+             quietLife();
+             return kWith106;
+         }},
+        {"one machine's lives: entries, an import, 削除, 過去記録削除, looks, kills while running and during 終了",
+         [&] {
+             quietLife([&] {
+                 enterDraw(106);
+                 addToList(QStringLiteral("05-06-07-08-09-10"));
+             });
+             quietLife();
+             quietLife([&] {
+                 importDraws(CsvLine(106, "2024/01/04", {3, 10, 17, 24, 31, 38}, 9, "A") + "\r\n" +
+                             CsvLine(107, "2024/01/04", {2, 9, 16, 23, 30, 37}, 8, "B") + "\r\n");
+             });
+             quietLife([&] { enterDraw(160); });
+             quietLife([&] {
+                 deleteDraw(160);
+                 deleteRecordsUpTo(106);
+             });
+             quietLife();
+             // Killed while running, after an entry; then with a write of its own cut off.
+             EXPECT_TRUE(start());
+             enterDraw(108);
+             killedWhileRunning();
+             quietLife();
+             EXPECT_TRUE(start());
+             killedWhileRunning();
+             writeKilledPartWay();
+             quietLife();
+             // 終了 cut off at each of its steps, after a change in the run.
+             int next = 109;
+             for (const char* step : {"compacted", "marked", "backup linked", "backup placed", "renamed"}) {
+                 SCOPED_TRACE(step);
+                 const int timeNo = next++;
+                 lifeCutOffAt(step, [&] { enterDraw(timeNo); });
+                 quietLife();
+             }
+             quietLife([&] { deleteDraw(113); });
+             quietLife();
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, draw 108, "
+                                   "draw 109, draw 110, draw 111, draw 112, kept 107:1:5-10");
          }},
     };
     for (const Run& r : runs) {
