@@ -236,6 +236,16 @@ protected:
         writeFile(DB_Path(), mine);
         return other;
     }
+    // Half the database lost, then a start: it fails with the database layer's two boxes,
+    // then the start's own.
+    void startWithHalfTheDatabaseLost()
+    {
+        DB_Close_All();
+        QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
+        ui().messages.clear();
+        EXPECT_FALSE(start());
+        EXPECT_EQ(ui().messages.size(), 3u) << shownTexts().join('|').toStdString();
+    }
     // A life whose exit is cut off, as a kill would cut it, once the exit reached `step`:
     // the folder as it was then.
     void lifeCutOffAt(const char* step, const std::function<void()>& work)
@@ -726,13 +736,7 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              lifeOverAnOlderCopy({}, {});
              const QString kept = App_Path + keptFiles().value(0);
              quietLife();
-             // Half the database lost.
-             DB_Close_All();
-             QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
-             ui().messages.clear();
-             EXPECT_FALSE(start());
-             // The database layer's two boxes, then the start's.
-             EXPECT_EQ(ui().messages.size(), 3u) << shownTexts().join('|').toStdString();
+             startWithHalfTheDatabaseLost();
              if (!ui().messages.empty()) {
                  EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー"));
                  EXPECT_TRUE(ui().messages.back().text.contains(
@@ -756,14 +760,9 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
                  addToList(QStringLiteral("05-06-07-08-09-10"));
              });
              EXPECT_TRUE(dbIsComplete(dbNewPath()));
-             // Half the database lost.
-             DB_Close_All();
-             QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
-             ui().messages.clear();
-             EXPECT_FALSE(start());
-             // The database layer's two boxes, then the start's: the copy, which holds
-             // draw 106, is the file to put in place, and the backup is the exit's before.
-             EXPECT_EQ(ui().messages.size(), 3u) << shownTexts().join('|').toStdString();
+             startWithHalfTheDatabaseLost();
+             // The copy, which holds draw 106, is the file to put in place, and the backup
+             // is the exit's before.
              if (!ui().messages.empty()) {
                  EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー"));
                  EXPECT_TRUE(ui().messages.back().text.endsWith(
