@@ -276,14 +276,6 @@ const QString kCopy = QStringLiteral("前回の終了時に最適化したファ
 const QString kBackup = QStringLiteral("バックアップファイル");
 const QString kCopyCutOff = QStringLiteral("\n前回の終了は、このファイルを書いた後で途中で終わりました。");
 
-// The compaction copy an exit writes: beside the file a link leads to, else in the
-// program folder.
-QString CopyLeftPath()
-{
-    const QString mdb = dbLinkTarget(DB_Path());
-    return mdb != DB_Path() ? QFileInfo(mdb).absolutePath() + QStringLiteral("/Ruzi_Tessen_New.mdb") : dbNewPath();
-}
-
 // The way back through the compaction copy of an exit cut off after writing it, for a
 // start that cannot use the database: the two steps, what the copy is, which exit wrote
 // the backup, and the kept files that hold what the copy lacks.
@@ -491,7 +483,7 @@ FailedStartFacts examineFailedStart(DbFileFault fault)
     f.backup = dbCheckFile(dbBakPath());
     // The compaction copy of an exit cut off after writing it is newer than the backup:
     // it is weighed first, beside a complete backup by what it holds that the backup lacks.
-    const QString copy = CopyLeftPath();
+    const QString copy = dbCopyPathFor(dbLinkTarget(DB_Path()));
     if (Unusable(f.database) && (f.backup == DbFileState::Complete || !dbKeyMayOpen(f.database)) &&
         QFileInfo::exists(copy) && dbCheckFile(copy) == DbFileState::Complete) {
         DbKeptFile c;

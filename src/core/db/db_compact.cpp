@@ -81,6 +81,19 @@ bool Synced(const QString& path, QString& reason)
 
 void SetCompactHookForTest(std::function<void(sqlite3* db, const char* step)> hook) { Hook() = std::move(hook); }
 
+bool dbInsertExit(sqlite3* db, const QByteArray& schema, const DbCompactExit& exit)
+{
+    DbStmt st;
+    return exit.id &&
+           DbExecAll(db, "INSERT OR IGNORE INTO " + schema + ".exit_history (Exit_Id) VALUES (" +
+                             QByteArray::number(*exit.id) + ")") &&
+           st.prepare(db, "INSERT OR REPLACE INTO " + schema + ".exit_digest (Exit_Id, Digest) VALUES (?, ?)") &&
+           sqlite3_bind_int64(st.get(), 1, *exit.id) == SQLITE_OK &&
+           sqlite3_bind_blob(st.get(), 2, exit.digest.constData(), static_cast<int>(exit.digest.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK &&
+           sqlite3_step(st.get()) == SQLITE_DONE;
+}
+
 DbStepResult DB_Compact_Database(const QString& source, const QString& target)
 {
     return dbCompactMarked(source, target, std::nullopt);
@@ -125,14 +138,7 @@ DbStepResult dbCompactMarked(const QString& source, const QString& target, const
     // before it is never taken.
     if (ok && exit && exit->id &&
         dbNumber(db, "SELECT count(*) FROM ruzi_compact.sqlite_master WHERE name = 'exit_history'") > 0) {
-        DbStmt st;
-        ok = DbExecAll(db, "INSERT OR IGNORE INTO ruzi_compact.exit_history (Exit_Id) VALUES (" +
-                               QByteArray::number(*exit->id) + ")") &&
-             st.prepare(db, "INSERT OR REPLACE INTO ruzi_compact.exit_digest (Exit_Id, Digest) VALUES (?, ?)") &&
-             sqlite3_bind_int64(st.get(), 1, *exit->id) == SQLITE_OK &&
-             sqlite3_bind_blob(st.get(), 2, exit->digest.constData(), static_cast<int>(exit->digest.size()),
-                               SQLITE_TRANSIENT) == SQLITE_OK &&
-             sqlite3_step(st.get()) == SQLITE_DONE;
+        ok = dbInsertExit(db, "ruzi_compact", *exit);
         if (!ok) {
             const DbError e = DbLastError(db);
             DbFaultWatch::note(e.code);

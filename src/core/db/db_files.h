@@ -40,6 +40,10 @@ struct DbCompactExit {
     std::optional<qint64> id;  // the exit's new identity; none: the exit changed nothing
     QByteArray digest;         // of the draws and predictions, kept with the identity
 };
+// Adds the exit `exit` (it has an identity) to the history of the schema `schema` ("main",
+// or an attached file) of the open database `db`, with its digest; false with the
+// engine's error on `db`.
+bool dbInsertExit(sqlite3* db, const QByteArray& schema, const DbCompactExit& exit);
 // DB_Compact_Database for an exit: its new identity (when it has one) added to the copy's
 // exit history with its digest, and the judged backup's record left out (the copy is
 // never beside that backup), written with the rows before the copy's version (the source

@@ -31,8 +31,5 @@ bool dbKeptAlready(const QString& path);
 // The backup that a start found an earlier state or judged to hold nothing more, as the
 // open database `db` recorded it.
 std::optional<DbFileStamp> dbJudgedBackupIn(sqlite3* db);
-// The compaction copy an exit writes for the database file `mdb`: beside the file a link
-// leads to, else in the program folder.
-QString dbCopyPathFor(const QString& mdb);
 
 }  // namespace ruzi

@@ -179,17 +179,7 @@ DbStepResult AddExit(sqlite3* db, const QString& path, const DbCompactExit& exit
 {
     if (!exit.id)
         return {true, QString()};
-    bool ok = DbExecAll(db, "BEGIN IMMEDIATE; INSERT OR IGNORE INTO exit_history (Exit_Id) VALUES (" +
-                                QByteArray::number(*exit.id) + ")");
-    {
-        DbStmt st;
-        ok = ok && st.prepare(db, "INSERT OR REPLACE INTO exit_digest (Exit_Id, Digest) VALUES (?, ?)") &&
-             sqlite3_bind_int64(st.get(), 1, *exit.id) == SQLITE_OK &&
-             sqlite3_bind_blob(st.get(), 2, exit.digest.constData(), static_cast<int>(exit.digest.size()),
-                               SQLITE_TRANSIENT) == SQLITE_OK &&
-             sqlite3_step(st.get()) == SQLITE_DONE;
-    }
-    if (ok && DbExecAll(db, "COMMIT"))
+    if (DbExecAll(db, "BEGIN IMMEDIATE") && dbInsertExit(db, "main", exit) && DbExecAll(db, "COMMIT"))
         return {true, QString()};
     const DbError e = DbLastError(db);
     DbFaultWatch::note(e.code);

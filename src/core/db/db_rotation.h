@@ -20,6 +20,9 @@ namespace ruzi {
 
 QString dbNewPath();  // App_Path + "Ruzi_Tessen_New.mdb"
 QString dbBakPath();  // App_Path + "Ruzi_Tessen.bak"
+// The compaction copy an exit writes for the database file `mdb`: beside the file a link
+// leads to, else in the program folder (dbNewPath).
+QString dbCopyPathFor(const QString& mdb);
 
 // Writes a compacted copy of `source` to `target`; false when no complete copy exists.
 using CompactFn = std::function<bool(const QString& source, const QString& target)>;
