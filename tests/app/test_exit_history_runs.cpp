@@ -7,7 +7,8 @@
 // file of its own: a copy written into the backup in place (while the program runs, or
 // after a start killed while its box waited) leaves it as the box named it, and renamed
 // back to the backup it is told again. A look on one machine takes no identity, so that
-// a deletion made on another machine's copy of its database and copied back is quiet.
+// a deletion made on another machine's copy of its database and copied back is quiet;
+// so does a look after a start that took the history of a backup holding nothing more.
 // A journal left by a kill beside a database the user then put aside as a box's steps
 // say is kept aside from the file copied in its place. Each run ends with the history
 // the user meant to keep, and with the database then lost, the start puts that history
@@ -941,6 +942,36 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              quietLife();
              return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
                                    "kept 106:2:10-15");
+         }},
+        {"the same draw entered on both machines, the other's database with a prediction more copied here, a "
+         "look here, 過去記録削除 and 削除 there, that database copied here again",
+         [&] {
+             const Folder there = folderNow();
+             quietLife([&] { enterDraw(106); });
+             Folder other = onAnotherMachine(there, [&] {
+                 quietLife([&] {
+                     enterDraw(106);
+                     addToList(QStringLiteral("05-06-07-08-09-10"));
+                 });
+             });
+             DB_Close_All();
+             writeFile(db, other.at(QStringLiteral("Ruzi_Tessen.mdb")));
+             // The backup holds nothing more: the database takes its history, quietly,
+             // and a look here takes no identity.
+             quietLife();
+             quietLife();
+             other = onAnotherMachine(other, [&] {
+                 quietLife([&] {
+                     deleteRecordsUpTo(106);
+                     deleteDraw(105);
+                 });
+             });
+             DB_Close_All();
+             writeFile(db, other.at(QStringLiteral("Ruzi_Tessen.mdb")));
+             quietLife();
+             quietLife();
+             EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 106, kept 107:1:5-10");
          }},
         {"an older copy's box followed after a kill in a later write left the database's journal",
          [&] {

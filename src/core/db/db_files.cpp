@@ -224,6 +224,9 @@ bool dbCopySynced(const QString& from, const QString& to)
     }
     if (err == 0 && ::fchmod(out, st.st_mode & 07777) != 0)
         err = errno;
+    // The copy's own sync answers the test seam of dbSyncPath as well.
+    if (err == 0 && SyncFault())
+        err = SyncFault()(to);
     if (err == 0 && ::fsync(out) != 0)
         err = errno;
     ::close(in);

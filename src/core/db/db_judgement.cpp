@@ -31,13 +31,21 @@
 //   another machine's copy put in place, with more, E          b not in E     compared: kept aside and
 //     as many or fewer exits                                                  told
 //   the kept file K put in place as advised         K          X not in K     compared: holds nothing
-//                                                                             more, K takes X's history
-//   then a deletion, its exit killed                K+X        X              quiet
+//                                                                             more: X's history goes
+//                                                                             before K's, K's last stays
+//                                                                             last
+//   then a deletion, its exit killed                X+K        X              quiet
 //   files of an earlier version (no history), a     none       none           compared; recorded by its
 //     deletion in the first run, its exit killed                              stamp: quiet
 //   ----------------------------------------------------------------------------------------------------
 //   a look on this machine, a deletion on another   E (b in E) b              quiet: b is in E's history
 //     that had a copy, its database copied back
+//   both machines entered the same draw, the other  b's+E      b              compared: holds nothing more;
+//     stored a prediction too; its database E                                 E's last exit stays last
+//     copied over this one                                                    with its digest
+//   then a look here (its exit takes no identity),  E'         e (E's last)   quiet: e is in the history
+//     a deletion there, its database E' copied                 in E'          of E': the deletion stays
+//     over this one
 //   a start's box cut off by a kill, its advice     K          b              the box told again: the
 //     followed before the next start                                          database holds it all
 //   a copy written into Ruzi_Tessen.bak in place    H          c              the kept file, a file of
@@ -76,20 +84,42 @@ void RecordJudgedBackup(sqlite3* db, const QString& mdb, const DbFileStamp& stam
 }
 
 // The history of `file` taken into the database at `mdb`: the database descends from
-// it from now on.
+// it from now on. As a merge keeps its own head, the other file's identities that the
+// database lacks go before the database's own, in their order, each with its digest, and
+// the database's last exit stays last: it still describes the database's own rows, so a
+// look after this start takes no identity, and a copy of the database taken later is
+// known by that exit.
 bool TakeHistory(const QString& mdb, const QString& file)
 {
     const auto key = DbKeyFromSettings();
     sqlite3* db = dbOpenWithKey(mdb);
     if (!db)
         return false;
-    const bool ok =
-        DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {file, QString::fromUtf8(*key)}) &&
-        DbExecAll(db, "INSERT OR IGNORE INTO main.exit_history (Exit_Id) "
-                      "SELECT Exit_Id FROM ruzi_other.exit_history ORDER BY Seq") &&
+    bool ok = DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {file, QString::fromUtf8(*key)});
+    if (ok) {
+        const bool digests =
+            dbNumber(db, "SELECT count(*) FROM ruzi_other.sqlite_master WHERE type = 'table' AND name = 'exit_digest'") > 0;
+        // The database's own rows move past the other file's numbers (through negative
+        // numbers, so that no two rows share one on the way), and the other file's
+        // identities take their own numbers before them.
+        ok = DbExecAll(db, "BEGIN IMMEDIATE") &&
+             DbExecAll(db, "UPDATE main.exit_history SET Seq = -Seq") &&
+             DbExecAll(db, "UPDATE main.exit_history SET Seq = -Seq + "
+                           "(SELECT coalesce(max(Seq), 0) FROM ruzi_other.exit_history)") &&
+             DbExecAll(db, "INSERT INTO main.exit_history (Seq, Exit_Id) SELECT Seq, Exit_Id FROM "
+                           "ruzi_other.exit_history WHERE Exit_Id NOT IN (SELECT Exit_Id FROM main.exit_history)") &&
+             (!digests || DbExecAll(db, "INSERT OR IGNORE INTO main.exit_digest (Exit_Id, Digest) "
+                                        "SELECT Exit_Id, Digest FROM ruzi_other.exit_digest")) &&
+             DbExecAll(db, "COMMIT");
+        if (!ok) {
+            qCWarning(lcJudgement) << "cannot take the history of" << file << "into" << mdb << ":"
+                                   << DbLastError(db).message;
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
         DbExecAll(db, "DETACH DATABASE ruzi_other");
-    if (!ok)
-        qCWarning(lcJudgement) << "cannot take the history of" << file << "into" << mdb << ":" << DbLastError(db).message;
+    } else {
+        qCWarning(lcJudgement) << "cannot read the history of" << file << ":" << DbLastError(db).message;
+    }
     sqlite3_close(db);
     return ok;
 }
@@ -122,7 +152,11 @@ DbStartJudgement dbJudgeAtStart()
     bool backupToJudge = backup && !dbSameFile(mdb, bak);
     if (backupToJudge) {
         const std::shared_ptr<DbHandle> h = DbAcquire(DB_Path());
-        backupToJudge = !h || backup != dbJudgedBackupIn(h->db());
+        // A database gone since it was opened has nothing to judge against: the exit,
+        // which cannot open it either, replaces nothing.
+        if (!h)
+            return out;
+        backupToJudge = backup != dbJudgedBackupIn(h->db());
         if (backupToJudge && dbHistoryHolds(h->db(), dbLastExitThrough(h->db(), bak))) {
             RecordJudgedBackup(h->db(), mdb, *backup);
             backupToJudge = false;

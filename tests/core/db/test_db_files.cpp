@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,6 +28,7 @@ protected:
     void TearDown() override
     {
         SetRenameFaultForTest({});
+        SetSyncFaultForTest({});
         DbTest::TearDown();
     }
     // A file of `size` bytes that no two runs of 64 KiB repeat.
@@ -153,6 +155,40 @@ TEST_F(DbFiles, ACopyKeptAsideThatAFullDiskCutsShortLeavesNothingUnderItsName)
     EXPECT_EQ(readFile(aside), content);
     EXPECT_FALSE(dbSameFile(path, aside));
     EXPECT_EQ(readFile(path), content);
+}
+
+// A kept copy is on disk before it counts as kept: the copy itself and then its folder
+// are synced, and a keep-aside whose sync fails leaves nothing under its name, the file
+// as it was.
+TEST_F(DbFiles, ACopyKeptAsideIsSyncedWithItsFolderOrNotKept)
+{
+    const QString path = App_Path + QStringLiteral("history.mdb");
+    const QByteArray content = bytes(100 * 1024);
+    writeFile(path, content);
+    const struct {
+        const char* what;
+        std::function<QString(const QString& aside)> failing;
+    } cases[] = {
+        {"the copy", [](const QString& aside) { return aside; }},
+        {"the folder", [](const QString&) { return QFileInfo(DB_Path()).absolutePath(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString aside = dbAsideName(path);
+        QStringList synced;
+        SetSyncFaultForTest([&](const QString& p) {
+            synced << p;
+            return p == c.failing(aside) ? EIO : 0;
+        });
+        EXPECT_FALSE(dbKeepCopyAsideAs(path, aside));
+        EXPECT_TRUE(synced.contains(c.failing(aside))) << synced.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(aside));
+        EXPECT_EQ(readFile(path), content);
+    }
+    SetSyncFaultForTest({});
+    const QString aside = dbAsideName(path);
+    ASSERT_TRUE(dbKeepCopyAsideAs(path, aside));
+    EXPECT_EQ(readFile(aside), content);
 }
 
 // The process may write no file beyond `bytes` while one lives (RLIMIT_FSIZE, with

@@ -113,6 +113,44 @@ protected:
         const RotationResult r = compactAndRotate();
         EXPECT_TRUE(r) << r.reason.toStdString();
     }
+    static DrawValues draw(qint64 timeNo, QDate ymd, std::array<int, 6> no, int bonus, const char* ball)
+    {
+        DrawValues d;
+        d.timeNo = timeNo;
+        d.ymd = ymd;
+        d.no = no;
+        d.bonus = bonus;
+        d.setBall = QString::fromLatin1(ball);
+        return d;
+    }
+    // 登録 (or 更新, `replace`) in 当選データ更新, through the program's own connection.
+    static void enter(const DrawValues& d, bool replace)
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(Draw_Entry_Store(cn, d, replace));
+        cn.close();
+        DB_Close_All();
+    }
+    // The prediction list stored for a draw, as 終了 or the next draw's entry stores it.
+    static void store(int timeNo, const QStringList& items)
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        QString last;
+        ASSERT_TRUE(replaceResultData(cn, timeNo, items, last)) << last.toStdString();
+        cn.close();
+        DB_Close_All();
+    }
+    // A statement through the program's own connection (with the key of the settings).
+    static void run(const char* sql)
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        ASSERT_TRUE(DB_SQL_Exec(cn, QString::fromUtf8(sql), "x"));
+        cn.close();
+        DB_Close_All();
+    }
     // A start of the program as far as the files go: the repair, then the judgement.
     static DbStartJudgement startFiles()
     {
@@ -737,31 +775,6 @@ TEST_F(ExitHistory, ALookOnOneMachineAndADeletionOnTheOtherIsQuiet)
 // otherwise is never listed as lacking, and the kept file is never offered in place.
 TEST_F(ExitHistory, ACorrectionOnOneMachineCopiedToTheOtherIsListedWithBothVersions)
 {
-    const auto draw = [](qint64 timeNo, QDate ymd, std::array<int, 6> no, int bonus, const char* ball) {
-        DrawValues d;
-        d.timeNo = timeNo;
-        d.ymd = ymd;
-        d.no = no;
-        d.bonus = bonus;
-        d.setBall = QString::fromLatin1(ball);
-        return d;
-    };
-    // 登録 (or 更新, `replace`) in 当選データ更新, and the prediction list stored for a draw.
-    const auto enter = [](const DrawValues& d, bool replace) {
-        DbConnection cn;
-        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
-        ASSERT_TRUE(Draw_Entry_Store(cn, d, replace));
-        cn.close();
-        DB_Close_All();
-    };
-    const auto store = [](int timeNo, const QStringList& items) {
-        DbConnection cn;
-        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
-        QString last;
-        ASSERT_TRUE(replaceResultData(cn, timeNo, items, last)) << last.toStdString();
-        cn.close();
-        DB_Close_All();
-    };
     {
         DbConnection cn;
         createAndConnect(cn);
@@ -833,6 +846,80 @@ TEST_F(ExitHistory, ACorrectionOnOneMachineCopiedToTheOtherIsListedWithBothVersi
         "第2137回：2026/09/10　03 11 19 27 35 43　ボーナス07　セット球B（別名で残したファイル）\n"
         "第2137回：2026/09/10　03 11 19 27 35 42　ボーナス07　セット球B（今のデータベース）");
     EXPECT_TRUE(box[0].text.endsWith(advice)) << box[0].text.toStdString();
+}
+
+// Both machines entered the same draw; the other also stored a prediction, and its
+// database was copied over this one's. This start finds the backup holds nothing more
+// and takes its history, the database's own last exit staying last with its digest: a
+// look here then takes no identity, so a deletion made later on the other machine and
+// copied over this one's database again is quiet, and stays. Plain and encrypted.
+TEST_F(ExitHistory, AHistoryTakenOverKeepsTheDatabasesOwnLastExit)
+{
+    const DrawValues d2138 = draw(2138, QDate(2026, 9, 17), {3, 11, 19, 27, 35, 42}, 7, "B");
+    for (const char* key : {"", "a key"}) {
+        SCOPED_TRACE(key);
+        putBack({});
+        INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QString::fromUtf8(key));
+        {
+            DbConnection cn;
+            createAndConnect(cn);
+            cn.close();
+        }
+        for (int n = 2129; n <= 2137; ++n)
+            enter(draw(n, QDate(2026, 8, 13).addDays((n - 2129) * 3), {1, 2, 3, 4, 5, n % 37 + 6}, 43, "A"), false);
+        exitOk();
+        const Folder common = folder();
+        // The other machine: draw 2138 and a prediction of 2139, its exit.
+        enter(d2138, false);
+        store(2139, {QStringLiteral("01-02-03-04-05-06")});
+        exitOk();
+        const Folder other = folder();
+        // This machine: the same draw, its exit; then the other's database copied over.
+        putBack(common);
+        enter(d2138, false);
+        exitOk();
+        writeFile(DB_Path(), other.at(DB_Path()));
+        const std::optional<qint64> othersLast = dbHoldings(DB_Path()).lastExit;
+        ASSERT_TRUE(othersLast);
+        EXPECT_TRUE(startFiles().kept.empty());
+        // The backup's exits are in the database's history, before its own last one, each
+        // with its digest.
+        const std::optional<qint64> backupsLast = dbHoldings(dbBakPath()).lastExit;
+        ASSERT_TRUE(backupsLast);
+        EXPECT_TRUE(dbDescendsFrom(DB_Path(), backupsLast));
+        EXPECT_EQ(dbHoldings(DB_Path()).lastExit, othersLast);
+        {
+            sqlite3* h = DbOpenKeyed(DB_Path(), QByteArray(key), false);
+            ASSERT_NE(h, nullptr);
+            EXPECT_EQ(dbNumber(h, "SELECT count(*) FROM exit_history h JOIN exit_digest d USING (Exit_Id)"),
+                      dbNumber(h, "SELECT count(*) FROM exit_history"));
+            EXPECT_EQ(dbNumber(h, "SELECT count(*) FROM exit_digest WHERE Exit_Id = ?", {*backupsLast}), 1);
+            sqlite3_close(h);
+        }
+        // A look: no identity.
+        exitOk();
+        EXPECT_EQ(dbHoldings(DB_Path()).lastExit, othersLast);
+        const Folder here = folder();
+        // The other machine deletes past records up to 2130 and draw 2137, its exit; its
+        // database is copied over this one's again.
+        putBack(other);
+        EXPECT_TRUE(startFiles().kept.empty());
+        run("DELETE FROM past_data WHERE Time_No <= 2130 OR Time_No = 2137");
+        exitOk();
+        const QByteArray deleted = readFile(DB_Path());
+        putBack(here);
+        writeFile(DB_Path(), deleted);
+        EXPECT_TRUE(startFiles().kept.empty());
+        const RotationResult exit = compactAndRotate();
+        EXPECT_TRUE(exit) << exit.reason.toStdString();
+        EXPECT_FALSE(exit.backupHoldsMore);
+        EXPECT_TRUE(keptFiles().isEmpty());
+        EXPECT_TRUE(startFiles().kept.empty());
+        const DbHoldings now = dbHoldings(DB_Path());
+        EXPECT_EQ(now.draws, 7);
+        EXPECT_EQ(now.lastDraw, 2138);
+        EXPECT_EQ(now.predictions, 1);
+    }
 }
 
 }  // namespace
