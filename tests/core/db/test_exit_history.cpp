@@ -922,5 +922,25 @@ TEST_F(ExitHistory, AHistoryTakenOverKeepsTheDatabasesOwnLastExit)
     }
 }
 
+// The database gone between the start's open and its judgement (removed by hand): the
+// judgement has nothing to judge against and leaves every file as it is.
+TEST_F(ExitHistory, AJudgementWithTheDatabaseGoneLeavesEveryFileAsItIs)
+{
+    threeDrawsAfterAnExit();
+    exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
+    exitOk();
+    // A backup the database does not descend from, so that the start would judge it.
+    exec(dbBakPath(), "DELETE FROM exit_history; INSERT INTO past_data (Time_No) VALUES (9)");
+    const QByteArray backup = readFile(dbBakPath());
+    DB_Close_All();
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    const DbStartJudgement judged = dbJudgeAtStart();
+    EXPECT_TRUE(judged.kept.empty());
+    EXPECT_FALSE(judged.copyAtRisk);
+    EXPECT_FALSE(QFile::exists(DB_Path()));
+    EXPECT_EQ(readFile(dbBakPath()), backup);
+    EXPECT_TRUE(keptFiles().isEmpty());
+}
+
 }  // namespace
 }  // namespace ruzi::test
