@@ -38,6 +38,20 @@ QString fileInPlaceOfFolder(const QString& folder)
     return {};
 }
 
+QString nearestExistingFolder(const QString& folder)
+{
+    for (QString path = QDir::cleanPath(folder); !path.isEmpty();) {
+        const QFileInfo fi(path);
+        if (fi.isDir())
+            return path;
+        const QString parent = fi.path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return {};
+}
+
 StartNotice folderRefusalNotice(const QString& folder)
 {
     const QString blocker = fileInPlaceOfFolder(folder);
@@ -45,7 +59,18 @@ StartNotice folderRefusalNotice(const QString& folder)
         return Refusal(QStringLiteral("データフォルダの場所にファイルがあります！このファイルを別の場所に移すか"
                                       "名前を変えてから起動して下さい！"),
                        blocker);
-    return Refusal(QStringLiteral("データフォルダに書き込めません！"), folder);
+    // A folder that is not there yet is made inside the nearest one that is: that is the
+    // folder to make writable.
+    const QString existing = nearestExistingFolder(folder);
+    if (!existing.isEmpty() && existing != QDir::cleanPath(folder))
+        return {kAppTitle + QStringLiteral("を起動できません！！データフォルダを作れません！\n") +
+                    QDir::toNativeSeparators(folder) +
+                    QStringLiteral("\nデータフォルダを作る次のフォルダに書き込めるようにしてから起動して下さい！\n") +
+                    QDir::toNativeSeparators(existing),
+                vbCritical, QStringLiteral("起動エラー")};
+    return Refusal(QStringLiteral("データフォルダに書き込めません！このフォルダに書き込めるようにしてから起動して"
+                                  "下さい！"),
+                   folder);
 }
 
 StartNotice lockRefusalNotice(const QString& folder, int error)

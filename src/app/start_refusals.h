@@ -13,8 +13,13 @@ namespace ruzi {
 // empty when there is none.
 QString fileInPlaceOfFolder(const QString& folder);
 
+// The folder itself when it exists, else the nearest folder above it that does (where
+// it would be made); empty when none does.
+QString nearestExistingFolder(const QString& folder);
+
 // The box of a start whose data folder `folder` could not be made: a file in its place
-// (named), else a folder that cannot be written.
+// (named), else the folder to make writable: the data folder itself when it exists, else
+// the nearest folder above it, in which it is to be made.
 StartNotice folderRefusalNotice(const QString& folder);
 
 // The box of a start that could not open the lock file of `folder`, the system's error

@@ -2,15 +2,20 @@
 
 #include "platform/atomic_file.h"
 #include "platform/cp932.h"
+#include "platform/file_causes.h"
 #include "platform/ini_file_text.h"
 #include "platform/ui_service.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace ruzi {
 
@@ -236,10 +241,40 @@ bool INI_File_Readable(const QString& file)
     return Load(file, ini) != LoadResult::Unreadable;
 }
 
+namespace {
+
+// Why the settings file `file` cannot be read, with what would help, as the box says it.
+QString UnreadableWhy(const QString& file)
+{
+    const QFileInfo fi(file);
+    if (fi.isSymLink() && !fi.exists())
+        return QStringLiteral("設定ファイルのシンボリックリンクの先にファイルがありません！リンク先のドライブやフォルダを"
+                              "つないでから起動して下さい！\nリンク先：\n") +
+               QDir::toNativeSeparators(fi.symLinkTarget());
+    if (fi.isDir())
+        return QStringLiteral("設定ファイルの場所にフォルダがあります！このフォルダを別の場所に移すか名前を変えてから"
+                              "起動して下さい！");
+    // Not the user's to make readable: only a change of owner helps.
+    const QString owner = otherUserOwning(file);
+    if (!owner.isEmpty())
+        return QStringLiteral("設定ファイルはほかのユーザー（%1）のファイルです！所有者を自分に変えてから起動して"
+                              "下さい！")
+            .arg(owner);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    const int err = fd < 0 ? errno : EIO;  // opened now: the read failed
+    if (fd >= 0)
+        ::close(fd);
+    if (err == EACCES || err == EPERM)
+        return QStringLiteral("設定ファイルの読み込みが許可されていません！読み込めるようにしてから起動して下さい！");
+    return QStringLiteral("原因：") + systemReasonText(err);
+}
+
+}  // namespace
+
 void INI_Report_Unreadable_File(const QString& file)
 {
-    MsgBox(QStringLiteral("設定ファイルを読み込めません！！\n") + file, vbExclamation,
-           QStringLiteral("設定ファイル読み込みエラー"));
+    MsgBox(QStringLiteral("設定ファイルを読み込めません！！\n") + file + QLatin1Char('\n') + UnreadableWhy(file),
+           vbExclamation, QStringLiteral("設定ファイル読み込みエラー"));
 }
 
 void INI_Report_Unreadable_Value(const QString& file, const QString& key)

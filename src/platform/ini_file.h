@@ -39,7 +39,9 @@ void INI_Report_Unreadable_Value(const QString& file, const QString& key);
 // default); a file that exists but cannot be read (no permission, a folder in its place)
 // would silently give defaults for keys such as "PassWord".
 bool INI_File_Readable(const QString& file);
-// The message for a settings file that exists but cannot be read (style 48).
+// The message for a settings file that exists but cannot be read (style 48): the file,
+// then why (a link to nowhere, a folder in its place, another user's file with that
+// user's name, a file the user may not read, or the system's reason) with what helps.
 void INI_Report_Unreadable_File(const QString& file);
 
 // Keeps the settings file, which may hold passwords, to its owner: a file made by hand

@@ -615,21 +615,30 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
                            QStringLiteral("を別名にできなかったため、最適化とバックアップを行いませんでした！！") +
                            FileAndWhy(r.backupNotKeptAside, r.backupNotKeptAside, r.backupState) + untilMoved,
                        vbExclamation, kProtectTitle});
-    // Any other failure: the compaction's box, with the cause where it is a full disk or
-    // a folder that takes no new file; what the exit found of a newer backup, which
-    // stays under its name; then the box of an Err_SQL.txt that could not take the reason.
+    // Any other failure: the compaction's box with its cause (a full disk or a folder
+    // that takes no new file as such, any other as the engine or the system gave it) and
+    // what became of the backup; what the exit found of a newer backup, which stays under
+    // its name; then the box of an Err_SQL.txt that could not take the reason.
     if (!r && r.backupNotKeptAside.isEmpty()) {
         QString text = QStringLiteral("最適化に失敗しました！");
         const bool full = r.fault == DbFileFault::Full;
+        const QString backupLeft = QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") +
+                                   Shown(dbBakPath()) +
+                                   (r.backupHoldsMore ? QString() : QLatin1Char('\n') + kBackupLacks);
         if (full || (!r.failedIn.isEmpty() && !folderTakesNewFiles(r.failedIn))) {
             text += full ? QStringLiteral("\nディスクの空き容量が足りません！\n")
                          : QLatin1Char('\n') + dbFolderNotWritableText(r.failedIn) + QLatin1Char('\n');
             text += Shown(r.failedIn);
             if (r.backupUnchanged)
-                text += QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") +
-                        Shown(dbBakPath()) + (r.backupHoldsMore ? QString() : QLatin1Char('\n') + kBackupLacks) +
+                text += backupLeft +
                         (full ? QStringLiteral("\n空きを作ると") : QStringLiteral("\nこのフォルダに書き込めるようにすると")) +
                         QStringLiteral("、次の終了時にバックアップを作り直します。");
+        } else {
+            text += QStringLiteral("\n原因：\n") + (r.cause.isEmpty() ? r.reason : r.cause);
+            if (r.backupUnchanged)
+                text += backupLeft;
+            else if (!r.backupPlaced)
+                text += QStringLiteral("\nバックアップファイルは作れませんでした！");
         }
         // The backup made at this exit stands: only the compaction is left for the next.
         if (r.backupPlaced)

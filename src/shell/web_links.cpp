@@ -13,9 +13,14 @@ void openWebLink(const QString& address)
                vbExclamation, QStringLiteral("リンクエラー"));
         return;
     }
-    if (!openBrowserLink(address))
-        MsgBox(QStringLiteral("ページを開けませんでした！") + QLatin1Char('\n') + address.trimmed(), vbExclamation,
+    // Told at once when the address could not be handed over, or later, when the desktop
+    // found no browser for it.
+    const auto notOpened = [shown = address.trimmed()] {
+        MsgBox(QStringLiteral("ページを開けませんでした！") + QLatin1Char('\n') + shown, vbExclamation,
                QStringLiteral("リンクエラー"));
+    };
+    if (!openBrowserLink(address, notOpened))
+        notOpened();
 }
 
 }  // namespace ruzi

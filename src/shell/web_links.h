@@ -7,7 +7,7 @@ namespace ruzi {
 
 // Opens `address` in the browser. An address that is not http or https is refused with a
 // message, and so is a page that no browser could be started for (the message names the
-// address).
+// address): at once, or from the event loop when the desktop's opener ends without one.
 void openWebLink(const QString& address);
 
 }  // namespace ruzi

@@ -81,10 +81,29 @@ TEST_F(StartRefusalsTest, AnOwnLockFileThatCannotBeOpenedGivesTheSystemsReason)
         ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0600), 0);
         EXPECT_EQ(lock.tryLock(), InstanceLock::Result::Acquired);
     }
-    // Without a lock file, a folder that cannot take one is the cause, as before.
+    // Without a lock file, a folder that cannot take one is the cause, as for a data
+    // folder that cannot be made: the folder to make writable is named.
+    QFile::remove(lockFile);
+    EXPECT_EQ(lockRefusalNotice(App_Path, EACCES).text,
+              kAppTitle + QStringLiteral("を起動できません！！データフォルダに書き込めません！このフォルダに書き込める"
+                                         "ようにしてから起動して下さい！\n") +
+                  App_Path);
     EXPECT_EQ(lockRefusalNotice(tmpPath() + QStringLiteral("/missing/"), ENOENT).text,
-              kAppTitle + QStringLiteral("を起動できません！！データフォルダに書き込めません！\n") + tmpPath() +
-                  QStringLiteral("/missing/"));
+              kAppTitle + QStringLiteral("を起動できません！！データフォルダを作れません！\n") + tmpPath() +
+                  QStringLiteral("/missing/\nデータフォルダを作る次のフォルダに書き込めるようにしてから起動して下さい！\n") +
+                  tmpPath());
+}
+
+TEST_F(StartRefusalsTest, TheNearestExistingFolderIsFoundOnTheWayUp)
+{
+    const QString base = tmpPath() + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(base + "/share"));
+    ASSERT_TRUE(QDir().mkpath(base + "/elsewhere"));
+    ASSERT_TRUE(QFile::link(base + "/elsewhere", base + "/linked"));
+    EXPECT_EQ(nearestExistingFolder(base + "/share/"), base + "/share");
+    EXPECT_EQ(nearestExistingFolder(base + "/share/Ruzi_Tessen/"), base + "/share");
+    EXPECT_EQ(nearestExistingFolder(base + "/local/share/Ruzi_Tessen/"), base);
+    EXPECT_EQ(nearestExistingFolder(base + "/linked/Ruzi_Tessen/"), base + "/linked");  // a link to a folder is one
 }
 
 }  // namespace

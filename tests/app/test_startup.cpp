@@ -1,3 +1,4 @@
+#include "support/folder_rights.h"
 #include "support/test_env.h"
 
 #include "core/db/db_access.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <sys/stat.h>
 
 namespace ruzi::test {
 
@@ -115,6 +117,62 @@ TEST_F(StartupTest, AFailingMainWindowLoadIsShownAndEndsTheProgram)
     EXPECT_EQ(SingleForm<frmAbout>::loaded(), nullptr);
     // The program ends with the event loop's first turn.
     EXPECT_EQ(QApplication::exec(), 1);
+}
+
+// A first start whose data folder cannot be made names the folder to make writable: the
+// nearest one that exists, in which the data folder is to be made. Done as the box says,
+// the next start makes the folder and its database.
+TEST_F(StartupTest, AFirstStartWhoseDataFolderCannotBeMadeNamesTheFolderToMakeWritable)
+{
+    struct Case {
+        const char* what;
+        QString dataHome;  // XDG_DATA_HOME
+        QString readOnly;  // the folder that exists and takes no new folder
+    };
+    const std::vector<Case> cases = {
+        {"the folder it goes in read-only", tmpPath() + "/home1/share/", tmpPath() + "/home1/share"},
+        {"two folders to make under a read-only one", tmpPath() + "/home2/share/", tmpPath() + "/home2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(c.readOnly));
+        ASSERT_EQ(::chmod(QFile::encodeName(c.readOnly).constData(), 0555), 0);
+        qputenv("XDG_DATA_HOME", c.dataHome.toUtf8());
+        const QString folder = Program_Folder();
+        ui().messages.clear();
+        {
+            FolderPermissionsApply rights;  // as an ordinary user, even under root
+            ASSERT_TRUE(rights.ok());
+            EXPECT_FALSE(Main());
+        }
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text.toStdString(),
+                  (kAppTitle + QStringLiteral("を起動できません！！データフォルダを作れません！\n") + folder +
+                   QStringLiteral("\nデータフォルダを作る次のフォルダに書き込めるようにしてから起動して下さい！\n") +
+                   c.readOnly)
+                      .toStdString());
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+        EXPECT_EQ(ui().messages[0].style, 16);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+
+        // As the box says: the folder made writable, the program started again.
+        ASSERT_EQ(::chmod(QFile::encodeName(c.readOnly).constData(), 0755), 0);
+        ui().messages.clear();
+        {
+            FolderPermissionsApply rights;
+            ASSERT_TRUE(rights.ok());
+            EXPECT_TRUE(Main());
+        }
+        EXPECT_TRUE(ui().messages.empty());
+        ASSERT_NE(SingleForm<frmMain>::loaded(), nullptr);
+        EXPECT_TRUE(SingleForm<frmMain>::loaded()->isVisible());
+        EXPECT_TRUE(QFileInfo::exists(folder + "Ruzi_Tessen.mdb"));
+        SingleForm<frmMain>::unload();
+        SingleForm<frmAbout>::unload();
+        DB_Close_All();
+        ReleaseInstanceLockForTest();
+    }
+    qputenv("XDG_DATA_HOME", (tmpPath() + "/data").toUtf8());
 }
 
 TEST_F(StartupTest, SplashShowsTheVersion)

@@ -2,6 +2,7 @@
 // unreadable, or with a key that is not CP932, and a database another program holds.
 // Each gives the normal start or one clear message: never a silent exit, never a start
 // that skips the password or the database key.
+#include "support/folder_rights.h"
 #include "support/test_env.h"
 
 #include "core/db/db_access.h"
@@ -18,8 +19,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
+#include <functional>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ruzi::test {
 namespace {
@@ -110,6 +116,117 @@ TEST_F(StartupFaultTest, DamagedSettingsGiveOneMessageAndNoStart)
         EXPECT_FALSE(SingleForm<frmMain>::loaded());
         EXPECT_FALSE(QFile::exists(DB_Path()));
     }
+}
+
+// A settings file that cannot be read: the box keeps its first line and the file, then
+// says why and what helps. Done as it says, the program starts with the file's settings.
+class UnreadableSettings : public StartupFaultTest {
+protected:
+    const QByteArray kSettings = "[Setting]\r\nConnect=1\r\n";
+    static void chmod(const QString& path, mode_t mode)
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    }
+    // A start as an ordinary user (even under root) that the settings file refuses.
+    void refusedWith(const QString& why)
+    {
+        ui().messages.clear();
+        {
+            FolderPermissionsApply rights;
+            ASSERT_TRUE(rights.ok());
+            EXPECT_FALSE(Main());
+        }
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text.toStdString(),
+                  (QStringLiteral("設定ファイルを読み込めません！！\n") + Ini_File + QLatin1Char('\n') + why).toStdString());
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("設定ファイル読み込みエラー"));
+        EXPECT_EQ(ui().messages[0].style, 48);
+        EXPECT_FALSE(SingleForm<frmMain>::loaded());
+        ReleaseInstanceLockForTest();
+    }
+    // The next start, as that user: the main window comes up with `connect` read from the
+    // settings file.
+    void startsWith(const QString& connect)
+    {
+        ui().messages.clear();
+        Connect.clear();
+        {
+            FolderPermissionsApply rights;
+            ASSERT_TRUE(rights.ok());
+            EXPECT_TRUE(Main());
+        }
+        EXPECT_TRUE(ui().messages.empty());
+        EXPECT_TRUE(mainWindowUp());
+        EXPECT_EQ(Connect, connect);
+        SingleForm<frmMain>::unload();
+        SingleForm<frmAbout>::unload();
+        DB_Close_All();
+        ReleaseInstanceLockForTest();
+    }
+};
+
+TEST_F(UnreadableSettings, EachCauseIsNamedAndTheAdviceStartsWithTheSettings)
+{
+    const QString drive = tmpPath() + "/drive";
+    const QString target = drive + "/Ruzi_Tessen.ini";
+    const QString moved = Ini_File + ".folder";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        QString why;
+        std::function<void()> advice;  // what the box says to do
+        QString connect;               // the setting the next start reads
+    };
+    const std::vector<Case> cases = {
+        {"a folder in its place", [&] { ASSERT_TRUE(QDir().mkpath(Ini_File + "/notes")); },
+         QStringLiteral("設定ファイルの場所にフォルダがあります！このフォルダを別の場所に移すか名前を変えてから起動して"
+                        "下さい！"),
+         [&] { ASSERT_TRUE(QDir().rename(Ini_File, moved)); }, QStringLiteral("0")},
+        {"a link to a drive not connected",
+         [&] { ASSERT_TRUE(QFile::link(target, Ini_File)); },
+         QStringLiteral("設定ファイルのシンボリックリンクの先にファイルがありません！リンク先のドライブやフォルダをつないで"
+                        "から起動して下さい！\nリンク先：\n") +
+             target,
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(drive));
+             writeFile(target, kSettings);
+         },
+         QStringLiteral("1")},
+        {"a file of the user's own that may not be read",
+         [&] {
+             writeFile(Ini_File, kSettings);
+             chmod(Ini_File, 0);
+         },
+         QStringLiteral("設定ファイルの読み込みが許可されていません！読み込めるようにしてから起動して下さい！"),
+         [&] { chmod(Ini_File, 0600); }, QStringLiteral("1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Ini_File);  // the link of the case before
+        c.arrange();
+        refusedWith(c.why);
+        c.advice();
+        startsWith(c.connect);
+    }
+    EXPECT_TRUE(QFileInfo::exists(moved + "/notes"));  // the folder moved aside is kept
+    EXPECT_EQ(readFile(target).left(kSettings.size()), kSettings);
+}
+
+TEST_F(UnreadableSettings, AnotherUsersFileNamesThatUserAndMadeOneOwnStartsWithItsSettings)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    constexpr uid_t kOther = 65534;
+    const passwd* pw = ::getpwuid(kOther);
+    const QString otherName = pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("UID 65534");
+    writeFile(Ini_File, kSettings);
+    chmod(Ini_File, 0600);
+    ASSERT_EQ(::chown(QFile::encodeName(Ini_File).constData(), kOther, kOther), 0);
+    refusedWith(QStringLiteral("設定ファイルはほかのユーザー（") + otherName +
+                QStringLiteral("）のファイルです！所有者を自分に変えてから起動して下さい！"));
+    // As the box says: the file made the user's own.
+    ASSERT_EQ(::chown(QFile::encodeName(Ini_File).constData(), ::geteuid(), ::getegid()), 0);
+    startsWith(QStringLiteral("1"));
 }
 
 TEST_F(StartupFaultTest, TemporaryFilesOfWritesCutOffByAKillAreRemovedAtTheNextStart)

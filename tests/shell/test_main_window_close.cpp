@@ -3,13 +3,16 @@
 // stored predictions alone.
 #include "shell_test.h"
 
+#include "core/db/db_files.h"
 #include "core/db/db_rotation.h"
 #include "core/globals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -175,7 +178,9 @@ TEST_F(MainWindowClose, ADiskFillingDuringTheCompactionKeepsTheDatabaseWithTheSt
     addItem(w, "10-11-12-13-14-15");
     EXPECT_TRUE(closeWindow());
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-    EXPECT_EQ(ui().messages[0].text, kCompactFailed);
+    // The engine's reason, and that no backup could be made (there was none yet).
+    EXPECT_EQ(ui().messages[0].text, kCompactFailed + QStringLiteral("\n原因：\ndisk I/O error\n"
+                                                                     "バックアップファイルは作れませんでした！"));
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
     // Why, as for any failed statement: the statement and the engine's reason.
     setrlimit(RLIMIT_FSIZE, &saved);
@@ -215,6 +220,122 @@ TEST_F(MainWindowClose, AFullDiskAtTheExitSaysSoAndThatTheBackupWasLeft)
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"}));
 }
 
+// Every other failure of the exit's compaction names its cause, as the engine or the
+// system gave it, and says what became of the backup: left as the earlier exit made it,
+// made again from the database at this exit, or not made at all. With the cause lifted,
+// the next exit compacts and renews the backup, and nothing is lost.
+TEST_F(MainWindowClose, EveryFailedCompactionNamesItsCauseAndWhatBecameOfTheBackup)
+{
+    DB_Close_All();
+    const QByteArray fixture = readFile(DB_Path());
+    const QString db = DB_Path();
+    const QString bak = dbBakPath();
+    const QString folder = QFileInfo(db).absolutePath();
+    const auto system = [](int err) { return QString::fromLocal8Bit(std::strerror(err)); };
+    const QString left = QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") + bak +
+                         QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した"
+                                        "当選数字と予想数字は入っていません！");
+    const QString remade = QStringLiteral("\nバックアップファイルは今のデータベースから作り直しました！データベースの"
+                                          "最適化は次の終了時に行います。\n") +
+                           bak;
+    const QString none = QStringLiteral("\nバックアップファイルは作れませんでした！");
+    bool placed = false;  // the new backup's link is made
+    struct Case {
+        const char* what;
+        bool backup;                  // an earlier exit made one
+        std::function<void()> fault;  // while the program runs, before 終了
+        QString cause;
+        QString backupSays;
+    };
+    const std::vector<Case> cases = {
+        {"a statement of the compaction refused", true,
+         [] {
+             SetCompactHookForTest([](sqlite3* h, const char* step) {
+                 if (QByteArrayView(step) == "attached")
+                     sqlite3_exec(h, "CREATE TABLE ruzi_compact.past_data (x)", nullptr, nullptr, nullptr);
+             });
+         },
+         QStringLiteral("table past_data already exists"), left},
+        {"the exit history dropped in a database tool", true,
+         [] {
+             DbConnection cn;
+             ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+             ASSERT_TRUE(DB_SQL_Exec(cn, "DROP TABLE exit_history", "x"));
+         },
+         QStringLiteral("no such table: main.exit_history"), left},
+        {"the compacted copy not synced", true,
+         [] { SetSyncFaultForTest([](const QString& path) { return path == dbNewPath() ? EIO : 0; }); },
+         QStringLiteral("fsync ") + dbNewPath() + QStringLiteral(": ") + system(EIO), left},
+        {"the backup's rename refused", true,
+         [] { SetRenameFaultForTest([](const QString&, const QString& to) { return to == dbBakPath() ? EPERM : 0; }); },
+         QStringLiteral("rename ") + bak + QStringLiteral(".tmp -> ") + bak + QStringLiteral(": ") + system(EPERM), left},
+        {"the folder not synced after the backup was placed", true,
+         [&] {
+             SetRotationStepHookForTest([&](const char* step) { placed = placed || QByteArrayView(step) == "backup linked"; });
+             SetSyncFaultForTest([&](const QString& path) { return placed && path == folder ? EIO : 0; });
+         },
+         QStringLiteral("fsync ") + folder + QStringLiteral(": ") + system(EIO), remade},
+        {"the compacted copy's rename refused after the backup was placed", true,
+         [] { SetRenameFaultForTest([](const QString&, const QString& to) { return to == DB_Path() ? EPERM : 0; }); },
+         QStringLiteral("rename ") + dbNewPath() + QStringLiteral(" -> ") + db + QStringLiteral(": ") + system(EPERM),
+         remade},
+        {"no backup yet, the compacted copy not synced", false,
+         [] { SetSyncFaultForTest([](const QString& path) { return path == dbNewPath() ? EIO : 0; }); },
+         QStringLiteral("fsync ") + dbNewPath() + QStringLiteral(": ") + system(EIO), none},
+    };
+    const auto liftFaults = [&] {
+        SetCompactHookForTest({});
+        SetSyncFaultForTest({});
+        SetRenameFaultForTest({});
+        SetRotationStepHookForTest({});
+        placed = false;
+    };
+    struct Lift {
+        std::function<void()> lift;
+        ~Lift() { lift(); }
+    } lift{liftFaults};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        liftFaults();
+        DB_Close_All();
+        for (const QString& name : QDir(App_Path).entryList({"Ruzi_Tessen*", "Err_SQL.txt"}, QDir::Files))
+            QFile::remove(App_Path + name);
+        writeFile(db, fixture);
+        if (c.backup) {
+            open();
+            ASSERT_TRUE(closeWindow());
+            ASSERT_TRUE(QFile::exists(bak));
+        }
+        ui().messages.clear();
+        frmMain& w = open();
+        ASSERT_TRUE(loadedOk_);
+        addItem(w, "10-11-12-13-14-15");
+        c.fault();
+        EXPECT_TRUE(closeWindow());
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
+        EXPECT_EQ(ui().messages[0].style, 48);
+        EXPECT_EQ(ui().messages[0].text.toStdString(),
+                  (kCompactFailed + QStringLiteral("\n原因：\n") + c.cause + c.backupSays).toStdString());
+        EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"}));
+
+        // The cause lifted: the next start and exit are quiet, compact and renew the backup.
+        liftFaults();
+        const auto backupAfterFailure = dbFileStamp(bak);
+        ui().messages.clear();
+        open();
+        ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(closeWindow());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        EXPECT_NE(dbFileStamp(bak), backupAfterFailure);
+        EXPECT_FALSE(QFile::exists(dbNewPath()));
+        EXPECT_FALSE(dbSameFile(db, bak));
+        EXPECT_EQ(dbHoldings(bak).predictions, 2);
+        EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06", "2:10-11-12-13-14-15"}));
+        EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
+    }
+}
+
 TEST_F(MainWindowClose, ALeftoverCompactionTargetIsReplaced)
 {
     writeFile(dbNewPath(), "half a file");
@@ -234,7 +355,13 @@ TEST_F(MainWindowClose, AFailedBackupLeavesTheDatabaseInPlace)
     addItem(w, "10-11-12-13-14-15");
     EXPECT_TRUE(closeWindow());
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, kCompactFailed);
+    EXPECT_EQ(ui().messages[0].text.toStdString(),
+              (kCompactFailed + QStringLiteral("\n原因：\ndelete ") + dbBakPath() + QStringLiteral(".tmp: ") +
+               QString::fromLocal8Bit(std::strerror(ENOTEMPTY)) +
+               QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") + dbBakPath() +
+               QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と"
+                              "予想数字は入っていません！"))
+                  .toStdString());
     EXPECT_EQ(readFile(dbBakPath()), olderBackup);
     EXPECT_TRUE(QFile::exists(dbNewPath()));  // the compacted copy, replaced at the next exit
     EXPECT_EQ(stored(106).size(), 2);

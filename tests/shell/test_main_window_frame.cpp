@@ -3,6 +3,7 @@
 #include "shell_test.h"
 #include "support/key_press.h"
 #include "support/grid_click.h"
+#include "support/wait_until.h"
 
 #include "core/globals.h"
 #include "core/mouse_wheel.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +215,87 @@ TEST_F(MainWindowFrame, APageThatCannotBeOpenedIsReportedWithItsAddress)
         EXPECT_EQ(m.title, QStringLiteral("リンクエラー"));
         EXPECT_EQ(m.style, vbExclamation);
     }
+}
+
+// The desktop's opener (xdg-open) says only by its end whether a browser took the page:
+// one that finds none brings the box with the address once it has ended, one that hands
+// the page over brings none, and one that keeps running (a browser it started in the
+// foreground) holds up nothing.
+TEST_F(MainWindowFrame, ADesktopThatOpensNoBrowserIsReportedWithTheAddress)
+{
+    const QString bin = tmpPath() + "/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString got = tmpPath() + "/handed.txt";
+    const QString stop = tmpPath() + "/browser-closed";
+    // Writes the address it was given, then ends as `status` says: a number, or "wait"
+    // (running until the browser is closed).
+    const auto opener = [&](const QByteArray& status) {
+        const QByteArray end = status == "wait"
+                                   ? "while [ ! -e '" + stop.toUtf8() + "' ] && [ -d '" + bin.toUtf8() +
+                                         "' ]; do sleep 0.05; done\nexit 0\n"
+                                   : "exit " + status + "\n";
+        writeFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + got.toUtf8() + "'\n" + end);
+        ASSERT_TRUE(QFile::setPermissions(bin + "/xdg-open", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                  QFileDevice::ExeOwner));
+    };
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":" + path);
+    struct RestorePath {
+        QByteArray path;
+        ~RestorePath() { qputenv("PATH", path); }
+    } restorePath{path};
+    SetBrowserOpenerForTest(nullptr);
+    frmMain& w = open();
+    Connect = "1";
+    const auto handed = [&] { return QString::fromUtf8(readFile(got)).split('\n', Qt::SkipEmptyParts); };
+    const auto ended = [] { return WaitUntil([] { return browserOpenersRunningForTest() == 0; }); };
+
+    // No browser found (xdg-open's 3: no tool, 4: every way failed): the box, each link
+    // with its own address.
+    opener("3");
+    w.cmdURL->click();
+    ASSERT_TRUE(WaitUntil([&] { return ui().messages.size() == 1; }));
+    opener("4");
+    releaseMouse(w.cmdHelp);
+    ASSERT_TRUE(WaitUntil([&] { return ui().messages.size() == 2; }));
+    EXPECT_EQ(handed(), QStringList({"https://example.com/ruzi_tessen/", "https://example.com/ruzi_tessen/manual.pdf"}));
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("ページを開けませんでした！\nhttps://example.com/ruzi_tessen/"));
+    EXPECT_EQ(ui().messages[1].text,
+              QStringLiteral("ページを開けませんでした！\nhttps://example.com/ruzi_tessen/manual.pdf"));
+    for (const ShownMessage& m : ui().messages) {
+        EXPECT_EQ(m.title, QStringLiteral("リンクエラー"));
+        EXPECT_EQ(m.style, vbExclamation);
+    }
+
+    // Handed over: no box.
+    ui().messages.clear();
+    QFile::remove(got);
+    opener("0");
+    w.cmdURL->click();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(handed(), QStringList({"https://example.com/ruzi_tessen/"}));
+    EXPECT_TRUE(ui().messages.empty());
+
+    // Still running: the click has returned and the window takes input; no box then or
+    // after the browser is closed.
+    QFile::remove(got);
+    opener("wait");
+    w.cmdURL->click();
+    EXPECT_EQ(browserOpenersRunningForTest(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !handed().isEmpty(); }));
+    EXPECT_EQ(browserOpenersRunningForTest(), 1);
+    EXPECT_TRUE(w.isEnabled());
+    writeFile(stop, "");
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(ui().messages.empty());
+
+    // An opener that does not start at all: the box too.
+    writeFile(bin + "/xdg-open", "#!/no/such/shell\n");
+    ASSERT_TRUE(QFile::setPermissions(bin + "/xdg-open", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    w.cmdURL->click();
+    ASSERT_TRUE(ended());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("ページを開けませんでした！\nhttps://example.com/ruzi_tessen/"));
 }
 
 TEST_F(MainWindowFrame, EnterPressesTheFocusedButtonExceptTheMouseOnlyHelp)

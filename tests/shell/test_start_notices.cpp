@@ -477,18 +477,32 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
            QStringLiteral("最適化に失敗しました！\nディスクの空き容量が足りません！\n") + folder},
           {QStringLiteral("エラーＳＱＬファイル出力エラー"),
            QStringLiteral("エラーＳＱＬファイル（Err_SQL.txt）を出力できませんでした！！")}}},
-        {"another failure", result([&](RotationResult& r) {
-             r.fault = DbFileFault::Io;
+        {"another failure: its cause as the engine gave it, the backup left", result([&](RotationResult& r) {
+             r.reason = QStringLiteral("INSERT INTO exit_history OF x -- no such table: main.exit_history");
+             r.cause = QStringLiteral("no such table: main.exit_history");
              r.backupUnchanged = true;
          }),
-         {{QStringLiteral("最適化エラー"), QStringLiteral("最適化に失敗しました！")}}},
+         {{QStringLiteral("最適化エラー"),
+           QStringLiteral("最適化に失敗しました！\n原因：\nno such table: main.exit_history\n"
+                          "バックアップファイルは作り直さず、前回のまま残しています！\n") +
+               bak + "\n" + lacks}}},
+        {"another failure with no backup yet", result([&](RotationResult& r) {
+             r.fault = DbFileFault::Io;
+             r.failedIn = folder;
+             r.cause = QStringLiteral("fsync x: Input/output error");
+         }),
+         {{QStringLiteral("最適化エラー"),
+           QStringLiteral("最適化に失敗しました！\n原因：\nfsync x: Input/output error\n"
+                          "バックアップファイルは作れませんでした！")}}},
         {"a failure after the new backup was in place (the folder not synced)", result([&](RotationResult& r) {
              r.fault = DbFileFault::Io;
              r.failedIn = folder;
+             r.cause = QStringLiteral("fsync x: Input/output error");
              r.backupPlaced = true;
          }),
          {{QStringLiteral("最適化エラー"),
-           QStringLiteral("最適化に失敗しました！\nバックアップファイルは今のデータベースから作り直しました！"
+           QStringLiteral("最適化に失敗しました！\n原因：\nfsync x: Input/output error\n"
+                          "バックアップファイルは今のデータベースから作り直しました！"
                           "データベースの最適化は次の終了時に行います。\n") +
                bak}}},
     };

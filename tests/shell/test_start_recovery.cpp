@@ -7,6 +7,7 @@
 
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_schema.h"
 
 #include <functional>
 
@@ -622,6 +623,70 @@ TEST_F(StartRecovery, AnIndexDroppedInADatabaseBrowserIsMadeAgainAtTheNextStart)
     EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
     EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'past_data_newest'"), 1);
     EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
+}
+
+// The program's own bookkeeping tables, dropped in a database tool with the version
+// left: the next start makes them again, quietly; every exit compacts and renews the
+// backup again, and the exit history works again: a look takes no identity, a change
+// one.
+TEST_F(StartRecovery, ABookkeepingTableDroppedInADatabaseToolIsMadeAgainAndTheExitsWorkAgain)
+{
+    DB_Close_All();
+    const QByteArray fixture = readFile(DB_Path());
+    const auto tableIn = [](const QString& path, const QString& table) {
+        sqlite3* db = DbOpenKeyed(path, QByteArray(), false);
+        const qint64 n = db ? dbNumber(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?",
+                                       {table})
+                            : -1;
+        sqlite3_close(db);
+        return n == 1;
+    };
+    const auto exits = [] { return dbHoldings(DB_Path()).exits; };
+    // A start and an exit, both quiet; `change` is done while the program runs.
+    const auto life = [&](const std::function<void()>& change) {
+        ui().messages.clear();
+        open();
+        ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        if (change)
+            change();
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    };
+    for (const auto& [table, made] : dbRequiredTables()) {
+        SCOPED_TRACE(table.toStdString());
+        DB_Close_All();
+        for (const QString& name : QDir(App_Path).entryList({"Ruzi_Tessen*"}, QDir::Files))
+            QFile::remove(App_Path + name);
+        writeFile(DB_Path(), fixture);
+        life({});
+        exec(QStringLiteral("DROP TABLE ") + table);
+        ASSERT_FALSE(tableIn(DB_Path(), table));
+        const auto backupBefore = dbFileStamp(dbBakPath());
+
+        // The start makes it again; the exit compacts and renews the backup.
+        life({});
+        EXPECT_TRUE(tableIn(DB_Path(), table));
+        EXPECT_TRUE(tableIn(dbBakPath(), table));
+        EXPECT_NE(dbFileStamp(dbBakPath()), backupBefore);
+        EXPECT_FALSE(QFile::exists(dbNewPath()));
+        EXPECT_FALSE(dbSameFile(DB_Path(), dbBakPath()));
+        const DbHoldings backup = dbHoldings(dbBakPath());
+        ASSERT_TRUE(backup.lastExit);
+        EXPECT_TRUE(dbDescendsFrom(DB_Path(), backup.lastExit));
+
+        // A look takes no identity; a change takes one, and the next start is quiet.
+        const qint64 had = exits();
+        life({});
+        EXPECT_EQ(exits(), had);
+        life([&] { delete window_->results->lstResult->takeItem(1); });  // a prediction taken off the list
+        EXPECT_EQ(exits(), had + 1);
+        life({});
+        EXPECT_EQ(exits(), had + 1);
+        EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
+        EXPECT_EQ(scalar("SELECT count(*) FROM result_data"), 1);
+    }
 }
 
 TEST_F(StartRecovery, ACompleteDatabaseWithoutItsVersionIsTakenAsItIs)

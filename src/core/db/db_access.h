@@ -232,6 +232,9 @@ void DB_Close_All();
 struct DbStepResult {
     bool ok = false;
     QString reason;  // empty when ok
+    // The failure as the engine or the system gave it, without the statement: the
+    // engine's message, or the file operation with the system's reason. Empty when ok.
+    QString cause;
     explicit operator bool() const { return ok; }
 };
 // The engine's compaction: writes a clean copy of the database `source` to `target`

@@ -18,9 +18,21 @@ std::function<void(sqlite3*, const char*)>& Hook()
     return hook;
 }
 
-// Runs `sql` on `db`; a failure gives `reason` the statement (or `shown` in its place)
-// with the engine's reason.
-bool Run(sqlite3* db, const QByteArray& sql, QString& reason, const QString& shown = QString())
+// Why a step of the compaction failed: the statement (or the file operation) with the
+// engine's or the system's message, and that message alone.
+struct Why {
+    QString reason;
+    QString cause;
+    void set(const QString& statement, const QString& message)
+    {
+        reason = (statement.isEmpty() ? QStringLiteral("-- ") : statement + QStringLiteral(" -- ")) + message;
+        cause = message;
+    }
+};
+
+// Runs `sql` on `db`; a failure gives `why` the statement (or `shown` in its place) with
+// the engine's reason.
+bool Run(sqlite3* db, const QByteArray& sql, Why& why, const QString& shown = QString())
 {
     if (DbExecAll(db, sql))
         return true;
@@ -30,7 +42,7 @@ bool Run(sqlite3* db, const QByteArray& sql, QString& reason, const QString& sho
     if ((e.code & 0xff) == SQLITE_ERROR && e.message == QLatin1String(sqlite3_errstr(SQLITE_FULL)))
         e.code = SQLITE_FULL;
     DbFaultWatch::note(e.code);  // the cause (a full disk) for the caller's watch
-    reason = (shown.isEmpty() ? QString::fromUtf8(sql) : shown) + QStringLiteral(" -- ") + e.message;
+    why.set(shown.isEmpty() ? QString::fromUtf8(sql) : shown, e.message);
     return false;
 }
 
@@ -43,7 +55,7 @@ qint64 Count(sqlite3* db, const QByteArray& sql)
 }
 
 // Every table of the database holds as many rows in the attached copy.
-bool CopyHoldsEveryRow(sqlite3* db, QString& reason)
+bool CopyHoldsEveryRow(sqlite3* db, Why& why)
 {
     QList<QByteArray> tables;
     {
@@ -58,22 +70,22 @@ bool CopyHoldsEveryRow(sqlite3* db, QString& reason)
         const qint64 had = Count(db, "SELECT count(*) FROM main." + quoted);
         const qint64 copied = Count(db, "SELECT count(*) FROM ruzi_compact." + quoted);
         if (had < 0 || had != copied) {
-            reason = QStringLiteral("-- the compacted copy of %1 holds %2 rows of %3")
-                           .arg(QString::fromUtf8(t))
-                           .arg(copied)
-                           .arg(had);
-            qCWarning(lcCompact).noquote() << reason;
+            why.set(QString(), QStringLiteral("the compacted copy of %1 holds %2 rows of %3")
+                                   .arg(QString::fromUtf8(t))
+                                   .arg(copied)
+                                   .arg(had));
+            qCWarning(lcCompact).noquote() << why.reason;
             return false;
         }
     }
     return true;
 }
 
-bool Synced(const QString& path, QString& reason)
+bool Synced(const QString& path, Why& why)
 {
     if (dbSyncPath(path))
         return true;
-    reason = QStringLiteral("-- ") + dbLastFileError();
+    why.set(QString(), dbLastFileError());
     return false;
 }
 
@@ -101,12 +113,14 @@ DbStepResult DB_Compact_Database(const QString& source, const QString& target)
 
 DbStepResult dbCompactMarked(const QString& source, const QString& target, const std::optional<DbCompactExit>& exit)
 {
-    QString reason;
+    Why why;
     QFile::remove(target);
     std::shared_ptr<DbHandle> h = DbAcquire(source);
     sqlite3* db = h ? h->db() : nullptr;
-    if (!db)
-        return {false, QStringLiteral("-- cannot open ") + source};
+    if (!db) {
+        why.set(QString(), QStringLiteral("cannot open ") + source);
+        return {false, why.reason, why.cause};
+    }
     // sqlcipher_export writes every table, index, view and row into the attached file.
     // Attached without a key of its own, the file takes the database's key as the engine
     // derived it, with the database's salt, so that the copy costs no new derivation (a
@@ -114,7 +128,8 @@ DbStepResult dbCompactMarked(const QString& source, const QString& target, const
     bool ok = DbExecBound(db, "ATTACH DATABASE ? AS ruzi_compact", {target});
     if (!ok) {
         // The statement names the key's place, never the key.
-        return {false, QStringLiteral("ATTACH DATABASE '%1' AS ruzi_compact -- ").arg(target) + DbLastError(db).message};
+        why.set(QStringLiteral("ATTACH DATABASE '%1' AS ruzi_compact").arg(target), DbLastError(db).message);
+        return {false, why.reason, why.cause};
     }
     if (Hook())
         Hook()(db, "attached");
@@ -130,10 +145,8 @@ DbStepResult dbCompactMarked(const QString& source, const QString& target, const
     // time). The copy is complete once it holds every row and, written last, the schema
     // version; the rows are on disk before the version is written, so a copy cut off at
     // any point has version 0, and the start never takes it.
-    ok = Run(db, "PRAGMA ruzi_compact.journal_mode = OFF", reason) &&
-         Run(db, "PRAGMA ruzi_compact.synchronous = OFF", reason) &&
-         Run(db, "SELECT sqlcipher_export('ruzi_compact')", reason) && CopyHoldsEveryRow(db, reason) &&
-         Synced(target, reason);
+    ok = Run(db, "PRAGMA ruzi_compact.journal_mode = OFF", why) && Run(db, "PRAGMA ruzi_compact.synchronous = OFF", why) &&
+         Run(db, "SELECT sqlcipher_export('ruzi_compact')", why) && CopyHoldsEveryRow(db, why) && Synced(target, why);
     // The exit's identity goes in with the rows, before the version: a copy cut off
     // before it is never taken.
     if (ok && exit && exit->id &&
@@ -142,24 +155,24 @@ DbStepResult dbCompactMarked(const QString& source, const QString& target, const
         if (!ok) {
             const DbError e = DbLastError(db);
             DbFaultWatch::note(e.code);
-            reason = QStringLiteral("INSERT INTO ruzi_compact.exit_history -- ") + e.message;
+            why.set(QStringLiteral("INSERT INTO ruzi_compact.exit_history"), e.message);
         }
     }
     if (ok && exit && dbNumber(db, "SELECT count(*) FROM ruzi_compact.sqlite_master WHERE name = 'judged_backup'") > 0)
-        ok = Run(db, "DELETE FROM ruzi_compact.judged_backup", reason);
+        ok = Run(db, "DELETE FROM ruzi_compact.judged_backup", why);
     if (ok && Hook())
         Hook()(db, "exported");
-    ok = ok && Run(db, "PRAGMA ruzi_compact.user_version = " + QByteArray::number(version), reason);
+    ok = ok && Run(db, "PRAGMA ruzi_compact.user_version = " + QByteArray::number(version), why);
     // The first failure is the one to tell: a failed detach after it keeps it.
-    QString detachReason;
-    const bool detached = Run(db, "DETACH DATABASE ruzi_compact", detachReason);
+    Why detachWhy;
+    const bool detached = Run(db, "DETACH DATABASE ruzi_compact", detachWhy);
     if (ok && !detached)
-        reason = detachReason;
+        why = detachWhy;
     ok = detached && ok;
-    ok = ok && Synced(target, reason);
+    ok = ok && Synced(target, why);
     if (!ok)
         QFile::remove(target);
-    return {ok, ok ? QString() : reason};
+    return ok ? DbStepResult{true, QString(), QString()} : DbStepResult{false, why.reason, why.cause};
 }
 
 }  // namespace ruzi

@@ -101,13 +101,16 @@ QString dbBakPath() { return App_Path + QStringLiteral("Ruzi_Tessen.bak"); }
 namespace {
 
 // A failed step of the exit's compaction, with its reason, in the log and in Err_SQL.txt
-// as a failed statement of the database layer is, and its cause.
-RotationResult Failed(const QString& reason, RotationResult r, DbFileFault fault, const QString& path)
+// as a failed statement of the database layer is, and its cause: as the engine or the
+// system gave it (`cause`), and the fault.
+RotationResult Failed(const QString& reason, const QString& cause, RotationResult r, DbFileFault fault,
+                      const QString& path)
 {
     qCWarning(lcRotation).noquote() << "compaction failed:" << reason;
     r.errSqlFailure = Write_Err_SQL_Quietly(reason);
     r.ok = false;
     r.reason = reason;
+    r.cause = cause;
     r.fault = fault;
     r.failedIn = QFileInfo(path).absolutePath();
     return r;
@@ -116,7 +119,7 @@ RotationResult Failed(const QString& reason, RotationResult r, DbFileFault fault
 // A failed file operation of the layer on `path`.
 RotationResult FileFailed(RotationResult r, const QString& path)
 {
-    return Failed(QStringLiteral("-- ") + dbLastFileError(), std::move(r), dbLastFileFault(), path);
+    return Failed(QStringLiteral("-- ") + dbLastFileError(), dbLastFileError(), std::move(r), dbLastFileFault(), path);
 }
 
 // The digest kept with the last exit of the open database `db`; none for a file without
@@ -178,13 +181,13 @@ bool KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb
 DbStepResult AddExit(sqlite3* db, const QString& path, const DbCompactExit& exit)
 {
     if (!exit.id)
-        return {true, QString()};
+        return {true, QString(), QString()};
     if (DbExecAll(db, "BEGIN IMMEDIATE") && dbInsertExit(db, "main", exit) && DbExecAll(db, "COMMIT"))
-        return {true, QString()};
+        return {true, QString(), QString()};
     const DbError e = DbLastError(db);
     DbFaultWatch::note(e.code);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return {false, QStringLiteral("INSERT INTO exit_history OF %1 -- %2").arg(path, e.message)};
+    return {false, QStringLiteral("INSERT INTO exit_history OF %1 -- %2").arg(path, e.message), e.message};
 }
 
 // What this exit writes into the files: a new identity only when the draws and
@@ -258,7 +261,8 @@ RotationResult compactAndRotate(const CompactFn& compact)
         h = DbAcquire(mdb);
         if (!h) {
             DB_Close_All();
-            return Failed(QStringLiteral("-- cannot open ") + mdb, result, watch.fault(), mdb);
+            return Failed(QStringLiteral("-- cannot open ") + mdb, QStringLiteral("cannot open ") + mdb, result,
+                          watch.fault(), mdb);
         }
     }
     // The new backup replaces the old one: one that may be the only copy of a history
@@ -305,9 +309,9 @@ RotationResult compactAndRotate(const CompactFn& compact)
     }
     if (!compacted) {
         QFile::remove(fresh);  // an incomplete copy never stays
-        return undo(Failed(compacted.reason.isEmpty() ? QStringLiteral("-- the compaction of %1 failed").arg(mdb)
-                                                      : compacted.reason,
-                           result, compactFault, fresh));
+        const QString failed = QStringLiteral("the compaction of %1 failed").arg(mdb);
+        return undo(Failed(compacted.reason.isEmpty() ? QStringLiteral("-- ") + failed : compacted.reason,
+                           compacted.cause.isEmpty() ? failed : compacted.cause, result, compactFault, fresh));
     }
     // The compacted file takes the database's place with the database's mode (a
     // read-only database stays read-only).
@@ -323,7 +327,7 @@ RotationResult compactAndRotate(const CompactFn& compact)
         DbFaultWatch watch;
         const DbStepResult written = AddExit(h->db(), mdb, exit);
         if (!written)
-            return undo(Failed(written.reason, result, watch.fault(), mdb));
+            return undo(Failed(written.reason, written.cause, result, watch.fault(), mdb));
     }
     h.reset();
     DB_Close_All();

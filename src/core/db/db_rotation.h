@@ -111,6 +111,9 @@ DbLacks dbLacks(const QString& file, const QString& database);
 struct RotationResult {
     bool ok = false;
     QString reason;              // why it stopped (also in the log and Err_SQL.txt); empty when ok
+    // The same as the engine or the system gave it, without the statement (the engine's
+    // message, or the file operation with the system's reason), as the box names it.
+    QString cause;
     // The cause of the failure as the file operation or the engine met it (a full disk:
     // Full); None when ok or when nothing more is known than the reason.
     DbFileFault fault = DbFileFault::None;

@@ -151,6 +151,18 @@ QString NewestIndexBody()
            ColumnNames(QStringLiteral("No"), 1, 43, true) + QStringLiteral(", SetBall)");
 }
 
+// The program's own bookkeeping tables as the newest step leaves them.
+struct BookkeepingTable {
+    const char* name;
+    const char* columns;
+    QString definition() const { return QLatin1String(name) + QLatin1Char(' ') + QLatin1String(columns); }
+};
+constexpr BookkeepingTable kExitHistoryTable{"exit_history", "(Seq INTEGER PRIMARY KEY, Exit_Id INTEGER NOT NULL UNIQUE)"};
+constexpr BookkeepingTable kExitDigestTable{"exit_digest", "(Exit_Id INTEGER PRIMARY KEY, Digest BLOB NOT NULL)"};
+constexpr BookkeepingTable kJudgedBackupTable{"judged_backup",
+                                              "(Device INTEGER NOT NULL, Inode INTEGER NOT NULL, Size INTEGER NOT NULL, "
+                                              "Modified INTEGER NOT NULL, Changed INTEGER NOT NULL)"};
+
 }  // namespace
 
 const std::vector<SchemaStep>& dbSchemaSteps()
@@ -175,8 +187,7 @@ const std::vector<SchemaStep>& dbSchemaSteps()
         // tell whether a file descends from another.
         {5,
          {QStringLiteral("DROP TABLE IF EXISTS exit_mark"),
-          QStringLiteral("CREATE TABLE IF NOT EXISTS exit_history (Seq INTEGER PRIMARY KEY, "
-                         "Exit_Id INTEGER NOT NULL UNIQUE)"),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kExitHistoryTable.definition(),
           QStringLiteral("CREATE TABLE IF NOT EXISTS judged_backup (Device INTEGER NOT NULL, Inode INTEGER NOT NULL, "
                          "Size INTEGER NOT NULL, Modified INTEGER NOT NULL)")}},
         // Step 6: the digest of the draws and stored predictions each exit of this file
@@ -184,10 +195,9 @@ const std::vector<SchemaStep>& dbSchemaSteps()
         // judged backup also by its inode's last change, which no copy of a file sets back
         // (a backup recorded without it is judged once more).
         {6,
-         {QStringLiteral("CREATE TABLE IF NOT EXISTS exit_digest (Exit_Id INTEGER PRIMARY KEY, Digest BLOB NOT NULL)"),
+         {QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kExitDigestTable.definition(),
           QStringLiteral("DROP TABLE IF EXISTS judged_backup"),
-          QStringLiteral("CREATE TABLE judged_backup (Device INTEGER NOT NULL, Inode INTEGER NOT NULL, "
-                         "Size INTEGER NOT NULL, Modified INTEGER NOT NULL, Changed INTEGER NOT NULL)")}},
+          QStringLiteral("CREATE TABLE ") + kJudgedBackupTable.definition()}},
     };
     return steps;
 }
@@ -229,23 +239,45 @@ std::vector<std::pair<QString, QString>> dbRequiredIndexes()
     return {{QStringLiteral("past_data_newest"), QStringLiteral("CREATE INDEX IF NOT EXISTS ") + NewestIndexBody()}};
 }
 
-bool restoreRequiredIndexes(DbConnection& cn)
+std::vector<std::pair<QString, QString>> dbRequiredTables()
 {
-    for (const auto& [name, sql] : dbRequiredIndexes()) {
-        // Looked up first: a file that has the index is only read, so a read-only file
-        // that has it starts as before.
-        Recordset rs;
-        if (!DB_SQL_Open(cn, rs, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                         {name}, false))
-            return false;
-        if (!rs.eof() && rs.value(0).toInt() > 0)
-            continue;
-        DbTransaction tx(cn);
-        if (!tx.ok() || !DB_SQL_Exec(cn, sql, QStringLiteral("データベース更新")) || !tx.commit())
-            return false;
-    }
-    return true;
+    std::vector<std::pair<QString, QString>> out;
+    for (const BookkeepingTable& t : {kExitHistoryTable, kExitDigestTable, kJudgedBackupTable})
+        out.emplace_back(QLatin1String(t.name), QStringLiteral("CREATE TABLE IF NOT EXISTS ") + t.definition());
+    return out;
 }
+
+namespace {
+
+// Makes again every required index and bookkeeping table that the file lacks, all in one
+// transaction. They are looked up first: a file that has them all is only read, so a
+// read-only file that has them starts as before.
+bool RestoreRequiredObjects(DbConnection& cn)
+{
+    QStringList missing;
+    const std::pair<const char*, std::vector<std::pair<QString, QString>>> kinds[] = {
+        {"index", dbRequiredIndexes()}, {"table", dbRequiredTables()}};
+    for (const auto& [type, objects] : kinds)
+        for (const auto& [name, sql] : objects) {
+            Recordset rs;
+            if (!DB_SQL_Open(cn, rs, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ?"),
+                             {QString::fromLatin1(type), name}, false))
+                return false;
+            if (rs.eof() || rs.value(0).toInt() == 0)
+                missing << sql;
+        }
+    if (missing.isEmpty())
+        return true;
+    DbTransaction tx(cn);
+    if (!tx.ok())
+        return false;
+    for (const QString& sql : missing)
+        if (!DB_SQL_Exec(cn, sql, QStringLiteral("データベース更新")))
+            return false;  // rolled back: nothing half made
+    return tx.commit();
+}
+
+}  // namespace
 
 bool upgradeDbSchema()
 {
@@ -260,7 +292,7 @@ bool upgradeDbSchema()
         return false;
     if (!rs.eof() && rs.value(0).toInt() > kDbSchemaVersion)
         return true;
-    return restoreRequiredIndexes(cn);
+    return RestoreRequiredObjects(cn);
 }
 
 bool DB_Ensure_Created()

@@ -33,13 +33,18 @@ bool DB_Ensure_Created();
 // Brings the existing file DB_Path() up to kDbSchemaVersion: each missing step runs in
 // one transaction that also raises user_version, so a failed step leaves the file at the
 // version before it. Then every index the program's reads rely on (dbRequiredIndexes)
-// that the file lacks (dropped in a database browser) is made again. A file newer than
-// the program is left as it is. Shows the database layer's message and gives false on
-// failure.
+// and every bookkeeping table of its own (dbRequiredTables) that the file lacks (dropped
+// in a database browser, the version left as it was) is made again, all in one
+// transaction; a file that has them all is only read. A file newer than the program is
+// left as it is. Shows the database layer's message and gives false on failure.
 bool upgradeDbSchema();
 // The indexes the saved queries name (INDEXED BY) and so cannot do without: name and the
 // statement that makes it when missing.
 std::vector<std::pair<QString, QString>> dbRequiredIndexes();
+// The program's own bookkeeping tables (the exit history with its digests, and the
+// judged backup), which every exit and start reads and writes: name and the statement
+// that makes it, empty, when missing.
+std::vector<std::pair<QString, QString>> dbRequiredTables();
 // The same with a given list of steps on an open connection (tests).
 bool runSchemaSteps(DbConnection& cn, const std::vector<SchemaStep>& steps);
 
