@@ -58,8 +58,8 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     emptyAtRisk.databaseMissing = true;
     emptyAtRisk.unused = {{dbNewPath(), QString(), S::CutOff}, {dbBakPath(), QString(), S::NotDatabase}};
     emptyAtRisk.notSeparated = dbBakPath();
-    // A journal of a file that was under the database's name before, kept aside; and one
-    // that could not be.
+    // A journal not proven to be the database's own, kept aside; and one that could not
+    // be, which stops the start.
     DbRecoveryReport foreignJournal;
     foreignJournal.foreignJournal = {DB_Path() + QStringLiteral("-journal"),
                                      DB_Path() + QStringLiteral("-journal") + stamp, S::NotDatabase};
