@@ -37,6 +37,7 @@ protected:
     void TearDown() override
     {
         SetRenameFaultForTest({});
+        SetSyncFaultForTest({});
         DbTest::TearDown();
     }
     QString db() const { return DB_Path(); }
@@ -418,6 +419,29 @@ TEST_F(DbJournal, AJournalThatCannotBeKeptAsideIsLeftAndSaidSo)
     EXPECT_FALSE(report.foreignJournal.to.isEmpty());
     EXPECT_TRUE(readFile(report.foreignJournal.to) == journalBytes);
     EXPECT_TRUE(readFile(db()) == databaseBytes);
+}
+
+// The played copy takes the database's place only once it is on disk: a copy that cannot
+// be synced leaves the database and its own journal as they were (the engine plays it
+// into the database when it opens it); the next start, with the cause lifted, settles it.
+TEST_F(DbJournal, APlayedCopyThatCannotBeSyncedLeavesTheDatabaseAndItsJournal)
+{
+    makeDatabase(300);
+    const QString before = rows(db());
+    killedWrite(kLongWrite, 0);
+    const QByteArray journalBytes = readFile(journal());
+    const QByteArray databaseBytes = readFile(db());
+    SetSyncFaultForTest([](const QString& path) { return path.contains(QLatin1String(".settling/")) ? EIO : 0; });
+    DbRecoveryReport report;
+    recoverDatabaseFiles(&report);
+    SetSyncFaultForTest({});
+    EXPECT_TRUE(report.foreignJournal.from.isEmpty());
+    EXPECT_TRUE(readFile(db()) == databaseBytes);
+    EXPECT_TRUE(readFile(journal()) == journalBytes);
+    EXPECT_FALSE(QFileInfo::exists(db() + QStringLiteral(".settling")));
+    recoverDatabaseFiles(&report);
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+    EXPECT_EQ(rows(db()), before);
 }
 
 // A scratch folder left by a start killed while it settled a journal is removed.
