@@ -1438,6 +1438,32 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
              quietLife();
              return kHistory;
          }},
+        {"登録 killed, then a fresh copy put in place, the start killed while the journal's box waits",
+         [&] {
+             const QByteArray copy = readFile(db);
+             entryKilled(106, kPartWay);
+             DB_Close_All();
+             EXPECT_TRUE(QFile::rename(db, moved));
+             writeFile(db, copy);
+             const QByteArray journal = readFile(db + QStringLiteral("-journal"));
+             EXPECT_TRUE(startKilledWhileTheBoxWaits(QStringLiteral("データベース復元")));
+             const QString kept = keptJournal();
+             EXPECT_TRUE(readFile(kept) == journal);
+             // Told again, as the files are now; the database as it was put in place.
+             ui().messages.clear();
+             EXPECT_TRUE(start());
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             if (!ui().messages.empty()) {
+                 EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+                 EXPECT_EQ(ui().messages[0].text.toStdString(), (kToldAgain + journalBox(kept)).toStdString());
+             }
+             ui().messages.clear();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+             quietLife();
+             EXPECT_EQ(keptJournal(), kept);
+             return kHistory;
+         }},
         {"an exit's keep-aside cut off by a kill in its write, then a fresh copy put in place",
          [&] {
              return afterAnExitKilledInItsWrite([&](const QByteArray& copy) {
