@@ -444,16 +444,22 @@ TEST_F(DbJournal, APlayedCopyThatCannotBeSyncedLeavesTheDatabaseAndItsJournal)
     EXPECT_EQ(rows(db()), before);
 }
 
-// A scratch folder left by a start killed while it settled a journal is removed.
+// A scratch folder left by a start killed while it settled a journal is removed, and the
+// journal is settled as if it had never been there.
 TEST_F(DbJournal, AScratchFolderLeftByAKillIsRemoved)
 {
-    makeDatabase(3);
+    makeDatabase(300);
+    const QString before = rows(db());
+    killedWrite(kLongWrite, 0);
     const QString scratch = db() + QStringLiteral(".settling");
     ASSERT_TRUE(QDir().mkpath(scratch));
     writeFile(scratch + QStringLiteral("/played.mdb"), "half a copy");
     DbRecoveryReport report;
-    dbSettleBeforeOpen(report);
+    recoverDatabaseFiles(&report);
     EXPECT_FALSE(QFileInfo::exists(scratch));
+    EXPECT_TRUE(report.foreignJournal.from.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+    EXPECT_EQ(rows(db()), before);
 }
 
 // A kept file that is the database or the backup under a second name (ln): the start
