@@ -213,6 +213,8 @@ TEST_F(DbJournal, EachMomentEndsAsTheTableSays)
     const std::vector<Moment> moments = {
         {"the database's own journal, 登録 cut off before any page reached the file", "", entryCutOff(1),
          Ends::Removed},
+        // Played, the journal's pages are encrypted anew: the rows tell that nothing changes.
+        {"the same, encrypted", "Ruzi-2024", entryCutOff(1), Ends::Removed},
         {"the database's own journal, 登録 cut off part-way through its commit", "", entryCutOff(3), Ends::Played},
         {"the database's own journal, a long write cut off after its pages spilled", "",
          [&] { return std::pair{spilled(), QString()}; }, Ends::Played},
