@@ -33,6 +33,13 @@
 //                                                              and the
 //                                                              journal made
 //                                                              before it
+//   a file moved in that already holds what the     Complete   Complete,  the journal removed, quietly (the
+//     journal restores (it differs from the                    same rows  file renamed away keeps its half
+//     database only where the write had not                               write)
+//     reached)
+//   no copy to check it on (a full disk)            -          -          kept aside, told
+//   a journal that cannot be kept aside             -          -          the start stops before anything
+//                                                                          opens the file, and says so
 //   the same with a note to tell again (an exit's   as above: settled before the told-again box opens
 //     keep-aside cut off by a kill, then a copy     the database
 //     put in place)
