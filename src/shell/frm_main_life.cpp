@@ -123,11 +123,12 @@ bool frmMain::openDatabaseFiles()
     DbRecoveryReport settled;
     dbSettleBeforeOpen(settled);
     const DbRecoveryReport::Unused& journal = settled.foreignJournal;
-    if (!journal.from.isEmpty() && journal.to.isEmpty()) {
+    if ((!journal.from.isEmpty() && journal.to.isEmpty()) || !settled.journalUnjudged.isEmpty()) {
         // Left beside the database, the engine would play it: nothing opens the file.
         Busy(false);
         unloaded_ = true;
-        showStartNotice(journalLeftNotice(journal.from));
+        showStartNotice(settled.journalUnjudged.isEmpty() ? journalLeftNotice(journal.from)
+                                                          : journalUnjudgedNotice(settled.journalUnjudged));
         return false;
     }
     // What the run before did with the files and could not tell, cut off before its box

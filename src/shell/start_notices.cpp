@@ -697,6 +697,18 @@ StartNotice journalLeftNotice(const QString& journal)
             vbExclamation, QStringLiteral("起動エラー")};
 }
 
+StartNotice journalUnjudgedNotice(const QString& journal)
+{
+    return {QStringLiteral("データベースの横に、途中で終わった書き込みの記録（") + JournalName(journal) +
+                QStringLiteral("）がありましたが、今の ") + DatabaseName(journal) +
+                QStringLiteral(" のものか確かめるためのコピーを作れませんでした！！\n") + Shown(journal) +
+                QStringLiteral("\n今の ") + DatabaseName(journal) +
+                QStringLiteral(" に当てないように、起動を中止しました。ファイルには何も手を加えていません。ディスクに"
+                               "空きを作ってから（このフォルダに書き込めない場合は書き込めるようにしてから）、"
+                               "もう一度起動して下さい！"),
+            vbExclamation, QStringLiteral("起動エラー")};
+}
+
 std::vector<StartNotice> judgementNotices(const std::vector<DbJudged>& kept)
 {
     std::vector<StartNotice> out;

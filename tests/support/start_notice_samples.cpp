@@ -130,6 +130,8 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     boxes.push_back({QStringLiteral("start_failed_other_user"), failedStartNotice(StartStep::Statistics, otherUser)});
     boxes.push_back({QStringLiteral("start_failed_left_for_key"), failedStartNotice(StartStep::Restore, leftForKey)});
     boxes.push_back({QStringLiteral("start_failed_left_aside"), failedStartNotice(StartStep::Restore, leftWithAside)});
+    boxes.push_back({QStringLiteral("start_failed_journal_unjudged"),
+                     journalUnjudgedNotice(DB_Path() + QStringLiteral("-journal"))});
     for (StartStep step : steps)
         for (const auto& [name, facts] : starts)
             boxes.push_back({QStringLiteral("start_failed_%1").arg(QLatin1String(name)), failedStartNotice(step, facts)});

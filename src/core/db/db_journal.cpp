@@ -37,7 +37,9 @@
 //     journal restores (it differs from the                    same rows  file renamed away keeps its half
 //     database only where the write had not                               write)
 //     reached)
-//   no copy to check it on (a full disk)            -          -          kept aside, told
+//   no copy to judge it on (a full disk)            -          -          both left as they are; the start
+//                                                                          stops before anything opens the
+//                                                                          file, and says so
 //   a journal that cannot be kept aside             -          -          the start stops before anything
 //                                                                          opens the file, and says so
 //   the same with a note to tell again (an exit's   as above: settled before the told-again box opens
@@ -219,7 +221,8 @@ void SettleJournal(const QString& mdb, DbRecoveryReport& report)
     const QString played = scratch.file("played.mdb");
     if (!scratch.make() || !dbCopySynced(mdb, alone) || !dbCopySynced(mdb, played) ||
         !dbCopySynced(journal, JournalOf(played))) {
-        KeepJournalAside(journal, "no copy to check it on", report);
+        qCWarning(lcJournal) << "no copy of" << mdb << "to judge" << journal << "on:" << dbLastFileError();
+        report.journalUnjudged = journal;
         return;
     }
     const DbFileState aloneState = dbCheckFile(alone);

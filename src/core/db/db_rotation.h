@@ -271,6 +271,10 @@ struct DbRecoveryReport {
     // untouched. `to` empty: it could not be kept aside, and nothing may open the
     // database (the engine would play it).
     Unused foreignJournal;
+    // A hot rollback journal beside the database that could not be judged: no copy of the
+    // database could be made beside it to play it on (a full disk, an unreadable file).
+    // It and the database are left as they are, and nothing may open the database.
+    QString journalUnjudged;
     // Ruzi_Tessen.mdb was missing and a file that could take its place may be a database
     // that another key would open: the files found, each with its state, left under their
     // names (`to` empty). Nothing was kept aside and no database is to be made under this
@@ -315,8 +319,9 @@ struct DbRecoveryReport {
 // journal beside it is settled by what it does to a copy of the database (the table of
 // moments in db_journal.cpp): played into a checked copy that replaces the database,
 // removed when playing changes nothing, left for the right key, or kept aside
-// (report.foreignJournal, noted first with dbNoteJournalUntold). A scratch folder left by
-// a start cut off while it settled is removed. Idempotent; shows nothing.
+// (report.foreignJournal, noted first with dbNoteJournalUntold); one that no copy can be
+// made to judge is left (report.journalUnjudged). A scratch folder left by a start cut off
+// while it settled is removed. Idempotent; shows nothing.
 void dbSettleBeforeOpen(DbRecoveryReport& report);
 
 // Puts the database files in order before the database is opened, and gives true when a

@@ -11,6 +11,7 @@
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
 #include "platform/ini_file.h"
+#include "support/full_disk.h"
 #include "support/kill_vfs.h"
 
 #include <QDir>
@@ -442,6 +443,34 @@ TEST_F(DbJournal, APlayedCopyThatCannotBeSyncedLeavesTheDatabaseAndItsJournal)
     EXPECT_TRUE(readFile(journal()) == journalBytes);
     EXPECT_FALSE(QFileInfo::exists(db() + QStringLiteral(".settling")));
     recoverDatabaseFiles(&report);
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+    EXPECT_EQ(rows(db()), before);
+}
+
+// No room beside the database for the copies that judge its journal: the journal and the
+// database are left as they are (the start stops and says so); with room made, the next
+// look settles it.
+TEST_F(DbJournal, AJournalWithNoRoomToJudgeItIsLeftAsItIs)
+{
+    SmallDisk disk(QFileInfo(DB_Path()).absolutePath(), 2 * 1024 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << "a small drive needs the right to mount one";
+    makeDatabase(300);
+    const QString before = rows(db());
+    killedWrite(kLongWrite, 0);
+    const QByteArray journalBytes = readFile(journal());
+    const QByteArray databaseBytes = readFile(db());
+    ASSERT_TRUE(disk.leaveRoom(0));
+    DbRecoveryReport report;
+    recoverDatabaseFiles(&report);
+    EXPECT_EQ(report.journalUnjudged, journal());
+    EXPECT_TRUE(report.foreignJournal.from.isEmpty());
+    EXPECT_TRUE(readFile(journal()) == journalBytes);
+    EXPECT_TRUE(readFile(db()) == databaseBytes);
+    EXPECT_FALSE(QFileInfo::exists(db() + QStringLiteral(".settling")));
+    disk.makeRoom();
+    recoverDatabaseFiles(&report);
+    EXPECT_TRUE(report.journalUnjudged.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(journal()));
     EXPECT_EQ(rows(db()), before);
 }
