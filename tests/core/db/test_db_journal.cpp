@@ -90,7 +90,7 @@ protected:
         }
         int status = 0;
         ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
-        QFile j(journal());
+        QFile j(dbLinkTarget(path) + QStringLiteral("-journal"));
         ASSERT_TRUE(j.open(QIODevice::ReadOnly));
         ASSERT_NE(j.read(1), QByteArray(1, '\0'));
     }
@@ -366,6 +366,27 @@ TEST_F(DbJournal, EachMomentEndsAsTheTableSays)
             EXPECT_EQ(rows(db() + QStringLiteral(".current")), current);
         }
     }
+}
+
+// Through a symbolic link the database is the file it points to: its journal lies beside
+// that file and is played into a copy that replaces that file, the link kept.
+TEST_F(DbJournal, ALinkedDatabasesOwnJournalIsPlayedIntoTheFileTheLinkLeadsTo)
+{
+    makeDatabase(300);
+    const QString target = tmpPath() + QStringLiteral("/drive/Ruzi_Tessen.mdb");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+    ASSERT_TRUE(QFile::rename(db(), target));
+    ASSERT_TRUE(QFile::link(target, db()));
+    const QString before = rows(db());
+    killedWrite(kLongWrite, 0);
+    ASSERT_TRUE(QFileInfo::exists(target + QStringLiteral("-journal")));
+    DbRecoveryReport report;
+    recoverDatabaseFiles(&report);
+    EXPECT_TRUE(report.foreignJournal.from.isEmpty());
+    EXPECT_EQ(QFileInfo(db()).symLinkTarget(), target);
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".settling")));
+    EXPECT_EQ(rows(target), before);
 }
 
 // A key that opens neither copy leaves the journal and the file as they are; the start
