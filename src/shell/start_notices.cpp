@@ -430,17 +430,38 @@ std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool database
     return StartNotice{text, vbExclamation, kRecoveryTitle};
 }
 
-// A rollback journal that belonged to a file under the database's name before the one
-// there now.
+// The names of a journal (Ruzi_Tessen.mdb-journal) and of the database beside it, as
+// the folder shows them.
+QString JournalName(const QString& journal) { return QFileInfo(journal).fileName(); }
+QString DatabaseName(const QString& journal)
+{
+    const QString name = JournalName(journal);
+    return name.endsWith(QLatin1String("-journal")) ? name.chopped(QLatin1String("-journal").size()) : name;
+}
+
+QString JournalFound(const QString& journal)
+{
+    return QStringLiteral("データベースの横に、途中で終わった書き込みの記録（") + JournalName(journal) +
+           QStringLiteral("）がありました。今の ") + DatabaseName(journal) +
+           QStringLiteral(" のものと確かめられなかったため、");
+}
+
+// A hot journal not proven to be the database's own, kept aside: the database was left
+// as it was, and the journal goes back beside the file it belongs to.
 StartNotice ForeignJournalNotice(const DbRecoveryReport::Unused& journal)
 {
+    if (journal.to.isEmpty())
+        return journalLeftNotice(journal.from);
+    const QString db = DatabaseName(journal.from);
     const QString text =
-        QStringLiteral("データベースの横に、前に同じ名前だった別のファイルの書きかけの記録（") +
-        QFileInfo(journal.from).fileName() + QStringLiteral("）がありました。") +
-        (journal.to.isEmpty()
-             ? QStringLiteral("別名にできず、今のデータベースに当てられた可能性があります！\n") + Shown(journal.from)
-             : QStringLiteral("今のデータベースには当てずに、別名で残しました：\n") + Shown(journal.to));
-    return StartNotice{text, journal.to.isEmpty() ? vbExclamation : vbInformation, kRecoveryTitle};
+        JournalFound(journal.from) + QStringLiteral("当てずに別名で残しました：\n") + Shown(journal.to) +
+        QStringLiteral("\nこの記録は、書き込みが途中で終わった時に ") + db +
+        QStringLiteral(" という名前だったファイルのものです。そのファイルを書き込みの前の状態に戻すには、"
+                       "プログラムを終了してから、次の順に行って下さい！\n１．今の ") +
+        db + QStringLiteral(" の名前を変えて残す（例：") + db + QStringLiteral(".current）\n２．そのファイルの名前を ") + db +
+        QStringLiteral(" に戻す\n３．別名で残した記録の名前を ") + JournalName(journal.from) +
+        QStringLiteral(" に戻す\n次の起動で、そのファイルを書き込みの前の状態に戻します。");
+    return StartNotice{text, vbInformation, kRecoveryTitle};
 }
 
 bool Unusable(DbFileState s)
@@ -674,6 +695,27 @@ StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete)
                 PutBackSteps(QStringLiteral("リンク"), QStringLiteral("link"), QStringLiteral("バックアップファイル")) +
                 QLatin1Char('\n') + kBackupLacks;
     return {text, vbExclamation, QStringLiteral("起動エラー")};
+}
+
+StartNotice journalLeftNotice(const QString& journal)
+{
+    return {JournalFound(journal) + QStringLiteral("別名で残そうとしましたが、できませんでした！！\n") + Shown(journal) +
+                QStringLiteral("\n今の ") + DatabaseName(journal) +
+                QStringLiteral(" に当てないように、起動を中止しました。このフォルダに書き込めるようにしてから"
+                               "（ディスクに空きが無ければ空きを作ってから）、もう一度起動して下さい！"),
+            vbExclamation, QStringLiteral("起動エラー")};
+}
+
+StartNotice journalUnjudgedNotice(const QString& journal)
+{
+    return {QStringLiteral("データベースの横に、途中で終わった書き込みの記録（") + JournalName(journal) +
+                QStringLiteral("）がありましたが、今の ") + DatabaseName(journal) +
+                QStringLiteral(" のものか確かめるためのコピーを作れませんでした！！\n") + Shown(journal) +
+                QStringLiteral("\n今の ") + DatabaseName(journal) +
+                QStringLiteral(" に当てないように、起動を中止しました。ファイルには何も手を加えていません。ディスクに"
+                               "空きを作ってから（このフォルダに書き込めない場合は書き込めるようにしてから）、"
+                               "もう一度起動して下さい！"),
+            vbExclamation, QStringLiteral("起動エラー")};
 }
 
 std::vector<StartNotice> judgementNotices(const std::vector<DbJudged>& kept)

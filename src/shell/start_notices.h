@@ -105,6 +105,14 @@ std::vector<StartNotice> rotationNotices(const RotationResult& result);
 // file that is gone for good.
 StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete);
 
+// The box of a start that stopped because a hot journal beside the database (`journal`),
+// not proven to be the database's own, could not be kept aside: the engine would have
+// played it into the database. It names the journal and what to lift.
+StartNotice journalLeftNotice(const QString& journal);
+// The box of a start that stopped because no copy of the database could be made beside
+// it to judge a hot journal (`journal`) on: nothing was changed.
+StartNotice journalUnjudgedNotice(const QString& journal);
+
 // The boxes of the start's judgement (see dbJudgeAtStart): each file kept aside because
 // it held what the database lacks or holds otherwise, with what it and the database hold
 // and the advice that loses nothing; or one that could not be kept aside, which the exit

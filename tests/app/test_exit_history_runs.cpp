@@ -22,8 +22,11 @@
 #include "shell/data_server.h"
 #include "shell/frm_connect.h"
 #include "shell/frm_in.h"
+#include "support/full_disk.h"
+#include "support/kill_vfs.h"
 
 #include <QDate>
+#include <algorithm>
 #include <array>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +36,7 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -449,6 +453,158 @@ protected:
                            "\n第106回：2024/01/04　05 12 20 28 36 43　ボーナス09　セット球A（今のデータベース）"));
     }
 
+    // The program files of the folder as they are on disk (all but the lock), read
+    // without the database layer, as a kill would find them.
+    static Folder filesNow()
+    {
+        Folder out;
+        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
+            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock"))
+                out[name] = readFile(App_Path + name);
+        return out;
+    }
+    // The folder put back as a kill found it: a file made since removed, a file written
+    // since written back in place (its inode and the time it was made kept), one removed
+    // since made again.
+    static void asAtTheKill(const Folder& atKill)
+    {
+        DB_Close_All();
+        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
+            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock") &&
+                !atKill.count(name))
+                QFile::remove(App_Path + name);
+        for (const auto& [name, bytes] : atKill)
+            if (!QFile::exists(App_Path + name) || readFile(App_Path + name) != bytes)
+                writeFile(App_Path + name, bytes);
+    }
+    // The program killed during 登録 of draw `timeNo`, just before its `n`-th write into
+    // the database file (see DatabaseWriteWatch): the folder as it was then, the journal of
+    // the write hot beside the database, the window gone.
+    void entryKilled(int timeNo, int n)
+    {
+        std::optional<Folder> atKill;
+        {
+            DatabaseWriteWatch watch;
+            EXPECT_TRUE(start());
+            watch.arm(n, [&] { atKill = filesNow(); });
+            enterDraw(timeNo);
+            killedWhileRunning();
+        }
+        ASSERT_TRUE(atKill);
+        asAtTheKill(*atKill);
+        ASSERT_TRUE(hotJournal());
+    }
+    // A life, `work` done in the window, whose exit is killed just before its first write
+    // into the database after the compaction (the exit's identity added to the database's
+    // history): the folder as it was then, what the exit noted still noted, the journal
+    // hot.
+    void exitKilledInItsWrite(const std::function<void()>& work)
+    {
+        std::optional<Folder> atKill;
+        {
+            DatabaseWriteWatch watch;
+            EXPECT_TRUE(start());
+            work();
+            SetRotationStepHookForTest([&](const char* step) {
+                if (QByteArrayView(step) == "compacted")
+                    watch.arm(1, [&] { atKill = filesNow(); });
+            });
+            ui().messages.clear();
+            exitProgram();
+            SetRotationStepHookForTest({});
+        }
+        ASSERT_TRUE(atKill);
+        asAtTheKill(*atKill);
+        ASSERT_TRUE(hotJournal());
+    }
+    static bool hotJournal()
+    {
+        QFile j(DB_Path() + QStringLiteral("-journal"));
+        return j.open(QIODevice::ReadOnly) && j.size() > 0 && j.read(1) != QByteArray(1, '\0');
+    }
+    // The state of the database file alone, checked on a copy so that nothing plays into it.
+    DbFileState stateAlone()
+    {
+        const QString copy = tmpPath() + QStringLiteral("/alone-check.mdb");
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(DB_Path(), copy));
+        const DbFileState s = dbCheckFile(copy);
+        QFile::remove(copy);
+        return s;
+    }
+    // The folder copied elsewhere and used there, as a copy of the whole folder makes its
+    // files anew: the journal first.
+    void folderCopiedJournalFirst()
+    {
+        DB_Close_All();
+        const QString away = tmpPath() + QStringLiteral("/away/");
+        QDir(away).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(away));
+        const QStringList names = QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*")}, QDir::Files);
+        for (const QString& name : names)
+            ASSERT_TRUE(QFile::rename(App_Path + name, away + name));
+        QStringList order = names;
+        std::stable_partition(order.begin(), order.end(),
+                              [](const QString& n) { return n.endsWith(QLatin1String("-journal")); });
+        for (const QString& name : order)
+            ASSERT_TRUE(QFile::copy(away + name, App_Path + name));
+    }
+    // The journal a start kept aside; empty: none, or more than one.
+    static QString keptJournal()
+    {
+        const QStringList names =
+            QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.mdb-journal.unused-*")}, QDir::Files);
+        return names.size() == 1 ? App_Path + names[0] : QString();
+    }
+    // The box of a journal kept aside under `kept`.
+    static QString journalBox(const QString& kept)
+    {
+        return QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありました。"
+                              "今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
+               kept +
+               QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
+                              "ものです。そのファイルを書き込みの前の状態に戻すには、プログラムを終了してから、次の順に"
+                              "行って下さい！\n"
+                              "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n"
+                              "２．そのファイルの名前を Ruzi_Tessen.mdb に戻す\n"
+                              "３．別名で残した記録の名前を Ruzi_Tessen.mdb-journal に戻す\n"
+                              "次の起動で、そのファイルを書き込みの前の状態に戻します。");
+    }
+    // A start with `more` boxes besides the one that tells of the journal kept aside,
+    // whole, the `at`-th (all in lastBoxes_, title and text); gives the kept journal. The
+    // window stays open.
+    QString startWithTheJournalBox(size_t more = 0, size_t at = 0)
+    {
+        const QByteArray journal = readFile(DB_Path() + QStringLiteral("-journal"));
+        ui().messages.clear();
+        EXPECT_TRUE(start()) << shownTexts().join('|').toStdString();
+        const QString kept = keptJournal();
+        EXPECT_FALSE(kept.isEmpty());
+        EXPECT_TRUE(readFile(kept) == journal) << "the journal kept with other bytes";
+        EXPECT_FALSE(QFile::exists(DB_Path() + QStringLiteral("-journal")));
+        EXPECT_EQ(ui().messages.size(), 1 + more) << shownTexts().join('|').toStdString();
+        lastBoxes_.clear();
+        for (const auto& m : ui().messages)
+            lastBoxes_ << m.title + QStringLiteral(": ") + m.text;
+        if (ui().messages.size() > at) {
+            EXPECT_EQ(ui().messages[at].title, QStringLiteral("データベース復元"));
+            EXPECT_EQ(ui().messages[at].style, 64);
+            EXPECT_EQ(ui().messages[at].text.toStdString(), journalBox(kept).toStdString());
+        }
+        ui().messages.clear();
+        return kept;
+    }
+    // The kept file of a start over an older copy: it alone holds draw 106 and the
+    // prediction of 107 (kWith106).
+    QString keptFileWith106()
+    {
+        return lifeOverAnOlderCopy({}, [&](const QString& kept) {
+            return olderCopyBox(kept, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
+                                QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"));
+        });
+    }
+
+    QStringList lastBoxes_;  // the boxes of the last startWithTheJournalBox, title and text
     QString lastBox_;  // the text of the box of the last lifeWithABox
     const QString kToldAgain =
         QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度表示します。\n");
@@ -1003,12 +1159,7 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
              if (!ui().messages.empty() && !aside.isEmpty()) {
                  EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
-                 EXPECT_EQ(ui().messages[0].text.toStdString(),
-                           (QStringLiteral("データベースの横に、前に同じ名前だった別のファイルの書きかけの記録"
-                                           "（Ruzi_Tessen.mdb-journal）がありました。今のデータベースには当てずに、"
-                                           "別名で残しました：\n") +
-                            App_Path + aside[0])
-                               .toStdString());
+                 EXPECT_EQ(ui().messages[0].text.toStdString(), journalBox(App_Path + aside[0]).toStdString());
                  EXPECT_TRUE(readFile(App_Path + aside[0]) == journal) << "the journal kept with other bytes";
              }
              EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
@@ -1085,6 +1236,42 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
     }
 }
 
+// A journal left by a kill during 登録, and no room on the drive for the copies that judge
+// it: the start stops before anything opens the database and says so; as the box says,
+// room made, the next start plays the journal into its own file and runs quietly.
+TEST_F(ExitHistoryRuns, AJournalWithNoRoomToJudgeItStopsTheStartUntilRoomIsMade)
+{
+    const Folder lived = filesNow();
+    SmallDisk disk(QFileInfo(DB_Path()).absolutePath(), 4 * 1024 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << "a small drive needs the right to mount one";
+    asAtTheKill(lived);
+    entryKilled(106, 6);
+    const QByteArray journal = readFile(DB_Path() + QStringLiteral("-journal"));
+    const QByteArray database = readFile(DB_Path());
+    ASSERT_TRUE(disk.leaveRoom(0));
+    ui().messages.clear();
+    EXPECT_FALSE(start());
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+    EXPECT_EQ(ui().messages[0].style, 48);
+    EXPECT_EQ(ui().messages[0].text.toStdString(),
+              (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありましたが、"
+                              "今の Ruzi_Tessen.mdb のものか確かめるためのコピーを作れませんでした！！\n") +
+               DB_Path() +
+               QStringLiteral("-journal\n今の Ruzi_Tessen.mdb に当てないように、起動を中止しました。ファイルには何も"
+                              "手を加えていません。ディスクに空きを作ってから（このフォルダに書き込めない場合は書き込める"
+                              "ようにしてから）、もう一度起動して下さい！"))
+                  .toStdString());
+    EXPECT_TRUE(readFile(DB_Path()) == database);
+    EXPECT_TRUE(readFile(DB_Path() + QStringLiteral("-journal")) == journal);
+    disk.makeRoom();
+    quietLife();
+    quietLife();
+    EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
+    EXPECT_EQ(held(), kHistory);
+}
+
 TEST_F(ExitHistoryRuns, TenLivesWithADeletionInEachLeaveNoKeptFile)
 {
     // Predictions of earlier draws to delete, a few lives at a time.
@@ -1105,6 +1292,304 @@ TEST_F(ExitHistoryRuns, TenLivesWithADeletionInEachLeaveNoKeptFile)
     }
     EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
     EXPECT_EQ(held(), QStringLiteral("draw 101"));
+}
+
+
+// A journal left by a kill during 登録 beside the database, then each way a user puts a
+// file in the database's place (mv, cp over the old file, a fresh copy; with a note of an
+// exit to tell again), a folder copied elsewhere with its journal, and a database made
+// with ln from a kept file. Each run follows every box, ends with what the user meant in
+// Ruzi_Tessen.mdb or in a file a box names, whole, and shows no box the user did not
+// cause; with the database then lost, the start puts the same history back.
+TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
+{
+    const QString db = DB_Path();
+    const QString bak = dbBakPath();
+    const QString moved = db + QStringLiteral(".moved");
+    // 登録 writes the draw's row in its second commit, after a first one of three pages:
+    // the sixth write into the file leaves the row in the table and not yet in its index.
+    constexpr int kPartWay = 6;
+    // An exit with a change (a new identity); then a life that enters draw 106 while
+    // another machine's copy is put over the backup, its exit killed in its write after
+    // keeping that backup aside (noted, not yet told); then `put` puts the database as it
+    // was before both lives (`copy`) in place. The journal of the cut-off write would
+    // write the later exit history into that file: it is kept aside and told before the
+    // exit's box, told again, opens the file; that box and the compaction copy's, which
+    // holds the draw entered, follow. The compaction copy's steps are followed.
+    const auto afterAnExitKilledInItsWrite = [&](const std::function<void(const QByteArray&)>& put) {
+        const QByteArray copy = readFile(db);
+        quietLife([&] { addToList(QStringLiteral("05-06-07-08-09-10")); });
+        const QByteArray other = anotherMachinesCopy(2);
+        exitKilledInItsWrite([&] {
+            enterDraw(106);
+            writeFile(bak, other);
+        });
+        EXPECT_TRUE(QFile::exists(dbUntoldPath()));
+        DB_Close_All();
+        put(copy);
+        startWithTheJournalBox(2, 1);
+        const QString keptBackup = asideOf(bak);
+        const QString keptCopy = asideOf(dbNewPath());
+        EXPECT_EQ(numbersOf106(keptBackup), QStringLiteral("5-43"));
+        EXPECT_EQ(numbersOf106(keptCopy), QStringLiteral("3-38"));
+        EXPECT_EQ(lastBoxes_.value(0).toStdString(),
+                  (QStringLiteral("バックアップ保護: ") + kToldAgain +
+                   QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！"
+                                  "新しいバックアップを作る前に、別名で残しました：\n") +
+                   keptBackup +
+                   QStringLiteral("\n別名で残したファイル：当選数字6回分（第106回まで）、予想数字2件\n"
+                                  "今のデータベース：当選数字5回分（第105回まで）、予想数字2件\n"
+                                  "データベースが古いファイルに置き換わっていた場合、元に戻すには、プログラムを"
+                                  "終了してから、次の順に行って下さい！\n"
+                                  "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
+                                  "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする"))
+                      .toStdString());
+        EXPECT_EQ(lastBoxes_.value(2).toStdString(),
+                  (QStringLiteral("バックアップ保護: ") +
+                   olderCopyBox(keptCopy, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
+                                QStringLiteral("当選数字5回分（第105回まで）、予想数字2件"), QString(), true))
+                      .toStdString());
+        EXPECT_EQ(held(), kHistory);
+        EXPECT_TRUE(exitProgram());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        putBack(keptCopy);
+        quietLife();
+        quietLife();
+        return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
+                              "kept 106:2:5-10, kept 106:3:10-15");
+    };
+    struct Run {
+        const char* what;
+        std::function<QString()> run;  // the user's lives, box by box; gives the history meant
+    };
+    const std::vector<Run> runs = {
+        {"登録 killed before any page of it reached the file",
+         [&] {
+             entryKilled(106, 1);
+             quietLife();
+             quietLife();
+             return kHistory;
+         }},
+        {"登録 killed part-way through its commit",
+         [&] {
+             entryKilled(106, kPartWay);
+             EXPECT_NE(stateAlone(), DbFileState::Complete) << "the kill left the file whole";
+             quietLife();
+             quietLife();
+             return kHistory;
+         }},
+        {"登録 killed part-way, then the folder copied elsewhere with its journal first",
+         [&] {
+             entryKilled(106, kPartWay);
+             folderCopiedJournalFirst();
+             quietLife();
+             quietLife();
+             return kHistory;
+         }},
+        {"登録 killed, then a kept file that alone holds a draw moved in with mv",
+         [&] {
+             const QString kept = keptFileWith106();
+             entryKilled(107, kPartWay);
+             DB_Close_All();
+             EXPECT_TRUE(QFile::rename(db, moved));
+             EXPECT_TRUE(QFile::rename(kept, db));
+             const QString journal = startWithTheJournalBox();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+             quietLife();
+             EXPECT_TRUE(QFile::exists(journal));
+             return kWith106;
+         }},
+        {"登録 killed, then the backup moved in with mv",
+         [&] {
+             entryKilled(106, kPartWay);
+             DB_Close_All();
+             EXPECT_TRUE(QFile::rename(db, moved));
+             EXPECT_TRUE(QFile::rename(bak, db));
+             startWithTheJournalBox();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+             quietLife();
+             return kHistory;
+         }},
+        {"登録 killed, then an older copy moved in with mv, the backup's box followed",
+         [&] {
+             const QByteArray olderBytes = livedOnAfterAnOlderCopy();
+             const QString olderCopy = App_Path + QStringLiteral("older-copy.mdb");
+             writeFile(olderCopy, olderBytes);
+             entryKilled(107, kPartWay);
+             DB_Close_All();
+             EXPECT_TRUE(QFile::rename(db, moved));
+             EXPECT_TRUE(QFile::rename(olderCopy, db));
+             startWithTheJournalBox(1);
+             QString keptBackup;
+             for (const QString& name : keptFiles())
+                 if (name.startsWith(QLatin1String("Ruzi_Tessen.bak.unused-")))
+                     keptBackup = App_Path + name;
+             EXPECT_EQ(lastBoxes_.value(1).toStdString(),
+                       (QStringLiteral("バックアップ保護: ") +
+                        olderCopyBox(keptBackup, QStringLiteral("当選数字6回分（第106回まで）、予想数字3件"),
+                                     QStringLiteral("当選数字5回分（第105回まで）、予想数字2件")))
+                           .toStdString());
+             EXPECT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+             putBack(keptBackup);
+             quietLife();
+             quietLife();
+             return kWith106;
+         }},
+        {"登録 killed, then a kept file copied over the old database in place",
+         [&] {
+             const QString kept = keptFileWith106();
+             entryKilled(107, kPartWay);
+             copyInPlace(kept, db);
+             startWithTheJournalBox();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+             quietLife();
+             return kWith106;
+         }},
+        {"登録 killed, then a fresh copy taken before put in place, the journal's box followed",
+         [&] {
+             const QByteArray copy = readFile(db);
+             entryKilled(106, kPartWay);
+             DB_Close_All();
+             EXPECT_TRUE(QFile::rename(db, moved));
+             writeFile(db, copy);
+             const QString journal = startWithTheJournalBox();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+             // As the box says: this database renamed and kept, the file the journal
+             // belongs to under its name again, the journal beside it.
+             DB_Close_All();
+             EXPECT_TRUE(QFile::rename(db, db + QStringLiteral(".current")));
+             EXPECT_TRUE(QFile::rename(moved, db));
+             EXPECT_TRUE(QFile::rename(journal, db + QStringLiteral("-journal")));
+             quietLife();
+             quietLife();
+             EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
+             return kHistory;
+         }},
+        {"登録 killed, then a fresh copy put in place in a folder that takes no rename for a while",
+         [&] {
+             const QByteArray copy = readFile(db);
+             entryKilled(106, kPartWay);
+             DB_Close_All();
+             EXPECT_TRUE(QFile::rename(db, moved));
+             writeFile(db, copy);
+             const QByteArray journal = readFile(db + QStringLiteral("-journal"));
+             SetRenameFaultForTest([](const QString& from, const QString&) {
+                 return from.endsWith(QLatin1String("-journal")) ? EACCES : 0;
+             });
+             ui().messages.clear();
+             EXPECT_FALSE(start());
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             ui().messages.resize(1);
+             EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+             EXPECT_EQ(ui().messages[0].style, 48);
+             EXPECT_EQ(ui().messages[0].text.toStdString(),
+                       (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）が"
+                                       "ありました。今の Ruzi_Tessen.mdb のものと確かめられなかったため、別名で"
+                                       "残そうとしましたが、できませんでした！！\n") +
+                        db + QStringLiteral("-journal\n今の Ruzi_Tessen.mdb に当てないように、起動を中止しました。"
+                                            "このフォルダに書き込めるようにしてから（ディスクに空きが無ければ空きを"
+                                            "作ってから）、もう一度起動して下さい！"))
+                           .toStdString());
+             // Nothing opened the copy: it and the journal are as they were.
+             EXPECT_TRUE(readFile(db) == copy);
+             EXPECT_TRUE(readFile(db + QStringLiteral("-journal")) == journal);
+             // As the box says: the folder takes the rename again, and the program starts.
+             SetRenameFaultForTest({});
+             startWithTheJournalBox();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+             quietLife();
+             return kHistory;
+         }},
+        {"登録 killed, then a fresh copy put in place, the start killed while the journal's box waits",
+         [&] {
+             const QByteArray copy = readFile(db);
+             entryKilled(106, kPartWay);
+             DB_Close_All();
+             EXPECT_TRUE(QFile::rename(db, moved));
+             writeFile(db, copy);
+             const QByteArray journal = readFile(db + QStringLiteral("-journal"));
+             EXPECT_TRUE(startKilledWhileTheBoxWaits(QStringLiteral("データベース復元")));
+             const QString kept = keptJournal();
+             EXPECT_TRUE(readFile(kept) == journal);
+             // Told again, as the files are now; the database as it was put in place.
+             ui().messages.clear();
+             EXPECT_TRUE(start());
+             EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+             if (!ui().messages.empty()) {
+                 EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+                 EXPECT_EQ(ui().messages[0].text.toStdString(), (kToldAgain + journalBox(kept)).toStdString());
+             }
+             ui().messages.clear();
+             EXPECT_TRUE(exitProgram());
+             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+             quietLife();
+             EXPECT_EQ(keptJournal(), kept);
+             return kHistory;
+         }},
+        {"an exit's keep-aside cut off by a kill in its write, then a fresh copy put in place",
+         [&] {
+             return afterAnExitKilledInItsWrite([&](const QByteArray& copy) {
+                 EXPECT_TRUE(QFile::rename(db, moved));
+                 writeFile(db, copy);
+             });
+         }},
+        {"an exit's keep-aside cut off by a kill in its write, then a copy written over the database in place",
+         [&] { return afterAnExitKilledInItsWrite([&](const QByteArray& copy) { writeFile(db, copy); }); }},
+        {"an exit's keep-aside cut off by a kill in its write, then an older copy moved in with mv",
+         [&] {
+             const QString olderCopy = App_Path + QStringLiteral("older-copy.mdb");
+             writeFile(olderCopy, readFile(db));
+             return afterAnExitKilledInItsWrite([&](const QByteArray&) {
+                 EXPECT_TRUE(QFile::rename(db, moved));
+                 EXPECT_TRUE(QFile::rename(olderCopy, db));
+             });
+         }},
+        {"the database made with ln from a kept file, then 削除 and a new draw",
+         [&] {
+             const QString kept = keptFileWith106();
+             const QByteArray keptBytes = readFile(kept);
+             DB_Close_All();
+             EXPECT_TRUE(QFile::rename(db, moved));
+             EXPECT_EQ(::link(QFile::encodeName(kept).constData(), QFile::encodeName(db).constData()), 0);
+             quietLife([&] {
+                 deleteDraw(105);
+                 enterDraw(107);
+             });
+             quietLife();
+             EXPECT_TRUE(readFile(kept) == keptBytes) << "the kept file changed";
+             EXPECT_FALSE(dbSameFile(kept, db));
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 106, draw 107, kept 106:1:1-6, "
+                                   "kept 106:2:10-15, kept 107:1:5-10");
+         }},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.what);
+        restoreLivedFolder();
+        QDir(tmpPath() + QStringLiteral("/away")).removeRecursively();
+        QFile::remove(App_Path + QStringLiteral("older-copy.mdb"));
+        const QString meant = r.run();
+        EXPECT_EQ(held(), meant);
+        EXPECT_EQ(dbCheckFile(db), DbFileState::Complete);
+        EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
+        EXPECT_FALSE(QFileInfo::exists(db + QStringLiteral(".settling")));
+        // The database lost: the start puts the same history back from the backup.
+        DB_Close_All();
+        ASSERT_TRUE(QFile::remove(db));
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+        ui().messages.clear();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(held(), meant);
+    }
 }
 
 }  // namespace

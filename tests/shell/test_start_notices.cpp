@@ -245,10 +245,18 @@ TEST_F(StartNotices, AForeignJournalIsToldWithTheNameItIsKeptUnder)
     r.foreignJournal = {journal, kept, DbFileState::NotDatabase};
     std::vector<StartNotice> shown = recoveryNotices(r, false);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, QStringLiteral("データベースの横に、前に同じ名前だった別のファイルの書きかけの記録（"
-                                            "Ruzi_Tessen.mdb-journal）がありました。今のデータベースには当てずに、"
-                                            "別名で残しました：\n") +
-                                 kept);
+    EXPECT_EQ(shown[0].text.toStdString(),
+              (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありました。"
+                              "今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
+               kept +
+               QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
+                              "ものです。そのファイルを書き込みの前の状態に戻すには、プログラムを終了してから、次の順に"
+                              "行って下さい！\n"
+                              "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n"
+                              "２．そのファイルの名前を Ruzi_Tessen.mdb に戻す\n"
+                              "３．別名で残した記録の名前を Ruzi_Tessen.mdb-journal に戻す\n"
+                              "次の起動で、そのファイルを書き込みの前の状態に戻します。"))
+                  .toStdString());
     EXPECT_EQ(shown[0].title, QStringLiteral("データベース復元"));
     EXPECT_EQ(shown[0].style, 64);
     DbUntold untold;
@@ -262,6 +270,22 @@ TEST_F(StartNotices, AForeignJournalIsToldWithTheNameItIsKeptUnder)
     shown = untoldNotices(*again);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.contains(kept)) << shown[0].text.toStdString();
+    // One that could not be kept aside stops the start, naming it.
+    r.foreignJournal.to.clear();
+    shown = recoveryNotices(r, false);
+    ASSERT_EQ(shown.size(), 1u);
+    const StartNotice left = journalLeftNotice(journal);
+    EXPECT_EQ(shown[0].text, left.text);
+    EXPECT_EQ(left.text.toStdString(),
+              (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありました。"
+                              "今の Ruzi_Tessen.mdb のものと確かめられなかったため、別名で残そうとしましたが、"
+                              "できませんでした！！\n") +
+               journal +
+               QStringLiteral("\n今の Ruzi_Tessen.mdb に当てないように、起動を中止しました。このフォルダに書き込める"
+                              "ようにしてから（ディスクに空きが無ければ空きを作ってから）、もう一度起動して下さい！"))
+                  .toStdString());
+    EXPECT_EQ(left.title, QStringLiteral("起動エラー"));
+    EXPECT_EQ(left.style, 48);
 }
 
 TEST_F(StartNotices, AnEmptyStartNamesACompleteFileKeptAsideEarlierWithTheStepsToPutItInPlace)
@@ -576,7 +600,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 84u);
+    ASSERT_EQ(all.size(), 85u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

@@ -58,8 +58,8 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     emptyAtRisk.databaseMissing = true;
     emptyAtRisk.unused = {{dbNewPath(), QString(), S::CutOff}, {dbBakPath(), QString(), S::NotDatabase}};
     emptyAtRisk.notSeparated = dbBakPath();
-    // A journal of a file that was under the database's name before, kept aside; and one
-    // that could not be.
+    // A journal not proven to be the database's own, kept aside; and one that could not
+    // be, which stops the start.
     DbRecoveryReport foreignJournal;
     foreignJournal.foreignJournal = {DB_Path() + QStringLiteral("-journal"),
                                      DB_Path() + QStringLiteral("-journal") + stamp, S::NotDatabase};
@@ -130,6 +130,8 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     boxes.push_back({QStringLiteral("start_failed_other_user"), failedStartNotice(StartStep::Statistics, otherUser)});
     boxes.push_back({QStringLiteral("start_failed_left_for_key"), failedStartNotice(StartStep::Restore, leftForKey)});
     boxes.push_back({QStringLiteral("start_failed_left_aside"), failedStartNotice(StartStep::Restore, leftWithAside)});
+    boxes.push_back({QStringLiteral("start_failed_journal_unjudged"),
+                     journalUnjudgedNotice(DB_Path() + QStringLiteral("-journal"))});
     for (StartStep step : steps)
         for (const auto& [name, facts] : starts)
             boxes.push_back({QStringLiteral("start_failed_%1").arg(QLatin1String(name)), failedStartNotice(step, facts)});

@@ -235,6 +235,18 @@ bool dbCopySynced(const QString& from, const QString& to)
     return err == 0 || failed(err);
 }
 
+bool dbPlaceCopy(const QString& from, const QString& to, const char* step)
+{
+    const QString tmp = to + QStringLiteral(".tmp");
+    if (dbRemoveIfPresent(tmp) && dbCopySynced(from, tmp) && (!step || (dbFileStepReached(step), true)) &&
+        dbRenameOver(tmp, to)) {
+        dbSyncFolder();
+        return true;
+    }
+    QFile::remove(tmp);
+    return false;
+}
+
 bool dbSameFile(const QString& a, const QString& b)
 {
     struct stat sa {};

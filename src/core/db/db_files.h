@@ -60,6 +60,11 @@ bool dbRemoveIfPresent(const QString& path);
 bool dbRenameOver(const QString& from, const QString& to);
 // A synced byte copy of `from` under `to` (which must not exist), with the mode of `from`.
 bool dbCopySynced(const QString& from, const QString& to);
+// A synced copy of `from` under `to`, which it replaces in one rename (written first under
+// `to` + ".tmp"), the folder synced; `step`, when given, is reached (dbFileStepReached)
+// once the copy is whole under its temporary name. On failure nothing is left under the
+// temporary name and `to` is as it was.
+bool dbPlaceCopy(const QString& from, const QString& to, const char* step = nullptr);
 // Both names lead to one file (two links of one inode).
 bool dbSameFile(const QString& a, const QString& b);
 // `to` gets the permission bits of `from`.

@@ -12,8 +12,6 @@
 #include <functional>
 #include <tuple>
 #include <utility>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace ruzi {
 
@@ -23,20 +21,6 @@ Q_LOGGING_CATEGORY(lcRecovery, "ruzi.db.recovery")
 
 bool Present(const QString& path) { return QFileInfo::exists(path); }
 
-// A copy of `from`, synced, under `to` (replaced in one rename); `step`, when given, is
-// reached once the copy is whole under its temporary name.
-bool PlaceCopy(const QString& from, const QString& to, const char* step = nullptr)
-{
-    const QString tmp = to + QStringLiteral(".tmp");
-    if (dbRemoveIfPresent(tmp) && dbCopySynced(from, tmp) && (!step || (dbFileStepReached(step), true)) &&
-        dbRenameOver(tmp, to)) {
-        dbSyncFolder();
-        return true;
-    }
-    QFile::remove(tmp);
-    return false;
-}
-
 // The backup and the database as two names of one file: whatever the program writes to
 // the database would change the backup too. The backup becomes a copy of its own; when
 // it cannot, the report says so.
@@ -44,7 +28,7 @@ void SeparateBackup(const QString& mdb, const QString& bak, DbRecoveryReport& re
 {
     if (!Present(mdb) || !Present(bak) || !dbSameFile(mdb, bak))
         return;
-    if (PlaceCopy(mdb, bak)) {
+    if (dbPlaceCopy(mdb, bak)) {
         qCWarning(lcRecovery) << bak << "was another name of" << mdb << "and is a file of its own now";
         return;
     }
@@ -69,45 +53,12 @@ void SeparateKeptFromBackup(const QString& bak)
     for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files)) {
         if (!dbSameFile(fi.absoluteFilePath(), bak))
             continue;
-        if (PlaceCopy(bak, bak))
+        if (dbPlaceCopy(bak, bak))
             qCWarning(lcRecovery) << bak << "was another name of" << fi.absoluteFilePath() << "and is a file of its own now";
         else
             qCWarning(lcRecovery) << bak << "is still another name of" << fi.absoluteFilePath() << ":" << dbLastFileError();
         return;
     }
-}
-
-// When the file system keeps it, the time a file was made (a rename keeps it, a copy
-// makes a new one).
-std::optional<qint64> BornNs(const QString& path)
-{
-    struct statx stx {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME, &stx) != 0 ||
-        !(stx.stx_mask & STATX_BTIME))
-        return std::nullopt;
-    return static_cast<qint64>(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
-}
-
-// A rollback journal is made at the start of each write and belongs to the file that
-// was under the database's name then. One made before the database file itself belongs
-// to a file put there later in place of another (the database renamed away and a copy
-// put under its name after a write was cut off): played into this file, it would write
-// the other file's pages into it. It is kept aside instead.
-void KeepForeignJournalAside(const QString& mdb, DbRecoveryReport& report)
-{
-    const QString journal = mdb + QStringLiteral("-journal");
-    if (QFileInfo(journal).size() <= 0)
-        return;
-    const std::optional<qint64> journalBorn = BornNs(journal);
-    const std::optional<qint64> databaseBorn = BornNs(mdb);
-    if (!journalBorn || !databaseBorn || *journalBorn >= *databaseBorn)
-        return;
-    qCWarning(lcRecovery) << journal << "was made before" << mdb << "and belongs to another file";
-    // Told at the next start should this one end before its box is answered.
-    report.foreignJournal = {journal, dbAsideName(journal), DbFileState::NotDatabase};
-    dbNoteUntold({report, RotationResult(), {}});
-    if (!dbKeepAsideAs(journal, report.foreignJournal.to))
-        report.foreignJournal.to.clear();
 }
 
 }  // namespace
@@ -117,11 +68,12 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     DbRecoveryReport local;
     DbRecoveryReport& report = out ? *out : local;
     report = DbRecoveryReport();
+    // The database a file of its own and its journal settled, before anything opens it.
+    dbSettleBeforeOpen(report);
     // Through a symbolic link, the file it points to is the database.
     const QString mdb = dbLinkTarget(DB_Path());
     const QString fresh = dbNewPath();
     const QString bak = dbBakPath();
-    DB_Close_All();
     SeparateBackup(mdb, bak, report);
     SeparateKeptFromBackup(bak);
     // Temporary names of the layer's own writes, left by a cut-off copy or exit: the
@@ -130,10 +82,8 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     dbRemoveIfPresent(mdb + QStringLiteral(".tmp"));
 
     const QFileInfo fi(mdb);
-    if (fi.exists() && fi.size() > 0) {
-        KeepForeignJournalAside(mdb, report);
+    if (fi.exists() && fi.size() > 0)
         return false;
-    }
     // A link whose file is gone (a drive not connected): nothing takes its place.
     if (mdb != DB_Path() && !fi.exists()) {
         qCWarning(lcRecovery) << DB_Path() << "links to" << mdb << "which is missing";
@@ -190,7 +140,7 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     if (Present(fresh))
         KeepAside(fresh, freshState, report);
     if (bakState == DbFileState::Complete)
-        return restore(bak, [&] { return PlaceCopy(bak, mdb, "copied"); });
+        return restore(bak, [&] { return dbPlaceCopy(bak, mdb, "copied"); });
     // Left under its name, it would take the place of the history the user may still
     // want back; the exit keeps aside a backup left so, before it rotates.
     if (Present(bak))

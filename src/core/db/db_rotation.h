@@ -269,10 +269,15 @@ struct DbRecoveryReport {
     DbHoldings restoredHolds;      // what that file held when the restore was noted
     std::vector<Unused> unused;    // in the order they were met
     QString notSeparated;          // a backup that stayed a second name of the database
-    // A rollback journal beside the database that was made before the database file
-    // itself: it belongs to a file that was under the database's name before, and was
-    // kept aside (`to`; empty: it could not be) rather than played into the database.
+    // A hot rollback journal beside the database that was not proven to be the
+    // database's own (see dbSettleBeforeOpen): kept aside under `to`, the database file
+    // untouched. `to` empty: it could not be kept aside, and nothing may open the
+    // database (the engine would play it).
     Unused foreignJournal;
+    // A hot rollback journal beside the database that could not be judged: no copy of the
+    // database could be made beside it to play it on (a full disk, an unreadable file).
+    // It and the database are left as they are, and nothing may open the database.
+    QString journalUnjudged;
     // Ruzi_Tessen.mdb was missing and a file that could take its place may be a database
     // that another key would open: the files found, each with its state, left under their
     // names (`to` empty). Nothing was kept aside and no database is to be made under this
@@ -311,9 +316,21 @@ struct DbRecoveryReport {
     }
 };
 
+// The first step of a start, before anything opens Ruzi_Tessen.mdb (the file a link leads
+// to): a database that is a second name of a kept file (Ruzi_Tessen*.unused-*, made with
+// ln) becomes a file of its own, the kept file keeping its bytes; then a hot rollback
+// journal beside it is settled by what it does to a copy of the database (the table of
+// moments in db_journal.cpp): played into a checked copy that replaces the database,
+// removed when playing changes nothing, left for the right key, or kept aside
+// (report.foreignJournal, noted first with dbNoteJournalUntold); one that no copy can be
+// made to judge is left (report.journalUnjudged). A scratch folder left by a start cut off
+// while it settled is removed. Idempotent; shows nothing.
+void dbSettleBeforeOpen(DbRecoveryReport& report);
+
 // Puts the database files in order before the database is opened, and gives true when a
 // database was put back (a Ruzi_Tessen.mdb that is a link to a missing file is left as it
 // is, with nothing put in its place: see missingLinkTarget):
+// - the database is made a file of its own and its journal settled (dbSettleBeforeOpen);
 // - a backup that is another name of the database file itself (a cut-off exit, a link
 //   made by hand) becomes a file of its own again;
 // - the database layer's stale temporary files are deleted;
@@ -345,6 +362,10 @@ struct DbUntold {
 QString dbUntoldPath();
 // Notes `untold` (replacing what was noted); false when it could not be written.
 bool dbNoteUntold(const DbUntold& untold);
+// Notes a journal kept aside (DbRecoveryReport::foreignJournal) beside what is noted
+// already, in place of a journal noted before, without opening any database; false when
+// it could not be written.
+bool dbNoteJournalUntold(const DbRecoveryReport::Unused& journal);
 // What a start or an exit that was cut off before its box was answered left untold, as
 // far as it still holds: a restore whose database is in place, a kept file that exists,
 // with what it and the database hold now. A restore is worked out again from the files:

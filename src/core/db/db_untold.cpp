@@ -39,6 +39,11 @@ QString Found(const QString& name)
 
 // One line per fact, its kind first, its fields separated by tabs (no path holds one
 // that the program writes, and a line that does not read is passed over).
+QString JournalLine(const DbRecoveryReport::Unused& journal)
+{
+    return QStringLiteral("journal") + kTab + Named(journal.from) + kTab + Named(journal.to);
+}
+
 QByteArray Lines(const DbUntold& u)
 {
     QStringList lines;
@@ -56,8 +61,7 @@ QByteArray Lines(const DbUntold& u)
         lines << QStringLiteral("unused") + kTab + Named(un.from) + kTab + Named(un.to) + kTab +
                      QString::number(static_cast<int>(un.state));
     if (!u.restore.foreignJournal.from.isEmpty())
-        lines << QStringLiteral("journal") + kTab + Named(u.restore.foreignJournal.from) + kTab +
-                     Named(u.restore.foreignJournal.to);
+        lines << JournalLine(u.restore.foreignJournal);
     if (!u.exit.backupKeptAside.isEmpty())
         lines << QStringLiteral("kept") + kTab + Named(u.exit.backupKeptAside) + kTab +
                      QString::number(static_cast<int>(u.exit.backupState)) + kTab +
@@ -98,6 +102,23 @@ bool dbNoteUntold(const DbUntold& untold)
     if (!written.ok()) {
         qCWarning(lcUntold) << "cannot note what is still to be told in" << dbUntoldPath() << written.reason;
         // The step that needed the note fails with it: its reason names the note.
+        dbFileFailed(QStringLiteral("note ") + dbUntoldPath(), written.error ? written.error : EIO);
+    }
+    return written.ok();
+}
+
+bool dbNoteJournalUntold(const DbRecoveryReport::Unused& journal)
+{
+    QStringList lines;
+    QFile f(dbUntoldPath());
+    if (f.open(QIODevice::ReadOnly))
+        lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    f.close();
+    lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("journal") + kTab); });
+    lines << JournalLine(journal);
+    const FileWriteResult written = Write_File_Atomic(dbUntoldPath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    if (!written.ok()) {
+        qCWarning(lcUntold) << "cannot note the journal kept aside in" << dbUntoldPath() << written.reason;
         dbFileFailed(QStringLiteral("note ") + dbUntoldPath(), written.error ? written.error : EIO);
     }
     return written.ok();

@@ -1,0 +1,28 @@
+#pragma once
+// A write into a database file cut off as a kill or a power loss cuts it: the files as
+// they are on disk just before a chosen write into a main database file reaches it, the
+// journal beside the file as the engine left it.
+#include <functional>
+
+namespace ruzi::test {
+
+// While it lives, the engine's default file system is one that calls the function given
+// to arm() once, just before the `n`-th write (counted from arm()) into a main database
+// file of a connection opened meanwhile; the write then goes on. The function must not
+// use the database (it may read files). Close the connections before it ends.
+class DatabaseWriteWatch {
+public:
+    DatabaseWriteWatch();
+    ~DatabaseWriteWatch();
+    DatabaseWriteWatch(const DatabaseWriteWatch&) = delete;
+    DatabaseWriteWatch& operator=(const DatabaseWriteWatch&) = delete;
+    void arm(int n, std::function<void()> then);
+};
+
+// For a child process (fork) only: connections opened after the first call end the
+// process by SIGKILL just before their `n`-th write (counted from this call) into a main
+// database file: n = 1 before any page of the write is in the file (the journal whole and
+// synced), a larger n after some of them are. A later call counts anew; 0 never ends it.
+void KillAtDatabaseWrite(int n);
+
+}  // namespace ruzi::test
