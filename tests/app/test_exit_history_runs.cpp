@@ -404,21 +404,25 @@ protected:
     }
     // A machine's folder: its files by name (all but the lock).
     using Folder = std::map<QString, QByteArray>;
+    // The names of the program's files in its folder (all but the lock).
+    static QStringList programFiles()
+    {
+        QStringList out;
+        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
+            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock"))
+                out << name;
+        return out;
+    }
     static Folder folderNow()
     {
         DB_Close_All();
-        Folder out;
-        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
-            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock"))
-                out[name] = readFile(App_Path + name);
-        return out;
+        return filesNow();
     }
     static void putFolder(const Folder& folder)
     {
         DB_Close_All();
-        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
-            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock"))
-                QFile::remove(App_Path + name);
+        for (const QString& name : programFiles())
+            QFile::remove(App_Path + name);
         for (const auto& [name, bytes] : folder)
             writeFile(App_Path + name, bytes);
     }
@@ -458,9 +462,8 @@ protected:
     static Folder filesNow()
     {
         Folder out;
-        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
-            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock"))
-                out[name] = readFile(App_Path + name);
+        for (const QString& name : programFiles())
+            out[name] = readFile(App_Path + name);
         return out;
     }
     // The folder put back as a kill found it: a file made since removed, a file written
@@ -469,9 +472,8 @@ protected:
     static void asAtTheKill(const Folder& atKill)
     {
         DB_Close_All();
-        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
-            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock") &&
-                !atKill.count(name))
+        for (const QString& name : programFiles())
+            if (!atKill.count(name))
                 QFile::remove(App_Path + name);
         for (const auto& [name, bytes] : atKill)
             if (!QFile::exists(App_Path + name) || readFile(App_Path + name) != bytes)
