@@ -6,6 +6,7 @@
 // creates the panels and loops over them.
 #include "core/busy_window.h"
 #include "history/stats_rebuild.h"
+#include "shell/start_notices.h"
 #include "shell/status_panel.h"
 
 #include <QMainWindow>
@@ -30,7 +31,6 @@ class MainFocusHelp;
 class MainPanel;
 class PeriodFrame;
 class ResultPanel;
-enum class StartStep;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -146,6 +146,14 @@ private:
     // Opens (and brings up to date) the database files, telling the user what the repair
     // of the files did; false after a failure, which has been reported.
     bool openDatabaseFiles();
+    // Shows the boxes of the start's repair or judgement at once and clears the note of
+    // what is still to be told; but where a box says what this session's exit will do
+    // (StartNotice::ifStartStops), it and every box after it wait until the start knows
+    // whether it goes on to its exit (tellHeldNotices).
+    void tellStartNotices(const std::vector<StartNotice>& notices);
+    // Shows the boxes held back, as the start that goes on (`startGoesOn`) or stops before
+    // its exit tells them, in their order, then clears the note.
+    void tellHeldNotices(bool startGoesOn);
     void Busy(bool on);
     enum class SaveOutcome { Stored, Failed, KeepOpen };
     SaveOutcome savePredictions(bool mayStayOpen);
@@ -159,6 +167,7 @@ private:
     // The start could not keep aside a compaction copy that the exit would delete: the
     // session compacts nothing.
     bool rotateAtExit_ = true;
+    std::vector<StartNotice> heldNotices_;  // see tellStartNotices
     RebuildFills rebuildFills_;
     std::vector<MainPanel*> panels_;
     std::vector<std::unique_ptr<CMouseWheel>> clsMouseWheel_;

@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace ruzi {
 
@@ -103,6 +105,8 @@ bool frmMain::Form_Load()
     const StepResult statistics = RunStep([this] { return Past_Data_Syukei(); });
     if (!statistics.ok)
         return failLoad(StartStep::Statistics, statistics.fault);
+    // The start goes on to its exit: what a box held back says of that exit holds.
+    tellHeldNotices(true);
     // The draw list's header colours and the message band, still under the load's busy
     // state (the rebuild's own level nests inside it); then the window takes input.
     if (drawList->selNoColor)
@@ -157,7 +161,7 @@ bool frmMain::openDatabaseFiles()
         // A complete file that could not be put in place (a full disk) keeps its name:
         // the next start, with the cause lifted, restores from it.
         for (const StartNotice& n : recoveryNotices(report, false))
-            showStartNotice(n);
+            showStartNotice(n.shownAs(false));
         FailedStartFacts facts = examineFailedStart(report.restoreFault);
         facts.database = DbFileState::Missing;
         stop = failedStartNotice(StartStep::Restore, facts);
@@ -179,9 +183,7 @@ bool frmMain::openDatabaseFiles()
     }
     const StepResult made = RunStep([] { return DB_Ensure_Created(); });
     rotateAtExit_ = !report.copyAtRisk();
-    for (const StartNotice& n : recoveryNotices(report, made.ok && report.databaseMissing))
-        showStartNotice(n);
-    dbClearUntold();  // the restore is told
+    tellStartNotices(recoveryNotices(report, made.ok && report.databaseMissing));  // the restore is told
     StartStep failed = StartStep::Create;
     StepResult step = made;
     if (step.ok) {
@@ -202,16 +204,38 @@ bool frmMain::openDatabaseFiles()
         const DbStartJudgement judged = dbJudgeAtStart();
         if (judged.copyAtRisk)
             rotateAtExit_ = false;
-        for (const StartNotice& n : judgementNotices(judged.kept))
-            showStartNotice(n);
-        dbClearUntold();
+        tellStartNotices(judgementNotices(judged.kept));
         return true;
     }
     // Nothing is loaded yet: no setting to write back, no database to compact.
     Busy(false);
     unloaded_ = true;
+    tellHeldNotices(false);
     ReportFailedStart(failed, step.fault);
     return false;
+}
+
+void frmMain::tellStartNotices(const std::vector<StartNotice>& notices)
+{
+    const bool aboutTheExit = std::any_of(notices.begin(), notices.end(),
+                                          [](const StartNotice& n) { return !n.ifStartStops.isEmpty(); });
+    if (aboutTheExit || !heldNotices_.empty()) {
+        heldNotices_.insert(heldNotices_.end(), notices.begin(), notices.end());
+        return;
+    }
+    for (const StartNotice& n : notices)
+        showStartNotice(n);
+    dbClearUntold();
+}
+
+void frmMain::tellHeldNotices(bool startGoesOn)
+{
+    if (heldNotices_.empty())
+        return;
+    const std::vector<StartNotice> held = std::exchange(heldNotices_, {});
+    for (const StartNotice& n : held)
+        showStartNotice(n.shownAs(startGoesOn));
+    dbClearUntold();
 }
 
 bool frmMain::failLoad(StartStep step, DbFileFault fault)
@@ -222,6 +246,7 @@ bool frmMain::failLoad(StartStep step, DbFileFault fault)
     Busy(false);
     Form_Unload();
     unloaded_ = true;
+    tellHeldNotices(false);
     ReportFailedStart(step, fault);
     return false;
 }

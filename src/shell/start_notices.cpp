@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 namespace ruzi {
 
@@ -112,20 +113,30 @@ QString DrawRuns(const std::vector<qint64>& draws)
 constexpr int kComingShown = 20;
 constexpr int kComingPerLine = 4;
 
-// What the database lacks of a file, as the boxes list it to be entered again: the draws
-// it lacks, and the coming draw's predictions with their numbers (to enter with ６ and
-// セット). Predictions of a draw already drawn cannot be entered again: they are said to
-// stay in the file (`named`) as past records. Draws it holds otherwise are no part of it
-// (see DifferingText). Empty when there is nothing to enter again.
-QString LacksText(const DbLacks& lacks, const QString& named)
+// The predictions of draws already drawn that a file holds and the database lacks, as the
+// boxes list them (第2136回の33件、第2138回の7件); they cannot be entered again. Empty when
+// there are none.
+QString PastPredictions(const DbLacks& lacks)
 {
-    QString text;
-    if (!lacks.draws.empty())
-        text += QStringLiteral("\n当選数字：") + DrawRuns(lacks.draws);
     QStringList past;
     for (const auto& [draw, count] : lacks.predictions)
         if (draw <= lacks.lastDrawn)
             past << QStringLiteral("第%1回の%2件").arg(draw).arg(count);
+    return past.join(QStringLiteral("、"));
+}
+
+// What the database lacks of a file that the user can enter again: the draws it lacks,
+// and the coming draw's predictions with their numbers (to enter with ６ and セット). A
+// prediction is stored for the draw after the last draw entered: where the listed draws
+// include the last draw of both files (so that entering them moves the coming draw), the
+// list says to enter the draws first. Past predictions and draws held otherwise are no part
+// of it (see PastAfterList, PastOnly and DifferingText). Empty when there is nothing to
+// enter again.
+QString EnterAgainText(const DbLacks& lacks, const QString& named)
+{
+    QString text;
+    if (!lacks.draws.empty())
+        text += QStringLiteral("\n当選数字：") + DrawRuns(lacks.draws);
     for (size_t i = 0; i < lacks.coming.size();) {
         const qint64 draw = lacks.coming[i].first;
         QStringList lines;
@@ -149,10 +160,31 @@ QString LacksText(const DbLacks& lacks, const QString& named)
             text += QStringLiteral("\nほか%1件は").arg(j - i - static_cast<size_t>(shown)) + named + QStringLiteral("で見て下さい");
         i = j;
     }
-    if (!past.isEmpty())
-        text += QStringLiteral("\n抽選済みの回の予想数字（") + past.join(QStringLiteral("、")) +
-                QStringLiteral("）は入力し直せないため、過去記録として") + named + QStringLiteral("に残ります");
+    if (!lacks.draws.empty() && !lacks.coming.empty() && lacks.draws.back() == lacks.lastDrawn)
+        text += QStringLiteral("\n予想数字は最後に入力した当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
     return text;
+}
+
+// After a list of what to enter again: the past predictions stay in the file (`named`)
+// as past records. Empty when there are none.
+QString PastAfterList(const DbLacks& lacks, const QString& named)
+{
+    const QString past = PastPredictions(lacks);
+    if (past.isEmpty())
+        return QString();
+    return QStringLiteral("\n抽選済みの回の予想数字（") + past + QStringLiteral("）は入力し直せないため、過去記録として") +
+           named + QStringLiteral("に残ります");
+}
+
+// In place of a list where nothing can be entered again: what only the file (`named`)
+// holds is past predictions, which stay in it as past records. Empty when there are none.
+QString PastOnly(const DbLacks& lacks, const QString& named)
+{
+    const QString past = PastPredictions(lacks);
+    if (past.isEmpty())
+        return QString();
+    return QLatin1Char('\n') + named + QStringLiteral("にしか無いのは抽選済みの回の予想数字（") + past +
+           QStringLiteral("）で、入力し直せないため、過去記録として") + named + QStringLiteral("に残ります");
 }
 
 // The draws both files hold otherwise that a box shows with both versions: this many at
@@ -203,7 +235,8 @@ QString DifferingText(const DbLacks& lacks, const QString& named, const QString&
 
 // The advice for a file that holds what the database lacks: put it in place where it
 // holds everything the database holds (`named`: the file as the steps name it), or else
-// enter again what the database lacks of it, the file kept as it is. A database that
+// enter again what the database lacks of it, the file kept as it is; the draws both hold
+// otherwise to be checked; past predictions said to stay in the file. A database that
 // lacks nothing of it any more (the advice followed already) needs none.
 QString KeptFileAdvice(bool holdsAll, const DbLacks& lacks, const QString& named, const QString& example)
 {
@@ -212,12 +245,16 @@ QString KeptFileAdvice(bool holdsAll, const DbLacks& lacks, const QString& named
     if (holdsAll)
         return QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
                PutBackSteps(QStringLiteral("今の"), example, named);
-    const QString again = LacksText(lacks, named);
-    return QLatin1Char('\n') + named +
-           QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、") +
-           (again.isEmpty() ? QStringLiteral("次の当選数字を確かめて下さい！")
-                            : QStringLiteral("次のものを今のデータベースに入力し直して下さい！") + again) +
-           DifferingText(lacks, named, QStringLiteral("今のデータベース"), false);
+    const QString again = EnterAgainText(lacks, named);
+    const QString otherwise = DifferingText(lacks, named, QStringLiteral("今のデータベース"), false);
+    const QString keep = QLatin1Char('\n') + named +
+                         QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、");
+    if (!again.isEmpty())
+        return keep + QStringLiteral("次のものを今のデータベースに入力し直して下さい！") + again +
+               PastAfterList(lacks, named) + otherwise;
+    if (!otherwise.isEmpty())
+        return keep + QStringLiteral("次の当選数字を確かめて下さい！") + otherwise + PastOnly(lacks, named);
+    return PastOnly(lacks, named);
 }
 
 // The files kept aside that hold something `lacking` (the file as the box calls it)
@@ -231,10 +268,11 @@ QString KeptFilesList(const std::vector<DbKeptFile>& kept, const QString& lackin
     return text;
 }
 
-// The first of the kept files, which holds the most, as the advice names it.
+// The first of the kept files, which holds the most, as the advice names it: by its own
+// name where the box lists several (all in the folder the list shows).
 QString FirstKept(const std::vector<DbKeptFile>& kept)
 {
-    return kept.size() > 1 ? QStringLiteral("いちばん多く入っている最初のファイル") : QStringLiteral("このファイル");
+    return kept.size() > 1 ? QFileInfo(kept.front().path).fileName() : QStringLiteral("このファイル");
 }
 
 // The files kept aside that hold something the database a start runs on lacks, with
@@ -263,12 +301,12 @@ QString KeptBesideBackup(const std::vector<DbKeptFile>& kept, const QString& bas
                QStringLiteral("にあるものもすべて入っているため、２．では") + base + QStringLiteral("の代わりに") +
                named + QStringLiteral("をコピーして下さい！");
     const DbLacks& lacks = kept.front().databaseLacks;
-    const QString again = LacksText(lacks, named);
-    return text +
-           (again.isEmpty() ? QString()
-                            : QLatin1Char('\n') + base + QStringLiteral("を戻した後、") + named +
-                                  QStringLiteral("にしか無い次のものを入力し直して下さい！") + again) +
-           DifferingText(lacks, named, base, true);
+    const QString again = EnterAgainText(lacks, named);
+    const QString otherwise = DifferingText(lacks, named, base, true);
+    if (again.isEmpty())
+        return text + otherwise + PastOnly(lacks, named);
+    return text + QLatin1Char('\n') + base + QStringLiteral("を戻した後、") + named +
+           QStringLiteral("にしか無い次のものを入力し直して下さい！") + again + PastAfterList(lacks, named) + otherwise;
 }
 
 // The compaction copy of an exit, as the boxes call it.
@@ -295,16 +333,22 @@ QString CopyAdvice(const FailedStartFacts& f)
 }
 
 // The compaction copy of an exit cut off after writing it, beside the backup that is
-// advised: it holds what the backup lacks, and the backup holds what it lacks. It is
-// named with what it holds and what to enter again from it; the backup is not said to
-// be the last exit's.
+// advised: it holds what the backup lacks or holds otherwise, and the backup holds what
+// it lacks. It is named with what it holds, what to enter again from it and the draws the
+// two hold otherwise with both versions; the backup is not said to be the last exit's.
 QString CopyBesideBackup(const DbKeptFile& c)
 {
-    return QLatin1Char('\n') + kCopy + QStringLiteral("には、バックアップファイルに無い当選数字か予想数字があります：\n") +
+    const DbLacks& lacks = c.databaseLacks;
+    const QString again = EnterAgainText(lacks, kCopy);
+    const QString otherwise = DifferingText(lacks, kCopy, kBackup, true);
+    return QLatin1Char('\n') + kCopy +
+           (otherwise.isEmpty() ? QStringLiteral("には、バックアップファイルに無い当選数字か予想数字があります：\n")
+                                : QStringLiteral("には、バックアップファイルに無いか内容が違う当選数字か予想数字があります：\n")) +
            Shown(c.path) + (c.holds.read ? QStringLiteral("\n（") + Holds(c.holds) + QStringLiteral("）") : QString()) +
-           kCopyCutOff + QStringLiteral("バックアップファイルは前回の終了時の内容ではありません！\nバックアップファイルを戻した後、"
-                                        "このファイルにしか無い次のものを入力し直して下さい！") +
-           LacksText(c.databaseLacks, kCopy);
+           kCopyCutOff + QStringLiteral("バックアップファイルは前回の終了時の内容ではありません！") +
+           (again.isEmpty() ? otherwise + PastOnly(lacks, kCopy)
+                            : QStringLiteral("\nバックアップファイルを戻した後、このファイルにしか無い次のものを入力し直して下さい！") +
+                                  again + PastAfterList(lacks, kCopy) + otherwise);
 }
 
 // What may be wrong with the key, for a file in `state`: the key in the settings, or,
@@ -372,19 +416,39 @@ bool BackupLeftUnderItsName(const DbRecoveryReport& r)
     return false;
 }
 
+// Why the database was put back, as it was: missing (or empty), or a file that was there
+// and was kept aside as unusable.
+QString WhyRestored(const DbRecoveryReport& r)
+{
+    const QString mdb = dbLinkTarget(DB_Path());
+    const bool keptAsUnusable = std::any_of(r.unused.begin(), r.unused.end(), [&](const DbRecoveryReport::Unused& u) {
+        return u.from == mdb || u.from == DB_Path();
+    });
+    return r.databaseMissing && !keptAsUnusable ? QStringLiteral("データベースが無かったため、")
+                                                : QStringLiteral("データベースが使えなかったため、");
+}
+
+// The file the database was put back from, on a line of its own, with what it held when
+// it was put back.
+QString RestoredFrom(const DbRecoveryReport& r)
+{
+    return QStringLiteral("\n復元元：\n") + Shown(r.restoredFrom) +
+           (r.restoredHolds.read ? QStringLiteral("\n（") + Holds(r.restoredHolds) + QStringLiteral("）") : QString());
+}
+
 std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool databaseMade)
 {
     if (!r.restoredFrom.isEmpty() && r.changedSinceRestore) {
         // Told again after the database was replaced or changed: what it is now, and the
         // kept files as they stand beside it.
         const bool fromCopy = r.restoredFrom == dbNewPath();
-        QString text = QStringLiteral("データベースが使えなかったため、") +
+        QString text = WhyRestored(r) +
                        (fromCopy ? QStringLiteral("前回の終了時に最適化したファイル")
                                  : QStringLiteral("バックアップファイル")) +
                        QStringLiteral("から復元しました！今のデータベースは、その後に置き換えたか書き換えたファイルで"
                                       "す：\n") +
                        Shown(DB_Path()) + QStringLiteral("\n（") + Holds(*r.changedSinceRestore) +
-                       QStringLiteral("）\n復元元：\n") + Shown(r.restoredFrom) + UnusedFiles(r) +
+                       QStringLiteral("）") + RestoredFrom(r) + UnusedFiles(r) +
                        KeptFilesHoldingMore(r.keptHoldingMore);
         if (!r.keptHeldNow.empty()) {
             text += QStringLiteral("\n今のデータベースには、前に別名で残した次のファイルにあるものがすべて入っています！");
@@ -395,10 +459,10 @@ std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool database
     }
     if (!r.restoredFrom.isEmpty()) {
         const bool fromCopy = r.restoredFrom == dbNewPath();
-        const QString text = QStringLiteral("データベースが使えなかったため、") +
+        const QString text = WhyRestored(r) +
                              (fromCopy ? QStringLiteral("前回の終了時に最適化したファイル")
                                        : QStringLiteral("バックアップファイル")) +
-                             QStringLiteral("から復元しました！\n復元元：\n") + Shown(r.restoredFrom) +
+                             QStringLiteral("から復元しました！") + RestoredFrom(r) +
                              QStringLiteral("\n復元先：\n") + Shown(DB_Path()) +
                              (fromCopy ? QString() : QLatin1Char('\n') + kBackupLacks) + UnusedFiles(r) +
                              KeptFilesHoldingMore(r.keptHoldingMore);
@@ -413,11 +477,9 @@ std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool database
     text += UnusedFiles(r);
     if (const auto key = KeyState(r.unused))
         text += QLatin1Char('\n') + KeyHint(*key);
-    if (BackupLeftUnderItsName(r))
-        text += QStringLiteral("\n終了時にバックアップファイルをもう一度別名にします。できない間は、終了時の最適化と"
-                               "バックアップを行いません！");
+    QString advice;
     if (databaseMade && !r.usableAside.isEmpty()) {
-        text += AsideAdvice(r.usableAside, QStringLiteral("空の"), QStringLiteral("empty"));
+        advice += AsideAdvice(r.usableAside, QStringLiteral("空の"), QStringLiteral("empty"));
         // The others kept aside, each with what it holds.
         QString others;
         for (const DbKeptFile& k : r.keptHoldingMore)
@@ -425,9 +487,20 @@ std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool database
                 others += QLatin1Char('\n') + Shown(k.path) + QStringLiteral("\n（") + Holds(k.holds) +
                           QStringLiteral("）");
         if (!others.isEmpty())
-            text += QStringLiteral("\nほかに別名で残したファイル：") + others;
+            advice += QStringLiteral("\nほかに別名で残したファイル：") + others;
     }
-    return StartNotice{text, vbExclamation, kRecoveryTitle};
+    if (!BackupLeftUnderItsName(r))
+        return StartNotice{text + advice, vbExclamation, kRecoveryTitle};
+    // The exit keeps aside a backup left so; a start that stops before its exit leaves it
+    // to a later one: the next start that finds the database missing, or else the exit of
+    // the next start that goes on.
+    return StartNotice{text + QStringLiteral("\n終了時にバックアップファイルをもう一度別名にします。できない間は、終了時の"
+                                             "最適化とバックアップを行いません！") +
+                           advice,
+                       vbExclamation, kRecoveryTitle,
+                       text + QStringLiteral("\n起動できなかったため、バックアップファイルは、次に起動できた時に終了までに"
+                                             "もう一度別名にします。できない間は、終了時の最適化とバックアップを行いません！") +
+                           advice};
 }
 
 // The names of a journal (Ruzi_Tessen.mdb-journal) and of the database beside it, as
@@ -666,14 +739,16 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
             text += QStringLiteral("\nバックアップファイルは今のデータベースから作り直しました！データベースの最適化は"
                                    "次の終了時に行います。\n") +
                     Shown(dbBakPath());
-        if (r.backupHoldsMore && r.backupKeptAside.isEmpty())
-            text += QLatin1Char('\n') + newer +
-                    HoldsBeside(QStringLiteral("バックアップファイル"), r.backupHolds, r.databaseHolds) +
-                    QStringLiteral("\n今のデータベースに無いか内容が違う、バックアップファイルの当選数字と予想数字：") +
-                    LacksText(r.databaseLacks, QStringLiteral("バックアップファイル")) +
-                    DifferingText(r.databaseLacks, QStringLiteral("バックアップファイル"),
-                                  QStringLiteral("今のデータベース"), false) +
+        if (r.backupHoldsMore && r.backupKeptAside.isEmpty()) {
+            const QString again = EnterAgainText(r.databaseLacks, kBackup);
+            const QString otherwise = DifferingText(r.databaseLacks, kBackup, QStringLiteral("今のデータベース"), false);
+            text += QLatin1Char('\n') + newer + HoldsBeside(kBackup, r.backupHolds, r.databaseHolds) +
+                    (again.isEmpty() && otherwise.isEmpty()
+                         ? PastOnly(r.databaseLacks, kBackup)
+                         : QStringLiteral("\n今のデータベースに無いか内容が違う、バックアップファイルの当選数字と予想数字：") +
+                               again + PastAfterList(r.databaseLacks, kBackup) + otherwise) +
                     QStringLiteral("\nバックアップファイルは元の名前のまま残っています。次の起動時に別名で残します。");
+        }
         out.push_back({text, vbExclamation, QStringLiteral("最適化エラー")});
     }
     if (!r.errSqlFailure.isEmpty())
@@ -726,13 +801,21 @@ std::vector<StartNotice> judgementNotices(const std::vector<DbJudged>& kept)
         const QString what = (copy ? QStringLiteral("前回の終了時に最適化したファイル")
                                    : QStringLiteral("バックアップファイル")) +
                              QStringLiteral("に、今のデータベースに無いか内容が違う当選数字か予想数字がありました！");
-        if (j.keptAs.isEmpty()) {
+        if (j.keptAs.isEmpty() && copy) {
             out.push_back({what + QStringLiteral("別名にできませんでした！！\n") + Shown(j.from) +
-                               (copy ? QStringLiteral("\nこのファイルを守るため、今回の終了時は最適化とバックアップを"
-                                                      "行いません！")
-                                     : QStringLiteral("\n終了時にもう一度別名にします。できない間は、終了時の最適化と"
-                                                      "バックアップを行いません！")),
+                               QStringLiteral("\nこのファイルを守るため、今回の終了時は最適化とバックアップを行いません！"),
                            vbExclamation, kProtectTitle});
+            continue;
+        }
+        // A backup: the exit tries again; a start that stops before its exit leaves it to
+        // the next start that opens the database, whose judgement finds it again.
+        if (j.keptAs.isEmpty()) {
+            const QString head = what + QStringLiteral("別名にできませんでした！！\n") + Shown(j.from);
+            out.push_back({head + QStringLiteral("\n終了時にもう一度別名にします。できない間は、終了時の最適化と"
+                                                 "バックアップを行いません！"),
+                           vbExclamation, kProtectTitle,
+                           head + QStringLiteral("\n起動できなかったため、次にデータベースを開けた起動時に、もう一度"
+                                                 "別名にします。できない間は、終了時の最適化とバックアップを行いません！")});
             continue;
         }
         out.push_back({what + QStringLiteral("別名で残しました：\n") + Shown(j.keptAs) +
@@ -752,10 +835,13 @@ std::vector<StartNotice> untoldNotices(const DbUntold& untold)
             out.push_back(n);
     for (const StartNotice& n : judgementNotices(untold.judged))
         out.push_back(n);
-    for (StartNotice& n : out)
-        n.text = QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度"
-                                "表示します。\n") +
-                 n.text;
+    const QString again = QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度"
+                                         "表示します。\n");
+    for (StartNotice& n : out) {
+        n.text = again + n.text;
+        if (!n.ifStartStops.isEmpty())
+            n.ifStartStops = again + n.ifStartStops;
+    }
     return out;
 }
 

@@ -10,14 +10,31 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ruzi {
 
 struct StartNotice {
+    StartNotice() = default;
+    StartNotice(QString text_, int style_, QString title_, QString ifStartStops_ = QString())
+        : text(std::move(text_)), style(style_), title(std::move(title_)), ifStartStops(std::move(ifStartStops_))
+    {
+    }
     QString text;
     int style = 0;
     QString title;
+    // The text in place of `text` when the same start ends in 起動エラー and never reaches
+    // its exit: `text` promises what this session's exit does, this one what a later start
+    // does instead. Empty: the box says nothing about this session's exit. A start shows
+    // such a box only once it knows which of the two holds (see shownAs).
+    QString ifStartStops;
+    // The box as shown by a start that goes on to its exit (`startGoesOn`), or by one that
+    // stops before it.
+    StartNotice shownAs(bool startGoesOn) const
+    {
+        return startGoesOn || ifStartStops.isEmpty() ? *this : StartNotice{ifStartStops, style, title, QString()};
+    }
 };
 
 // The boxes about the start's repair, in the order to show them: the database put back
@@ -28,7 +45,8 @@ struct StartNotice {
 // new, empty database; its box then names a complete file kept aside earlier, with the
 // steps that put it in place. Nothing when the start repaired nothing (a database in
 // place, a first start with no file at all, or files left for another key, which
-// failedStartNotice tells).
+// failedStartNotice tells). A backup that stayed under its name is kept aside by the exit
+// of this session (StartNotice::ifStartStops: by a later one that goes on).
 std::vector<StartNotice> recoveryNotices(const DbRecoveryReport& report, bool databaseMade);
 
 // The step at which a start stopped.
@@ -116,7 +134,9 @@ StartNotice journalUnjudgedNotice(const QString& journal);
 // The boxes of the start's judgement (see dbJudgeAtStart): each file kept aside because
 // it held what the database lacks or holds otherwise, with what it and the database hold
 // and the advice that loses nothing; or one that could not be kept aside, which the exit
-// leaves alone.
+// leaves alone (a backup: which the exit tries to keep aside again, or, where the start
+// stops before its exit, the next start that opens the database; see
+// StartNotice::ifStartStops).
 std::vector<StartNotice> judgementNotices(const std::vector<DbJudged>& kept);
 
 // The boxes that a start or an exit cut off before they were answered did not show (see

@@ -45,7 +45,9 @@
 namespace ruzi::test {
 namespace {
 
-const QString kFromBackup = QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n");
+const QString kFromBackup = QStringLiteral("データベースが無かったため、バックアップファイルから復元しました！\n復元元：\n");
+// What the files of the folder's first life hold, as a restore's box says it.
+const QString kLivedHolds = QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字2件）");
 const QString kEmpty = QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！");
 const QString kPutBack = QStringLiteral(
     "\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
@@ -76,7 +78,7 @@ TEST_F(StartOutcomes, EachStartTellsTheTruthAndItsAdviceLosesNothing)
     const std::vector<Case> cases = {
         {"restored from the backup", [&] { QFile::remove(db); }, true,
          [&] {
-             return kFromBackup + bak + QStringLiteral("\n復元先：\n") + db +
+             return kFromBackup + bak + kLivedHolds + QStringLiteral("\n復元先：\n") + db +
                     QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と"
                                    "予想数字は入っていません！");
          },
@@ -92,9 +94,9 @@ TEST_F(StartOutcomes, EachStartTellsTheTruthAndItsAdviceLosesNothing)
          },
          true,
          [&] {
-             return QStringLiteral("データベースが使えなかったため、前回の終了時に最適化したファイルから復元しました！\n"
+             return QStringLiteral("データベースが無かったため、前回の終了時に最適化したファイルから復元しました！\n"
                                    "復元元：\n") +
-                    dbNewPath() + QStringLiteral("\n復元先：\n") + db;
+                    dbNewPath() + kLivedHolds + QStringLiteral("\n復元先：\n") + db;
          },
          [&] {
              ASSERT_TRUE(exitProgram());
@@ -439,7 +441,7 @@ TEST_F(StartOutcomes, EachKeyBoxNamesTheFilesOwnCauseAndNoDatabaseIsMadeUnderAKe
         ui().messages.clear();
         ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
         ASSERT_FALSE(ui().messages.empty());
-        EXPECT_TRUE(ui().messages[0].text.startsWith(kFromBackup + bak)) << ui().messages[0].text.toStdString();
+        EXPECT_TRUE(ui().messages[0].text.startsWith(kFromBackup + bak + kLivedHolds)) << ui().messages[0].text.toStdString();
         ASSERT_TRUE(exitProgram());
         EXPECT_EQ(held(), kHistory);
         EXPECT_TRUE(anyAside().isEmpty()) << anyAside().join('|').toStdString();

@@ -119,9 +119,12 @@ TEST_P(StartKill, TheNextStartHasTheWholeHistoryAndSaysWhereItCameFromOnce)
                                     : QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"});
     const QString restoredFrom = from() == "copy" ? dbNewPath() : dbBakPath();
     const QString restored =
-        QStringLiteral("データベースが使えなかったため、") +
+        QStringLiteral("データベースが無かったため、") +
         (from() == "copy" ? QStringLiteral("前回の終了時に最適化したファイル") : QStringLiteral("バックアップファイル")) +
-        QStringLiteral("から復元しました！\n復元元：\n") + restoredFrom + QStringLiteral("\n復元先：\n") + DB_Path() +
+        QStringLiteral("から復元しました！\n復元元：\n") + restoredFrom +
+        (from() == "copy" ? QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字3件）")
+                          : QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字2件）")) +
+        QStringLiteral("\n復元先：\n") + DB_Path() +
         (from() == "copy" ? QString()
                           : QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選"
                                            "数字と予想数字は入っていません！"));
@@ -246,19 +249,22 @@ TEST_P(RestoreBesideKeptKill, TheNextStartNamesTheKeptFileOrWhatTheDatabaseNowIs
     const QString restoredFrom = from() == "copy" ? dbNewPath() : dbBakPath();
     const QString what = from() == "copy" ? QStringLiteral("前回の終了時に最適化したファイル")
                                           : QStringLiteral("バックアップファイル");
+    // What the file put back held, as both the box and the one told again say it.
+    const QString held = QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字2件）");
     const QString toldAgain =
         step() == "noted" ? QString()
                           : QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度"
                                            "表示します。\n");
     const QString box =
         followedFirst
-            ? QStringLiteral("データベースが使えなかったため、") + what +
+            ? QStringLiteral("データベースが無かったため、") + what +
                   QStringLiteral("から復元しました！今のデータベースは、その後に置き換えたか書き換えたファイルです：\n") +
                   DB_Path() + QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字2件）\n復元元：\n") + restoredFrom +
+                  held +
                   QStringLiteral("\n今のデータベースには、前に別名で残した次のファイルにあるものがすべて入っています！\n") +
                   kept()
-            : QStringLiteral("データベースが使えなかったため、") + what + QStringLiteral("から復元しました！\n復元元：\n") +
-                  restoredFrom + QStringLiteral("\n復元先：\n") + DB_Path() +
+            : QStringLiteral("データベースが無かったため、") + what + QStringLiteral("から復元しました！\n復元元：\n") +
+                  restoredFrom + held + QStringLiteral("\n復元先：\n") + DB_Path() +
                   (from() == "copy" ? QString()
                                     : QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に"
                                                      "入力した当選数字と予想数字は入っていません！")) +

@@ -3,7 +3,9 @@
 // the long paths of a real program folder.
 #include "shell/start_notices.h"
 
+#include "core/db/db_handle.h"
 #include "core/globals.h"
+#include "history/history_test.h"
 #include "platform/qt_ui_service.h"
 #include "support/start_notice_samples.h"
 #include "support/test_env.h"
@@ -11,11 +13,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
+#include <functional>
+#include <sqlite3.h>
 
 namespace ruzi::test {
 namespace {
@@ -82,6 +88,10 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
     const DbDrawVersions corrected{2137,
                                    {QStringLiteral("2026-09-10"), {3, 11, 19, 27, 35, 43}, 7, QStringLiteral("B")},
                                    {QStringLiteral("2026-09-10"), {3, 11, 19, 27, 35, 42}, 7, QStringLiteral("B")}};
+    // The compaction copy of another line beside the backup: draw 2138 the backup lacks,
+    // and draw 2137 the two hold otherwise.
+    FailedStartFacts copyOtherwise = withCopy(Facts(F::Io, true, S::Damaged, S::Complete), false, false);
+    copyOtherwise.copyLeft->databaseLacks.differing = {corrected};
     FailedStartFacts besideOtherwise = Facts(F::Io, true, S::Damaged, S::Complete);
     besideOtherwise.keptBesideBackup = {{aside, {true, 2138, 2138, 5, 3, {}}, {true, {2138}, {}, 2138, {}, {corrected}}, false}};
     const QString renameToStart = QStringLiteral(
@@ -138,6 +148,21 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
              QStringLiteral("\n（当選数字2138回分（第2138回まで）、予想数字0件）\n前回の終了は、このファイルを書いた後で"
                             "途中で終わりました。バックアップファイルは前回の終了時の内容ではありません！\nバックアップ"
                             "ファイルを戻した後、このファイルにしか無い次のものを入力し直して下さい！\n当選数字：第2138回")},
+        {"damaged, good backup, a copy of another line holding a draw otherwise", StartStep::Open, copyOtherwise,
+         QStringLiteral("データベースを開けませんでした！！データベースが使えません（壊れています：整合性の検査で誤りが"
+                        "見つかりました）！\n") +
+             db + putBack.left(putBack.lastIndexOf('\n')) +
+             QStringLiteral("\n前回の終了時に最適化したファイルには、バックアップファイルに無いか内容が違う当選数字か予想"
+                            "数字があります：\n") +
+             dbNewPath() +
+             QStringLiteral("\n（当選数字2138回分（第2138回まで）、予想数字0件）\n前回の終了は、このファイルを書いた後で"
+                            "途中で終わりました。バックアップファイルは前回の終了時の内容ではありません！\nバックアップ"
+                            "ファイルを戻した後、このファイルにしか無い次のものを入力し直して下さい！\n当選数字：第2138回\n"
+                            "前回の終了時に最適化したファイルとバックアップファイルで内容が違う当選数字（どちらが正しいか"
+                            "確かめて、バックアップファイルの方が違っていれば戻した後に当選データ更新で直して下さい！）：\n"
+                            "第2137回：2026/09/10　03 11 19 27 35 43　ボーナス07　セット球B（前回の終了時に最適化した"
+                            "ファイル）\n"
+                            "第2137回：2026/09/10　03 11 19 27 35 42　ボーナス07　セット球B（バックアップファイル）")},
         {"damaged, damaged backup, a complete copy", StartStep::Open,
          withCopy(Facts(F::Io, true, S::CutOff, S::NotDatabase), true, false),
          QStringLiteral("データベースを開けませんでした！！データベースが使えません（途中で切れています）！\n") + db +
@@ -212,6 +237,88 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
     }
 }
 
+// What a failed start weighs of a compaction copy left by an exit cut off after writing it,
+// beside a database it cannot use: only a complete copy, beside a complete backup only one
+// that holds something the backup lacks or holds otherwise (and then with both versions of
+// a draw the two hold otherwise), and none where the database may open with another key and
+// no backup can stand in for it.
+TEST_F(StartNotices, AFailedStartWeighsOnlyACompleteCopyThatHoldsMoreThanTheBackup)
+{
+    ASSERT_TRUE(LoadDraws(SmallHistory()));
+    DB_Close_All();
+    const QByteArray history = readFile(DB_Path());
+    const auto exec = [](const QString& path, const char* sql) {
+        DB_Close_All();
+        sqlite3* db = DbOpenKeyed(path, QByteArray(), false);
+        ASSERT_NE(db, nullptr);
+        EXPECT_TRUE(DbExecAll(db, sql)) << sql;
+        sqlite3_close(db);
+    };
+    const auto copyWith = [&](const char* sql) {
+        return [&, sql] {
+            writeFile(dbNewPath(), history);
+            if (*sql)
+                exec(dbNewPath(), sql);
+        };
+    };
+    QByteArray randomBytes(8192, '\0');
+    for (char& b : randomBytes)
+        b = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    const QByteArray damaged(8192, 'x');
+    struct Case {
+        const char* what;
+        QByteArray database;
+        bool backup;
+        std::function<void()> copy;
+        bool named;
+        std::vector<qint64> lacked;  // of the copy named: the draws the backup lacks
+        size_t otherwise = 0;        // and the draws it holds otherwise
+    };
+    const std::vector<Case> cases = {
+        {"no copy", damaged, true, [] {}, false, {}},
+        {"a complete copy holding draw 106", damaged, true,
+         copyWith("INSERT INTO past_data (Time_No, YMD) VALUES (106, '2020-02-10')"), true, {106}},
+        {"the same copy cut off before its version", damaged, true,
+         copyWith("INSERT INTO past_data (Time_No, YMD) VALUES (106, '2020-02-10'); PRAGMA user_version = 0"), false, {}},
+        {"a copy holding what the backup holds", damaged, true, copyWith(""), false, {}},
+        {"a copy holding less", damaged, true, copyWith("DELETE FROM past_data WHERE Time_No = 105"), false, {}},
+        {"a copy holding draw 105 otherwise", damaged, true, copyWith("UPDATE past_data SET TNoB = 2 WHERE Time_No = 105"),
+         true, {}, 1},
+        {"no backup, a complete copy", damaged, false, copyWith(""), true, {}},
+        {"no backup, a database another key may open", randomBytes, false, copyWith(""), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DB_Close_All();
+        QFile::remove(dbNewPath());
+        QFile::remove(dbBakPath());
+        if (c.backup)
+            writeFile(dbBakPath(), history);
+        c.copy();
+        writeFile(DB_Path(), c.database);
+        const FailedStartFacts f = examineFailedStart(DbFileFault::Io);
+        EXPECT_TRUE(f.database == DbFileState::NotDatabase || f.database == DbFileState::NotDatabaseOrKeyMissing);
+        ASSERT_EQ(f.copyLeft.has_value(), c.named);
+        const QString box = failedStartNotice(StartStep::Open, f).text;
+        EXPECT_EQ(box.contains(dbNewPath()), c.named) << box.toStdString();
+        if (!c.named)
+            continue;
+        EXPECT_EQ(f.copyLeft->path, dbNewPath());
+        if (!c.backup)
+            continue;
+        EXPECT_EQ(f.copyLeft->databaseLacks.draws, c.lacked);
+        ASSERT_EQ(f.copyLeft->databaseLacks.differing.size(), c.otherwise);
+        if (c.otherwise == 0)
+            continue;
+        // Beside the backup advised: draw 105 with both versions.
+        EXPECT_FALSE(f.copyAdvised());
+        EXPECT_TRUE(box.contains(QStringLiteral("\n第105回：2020/02/07　06 07 08 24 35 36　ボーナス02　セット球B（前回の終了時"
+                                                "に最適化したファイル）\n第105回：2020/02/07　06 07 08 24 35 36　ボーナス01　"
+                                                "セット球B（バックアップファイル）")))
+            << box.toStdString();
+    }
+}
+
 TEST_F(StartNotices, ARestoreNamesEachFileItCouldNotUseAndWhyEachPathOnItsOwnLine)
 {
     const QString stamp = QStringLiteral(".unused-20261215-093012");
@@ -223,7 +330,7 @@ TEST_F(StartNotices, ARestoreNamesEachFileItCouldNotUseAndWhyEachPathOnItsOwnLin
     const std::vector<StartNotice> shown = recoveryNotices(r, false);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text.toStdString(),
-              (QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
+              (QStringLiteral("データベースが無かったため、バックアップファイルから復元しました！\n復元元：\n") +
                dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() +
                QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と"
                               "予想数字は入っていません！") +
@@ -233,6 +340,346 @@ TEST_F(StartNotices, ARestoreNamesEachFileItCouldNotUseAndWhyEachPathOnItsOwnLin
                   .toStdString());
     EXPECT_EQ(shown[0].title, QStringLiteral("データベース復元"));
     EXPECT_EQ(shown[0].style, 64);
+}
+
+// A restore says what was so: the database missing (or empty), or a file there that was
+// kept aside as unusable; and what the file put back held, also when told again.
+TEST_F(StartNotices, ARestoreSaysWhetherTheDatabaseWasMissingOrUnusableAndWhatItsFileHeld)
+{
+    const QString stamp = QStringLiteral(".unused-20261215-093012");
+    const QString journal = DB_Path() + QStringLiteral("-journal");
+    const QString held = QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字2件）");
+    const QString lacks = QStringLiteral(
+        "\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入っていません！");
+    DbRecoveryReport missing;
+    missing.databaseMissing = true;
+    missing.restoredFrom = dbBakPath();
+    missing.restoredHolds = {true, 105, 5, 2, 1, {}};
+    DbRecoveryReport withJournal = missing;
+    withJournal.unused = {{journal, journal + stamp, DbFileState::NotDatabase}};
+    DbRecoveryReport keptAsUnusable = missing;
+    keptAsUnusable.unused = {{DB_Path(), DB_Path() + stamp, DbFileState::Damaged}};
+    DbRecoveryReport fromCopy = missing;
+    fromCopy.restoredFrom = dbNewPath();
+    DbRecoveryReport unread = missing;
+    unread.restoredHolds = DbHoldings();
+    DbRecoveryReport replaced = missing;
+    replaced.changedSinceRestore = DbHoldings{true, 107, 7, 0, 2, {}};
+    const QString again =
+        QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度表示します。\n");
+    struct Case {
+        const char* what;
+        DbRecoveryReport report;
+        bool toldAgain;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"missing", missing, false,
+         QStringLiteral("データベースが無かったため、バックアップファイルから復元しました！\n復元元：\n") + dbBakPath() +
+             held + QStringLiteral("\n復元先：\n") + DB_Path() + lacks},
+        {"missing, its journal kept aside", withJournal, false,
+         QStringLiteral("データベースが無かったため、バックアップファイルから復元しました！\n復元元：\n") + dbBakPath() +
+             held + QStringLiteral("\n復元先：\n") + DB_Path() + lacks +
+             QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + journal + stamp +
+             QStringLiteral("\n（消えたデータベースのジャーナルファイルです）")},
+        {"kept aside as unusable", keptAsUnusable, false,
+         QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") + dbBakPath() +
+             held + QStringLiteral("\n復元先：\n") + DB_Path() + lacks +
+             QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + DB_Path() + stamp +
+             QStringLiteral("\n（壊れています：整合性の検査で誤りが見つかりました）")},
+        {"from the compaction copy", fromCopy, false,
+         QStringLiteral("データベースが無かったため、前回の終了時に最適化したファイルから復元しました！\n復元元：\n") +
+             dbNewPath() + held + QStringLiteral("\n復元先：\n") + DB_Path()},
+        {"what the file held not read", unread, false,
+         QStringLiteral("データベースが無かったため、バックアップファイルから復元しました！\n復元元：\n") + dbBakPath() +
+             QStringLiteral("\n復元先：\n") + DB_Path() + lacks},
+        {"told again", missing, true,
+         again + QStringLiteral("データベースが無かったため、バックアップファイルから復元しました！\n復元元：\n") +
+             dbBakPath() + held + QStringLiteral("\n復元先：\n") + DB_Path() + lacks},
+        {"told again, the database replaced since", replaced, true,
+         again + QStringLiteral("データベースが無かったため、バックアップファイルから復元しました！今のデータベースは、その後に"
+                                "置き換えたか書き換えたファイルです：\n") +
+             DB_Path() + QStringLiteral("\n（当選数字7回分（第107回まで）、予想数字0件）\n復元元：\n") + dbBakPath() + held},
+        {"told again, kept aside as unusable", keptAsUnusable, true,
+         again + QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
+             dbBakPath() + held + QStringLiteral("\n復元先：\n") + DB_Path() + lacks +
+             QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + DB_Path() + stamp +
+             QStringLiteral("\n（壊れています：整合性の検査で誤りが見つかりました）")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbUntold untold;
+        untold.restore = c.report;
+        const std::vector<StartNotice> shown = c.toldAgain ? untoldNotices(untold) : recoveryNotices(c.report, false);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text.toStdString(), c.text.toStdString());
+        EXPECT_EQ(shown[0].title, QStringLiteral("データベース復元"));
+    }
+}
+
+// The restore noted in the program folder and told again after a kill: the box is the one
+// the start showed, with what the file put back held, worked out from the note and the files.
+TEST_F(StartNotices, ARestoreToldAgainIsTheBoxTheStartShowed)
+{
+    ASSERT_TRUE(LoadDraws(SmallHistory()));
+    DB_Close_All();
+    ASSERT_TRUE(QFile::copy(DB_Path(), dbBakPath()));
+    DbRecoveryReport r;
+    r.databaseMissing = true;
+    r.restoredFrom = dbBakPath();
+    r.restoredHolds = dbHoldings(dbBakPath());
+    ASSERT_TRUE(r.restoredHolds.read);
+    const std::vector<StartNotice> first = recoveryNotices(r, false);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_TRUE(first[0].text.contains(QStringLiteral("\n復元元：\n") + dbBakPath() +
+                                       QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字0件）\n")))
+        << first[0].text.toStdString();
+    DbUntold untold;
+    untold.restore = r;
+    ASSERT_TRUE(dbNoteUntold(untold));
+    const auto noted = dbUntold();
+    ASSERT_TRUE(noted);
+    const std::vector<StartNotice> again = untoldNotices(*noted);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].text.toStdString(),
+              (QStringLiteral("前回は、次のお知らせを表示する前後にプログラムが終了しました！念のため、もう一度表示します。\n") +
+               first[0].text)
+                  .toStdString());
+}
+
+// A box lists what the user can enter again under its heading, and nothing but: the past
+// predictions that cannot be entered (draws already drawn) are said, in one sentence, to
+// stay as past records in the file the box names; a list of draws with the predictions of
+// a draw after them says to enter the draws first.
+TEST_F(StartNotices, EveryListHeadingHasEntriesUnderItAndPastPredictionsAreSaidToStayInTheFile)
+{
+    const QString stamp = QStringLiteral(".unused-20261215-093012");
+    const QString kept = dbBakPath() + stamp;
+    // Only predictions of drawn draws: nothing to enter again.
+    const DbLacks pastOnly{true, {}, {{2136, 33}, {2138, 7}}, 2138, {}, {}};
+    const QString past = QStringLiteral("抽選済みの回の予想数字（第2136回の33件、第2138回の7件）で、入力し直せないため、"
+                                        "過去記録として");
+    const DbDrawVersions otherwise{2137,
+                                   {QStringLiteral("2026-09-10"), {3, 11, 19, 27, 35, 43}, 7, QStringLiteral("B")},
+                                   {QStringLiteral("2026-09-10"), {3, 11, 19, 27, 35, 42}, 7, QStringLiteral("B")}};
+    DbLacks pastAndOtherwise = pastOnly;
+    pastAndOtherwise.differing = {otherwise};
+    DbJudged judged;
+    judged.from = dbBakPath();
+    judged.keptAs = kept;
+    judged.holds = {true, 2138, 2138, 40, 12, {}};
+    judged.databaseHolds = {true, 2138, 2138, 7, 13, {}};
+    judged.databaseLacks = pastOnly;
+    DbJudged judgedOtherwise = judged;
+    judgedOtherwise.databaseLacks = pastAndOtherwise;
+    RotationResult exitKept;
+    exitKept.ok = true;
+    exitKept.backupHoldsMore = true;
+    exitKept.backupKeptAside = kept;
+    exitKept.databaseLacks = pastOnly;
+    RotationResult exitFull;
+    exitFull.fault = DbFileFault::Full;
+    exitFull.failedIn = QFileInfo(DB_Path()).absolutePath();
+    exitFull.backupHoldsMore = true;
+    exitFull.databaseLacks = pastOnly;
+    FailedStartFacts beside = Facts(DbFileFault::Io, true, DbFileState::Damaged, DbFileState::Complete);
+    beside.keptBesideBackup = {{kept, {true, 2138, 2138, 40, 12, {}}, pastOnly, false}};
+    FailedStartFacts copyBeside = Facts(DbFileFault::Io, true, DbFileState::Damaged, DbFileState::Complete);
+    copyBeside.copyLeft = DbKeptFile{dbNewPath(), {true, 2138, 2138, 40, 12, {}}, pastOnly, false};
+    DbRecoveryReport restored;
+    restored.databaseMissing = true;
+    restored.restoredFrom = dbBakPath();
+    restored.keptHoldingMore = beside.keptBesideBackup;
+    struct Case {
+        const char* what;
+        StartNotice box;
+        QString ending;  // the box ends so
+    };
+    const std::vector<Case> cases = {
+        {"the start's judgement", judgementNotices({judged}).at(0),
+         QStringLiteral("\n別名で残したファイル：当選数字2138回分（第2138回まで）、予想数字40件\n今のデータベース：当選数字2138回"
+                        "分（第2138回まで）、予想数字7件\n別名で残したファイルにしか無いのは") +
+             past + QStringLiteral("別名で残したファイルに残ります")},
+        {"the judgement, a draw held otherwise too", judgementNotices({judgedOtherwise}).at(0),
+         QStringLiteral("\n別名で残したファイルには今のデータベースにしか無いものもあるため、ファイルは置き換えずに、次の当選"
+                        "数字を確かめて下さい！\n別名で残したファイルと今のデータベースで内容が違う当選数字（どちらが正しいか"
+                        "確かめて、今のデータベースの方が違っていれば当選データ更新で直して下さい！）：\n"
+                        "第2137回：2026/09/10　03 11 19 27 35 43　ボーナス07　セット球B（別名で残したファイル）\n"
+                        "第2137回：2026/09/10　03 11 19 27 35 42　ボーナス07　セット球B（今のデータベース）\n"
+                        "別名で残したファイルにしか無いのは") +
+             past + QStringLiteral("別名で残したファイルに残ります")},
+        {"the exit's keep-aside", rotationNotices(exitKept).at(0),
+         kept + QStringLiteral("\n別名で残したファイルにしか無いのは") + past + QStringLiteral("別名で残したファイルに残ります")},
+        {"a full disk at the exit", rotationNotices(exitFull).at(0),
+         QStringLiteral("\nバックアップファイルにしか無いのは") + past +
+             QStringLiteral("バックアップファイルに残ります\nバックアップファイルは元の名前のまま残っています。次の起動時に"
+                            "別名で残します。")},
+        {"a failed start beside a kept file", failedStartNotice(StartStep::Open, beside),
+         QStringLiteral("\n（当選数字2138回分（第2138回まで）、予想数字40件）\nこのファイルにしか無いのは") + past +
+             QStringLiteral("このファイルに残ります")},
+        {"a failed start beside the compaction copy", failedStartNotice(StartStep::Open, copyBeside),
+         QStringLiteral("バックアップファイルは前回の終了時の内容ではありません！\n前回の終了時に最適化したファイルにしか無いのは") +
+             past + QStringLiteral("前回の終了時に最適化したファイルに残ります")},
+        {"a restore beside a kept file", recoveryNotices(restored, false).at(0),
+         QStringLiteral("\n（当選数字2138回分（第2138回まで）、予想数字40件）\nこのファイルにしか無いのは") + past +
+             QStringLiteral("このファイルに残ります")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.box.text.endsWith(c.ending)) << c.box.text.toStdString();
+        EXPECT_FALSE(c.box.text.contains(QStringLiteral("入力し直して下さい！"))) << c.box.text.toStdString();
+    }
+    // In every box the start and the exit show, a heading to enter again is followed by
+    // the draws or the coming draw's predictions, and one to check draws by their two
+    // versions.
+    std::vector<StartNotice> all;
+    for (const auto& [name, n] : SampleStartNotices({StartStep::Open}))
+        all.push_back(n);
+    for (const Case& c : cases)
+        all.push_back(c.box);
+    for (const StartNotice& n : all) {
+        SCOPED_TRACE(n.text.toStdString());
+        for (const QString& heading :
+             {QStringLiteral("入力し直して下さい！"), QStringLiteral("次の当選数字を確かめて下さい！")}) {
+            for (qsizetype at = n.text.indexOf(heading); at >= 0; at = n.text.indexOf(heading, at + 1)) {
+                const QString next = n.text.mid(at + heading.size());
+                const bool entry = heading.startsWith(QStringLiteral("入力"))
+                                       ? next.startsWith(QStringLiteral("\n当選数字：")) ||
+                                             next.startsWith(QStringLiteral("\n予想数字（"))
+                                       : next.section(QLatin1Char('\n'), 1, 1).contains(QStringLiteral("で内容が違う当選数字"));
+                EXPECT_TRUE(entry) << heading.toStdString();
+            }
+        }
+    }
+}
+
+// Where a list holds draws to enter again and the predictions of the draw after them, it
+// says to enter the draws first: a prediction is stored for the draw after the last one
+// entered. Only there: not where the draws listed leave the coming draw as it is.
+TEST_F(StartNotices, AListOfDrawsAndTheNextDrawsPredictionsSaysToEnterTheDrawsFirst)
+{
+    const QString order =
+        QStringLiteral("\n予想数字は最後に入力した当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
+    const std::vector<std::pair<qint64, QString>> coming{{2142, QStringLiteral("03-10-17-24-31-38")},
+                                                          {2142, QStringLiteral("05-06-07-08-09-10")}};
+    const QString comingList = QStringLiteral("\n予想数字（第2142回、６とセットで入力できます）：\n"
+                                              "03-10-17-24-31-38　05-06-07-08-09-10");
+    const QString heading = QStringLiteral("\n別名で残したファイルには今のデータベースにしか無いものもあるため、ファイルは"
+                                           "置き換えずに、次のものを今のデータベースに入力し直して下さい！");
+    struct Case {
+        const char* what;
+        DbLacks lacks;
+        QString advice;
+    };
+    const std::vector<Case> cases = {
+        {"the last draws and the coming draw's predictions", {true, {2140, 2141}, {{2142, 2}}, 2141, coming, {}},
+         heading + QStringLiteral("\n当選数字：第2140回～第2141回") + comingList + order},
+        {"with past predictions too", {true, {2140, 2141}, {{2139, 4}, {2142, 2}}, 2141, coming, {}},
+         heading + QStringLiteral("\n当選数字：第2140回～第2141回") + comingList + order +
+             QStringLiteral("\n抽選済みの回の予想数字（第2139回の4件）は入力し直せないため、過去記録として別名で残した"
+                            "ファイルに残ります")},
+        {"an old draw: the coming draw stays", {true, {2100}, {{2142, 2}}, 2141, coming, {}},
+         heading + QStringLiteral("\n当選数字：第2100回") + comingList},
+        {"predictions alone", {true, {}, {{2142, 2}}, 2141, coming, {}}, heading + comingList},
+        {"draws alone", {true, {2140, 2141}, {}, 2141, {}, {}},
+         heading + QStringLiteral("\n当選数字：第2140回～第2141回")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbJudged j;
+        j.from = dbBakPath();
+        j.keptAs = dbBakPath() + QStringLiteral(".unused-20261215-093012");
+        j.databaseLacks = c.lacks;
+        const std::vector<StartNotice> shown = judgementNotices({j});
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].text.endsWith(c.advice)) << shown[0].text.toStdString();
+    }
+}
+
+// A box that names several kept files gives the steps for the one that holds the most by
+// its own name.
+TEST_F(StartNotices, OfSeveralKeptFilesTheStepsNameTheFileToCopy)
+{
+    const QString first = dbBakPath() + QStringLiteral(".unused-20261215-093012");
+    const QString second = dbNewPath() + QStringLiteral(".unused-20261201-080000");
+    const std::vector<DbKeptFile> kept = {{first, {true, 107, 7, 2, 3, {}}, {true, {106, 107}, {}, 107, {}, {}}, true},
+                                          {second, {true, 106, 6, 0, 2, {}}, {true, {106}, {}, 106, {}, {}}, true}};
+    const QString list = QStringLiteral("\n前に別名で残した次のファイルには、今のデータベースに無い当選数字か予想数字があ"
+                                        "ります：\n") +
+                         first + QStringLiteral("\n（当選数字7回分（第107回まで）、予想数字2件）\n") + second +
+                         QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字0件）");
+    DbRecoveryReport r;
+    r.databaseMissing = true;
+    r.restoredFrom = dbBakPath();
+    r.keptHoldingMore = kept;
+    const std::vector<StartNotice> restored = recoveryNotices(r, false);
+    ASSERT_EQ(restored.size(), 1u);
+    EXPECT_TRUE(restored[0].text.endsWith(
+        list + QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                              "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.restored）\n"
+                              "２．Ruzi_Tessen.bak.unused-20261215-093012を Ruzi_Tessen.mdb という名前でコピーする")))
+        << restored[0].text.toStdString();
+    FailedStartFacts f = Facts(DbFileFault::Io, true, DbFileState::Damaged, DbFileState::Complete);
+    f.keptBesideBackup = kept;
+    const StartNotice failed = failedStartNotice(StartStep::Open, f);
+    EXPECT_TRUE(failed.text.endsWith(
+        QStringLiteral("\nRuzi_Tessen.bak.unused-20261215-093012にはバックアップファイルにあるものもすべて入っているため、"
+                       "２．ではバックアップファイルの代わりにRuzi_Tessen.bak.unused-20261215-093012をコピーして下さい！")))
+        << failed.text.toStdString();
+    // Where it holds less than the file put back, what to enter again from it, by its name.
+    f.keptBesideBackup[0].holdsAll = false;
+    EXPECT_TRUE(failedStartNotice(StartStep::Open, f)
+                    .text.endsWith(QStringLiteral("\nバックアップファイルを戻した後、Ruzi_Tessen.bak.unused-20261215-093012に"
+                                                  "しか無い次のものを入力し直して下さい！\n当選数字：第106回～第107回")));
+}
+
+// A box that says what this session's exit does with a backup left under its name says,
+// where the same start stops before its exit, what a later start does instead.
+TEST_F(StartNotices, AKeepAsideIsPromisedForTheExitOnlyWhereTheStartGoesOn)
+{
+    const QString bak = dbBakPath();
+    const QString rest = QStringLiteral("できない間は、終了時の最適化とバックアップを行いません！");
+    DbRecoveryReport left;
+    left.databaseMissing = true;
+    left.unused = {{bak, QString(), DbFileState::CutOff}};
+    const QString leftText = QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！\n次のファイルは"
+                                            "使えず、別名にもできなかったため、元の名前のまま残っています：\n") +
+                             bak + QStringLiteral("\n（途中で切れています）");
+    DbJudged notKept;
+    notKept.from = bak;
+    const QString notKeptText = QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字"
+                                               "がありました！別名にできませんでした！！\n") +
+                                bak;
+    DbJudged copyNotKept;
+    copyNotKept.from = dbNewPath();
+    struct Case {
+        const char* what;
+        StartNotice box;
+        QString goesOn;
+        QString stops;
+    };
+    const std::vector<Case> cases = {
+        {"a backup the start could not keep aside", recoveryNotices(left, true).at(0),
+         leftText + QStringLiteral("\n終了時にバックアップファイルをもう一度別名にします。") + rest,
+         leftText + QStringLiteral("\n起動できなかったため、バックアップファイルは、次に起動できた時に終了までにもう一度"
+                                   "別名にします。") +
+             rest},
+        {"a backup the judgement could not keep aside", judgementNotices({notKept}).at(0),
+         notKeptText + QStringLiteral("\n終了時にもう一度別名にします。") + rest,
+         notKeptText + QStringLiteral("\n起動できなかったため、次にデータベースを開けた起動時に、もう一度別名にします。") + rest},
+        {"a compaction copy the judgement could not keep aside: nothing promised", judgementNotices({copyNotKept}).at(0),
+         QStringLiteral("前回の終了時に最適化したファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありました！"
+                        "別名にできませんでした！！\n") +
+             dbNewPath() + QStringLiteral("\nこのファイルを守るため、今回の終了時は最適化とバックアップを行いません！"),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.box.shownAs(true).text.toStdString(), c.goesOn.toStdString());
+        EXPECT_EQ(c.box.shownAs(false).text.toStdString(), (c.stops.isEmpty() ? c.goesOn : c.stops).toStdString());
+        EXPECT_EQ(c.box.shownAs(false).title, c.box.title);
+        EXPECT_EQ(c.box.shownAs(false).style, 48);
+    }
 }
 
 // A journal that belonged to a file under the database's name before the one there now
@@ -600,7 +1047,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 85u);
+    ASSERT_EQ(all.size(), 94u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

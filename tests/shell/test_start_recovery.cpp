@@ -25,6 +25,8 @@
 namespace ruzi::test {
 namespace {
 
+// What the files of the fixture's first life hold, as a restore's box says it.
+const QString kFirstLifeHeld = QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字2件）");
 const QString kBackupLacks = QStringLiteral(
     "\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入っていません！");
 
@@ -261,8 +263,8 @@ TEST_F(StartRecovery, ACutOffCopyWithTheDatabaseGoneGivesWayToTheBackup)
     // The start says which file it used and which it kept aside, once.
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
-                  dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() + kBackupLacks +
+              QStringLiteral("データベースが無かったため、バックアップファイルから復元しました！\n復元元：\n") +
+                  dbBakPath() + kFirstLifeHeld + QStringLiteral("\n復元先：\n") + DB_Path() + kBackupLacks +
                   QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + App_Path + aside[0] +
                   QStringLiteral("\n（途中で切れています）"));
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
@@ -281,8 +283,8 @@ TEST_F(StartRecovery, ACompleteCompactedCopyIsPutBackAndTheStartSaysSo)
     EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06", "10-11-12-13-14-15"}));
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("データベースが使えなかったため、前回の終了時に最適化したファイルから復元しました！\n復元元：\n") +
-                  dbNewPath() + QStringLiteral("\n復元先：\n") + DB_Path());
+              QStringLiteral("データベースが無かったため、前回の終了時に最適化したファイルから復元しました！\n復元元：\n") +
+                  dbNewPath() + kFirstLifeHeld + QStringLiteral("\n復元先：\n") + DB_Path());
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
     EXPECT_EQ(ui().messages[0].style, 64);
     // Nothing more to say at the exit, nor at the next start.
@@ -378,8 +380,8 @@ TEST_F(StartRecovery, AFileThatCannotBeKeptAsideIsLeftAloneByTheExit)
     EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
     ASSERT_EQ(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
-                  dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() + kBackupLacks +
+              QStringLiteral("データベースが無かったため、バックアップファイルから復元しました！\n復元元：\n") +
+                  dbBakPath() + kFirstLifeHeld + QStringLiteral("\n復元先：\n") + DB_Path() + kBackupLacks +
                   QStringLiteral("\n次のファイルは使えず、別名にもできなかったため、元の名前のまま残っています：\n") +
                   dbNewPath() + QStringLiteral("\n（データベースファイルではありません）"));
     EXPECT_EQ(ui().messages[1].text, QStringLiteral("使えないファイルを別名にできませんでした！！\n") + dbNewPath() +
@@ -438,8 +440,8 @@ TEST_F(StartRecovery, ARestoreWhoseBoxWasNeverAnsweredIsToldAtTheNextStart)
     liveOnce();
     DB_Close_All();
     ASSERT_TRUE(QFile::remove(DB_Path()));
-    const QString restored = QStringLiteral("データベースが使えなかったため、バックアップファイルから復元しました！\n復元元：\n") +
-                             dbBakPath() + QStringLiteral("\n復元先：\n") + DB_Path() + kBackupLacks;
+    const QString restored = QStringLiteral("データベースが無かったため、バックアップファイルから復元しました！\n復元元：\n") +
+                             dbBakPath() + kFirstLifeHeld + QStringLiteral("\n復元先：\n") + DB_Path() + kBackupLacks;
     // A start killed once the database is back, before its box was answered.
     ASSERT_TRUE(killedAt("restored", [] { recoverDatabaseFiles(); }));
     ASSERT_TRUE(QFile::exists(DB_Path()));

@@ -24,9 +24,11 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     DbRecoveryReport fromCopy;
     fromCopy.databaseMissing = true;
     fromCopy.restoredFrom = dbNewPath();
+    fromCopy.restoredHolds = {true, 2138, 2138, 40, 15, {}};
     DbRecoveryReport fromBackup;
     fromBackup.databaseMissing = true;
     fromBackup.restoredFrom = dbBakPath();
+    fromBackup.restoredHolds = {true, 2137, 2137, 40, 14, {}};
     fromBackup.unused = {{dbNewPath(), dbNewPath() + stamp, S::CutOff},
                          {DB_Path() + "-journal", DB_Path() + "-journal" + stamp, S::NotDatabase}};
     DbRecoveryReport empty;
@@ -66,12 +68,21 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     DbRecoveryReport foreignJournalLeft;
     foreignJournalLeft.foreignJournal = {DB_Path() + QStringLiteral("-journal"), QString(), S::NotDatabase};
 
+    // A database that was there, kept aside as unusable before the restore.
+    DbRecoveryReport fromBackupUnusable = fromBackup;
+    fromBackupUnusable.unused.push_back({DB_Path(), DB_Path() + stamp, S::Damaged});
+
     std::vector<std::pair<QString, StartNotice>> boxes;
     int i = 0;
     for (const auto* r : {&fromCopy, &fromBackup, &empty, &emptyWithAside, &emptyAtRisk, &fromBackupBesideKept,
-                          &fromBackupBesideLess, &emptyWithTwoAside, &foreignJournal, &foreignJournalLeft})
+                          &fromBackupBesideLess, &emptyWithTwoAside, &foreignJournal, &foreignJournalLeft,
+                          &fromBackupUnusable})
         for (const StartNotice& n : recoveryNotices(*r, true))
             boxes.push_back({QStringLiteral("start_notice_%1").arg(++i), n});
+    // As a start that stops before its exit shows them.
+    for (const StartNotice& n : recoveryNotices(emptyAtRisk, false))
+        if (!n.ifStartStops.isEmpty())
+            boxes.push_back({QStringLiteral("start_notice_%1").arg(++i), n.shownAs(false)});
 
     using F = DbFileFault;
     const std::vector<std::pair<const char*, FailedStartFacts>> starts = {
@@ -115,6 +126,15 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     boxes.push_back({QStringLiteral("start_failed_copy_after_backup"), failedStartNotice(StartStep::Open, copyAfter)});
     boxes.push_back({QStringLiteral("start_failed_copy_beside_backup"), failedStartNotice(StartStep::Open, copyBeside)});
     boxes.push_back({QStringLiteral("start_failed_copy_no_backup"), failedStartNotice(StartStep::Schema, copyNoBackup)});
+    // Predictions of drawn draws alone: nothing to enter again, beside the backup and the
+    // compaction copy.
+    const DbLacks pastOnly{true, {}, {{2136, 33}, {2138, 7}}, 2138, {}, {}};
+    FailedStartFacts besidePast = besideLess;
+    besidePast.keptBesideBackup[0].databaseLacks = pastOnly;
+    FailedStartFacts copyPast = copyBeside;
+    copyPast.copyLeft->databaseLacks = pastOnly;
+    boxes.push_back({QStringLiteral("start_failed_beside_past"), failedStartNotice(StartStep::Open, besidePast)});
+    boxes.push_back({QStringLiteral("start_failed_copy_past"), failedStartNotice(StartStep::Open, copyPast)});
     // Seven draws both hold otherwise, more than a box shows with both versions.
     std::vector<DbDrawVersions> otherwise;
     for (int k = 0; k < 7; ++k)
@@ -126,6 +146,9 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     boxes.push_back({QStringLiteral("start_failed_beside_kept"), failedStartNotice(StartStep::Open, besideKept)});
     boxes.push_back({QStringLiteral("start_failed_beside_less"), failedStartNotice(StartStep::Open, besideLess)});
     boxes.push_back({QStringLiteral("start_failed_beside_otherwise"), failedStartNotice(StartStep::Open, besideOtherwise)});
+    FailedStartFacts copyOtherwise = copyBeside;
+    copyOtherwise.copyLeft->databaseLacks.differing = otherwise;
+    boxes.push_back({QStringLiteral("start_failed_copy_otherwise"), failedStartNotice(StartStep::Open, copyOtherwise)});
     boxes.push_back({QStringLiteral("start_failed_key_aside"), failedStartNotice(StartStep::Open, keyAside)});
     boxes.push_back({QStringLiteral("start_failed_other_user"), failedStartNotice(StartStep::Statistics, otherUser)});
     boxes.push_back({QStringLiteral("start_failed_left_for_key"), failedStartNotice(StartStep::Restore, leftForKey)});
@@ -169,6 +192,8 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     // The same with draws held otherwise.
     RotationResult fullOverOtherwise = fullOverOlder;
     fullOverOtherwise.databaseLacks.differing = otherwise;
+    RotationResult fullOverPast = fullOverOlder;
+    fullOverPast.databaseLacks = pastOnly;
     RotationResult newerNotKeptAside;
     newerNotKeptAside.backupHoldsMore = true;
     newerNotKeptAside.backupNotKeptAside = dbBakPath();
@@ -182,7 +207,7 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     placed.backupPlaced = true;
     i = 0;
     for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerHolding, &newerHoldingAll,
-                          &newerNotKeptAside, &fullDisk, &fullOverOlder, &fullOverOtherwise, &placed})
+                          &newerNotKeptAside, &fullDisk, &fullOverOlder, &fullOverOtherwise, &fullOverPast, &placed})
         for (const StartNotice& n : rotationNotices(*r))
             boxes.push_back({QStringLiteral("exit_notice_%1").arg(++i), n});
     // The start's judgement: the compaction copy of a cut-off exit and the backup kept
@@ -209,9 +234,18 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     keptOtherwise.databaseLacks.differing = otherwise;
     DbJudged onlyOtherwise = backupKept;
     onlyOtherwise.databaseLacks = {true, {}, {}, 2138, {}, {otherwise[0]}};
-    for (const StartNotice& n :
-         judgementNotices({copyKept, backupKept, notKept, copyNotKept, keptOtherwise, onlyOtherwise}))
+    // Past predictions alone; and the last draws with the next draw's predictions, to be
+    // entered in that order.
+    DbJudged onlyPast = backupKept;
+    onlyPast.databaseLacks = pastOnly;
+    DbJudged drawsThenComing = backupKept;
+    drawsThenComing.databaseLacks = {true, {2137, 2138}, {{2136, 12}, {2139, 40}}, 2138,
+                                     newerHolding.databaseLacks.coming, {}};
+    for (const StartNotice& n : judgementNotices(
+             {copyKept, backupKept, notKept, copyNotKept, keptOtherwise, onlyOtherwise, onlyPast, drawsThenComing}))
         boxes.push_back({QStringLiteral("judged_notice_%1").arg(++i), n});
+    for (const StartNotice& n : judgementNotices({notKept}))
+        boxes.push_back({QStringLiteral("judged_notice_%1").arg(++i), n.shownAs(false)});
     DbUntold untold;
     untold.exit = newerHolding;
     DbJudged followed = copyKept;

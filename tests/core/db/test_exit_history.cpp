@@ -535,6 +535,50 @@ TEST_F(ExitHistory, ABoxToldAgainAfterItsAdviceWasFollowedGivesNoSteps)
     EXPECT_FALSE(dbLacks(kept, DB_Path()).any());
 }
 
+// A restore told again knows the database as the file put back by its exit history as well
+// as by its rows: a file put in its place with as many draws and predictions, but another
+// history, is another file, and the box says what the database is now.
+TEST_F(ExitHistory, ARestoreToldAgainKnowsTheFilePutBackByItsExitHistoryToo)
+{
+    threeDrawsAfterAnExit();
+    DB_Close_All();
+    const QByteArray restored = readFile(DB_Path());
+    DbUntold noted;
+    noted.restore.databaseMissing = true;
+    noted.restore.restoredFrom = dbBakPath();
+    noted.restore.restoredHolds = dbHoldings(DB_Path());
+    ASSERT_TRUE(noted.restore.restoredHolds.read);
+    const int exits = static_cast<int>(noted.restore.restoredHolds.exits);
+    ASSERT_GE(exits, 1);
+    struct Case {
+        const char* what;
+        QString sql;  // run on the file put back, as another machine's life or a tool would leave it
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {"the file put back", QString(), false},
+        {"the same rows, another machine's exits", otherMachinesHistory(exits), true},
+        {"the same rows and last exit, one exit more before it",
+         QStringLiteral("INSERT INTO exit_history (Seq, Exit_Id) VALUES (-1, 7777)"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DB_Close_All();
+        writeFile(DB_Path(), restored);
+        if (!c.sql.isEmpty())
+            exec(DB_Path(), c.sql);
+        ASSERT_TRUE(dbNoteUntold(noted));
+        const auto untold = dbUntold();
+        ASSERT_TRUE(untold);
+        EXPECT_EQ(untold->restore.changedSinceRestore.has_value(), c.changed);
+        const std::vector<StartNotice> box = untoldNotices(*untold);
+        ASSERT_EQ(box.size(), 1u);
+        EXPECT_EQ(box[0].text.contains(QStringLiteral("今のデータベースは、その後に置き換えたか書き換えたファイルです")),
+                  c.changed)
+            << box[0].text.toStdString();
+    }
+}
+
 // The exit reads and writes the database through the connection the program has open,
 // and opens no other file but the compaction copy it writes (each open of an encrypted
 // file derives its key anew): after a look and after a change, plain and encrypted.
@@ -840,6 +884,7 @@ TEST_F(ExitHistory, ACorrectionOnOneMachineCopiedToTheOtherIsListedWithBothVersi
         "当選数字：第2138回\n"
         "予想数字（第2139回、６とセットで入力できます）：\n"
         "06-13-21-29-37-40　01-02-03-04-05-06　07-14-22-30-38-39\n"
+        "予想数字は最後に入力した当選数字の次の回に保存されるため、当選数字を先に入力して下さい！\n"
         "抽選済みの回の予想数字（第2138回の2件）は入力し直せないため、過去記録として別名で残したファイルに残ります\n"
         "別名で残したファイルと今のデータベースで内容が違う当選数字（どちらが正しいか確かめて、今のデータベースの方が"
         "違っていれば当選データ更新で直して下さい！）：\n"
