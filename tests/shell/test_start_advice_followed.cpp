@@ -126,7 +126,7 @@ TEST_F(StartAdviceFollowed, DrawsAndTheNextDrawsPredictionsEnteredInTheListsOrde
     EXPECT_TRUE(ui().messages[0].text.endsWith(
         QStringLiteral("\n別名で残したファイルには今のデータベースにしか無いものもあるため、ファイルは置き換えずに、次のもの"
                        "を今のデータベースに入力し直して下さい！\n当選数字：第106回～第107回\n予想数字（第108回、６とセット"
-                       "で入力できます）：\n03-10-17-24-31-38　05-06-07-08-09-10\n予想数字は最後に入力した当選数字の次の回"
+                       "で入力できます）：\n03-10-17-24-31-38　05-06-07-08-09-10\n予想数字はいちばん新しい当選数字の次の回"
                        "に保存されるため、当選数字を先に入力して下さい！")))
         << ui().messages[0].text.toStdString();
     ui().messages.clear();

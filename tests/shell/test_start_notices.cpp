@@ -650,7 +650,7 @@ TEST_F(StartNotices, EveryListHeadingHasEntriesUnderItAndPastPredictionsAreSaidT
 TEST_F(StartNotices, AListOfDrawsAndTheNextDrawsPredictionsSaysToEnterTheDrawsFirst)
 {
     const QString order =
-        QStringLiteral("\n予想数字は最後に入力した当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
+        QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
     const std::vector<std::pair<qint64, QString>> coming{{2142, QStringLiteral("03-10-17-24-31-38")},
                                                           {2142, QStringLiteral("05-06-07-08-09-10")}};
     const QString comingList = QStringLiteral("\n予想数字（第2142回、６とセットで入力できます）：\n"
