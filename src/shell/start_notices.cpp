@@ -161,7 +161,7 @@ QString EnterAgainText(const DbLacks& lacks, const QString& named)
         i = j;
     }
     if (!lacks.draws.empty() && !lacks.coming.empty() && lacks.draws.back() == lacks.lastDrawn)
-        text += QStringLiteral("\n予想数字は最後に入力した当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
+        text += QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
     return text;
 }
 

@@ -701,7 +701,7 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
                                          QStringLiteral("\n当選数字：第106回\n"
                                                         "予想数字（第107回、６とセットで入力できます）：\n"
                                                         "05-06-07-08-09-10\n"
-                                                        "予想数字は最後に入力した当選数字の次の回に保存されるため、"
+                                                        "予想数字はいちばん新しい当選数字の次の回に保存されるため、"
                                                         "当選数字を先に入力して下さい！"));
                  });
              quietLife();

@@ -15,6 +15,7 @@
 #include "shell/draw_data_actions.h"
 #include "shell/draw_entry.h"
 #include "shell/frm_in.h"
+#include "support/folder_rights.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <cerrno>
+#include <functional>
+#include <memory>
 #include <sqlite3.h>
 
 namespace ruzi::test {
@@ -123,7 +126,7 @@ TEST_F(StartAdviceFollowed, DrawsAndTheNextDrawsPredictionsEnteredInTheListsOrde
     EXPECT_TRUE(ui().messages[0].text.endsWith(
         QStringLiteral("\n別名で残したファイルには今のデータベースにしか無いものもあるため、ファイルは置き換えずに、次のもの"
                        "を今のデータベースに入力し直して下さい！\n当選数字：第106回～第107回\n予想数字（第108回、６とセット"
-                       "で入力できます）：\n03-10-17-24-31-38　05-06-07-08-09-10\n予想数字は最後に入力した当選数字の次の回"
+                       "で入力できます）：\n03-10-17-24-31-38　05-06-07-08-09-10\n予想数字はいちばん新しい当選数字の次の回"
                        "に保存されるため、当選数字を先に入力して下さい！")))
         << ui().messages[0].text.toStdString();
     ui().messages.clear();
@@ -205,46 +208,79 @@ TEST_F(StartAdviceFollowed, TheKeptFileTheStepsNameAmongSeveralIsTheOneThatHolds
     EXPECT_FALSE(dbLacks(fewer, DB_Path()).any());
 }
 
-// A backup the start could not keep aside, with a new, empty database made in place of a
-// missing one: a start that stops before its exit does not promise the exit's keep-aside,
-// and says the next start that goes on keeps it aside by its exit, as that start does.
+// A backup the start could not keep aside, in place of a missing database: a start that
+// stops before its exit does not promise the exit's keep-aside, and says the next start
+// that goes on keeps it aside by its exit, as that start does: the next start itself where
+// no database could be made (a folder that takes no file), else its exit.
 TEST_F(StartAdviceFollowed, ABackupLeftUnderItsNameByAStartThatStopsIsKeptAsideByTheNextThatGoesOn)
 {
     liveOnce();
     DB_Close_All();
-    const QByteArray cut = readFile(dbBakPath()).left(readFile(dbBakPath()).size() / 3);
-    writeFile(dbBakPath(), cut);
-    ASSERT_TRUE(QFile::remove(DB_Path()));
-    SetRenameFaultForTest([](const QString& from, const QString&) { return from == dbBakPath() ? EPERM : 0; });
-
-    startThatStops();
-    ASSERT_FALSE(loadedOk_);
+    const QByteArray lived = readFile(dbBakPath());
+    const QByteArray cut = lived.left(lived.size() / 3);
+    const QString left = QStringLiteral("\n次のファイルは使えず、別名にもできなかったため、元の名前のまま残っています：\n") +
+                         dbBakPath() +
+                         QStringLiteral("\n（途中で切れています）\n起動できなかったため、バックアップファイルは、次に"
+                                        "起動できた時に終了までにもう一度別名にします。できない間は、終了時の最適化と"
+                                        "バックアップを行いません！");
+    std::unique_ptr<FolderPermissionsApply> rights;  // as an ordinary user, even under root
+    struct Case {
+        const char* what;
+        std::function<void()> stop;  // the start that stops
+        QString told;                // the box before its 起動エラー
+        bool keptByTheStart;         // the next start keeps the backup aside (else its exit)
+    };
+    const std::vector<Case> cases = {
+        {"a new database made, its statistics failing",
+         [&] {
+             SetRenameFaultForTest([](const QString& from, const QString&) { return from == dbBakPath() ? EPERM : 0; });
+             startThatStops();
+         },
+         QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！") + left, false},
+        {"a folder that takes no file: no database made",
+         [&] {
+             ASSERT_TRUE(QFile::setPermissions(App_Path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+             rights = std::make_unique<FolderPermissionsApply>();
+             open();
+             rights.reset();
+         },
+         QStringLiteral("使えるデータベースがありませんでした！") + left, true},
+    };
     const QString promise = QStringLiteral("終了時にバックアップファイルをもう一度別名にします");
-    for (const QString& text : shownTexts())
-        EXPECT_FALSE(text.contains(promise)) << text.toStdString();
-    ASSERT_GE(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
-    const ShownMessage& told = ui().messages[ui().messages.size() - 2];
-    EXPECT_EQ(told.title, QStringLiteral("データベース復元"));
-    EXPECT_EQ(told.text.toStdString(),
-              (QStringLiteral("使えるデータベースが無かったため、空のデータベースで起動しました！\n次のファイルは使えず、"
-                              "別名にもできなかったため、元の名前のまま残っています：\n") +
-               dbBakPath() +
-               QStringLiteral("\n（途中で切れています）\n起動できなかったため、バックアップファイルは、次に起動できた時に"
-                              "終了までにもう一度別名にします。できない間は、終了時の最適化とバックアップを行いません！"))
-                  .toStdString());
-    EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー"));
-    EXPECT_EQ(readFile(dbBakPath()), cut);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DB_Close_All();
+        for (const QString& name : QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*")}, QDir::Files))
+            QFile::remove(App_Path + name);
+        writeFile(dbBakPath(), cut);
+        ui().messages.clear();
+        c.stop();
+        SetRenameFaultForTest({});
+        ASSERT_TRUE(QFile::setPermissions(App_Path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner));
+        window_.reset();
+        ASSERT_FALSE(loadedOk_);
+        for (const QString& text : shownTexts())
+            EXPECT_FALSE(text.contains(promise)) << text.toStdString();
+        ASSERT_GE(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
+        const ShownMessage& told = ui().messages[ui().messages.size() - 2];
+        EXPECT_EQ(told.title, QStringLiteral("データベース復元"));
+        EXPECT_EQ(told.text.toStdString(), c.told.toStdString());
+        EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー"));
+        EXPECT_EQ(readFile(dbBakPath()), cut);
 
-    // The next start goes on: its exit keeps the backup aside, bytes and all.
-    SetRenameFaultForTest({});
-    ui().messages.clear();
-    open();
-    ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
-    ASSERT_TRUE(closeWindow());
-    const QStringList aside = filesStartingWith(QStringLiteral("Ruzi_Tessen.bak.unused-"));
-    ASSERT_EQ(aside.size(), 1) << shownTexts().join('|').toStdString();
-    EXPECT_EQ(readFile(App_Path + aside[0]), cut);
-    EXPECT_TRUE(dbIsComplete(dbBakPath()));
+        // The next start goes on: it keeps the backup aside, bytes and all, by its exit.
+        ui().messages.clear();
+        open();
+        ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(filesStartingWith(QStringLiteral("Ruzi_Tessen.bak.unused-")).size(), c.keptByTheStart ? 1 : 0);
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        const QStringList aside = filesStartingWith(QStringLiteral("Ruzi_Tessen.bak.unused-"));
+        ASSERT_EQ(aside.size(), 1) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(readFile(App_Path + aside[0]), cut);
+        EXPECT_TRUE(dbIsComplete(dbBakPath()));
+    }
 }
 
 // The start's judgement could not keep aside a backup that holds what the database lacks:

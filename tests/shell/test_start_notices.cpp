@@ -238,10 +238,11 @@ TEST_F(StartNotices, AFailedStartNamesItsStepAndTheCauseAndGivesAdviceOnlyWhereI
 }
 
 // What a failed start weighs of a compaction copy left by an exit cut off after writing it,
-// beside a database it cannot use: only a complete copy, beside a complete backup only one
-// that holds something the backup lacks or holds otherwise (and then with both versions of
-// a draw the two hold otherwise), and none where the database may open with another key and
-// no backup can stand in for it.
+// beside a database it cannot use (where a link leads, beside the file it leads to): only a
+// complete copy; beside a complete backup only one that holds something the backup lacks or
+// holds otherwise (with both versions of a draw the two hold otherwise), advised in place of
+// the database where it holds everything the backup holds or descends from it; and none
+// where the database may open with another key and no backup can stand in for it.
 TEST_F(StartNotices, AFailedStartWeighsOnlyACompleteCopyThatHoldsMoreThanTheBackup)
 {
     ASSERT_TRUE(LoadDraws(SmallHistory()));
@@ -254,67 +255,157 @@ TEST_F(StartNotices, AFailedStartWeighsOnlyACompleteCopyThatHoldsMoreThanTheBack
         EXPECT_TRUE(DbExecAll(db, sql)) << sql;
         sqlite3_close(db);
     };
-    const auto copyWith = [&](const char* sql) {
-        return [&, sql] {
-            writeFile(dbNewPath(), history);
-            if (*sql)
-                exec(dbNewPath(), sql);
+    // The backup, after an exit of identity 111 where `exited`.
+    const auto backup = [&](bool exited) {
+        return [&, exited](const QString& bak) {
+            writeFile(bak, history);
+            if (exited)
+                exec(bak, "INSERT INTO exit_history (Exit_Id) VALUES (111)");
         };
     };
+    const auto noBackup = [](const QString&) {};
+    // The copy: the history with `sql` run on it.
+    const auto copyWith = [&](const char* sql) {
+        return [&, sql](const QString& copy) {
+            writeFile(copy, history);
+            if (*sql)
+                exec(copy, sql);
+        };
+    };
+    const auto noCopy = [](const QString&) {};
     QByteArray randomBytes(8192, '\0');
     for (char& b : randomBytes)
         b = static_cast<char>(QRandomGenerator::global()->bounded(256));
     const QByteArray damaged(8192, 'x');
+    const char* const laterExit = "INSERT INTO exit_history (Exit_Id) VALUES (111), (222); "
+                                  "INSERT INTO past_data (Time_No, YMD) VALUES (106, '2020-02-10'); "
+                                  "DELETE FROM past_data WHERE Time_No = 101";
     struct Case {
         const char* what;
         QByteArray database;
-        bool backup;
-        std::function<void()> copy;
+        std::function<void(const QString&)> backup;
+        std::function<void(const QString&)> copy;
         bool named;
-        std::vector<qint64> lacked;  // of the copy named: the draws the backup lacks
+        bool advised = false;        // in place of the database
+        std::vector<qint64> lacked;  // of the copy named beside a backup: the draws the backup lacks
         size_t otherwise = 0;        // and the draws it holds otherwise
+        bool linked = false;         // Ruzi_Tessen.mdb a link to a file in another folder
     };
     const std::vector<Case> cases = {
-        {"no copy", damaged, true, [] {}, false, {}},
-        {"a complete copy holding draw 106", damaged, true,
-         copyWith("INSERT INTO past_data (Time_No, YMD) VALUES (106, '2020-02-10')"), true, {106}},
-        {"the same copy cut off before its version", damaged, true,
-         copyWith("INSERT INTO past_data (Time_No, YMD) VALUES (106, '2020-02-10'); PRAGMA user_version = 0"), false, {}},
-        {"a copy holding what the backup holds", damaged, true, copyWith(""), false, {}},
-        {"a copy holding less", damaged, true, copyWith("DELETE FROM past_data WHERE Time_No = 105"), false, {}},
-        {"a copy holding draw 105 otherwise", damaged, true, copyWith("UPDATE past_data SET TNoB = 2 WHERE Time_No = 105"),
-         true, {}, 1},
-        {"no backup, a complete copy", damaged, false, copyWith(""), true, {}},
-        {"no backup, a database another key may open", randomBytes, false, copyWith(""), false, {}},
+        {"no copy", damaged, backup(false), noCopy, false, false, {}},
+        {"a complete copy holding draw 106 and all the backup holds", damaged, backup(false),
+         copyWith("INSERT INTO past_data (Time_No, YMD) VALUES (106, '2020-02-10')"), true, true, {106}},
+        {"the same copy cut off before its version", damaged, backup(false),
+         copyWith("INSERT INTO past_data (Time_No, YMD) VALUES (106, '2020-02-10'); PRAGMA user_version = 0"), false,
+         false, {}},
+        {"a copy holding what the backup holds", damaged, backup(false), copyWith(""), false, false, {}},
+        {"a copy holding less", damaged, backup(false), copyWith("DELETE FROM past_data WHERE Time_No = 105"), false, false,
+         {}},
+        {"a copy holding draw 105 otherwise", damaged, backup(false),
+         copyWith("UPDATE past_data SET TNoB = 2 WHERE Time_No = 105"), true, false, {}, 1},
+        {"the copy of the exit after the backup's, draw 101 deleted in it", damaged, backup(true), copyWith(laterExit),
+         true, true, {106}},
+        {"a copy of another line, draw 101 deleted in it", damaged, backup(false),
+         copyWith("INSERT INTO exit_history (Exit_Id) VALUES (333); "
+                  "INSERT INTO past_data (Time_No, YMD) VALUES (106, '2020-02-10'); "
+                  "DELETE FROM past_data WHERE Time_No = 101"),
+         true, false, {106}},
+        {"no backup, a complete copy", damaged, noBackup, copyWith(""), true, true, {}},
+        {"no backup, a database another key may open", randomBytes, noBackup, copyWith(""), false, false, {}},
+        {"a link, the copy beside the file it leads to", damaged, backup(false),
+         copyWith("INSERT INTO past_data (Time_No, YMD) VALUES (106, '2020-02-10')"), true, true, {106}, 0, true},
     };
+    const QString elsewhere = tmpPath() + QStringLiteral("/drive/Ruzi_Tessen.mdb");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).absolutePath()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DB_Close_All();
-        QFile::remove(dbNewPath());
-        QFile::remove(dbBakPath());
-        if (c.backup)
-            writeFile(dbBakPath(), history);
-        c.copy();
-        writeFile(DB_Path(), c.database);
+        for (const QString& path : {DB_Path(), dbNewPath(), dbBakPath(), elsewhere, dbCopyPathFor(elsewhere)})
+            QFile::remove(path);
+        const QString database = c.linked ? elsewhere : DB_Path();
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(elsewhere, DB_Path()));
+        }
+        c.backup(dbBakPath());
+        c.copy(dbCopyPathFor(database));
+        writeFile(database, c.database);
         const FailedStartFacts f = examineFailedStart(DbFileFault::Io);
         EXPECT_TRUE(f.database == DbFileState::NotDatabase || f.database == DbFileState::NotDatabaseOrKeyMissing);
         ASSERT_EQ(f.copyLeft.has_value(), c.named);
         const QString box = failedStartNotice(StartStep::Open, f).text;
-        EXPECT_EQ(box.contains(dbNewPath()), c.named) << box.toStdString();
+        EXPECT_EQ(box.contains(QStringLiteral("前回の終了時に最適化したファイル")), c.named) << box.toStdString();
         if (!c.named)
             continue;
-        EXPECT_EQ(f.copyLeft->path, dbNewPath());
-        if (!c.backup)
+        EXPECT_EQ(f.copyLeft->path, dbCopyPathFor(database));
+        EXPECT_TRUE(box.contains(dbCopyPathFor(database))) << box.toStdString();
+        EXPECT_EQ(f.copyAdvised(), c.advised);
+        EXPECT_EQ(box.contains(QStringLiteral("\n前回の終了時に最適化したファイルは使えます：\n")), c.advised)
+            << box.toStdString();
+        if (f.backup != DbFileState::Complete)
             continue;
         EXPECT_EQ(f.copyLeft->databaseLacks.draws, c.lacked);
         ASSERT_EQ(f.copyLeft->databaseLacks.differing.size(), c.otherwise);
         if (c.otherwise == 0)
             continue;
         // Beside the backup advised: draw 105 with both versions.
-        EXPECT_FALSE(f.copyAdvised());
         EXPECT_TRUE(box.contains(QStringLiteral("\n第105回：2020/02/07　06 07 08 24 35 36　ボーナス02　セット球B（前回の終了時"
                                                 "に最適化したファイル）\n第105回：2020/02/07　06 07 08 24 35 36　ボーナス01　"
                                                 "セット球B（バックアップファイル）")))
+            << box.toStdString();
+    }
+}
+
+// A failed start that advises a file in place of the database names the files kept aside
+// earlier that hold something that file lacks, and only those: beside the backup, or beside
+// the compaction copy where the copy is advised.
+TEST_F(StartNotices, AFailedStartNamesTheKeptFilesThatHoldMoreThanTheFileItAdvises)
+{
+    ASSERT_TRUE(LoadDraws(SmallHistory()));
+    DB_Close_All();
+    const QByteArray history = readFile(DB_Path());
+    const auto exec = [](const QString& path, const char* sql) {
+        DB_Close_All();
+        sqlite3* db = DbOpenKeyed(path, QByteArray(), false);
+        ASSERT_NE(db, nullptr);
+        EXPECT_TRUE(DbExecAll(db, sql)) << sql;
+        sqlite3_close(db);
+    };
+    const QString kept = dbBakPath() + QStringLiteral(".unused-20200211-080000");
+    struct Case {
+        const char* what;
+        bool copyHolds106;  // a compaction copy holding draw 106 and all the backup holds
+        bool named;
+    };
+    const std::vector<Case> cases = {
+        {"beside the backup", false, true},
+        {"beside the copy advised, which holds what the kept file holds", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DB_Close_All();
+        for (const QString& path : {DB_Path(), dbNewPath(), dbBakPath(), kept})
+            QFile::remove(path);
+        writeFile(dbBakPath(), history);
+        writeFile(kept, history);
+        exec(kept, "INSERT INTO past_data (Time_No, YMD) VALUES (106, '2020-02-10')");
+        if (c.copyHolds106) {
+            writeFile(dbNewPath(), history);
+            exec(dbNewPath(), "INSERT INTO past_data (Time_No, YMD) VALUES (106, '2020-02-10')");
+        }
+        writeFile(DB_Path(), QByteArray(8192, 'x'));
+        const FailedStartFacts f = examineFailedStart(DbFileFault::Io);
+        EXPECT_EQ(f.copyAdvised(), c.copyHolds106);
+        ASSERT_EQ(f.keptBesideBackup.size(), c.named ? 1u : 0u);
+        const QString box = failedStartNotice(StartStep::Open, f).text;
+        EXPECT_EQ(box.contains(kept), c.named) << box.toStdString();
+        if (!c.named)
+            continue;
+        EXPECT_TRUE(box.endsWith(QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か"
+                                                "予想数字があります：\n") +
+                                 kept +
+                                 QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字0件）\nこのファイルには"
+                                                "バックアップファイルにあるものもすべて入っているため、２．ではバック"
+                                                "アップファイルの代わりにこのファイルをコピーして下さい！")))
             << box.toStdString();
     }
 }
@@ -559,7 +650,7 @@ TEST_F(StartNotices, EveryListHeadingHasEntriesUnderItAndPastPredictionsAreSaidT
 TEST_F(StartNotices, AListOfDrawsAndTheNextDrawsPredictionsSaysToEnterTheDrawsFirst)
 {
     const QString order =
-        QStringLiteral("\n予想数字は最後に入力した当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
+        QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
     const std::vector<std::pair<qint64, QString>> coming{{2142, QStringLiteral("03-10-17-24-31-38")},
                                                           {2142, QStringLiteral("05-06-07-08-09-10")}};
     const QString comingList = QStringLiteral("\n予想数字（第2142回、６とセットで入力できます）：\n"

@@ -579,6 +579,148 @@ TEST_F(ExitHistory, ARestoreToldAgainKnowsTheFilePutBackByItsExitHistoryToo)
     }
 }
 
+// A restore noted without what its file held (by the version before, or a file that could
+// not be read then) is still told again, without that line.
+TEST_F(ExitHistory, ARestoreNotedWithoutWhatItsFileHeldIsStillToldAgain)
+{
+    threeDrawsAfterAnExit();
+    writeFile(dbUntoldPath(), "restored\tRuzi_Tessen.bak\n");
+    const auto untold = dbUntold();
+    ASSERT_TRUE(untold);
+    EXPECT_EQ(untold->restore.restoredFrom, dbBakPath());
+    EXPECT_FALSE(untold->restore.restoredHolds.read);
+    EXPECT_FALSE(untold->restore.changedSinceRestore);
+    const std::vector<StartNotice> box = untoldNotices(*untold);
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_TRUE(box[0].text.contains(QStringLiteral("データベースが無かったため、バックアップファイルから復元しました！\n"
+                                                    "復元元：\n") +
+                                     dbBakPath() + QStringLiteral("\n復元先：\n")))
+        << box[0].text.toStdString();
+}
+
+// A restore told again names the files kept aside as they stand beside the database now,
+// and the files it could not use as noted: before its steps are followed, the kept file
+// that holds what the database lacks; after, what the database now is and that it holds
+// everything that file holds.
+TEST_F(ExitHistory, ARestoreToldAgainNamesTheKeptFilesAsTheyStandBesideTheDatabaseNow)
+{
+    threeDrawsAfterAnExit();
+    DB_Close_All();
+    const QString kept = App_Path + QStringLiteral("Ruzi_Tessen.bak.unused-20200101-080000");
+    writeFile(kept, readFile(DB_Path()));
+    exec(kept, QStringLiteral("INSERT INTO past_data (Time_No) VALUES (4)"));
+    const QString cut = App_Path + QStringLiteral("Ruzi_Tessen_New.mdb.unused-20200101-080001");
+    writeFile(cut, QByteArray(4096, 'x'));
+    DbUntold noted;
+    noted.restore.databaseMissing = true;
+    noted.restore.restoredFrom = dbBakPath();
+    noted.restore.restoredHolds = dbHoldings(DB_Path());
+    noted.restore.unused = {{dbNewPath(), cut, DbFileState::NotDatabase}};
+    ASSERT_TRUE(dbNoteUntold(noted));
+
+    auto untold = dbUntold();
+    ASSERT_TRUE(untold);
+    ASSERT_EQ(untold->restore.unused.size(), 1u);
+    EXPECT_EQ(untold->restore.unused[0].from, dbNewPath());
+    EXPECT_EQ(untold->restore.unused[0].to, cut);
+    EXPECT_EQ(untold->restore.unused[0].state, DbFileState::NotDatabase);
+    EXPECT_FALSE(untold->restore.changedSinceRestore);
+    ASSERT_EQ(untold->restore.keptHoldingMore.size(), 1u);
+    EXPECT_EQ(untold->restore.keptHoldingMore[0].path, kept);
+    EXPECT_EQ(untold->restore.keptHoldingMore[0].databaseLacks.draws, std::vector<qint64>{4});
+    std::vector<StartNotice> box = untoldNotices(*untold);
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_TRUE(box[0].text.contains(QStringLiteral("\n次のファイルは使えなかったため、別名で残しています：\n") + cut))
+        << box[0].text.toStdString();
+    EXPECT_TRUE(box[0].text.endsWith(QStringLiteral("２．このファイルを Ruzi_Tessen.mdb という名前でコピーする")))
+        << box[0].text.toStdString();
+
+    // The steps followed before the next start: the kept file in the database's place.
+    DB_Close_All();
+    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".restored")));
+    ASSERT_TRUE(QFile::copy(kept, DB_Path()));
+    untold = dbUntold();
+    ASSERT_TRUE(untold);
+    ASSERT_TRUE(untold->restore.changedSinceRestore);
+    EXPECT_EQ(untold->restore.changedSinceRestore->draws, 4);
+    EXPECT_TRUE(untold->restore.keptHoldingMore.empty());
+    EXPECT_EQ(untold->restore.keptHeldNow, std::vector<QString>{kept});
+    box = untoldNotices(*untold);
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_TRUE(box[0].text.endsWith(
+        QStringLiteral("\n今のデータベースには、前に別名で残した次のファイルにあるものがすべて入っています！\n") + kept))
+        << box[0].text.toStdString();
+}
+
+// An exit killed once its keep-aside was noted, before the kept file was made: nothing is
+// told of a file that does not exist, and the next start keeps the backup aside itself.
+TEST_F(ExitHistory, AnExitsKeepAsideCutOffBeforeItsFileWasMadeIsNotToldAndTheStartKeepsItAside)
+{
+    threeDrawsAfterAnExit();
+    const QByteArray database = readFile(DB_Path());
+    exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
+    exec(DB_Path(), otherMachinesHistory(2));
+    writeFile(dbBakPath(), readFile(DB_Path()));
+    const QByteArray other = readFile(dbBakPath());
+    writeFile(DB_Path(), database);
+    exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (5)");
+    exitKilledAt("noted");
+    EXPECT_TRUE(keptFiles().isEmpty());
+    EXPECT_FALSE(dbUntold());
+    const DbStartJudgement judged = startFiles();
+    ASSERT_EQ(judged.kept.size(), 1u);
+    ASSERT_FALSE(judged.kept[0].keptAs.isEmpty());
+    EXPECT_EQ(readFile(judged.kept[0].keptAs), other);
+}
+
+// An exit's keep-aside told again after a kill gives the steps that put the kept file in
+// place only where it holds everything the database holds now, else what to enter again.
+TEST_F(ExitHistory, AnExitsKeepAsideToldAgainGivesTheStepsOnlyWhereTheKeptFileHoldsAll)
+{
+    for (const bool databaseHoldsMore : {false, true}) {
+        SCOPED_TRACE(databaseHoldsMore);
+        putBack({});
+        threeDrawsAfterAnExit();
+        const QByteArray database = readFile(DB_Path());
+        exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
+        exec(DB_Path(), otherMachinesHistory(2));
+        writeFile(dbBakPath(), readFile(DB_Path()));
+        writeFile(DB_Path(), database);
+        if (databaseHoldsMore)
+            exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (5)");
+        exitKilledAt("kept aside");
+        const auto untold = dbUntold();
+        ASSERT_TRUE(untold);
+        EXPECT_EQ(untold->exit.backupHoldsAll, !databaseHoldsMore);
+        const std::vector<StartNotice> box = untoldNotices(*untold);
+        ASSERT_EQ(box.size(), 1u);
+        EXPECT_EQ(box[0].text.contains(QStringLiteral("２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする")),
+                  !databaseHoldsMore)
+            << box[0].text.toStdString();
+        EXPECT_EQ(box[0].text.contains(QStringLiteral("次のものを今のデータベースに入力し直して下さい！\n当選数字：第4回")),
+                  databaseHoldsMore)
+            << box[0].text.toStdString();
+    }
+}
+
+// A journal whose keep-aside was noted but cut off before its rename is still beside the
+// database: the note tells nothing of it (the next start keeps it aside again and tells
+// that); one kept aside is told with its name.
+TEST_F(ExitHistory, AJournalIsToldOnlyOnceItIsKeptAside)
+{
+    threeDrawsAfterAnExit();
+    const QString journal = DB_Path() + QStringLiteral("-journal");
+    const QString kept = journal + QStringLiteral(".unused-20200101-080000");
+    DbUntold noted;
+    noted.restore.foreignJournal = {journal, kept, DbFileState::NotDatabase};
+    ASSERT_TRUE(dbNoteUntold(noted));
+    EXPECT_FALSE(dbUntold());
+    writeFile(kept, "a journal");
+    const auto untold = dbUntold();
+    ASSERT_TRUE(untold);
+    EXPECT_EQ(untold->restore.foreignJournal.to, kept);
+}
+
 // The exit reads and writes the database through the connection the program has open,
 // and opens no other file but the compaction copy it writes (each open of an encrypted
 // file derives its key anew): after a look and after a change, plain and encrypted.
@@ -884,7 +1026,7 @@ TEST_F(ExitHistory, ACorrectionOnOneMachineCopiedToTheOtherIsListedWithBothVersi
         "当選数字：第2138回\n"
         "予想数字（第2139回、６とセットで入力できます）：\n"
         "06-13-21-29-37-40　01-02-03-04-05-06　07-14-22-30-38-39\n"
-        "予想数字は最後に入力した当選数字の次の回に保存されるため、当選数字を先に入力して下さい！\n"
+        "予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！\n"
         "抽選済みの回の予想数字（第2138回の2件）は入力し直せないため、過去記録として別名で残したファイルに残ります\n"
         "別名で残したファイルと今のデータベースで内容が違う当選数字（どちらが正しいか確かめて、今のデータベースの方が"
         "違っていれば当選データ更新で直して下さい！）：\n"
