@@ -1,6 +1,7 @@
 #include "core/db/db_access.h"
 
 #include "core/db/db_handle.h"
+#include "core/db/db_mark.h"
 #include "core/db/db_rotation.h"
 #include "core/db/jet_sql.h"
 #include "core/globals.h"
@@ -433,7 +434,7 @@ bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name)
                 DbStmt st;
                 QByteArray tail;
                 ok = st.prepare(db, create, &tail) && st.get() && tail.trimmed().isEmpty() &&
-                     sqlite3_step(st.get()) == SQLITE_DONE;
+                     dbStepMarked(db, st.get()) == SQLITE_DONE;
             }
             if (ok)
                 ok = ViewReads(db, q);
@@ -552,12 +553,8 @@ bool DbBatch::run()
         return false;
     auto* st = static_cast<sqlite3_stmt*>(stmt_);
     bool done = false;
-    if (handle_ && handle_->db()) {
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        }
-        done = rc == SQLITE_DONE;
-    }
+    if (handle_ && handle_->db())
+        done = dbStepMarked(handle_->db(), st) == SQLITE_DONE;
     return finish(done);
 }
 

@@ -1,6 +1,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_mark.h"
 #include "core/db/db_rotation.h"
 
 #include <QFile>
@@ -103,7 +104,7 @@ bool dbInsertExit(sqlite3* db, const QByteArray& schema, const DbCompactExit& ex
            sqlite3_bind_int64(st.get(), 1, *exit.id) == SQLITE_OK &&
            sqlite3_bind_blob(st.get(), 2, exit.digest.constData(), static_cast<int>(exit.digest.size()),
                              SQLITE_TRANSIENT) == SQLITE_OK &&
-           sqlite3_step(st.get()) == SQLITE_DONE;
+           dbStepMarked(db, st.get()) == SQLITE_DONE;
 }
 
 DbStepResult DB_Compact_Database(const QString& source, const QString& target)
@@ -133,6 +134,13 @@ DbStepResult dbCompactMarked(const QString& source, const QString& target, const
     }
     if (Hook())
         Hook()(db, "attached");
+    // Until the copy is detached, the writes go to the copy: they raise no mark of the
+    // database's. The copy is a new file with a mark of its own (see db_mark.cpp).
+    std::optional<DbUnmarkedWrites> toCopy(std::in_place, db);
+    qint32 sourceMark = 0;
+    ok = dbReadMark(db, "main", sourceMark);
+    if (!ok)
+        why.set(QStringLiteral("PRAGMA main.application_id"), DbLastError(db).message);
     int version = 0;
     {
         DbStmt st;
@@ -145,8 +153,11 @@ DbStepResult dbCompactMarked(const QString& source, const QString& target, const
     // time). The copy is complete once it holds every row and, written last, the schema
     // version; the rows are on disk before the version is written, so a copy cut off at
     // any point has version 0, and the start never takes it.
-    ok = Run(db, "PRAGMA ruzi_compact.journal_mode = OFF", why) && Run(db, "PRAGMA ruzi_compact.synchronous = OFF", why) &&
-         Run(db, "SELECT sqlcipher_export('ruzi_compact')", why) && CopyHoldsEveryRow(db, why) && Synced(target, why);
+    ok = ok && Run(db, "PRAGMA ruzi_compact.journal_mode = OFF", why) &&
+         Run(db, "PRAGMA ruzi_compact.synchronous = OFF", why) && Run(db, "SELECT sqlcipher_export('ruzi_compact')", why) &&
+         CopyHoldsEveryRow(db, why) &&
+         Run(db, "PRAGMA ruzi_compact.application_id = " + QByteArray::number(dbNewFileMark(sourceMark)), why) &&
+         Synced(target, why);
     // The exit's identity goes in with the rows, before the version: a copy cut off
     // before it is never taken.
     if (ok && exit && exit->id &&
@@ -166,6 +177,7 @@ DbStepResult dbCompactMarked(const QString& source, const QString& target, const
     // The first failure is the one to tell: a failed detach after it keeps it.
     Why detachWhy;
     const bool detached = Run(db, "DETACH DATABASE ruzi_compact", detachWhy);
+    toCopy.reset();
     if (ok && !detached)
         why = detachWhy;
     ok = detached && ok;

@@ -1,6 +1,7 @@
 #include "core/db/db_handle.h"
 
 #include "core/db/db_access.h"
+#include "core/db/db_mark.h"
 
 #include "core/globals.h"
 #include "platform/ini_file.h"
@@ -132,6 +133,7 @@ sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QS
         sqlite3_close_v2(db);
         return nullptr;
     }
+    dbMarkConnection(db);
     return db;
 }
 
@@ -293,13 +295,9 @@ bool DbExecAll(sqlite3* db, const QByteArray& sql)
         QByteArray tail;
         if (!st.prepare(db, rest, &tail))
             return false;
-        if (st.get()) {   // null for a text of only comments or ";"
-            int rc;
-            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            }
-            if (rc != SQLITE_DONE)
-                return false;
-        }
+        // null for a text of only comments or ";"
+        if (st.get() && dbStepMarked(db, st.get()) != SQLITE_DONE)
+            return false;
         if (tail.size() >= rest.size())
             break;
         rest = tail;
@@ -320,10 +318,7 @@ bool DbExecBound(sqlite3* db, const QByteArray& sql, const QVariantList& params)
         return false;
     if (!st.bindAll(params))
         return false;
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-    }
-    return rc == SQLITE_DONE;
+    return dbStepMarked(db, st.get()) == SQLITE_DONE;
 }
 
 }  // namespace ruzi

@@ -2,6 +2,7 @@
 
 #include "core/db/db_access.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_mark.h"
 #include "core/globals.h"
 #include "platform/ini_file.h"
 #include "platform/ui_service.h"
@@ -314,7 +315,9 @@ bool DB_Ensure_Created()
     QFile::remove(tmp);
     bool ok = false;
     if (sqlite3* db = DbOpenKeyed(tmp, *key, true)) {
-        ok = DbExecAll(db, "BEGIN");
+        // A new file starts a line of its own: a random mark (see db_mark.cpp), given as
+        // the first write of the transaction that fills it.
+        ok = DbExecAll(db, "BEGIN") && dbWriteMark(db, "main", dbNewFileMark(0));
         for (const QString& sql : DB_Schema_Statements()) {
             if (!ok)
                 break;

@@ -1,6 +1,7 @@
 // Failure reports of the database layer: the message, the log and Err_SQL.txt.
 #include "core/db/db_access.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_mark.h"
 #include "core/db/db_rotation.h"
 #include "core/globals.h"
 #include "platform/atomic_file.h"
@@ -96,6 +97,12 @@ DbError DbLastError(sqlite3* db)
 {
     if (!db)
         return {SQLITE_ERROR, QStringLiteral("no open connection")};
+    // A write that ran in a transaction of its own for the mark: the engine now reports
+    // the rollback that undid it, the write's own cause is kept.
+    int code = SQLITE_OK;
+    QByteArray message;
+    if (sqlite3_errcode(db) == SQLITE_OK && dbMarkFailure(db, code, message))
+        return {code, QString::fromUtf8(message)};
     return {sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))};
 }
 

@@ -158,7 +158,7 @@ bool Recordset::update()
     if (!sql.isEmpty()) {
         if (!DbExecBound(db, sql.toUtf8(), params) ||
             (!editAdded_ && sqlite3_changes(db) != 1)) {
-            lastError_ = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("not connected");
+            lastError_ = db ? DbLastError(db).message : QStringLiteral("not connected");
             // The record set keeps what the table holds: the refused change is undone.
             cancelUpdate();
             return false;
