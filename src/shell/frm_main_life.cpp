@@ -137,6 +137,8 @@ bool frmMain::openDatabaseFiles()
             FailedStartFacts facts;
             facts.database = *report.journalLeftForKey;
             facts.backup = dbCheckFile(dbBakPath());
+            if (facts.backup != DbFileState::Complete)
+                facts.usableAside = dbUsableKeptAside();
             showStartNotice(failedStartNotice(StartStep::Open, facts));
         } else {
             showStartNotice(report.journalUnjudged.isEmpty() ? journalLeftNotice(report.foreignJournal.from)
