@@ -6,6 +6,14 @@
 
 namespace ruzi::test {
 
+// The steps of a write into a database file that a watch can stop before.
+enum class FileStep {
+    DatabaseWrite,   // a write into a main database file
+    JournalWrite,    // a write into its rollback journal
+    Sync,            // a sync of either
+    JournalRemoval,  // the journal's removal at the end of a transaction
+};
+
 // While it lives, the engine's default file system is one that calls the function given
 // to arm() once, just before the `n`-th write (counted from arm()) into a main database
 // file of a connection opened meanwhile; the write then goes on. The function must not
@@ -17,6 +25,10 @@ public:
     DatabaseWriteWatch(const DatabaseWriteWatch&) = delete;
     DatabaseWriteWatch& operator=(const DatabaseWriteWatch&) = delete;
     void arm(int n, std::function<void()> then);
+    // The same before the `n`-th step of the kind `kind`.
+    void arm(FileStep kind, int n, std::function<void()> then);
+    // The step armed was reached (its function called), or none is armed.
+    static bool reached();
 };
 
 // For a child process (fork) only: connections opened after the first call end the
