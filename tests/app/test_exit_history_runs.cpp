@@ -1635,6 +1635,12 @@ TEST_F(ExitHistoryRuns, EveryWriteKilledAtEveryStepEndsBeforeOrAfterItQuietly)
          },
          base + QStringLiteral(", draw 106, draw 107, ") + predictions},
         {"the start's own first write", {}, kHistory},
+        {"the prediction list and the exit's identity at 終了",
+         [&] {
+             addToList(QStringLiteral("05-06-07-08-09-10"));
+             exitProgram();
+         },
+         kHistory + QStringLiteral(", kept 106:3:5-10")},
     };
     const std::vector<std::pair<FileStep, const char*>> kinds = {{FileStep::DatabaseWrite, "page write"},
                                                                  {FileStep::JournalWrite, "journal write"},
@@ -1650,6 +1656,7 @@ TEST_F(ExitHistoryRuns, EveryWriteKilledAtEveryStepEndsBeforeOrAfterItQuietly)
                 std::optional<Folder> atKill;
                 {
                     DatabaseWriteWatch watch;
+                    watch.only(DB_Path());
                     if (!w.work)
                         watch.arm(kind, n, [&] { atKill = filesNow(); });
                     ASSERT_TRUE(start());

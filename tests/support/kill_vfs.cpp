@@ -1,6 +1,8 @@
 #include "support/kill_vfs.h"
 
 #include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <sqlite3.h>
 #include <utility>
@@ -13,6 +15,7 @@ sqlite3_vfs* gReal = nullptr;
 int gWritesLeft = 0;
 FileStep gKind = FileStep::DatabaseWrite;
 std::function<void()> gThen;
+QByteArray gOnly;  // the database file whose steps count; empty: every one
 
 // The engine's file of the real file system, after ours in one allocation.
 struct KillFile {
@@ -20,6 +23,11 @@ struct KillFile {
     bool mainDb;
     bool journal;
 };
+
+bool Counted(const char* name, const char* suffix)
+{
+    return gOnly.isEmpty() || (name && QByteArrayView(name).endsWith(gOnly + suffix));
+}
 
 // A step of the kind watched: the function called before its `n`-th.
 void Reached(FileStep kind)
@@ -65,8 +73,8 @@ const sqlite3_io_methods kMethods = {1,       Close,      Read,    Write,   Trun
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
 {
     auto* k = reinterpret_cast<KillFile*>(f);
-    k->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-    k->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+    k->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0 && Counted(name, "");
+    k->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && Counted(name, "-journal");
     const int rc = gReal->xOpen(gReal, name, Real(f), flags, outFlags);
     f->pMethods = rc == SQLITE_OK ? &kMethods : nullptr;
     return rc;
@@ -74,7 +82,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
 
 int Delete(sqlite3_vfs*, const char* name, int syncDir)
 {
-    if (QByteArrayView(name).endsWith("-journal"))
+    if (QByteArrayView(name).endsWith("-journal") && Counted(name, "-journal"))
         Reached(FileStep::JournalRemoval);
     return gReal->xDelete(gReal, name, syncDir);
 }
@@ -102,6 +110,7 @@ DatabaseWriteWatch::~DatabaseWriteWatch()
 {
     gThen = {};
     gWritesLeft = 0;
+    gOnly.clear();
     sqlite3_vfs_register(gReal, 1);
 }
 
@@ -115,6 +124,8 @@ void DatabaseWriteWatch::arm(FileStep kind, int n, std::function<void()> then)
 }
 
 bool DatabaseWriteWatch::reached() { return !gThen; }
+
+void DatabaseWriteWatch::only(const QString& path) { gOnly = QFile::encodeName(QFileInfo(path).fileName()); }
 
 void KillAtDatabaseWrite(int n)
 {

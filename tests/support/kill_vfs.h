@@ -2,6 +2,7 @@
 // A write into a database file cut off as a kill or a power loss cuts it: the files as
 // they are on disk just before a chosen write into a main database file reaches it, the
 // journal beside the file as the engine left it.
+#include <QString>
 #include <functional>
 
 namespace ruzi::test {
@@ -29,6 +30,8 @@ public:
     void arm(FileStep kind, int n, std::function<void()> then);
     // The step armed was reached (its function called), or none is armed.
     static bool reached();
+    // Only the steps on the database file named as `path` is (and its journal) count.
+    static void only(const QString& path);
 };
 
 // For a child process (fork) only: connections opened after the first call end the

@@ -412,14 +412,12 @@ TEST_F(DbJournal, AnOlderCopysBoxFollowedGivesBackTheCorrection)
 TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptAside)
 {
     makeDatabase(300, 0);
-    const QByteArray databaseBytes = readFile(db());
     killedWrite("BEGIN; " + QByteArray(kLongWrite) + "; COMMIT", 0);
     const QByteArray afterBytes = readFile(db());
     const DbRecoveryReport report = start();
     EXPECT_EQ(report.foreignJournal.from, journal());
     EXPECT_TRUE(QFileInfo::exists(report.foreignJournal.to));
     EXPECT_TRUE(readFile(db()) == afterBytes);
-    (void)databaseBytes;
 }
 
 // Another program's open write whose cache spilled into the file: its journal is live.
@@ -618,7 +616,7 @@ TEST_F(DbJournal, TheNoteKeepsEveryKeptJournalUntilItIsTold)
     for (int i = 0; i < 3; ++i) {
         QFile::remove(other);
         ASSERT_TRUE(QFile::copy(db(), other));
-        exec(other, QStringLiteral("PRAGMA application_id = %1").arg(900 + i).toUtf8());
+        exec(other, QStringLiteral("PRAGMA application_id = %1").arg(900 + 10 * i).toUtf8());
         killedWrite(marked(kEntry), 1);
         ASSERT_TRUE(QFile::remove(db()));
         ASSERT_TRUE(QFile::rename(other, db()));
