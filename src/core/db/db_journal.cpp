@@ -353,7 +353,7 @@ void SeparateFromKept(const QString& mdb, DbRecoveryReport& report)
     for (const QString& folder : folders)
         for (const QFileInfo& kept :
              QDir(folder).entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files)) {
-            if (!dbSameFile(kept.absoluteFilePath(), mdb))
+            if (dbIsJournalName(kept.fileName()) || !dbSameFile(kept.absoluteFilePath(), mdb))
                 continue;
             if (dbPlaceCopy(mdb, mdb))
                 qCWarning(lcJournal) << mdb << "was another name of" << kept.absoluteFilePath()

@@ -51,7 +51,7 @@ void SeparateKeptFromBackup(const QString& bak)
         return;
     const QDir folder(QFileInfo(bak).absolutePath());
     for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files)) {
-        if (!dbSameFile(fi.absoluteFilePath(), bak))
+        if (dbIsJournalName(fi.fileName()) || !dbSameFile(fi.absoluteFilePath(), bak))
             continue;
         if (dbPlaceCopy(bak, bak))
             qCWarning(lcRecovery) << bak << "was another name of" << fi.absoluteFilePath() << "and is a file of its own now";

@@ -652,6 +652,12 @@ TEST_F(DbJournal, AJournalIsKnownByItsNameKeptOrNot)
     for (const char* name : {"Ruzi_Tessen.mdb", "Ruzi_Tessen.mdb.unused-20261216-114500", "Ruzi_Tessen.bak",
                              "Ruzi_Tessen.bak.unused-20261216-114500-2"})
         EXPECT_FALSE(dbIsJournalName(App_Path + QString::fromLatin1(name))) << name;
+    // A kept journal is never opened as a database by the look for kept files.
+    makeDatabase(3);
+    writeFile(App_Path + QStringLiteral("Ruzi_Tessen.mdb-journal.unused-20261216-114500"), readFile(db()));
+    const qint64 opens = DbFileOpensForTest();
+    EXPECT_TRUE(dbKeptFilesHoldingMore(QString()).empty());
+    EXPECT_EQ(DbFileOpensForTest(), opens);
 }
 
 // A kept file that is the database or the backup under a second name (ln): the start
