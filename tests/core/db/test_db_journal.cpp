@@ -11,6 +11,7 @@
 #include "core/db/db_handle.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "support/full_disk.h"
 #include "support/kill_vfs.h"
@@ -638,6 +639,36 @@ TEST_F(DbJournal, TheNoteKeepsEveryKeptJournalUntilItIsTold)
         ASSERT_EQ(untold->restore.keptJournals.size(), 1u);
         EXPECT_EQ(untold->restore.keptJournals[0].to, report.foreignJournal.to);
     }
+}
+
+// A note that cannot be written is reported for its box: for a restore, which goes on;
+// for a journal's keep-aside, which then does not happen (the start stops, the journal
+// left beside the database).
+TEST_F(DbJournal, ANoteThatCannotBeWrittenIsReported)
+{
+    makeDatabase(3);
+    ASSERT_TRUE(QFile::copy(db(), dbBakPath()));
+    ASSERT_TRUE(QFile::remove(db()));
+    SetFileWriteFaultForTest(0);
+    DbRecoveryReport report = start();
+    SetFileWriteFaultForTest(-1);
+    EXPECT_EQ(report.restoredFrom, dbBakPath());
+    EXPECT_EQ(report.noteFailed, dbUntoldPath());
+    EXPECT_EQ(dbCheckFile(db()), DbFileState::Complete);
+
+    const QString other = tmpPath() + QStringLiteral("/other.mdb");
+    ASSERT_TRUE(QFile::copy(db(), other));
+    exec(other, "PRAGMA application_id = 777");
+    exec(db(), "PRAGMA application_id = 100");
+    killedWrite(marked(kEntry), 1);
+    ASSERT_TRUE(QFile::remove(db()));
+    ASSERT_TRUE(QFile::rename(other, db()));
+    const QByteArray journalBytes = readFile(journal());
+    SetFileWriteFaultForTest(0);
+    report = start();
+    SetFileWriteFaultForTest(-1);
+    EXPECT_TRUE(report.journalStopsStart());
+    EXPECT_TRUE(readFile(journal()) == journalBytes);
 }
 
 // A journal's names: the database's journal and the names it is kept aside under; no
