@@ -43,6 +43,7 @@ protected:
     {
         SetRenameFaultForTest({});
         SetSyncFaultForTest({});
+        SetFileWriteFaultForTest(-1);
         DbTest::TearDown();
     }
     QString db() const { return DB_Path(); }
