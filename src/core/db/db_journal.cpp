@@ -132,26 +132,33 @@ JournalImage ReadJournal(const QString& journal)
     QFile f(journal);
     if (!f.open(QIODevice::ReadOnly))
         return image;
-    const QByteArray bytes = f.readAll();
-    const quint32 sector = Be32(bytes, 20);
-    const quint32 pageSize = Be32(bytes, 24);
-    if (!bytes.startsWith(kJournalMagic) || sector < 28 || pageSize < 512 || pageSize > 65536)
+    const qint64 size = f.size();
+    const auto at = [&f](qint64 offset, qint64 length) { return f.seek(offset) ? f.read(length) : QByteArray(); };
+    const QByteArray head = at(0, 28);
+    const quint32 sector = Be32(head, 20);
+    const quint32 pageSize = Be32(head, 24);
+    if (!head.startsWith(kJournalMagic) || sector < 28 || pageSize < 512 || pageSize > 65536)
         return image;
-    image.sizeBefore = qint64(Be32(bytes, 16)) * pageSize;
+    image.sizeBefore = qint64(Be32(head, 16)) * pageSize;
     const qint64 record = qint64(pageSize) + 8;
-    for (qint64 header = 0; header + 28 <= bytes.size() && bytes.mid(header, 8) == kJournalMagic;) {
+    // Only the page numbers are read, and page 1 once found: a large journal costs no more.
+    for (qint64 header = 0; header + 28 <= size;) {
+        const QByteArray h = at(header, 28);
+        if (!h.startsWith(kJournalMagic))
+            break;
         const qint64 first = header + sector;
-        qint64 count = Be32(bytes, header + 8);
+        qint64 count = Be32(h, 8);
         // Written without syncs, the count is unknown: every whole record is played.
         if (count == 0xffffffff)
-            count = (bytes.size() - first) / record;
+            count = (size - first) / record;
         if (count == 0)
             break;  // a hot journal's empty segment ends what the engine plays
-        for (qint64 i = 0; i < count && first + (i + 1) * record <= bytes.size(); ++i) {
+        for (qint64 i = 0; i < count && first + (i + 1) * record <= size; ++i) {
             image.restoresNothing = false;
-            const qint64 at = first + i * record;
-            if (Be32(bytes, at) == 1 && image.pageOne.isEmpty())
-                image.pageOne = bytes.mid(at + 4, pageSize);
+            if (Be32(at(first + i * record, 4), 0) == 1) {
+                image.pageOne = at(first + i * record + 4, pageSize);
+                return image;
+            }
         }
         header = (first + count * record + sector - 1) / sector * sector;
     }
