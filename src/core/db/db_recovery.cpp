@@ -188,7 +188,9 @@ DbRecoveryReport dbPrepareAtStart(const std::function<void(const DbUntold&)>& te
     DbRecoveryReport report;
     recoverDatabaseFiles(&report);
     report.foreignJournal = journal;
-    report.noteFailed = settled.noteFailed;
+    report.notSeparatedFromKept = settled.notSeparatedFromKept;
+    if (report.noteFailed.isEmpty())
+        report.noteFailed = settled.noteFailed;
     return report;
 }
 

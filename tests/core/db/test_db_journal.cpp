@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <csignal>
 #include <functional>
 #include <fcntl.h>
@@ -158,6 +159,17 @@ protected:
             out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
         sqlite3_close(h);
+        return out;
+    }
+    // The same of the file alone, read from a copy without the journal beside it (an
+    // open of the file itself would play its journal).
+    QString rowsAlone(const QString& path)
+    {
+        const QString copy = tmpPath() + QStringLiteral("/alone.mdb");
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(path, copy));
+        const QString out = rows(copy);
+        QFile::remove(copy);
         return out;
     }
     // The folder copied away and back, as a copy of the whole folder makes its files anew:
@@ -346,7 +358,7 @@ TEST_F(DbJournal, AJournalBesideAnotherFileIsKeptAsideNamingItsFileAndTheStepsPl
         setKey(m.key);
         makeDatabase(300, m.mark);
         const QString owner = m.setUp();
-        const QString meant = rows(db());
+        const QString meant = rowsAlone(db());
         ASSERT_NE(meant, QStringLiteral("unreadable"));
         const QByteArray journalBytes = readFile(journal());
         const QByteArray databaseBytes = readFile(db());
@@ -410,16 +422,35 @@ TEST_F(DbJournal, AnOlderCopysBoxFollowedGivesBackTheCorrection)
 }
 
 // A journal without a record of page 1 (an earlier version's write cut off after its
-// pages spilled, before its commit) cannot be proven any file's: kept aside.
+// pages spilled, before its commit had journaled page 1) cannot be proven any file's: it
+// is kept aside, the database left as it was.
 TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptAside)
 {
     makeDatabase(300, 0);
-    killedWrite("BEGIN; " + QByteArray(kLongWrite) + "; COMMIT", 0);
-    const QByteArray afterBytes = readFile(db());
+    killedWrite("BEGIN; " + QByteArray(kEntry) + "; COMMIT", 1);
+    // The journal made again with one record, of page 2 as the file holds it, its
+    // checksum as the engine counts it.
+    const QByteArray real = readFile(journal());
+    const quint32 sector = qFromBigEndian<quint32>(real.constData() + 20);
+    const quint32 pageSize = qFromBigEndian<quint32>(real.constData() + 24);
+    QByteArray made = real.left(sector);
+    qToBigEndian<quint32>(1, made.data() + 8);
+    const QByteArray page = readFile(db()).mid(pageSize, pageSize);
+    quint32 sum = qFromBigEndian<quint32>(real.constData() + 12);
+    for (qint64 i = pageSize - 200; i > 0; i -= 200)
+        sum += static_cast<quint8>(page[i]);
+    QByteArray number(4, '\0');
+    qToBigEndian<quint32>(2, number.data());
+    QByteArray check(4, '\0');
+    qToBigEndian<quint32>(sum, check.data());
+    made += number + page + check;
+    writeFile(journal(), made);
+    const QByteArray databaseBytes = readFile(db());
     const DbRecoveryReport report = start();
     EXPECT_EQ(report.foreignJournal.from, journal());
-    EXPECT_TRUE(QFileInfo::exists(report.foreignJournal.to));
-    EXPECT_TRUE(readFile(db()) == afterBytes);
+    ASSERT_TRUE(QFileInfo::exists(report.foreignJournal.to));
+    EXPECT_TRUE(readFile(report.foreignJournal.to) == made);
+    EXPECT_TRUE(readFile(db()) == databaseBytes);
 }
 
 // Another program's open write whose cache spilled into the file: its journal is live.
