@@ -91,6 +91,8 @@ TEST_F(StartJournal, TheDatabasesOwnJournalIsPlayedQuietly)
 {
     for (bool keyed : {false, true}) {
         SCOPED_TRACE(keyed);
+        DB_Close_All();
+        QFile::remove(DB_Path());
         loadSmallHistory(keyed, {"01-02-03-04-05-06"});
         exec(DB_Path(), "PRAGMA application_id = 4242");
         const QString before = held(DB_Path());
@@ -111,17 +113,16 @@ TEST_F(StartJournal, AnotherFilesJournalIsKeptAsideNamingItsFileAndTheStepsFollo
 {
     loadSmallHistory(false, {"01-02-03-04-05-06"});
     exec(DB_Path(), "PRAGMA application_id = 4242");
-    // The user's copy, a new file since (another mark), with a draw more.
+    // The user's copy, a new file since (another mark), with a draw less.
     const QString copy = tmpPath() + QStringLiteral("/copy.mdb");
     ASSERT_TRUE(QFile::copy(DB_Path(), copy));
-    exec(copy, "PRAGMA application_id = 99; INSERT INTO past_data (Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, "
-               "TNo6, TNoB, SetBall) VALUES (106, '2024-01-04', 1, 2, 3, 4, 5, 6, 7, 'A')");
+    exec(copy, "PRAGMA application_id = 99; DELETE FROM past_data WHERE Time_No = 101");
     const QString before = held(DB_Path());
+    const QString copyHeld = held(copy);
     writeKilledAfterItsPagesSpilled();
     const QString half = App_Path + QStringLiteral("x.half");
     ASSERT_TRUE(QFile::rename(DB_Path(), half));
     ASSERT_TRUE(QFile::rename(copy, DB_Path()));
-    const QString copyHeld = held(DB_Path());
     const QByteArray journalBytes = readFile(journal());
     open();
     ASSERT_TRUE(loadedOk_);
