@@ -122,38 +122,30 @@ bool frmMain::Form_Load()
 
 bool frmMain::openDatabaseFiles()
 {
-    // Before anything opens the database, the told-again boxes included: the database a
-    // file of its own, and a journal beside it played only where it is its own.
-    DbRecoveryReport settled;
-    dbSettleBeforeOpen(settled);
-    const DbRecoveryReport::Unused& journal = settled.foreignJournal;
-    if ((!journal.from.isEmpty() && journal.to.isEmpty()) || !settled.journalUnjudged.isEmpty()) {
+    // The start's file steps in their one order (the database layer's table): the
+    // told-again boxes shown at their step, what was done reported for the boxes below.
+    DbRecoveryReport report = dbPrepareAtStart([](const DbUntold& untold) {
+        for (const StartNotice& n : untoldNotices(untold))
+            showStartNotice(n);
+    });
+    if (report.journalStopsStart()) {
         // Left beside the database, the engine would play it: nothing opens the file.
         Busy(false);
         unloaded_ = true;
-        showStartNotice(settled.journalUnjudged.isEmpty() ? journalLeftNotice(journal.from)
-                                                          : journalUnjudgedNotice(settled.journalUnjudged));
+        if (report.journalLeftForKey) {
+            // Under a key that opens neither page 1, the start stops as at a wrong key.
+            FailedStartFacts facts;
+            facts.database = *report.journalLeftForKey;
+            facts.backup = dbCheckFile(dbBakPath());
+            if (facts.backup != DbFileState::Complete)
+                facts.usableAside = dbUsableKeptAside();
+            showStartNotice(failedStartNotice(StartStep::Open, facts));
+        } else {
+            showStartNotice(report.journalUnjudged.isEmpty() ? journalLeftNotice(report.foreignJournal.from)
+                                                             : journalUnjudgedNotice(report.journalUnjudged));
+        }
         return false;
     }
-    // What the run before did with the files and could not tell, cut off before its box
-    // was answered, is told next; a journal this start kept aside is told as its own.
-    if (auto untold = dbUntold()) {
-        if (!journal.to.isEmpty() && untold->restore.foreignJournal.to == journal.to)
-            untold->restore.foreignJournal = {};
-        for (const StartNotice& n : untoldNotices(*untold))
-            showStartNotice(n);
-    }
-    // Only this start's own keep-aside stays noted until its box is answered.
-    DbRecoveryReport noted;
-    noted.foreignJournal = journal;
-    if (journal.from.isEmpty())
-        dbClearUntold();
-    else
-        dbNoteUntold({noted, RotationResult(), {}});
-    DbRecoveryReport report;
-    recoverDatabaseFiles(&report);
-    if (report.foreignJournal.from.isEmpty())
-        report.foreignJournal = journal;
     // Nothing is made in the place of a file a link leads to but that is missing, nor under
     // a key that opened none of the files found: the start stops and says why.
     std::optional<StartNotice> stop;

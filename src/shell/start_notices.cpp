@@ -22,7 +22,7 @@ const QString kProtectTitle = QStringLiteral("バックアップ保護");
 // Why a file could not be used, as the user reads it.
 QString Why(const QString& path, DbFileState state)
 {
-    if (path.endsWith(QLatin1String("-journal")))
+    if (dbIsJournalName(path))
         return QStringLiteral("消えたデータベースのジャーナルファイルです");
     switch (state) {
     case DbFileState::Complete: return QStringLiteral("元の場所にコピーできませんでした");
@@ -526,14 +526,18 @@ StartNotice ForeignJournalNotice(const DbRecoveryReport::Unused& journal)
     if (journal.to.isEmpty())
         return journalLeftNotice(journal.from);
     const QString db = DatabaseName(journal.from);
+    // The file it belongs to, by its name, where a file of the folder carries its identity.
+    const QString that = journal.owner.isEmpty() ? QStringLiteral("そのファイル")
+                                                 : QFileInfo(journal.owner).fileName() + QLatin1Char(' ');
     const QString text =
         JournalFound(journal.from) + QStringLiteral("当てずに別名で残しました：\n") + Shown(journal.to) +
         QStringLiteral("\nこの記録は、書き込みが途中で終わった時に ") + db +
-        QStringLiteral(" という名前だったファイルのものです。そのファイルを書き込みの前の状態に戻すには、"
-                       "プログラムを終了してから、次の順に行って下さい！\n１．今の ") +
-        db + QStringLiteral(" の名前を変えて残す（例：") + db + QStringLiteral(".current）\n２．そのファイルの名前を ") + db +
-        QStringLiteral(" に戻す\n３．別名で残した記録の名前を ") + JournalName(journal.from) +
-        QStringLiteral(" に戻す\n次の起動で、そのファイルを書き込みの前の状態に戻します。");
+        QStringLiteral(" という名前だったファイルのものです。") + that +
+        QStringLiteral("を書き込みの前の状態に戻すには、プログラムを終了してから、次の順に行って下さい！\n１．今の ") + db +
+        QStringLiteral(" の名前を変えて残す（例：") + db + QStringLiteral(".current）\n２．") + that +
+        QStringLiteral("の名前を ") + db + QStringLiteral(" に戻す\n３．別名で残した記録の名前を ") +
+        JournalName(journal.from) + QStringLiteral(" に戻す\n次の起動で、") + that +
+        QStringLiteral("を書き込みの前の状態に戻します。");
     return StartNotice{text, vbInformation, kRecoveryTitle};
 }
 
@@ -559,8 +563,20 @@ std::vector<StartNotice> recoveryNotices(const DbRecoveryReport& r, bool databas
                            QStringLiteral("\n今回の変更は、このファイルにも書き込まれます！終了時のバックアップで"
                                           "切り離します。"),
                        vbExclamation, QStringLiteral("バックアップ警告")});
+    for (const DbRecoveryReport::Unused& journal : r.keptJournals)
+        out.push_back(ForeignJournalNotice(journal));
     if (!r.foreignJournal.from.isEmpty())
         out.push_back(ForeignJournalNotice(r.foreignJournal));
+    if (!r.notSeparatedFromKept.isEmpty())
+        out.push_back({QStringLiteral("データベースを、別名で残したファイルから切り離せませんでした！！\n") +
+                           Shown(r.notSeparatedFromKept) +
+                           QStringLiteral("\n今回の変更は、このファイルにも書き込まれます！終了時の最適化で切り離します。"),
+                       vbExclamation, QStringLiteral("バックアップ警告")});
+    if (!r.noteFailed.isEmpty())
+        out.insert(out.begin(), StartNotice{QStringLiteral("お知らせを記録するファイルに書き込めませんでした！！\n") + Shown(r.noteFailed) +
+                           QStringLiteral("\nこの後のお知らせを表示している間にプログラムが終了すると、次の起動では"
+                                          "表示できません。このフォルダに書き込めるようにして下さい！"),
+                       vbExclamation, kRecoveryTitle});
     return out;
 }
 

@@ -558,24 +558,29 @@ protected:
             QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.mdb-journal.unused-*")}, QDir::Files);
         return names.size() == 1 ? App_Path + names[0] : QString();
     }
-    // The box of a journal kept aside under `kept`.
-    static QString journalBox(const QString& kept)
+    // The box of a journal kept aside under `kept`, naming the file it belongs to where
+    // one of the folder carries its identity (`owner`, its name; empty: none).
+    static QString journalBox(const QString& kept, const QString& owner = QString())
     {
+        const QString that = owner.isEmpty() ? QStringLiteral("そのファイル") : owner + QLatin1Char(' ');
         return QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありました。"
                               "今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
                kept +
                QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
-                              "ものです。そのファイルを書き込みの前の状態に戻すには、プログラムを終了してから、次の順に"
-                              "行って下さい！\n"
-                              "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n"
-                              "２．そのファイルの名前を Ruzi_Tessen.mdb に戻す\n"
+                              "ものです。") +
+               that +
+               QStringLiteral("を書き込みの前の状態に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                              "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n２．") +
+               that +
+               QStringLiteral("の名前を Ruzi_Tessen.mdb に戻す\n"
                               "３．別名で残した記録の名前を Ruzi_Tessen.mdb-journal に戻す\n"
-                              "次の起動で、そのファイルを書き込みの前の状態に戻します。");
+                              "次の起動で、") +
+               that + QStringLiteral("を書き込みの前の状態に戻します。");
     }
     // A start with `more` boxes besides the one that tells of the journal kept aside,
     // whole, the `at`-th (all in lastBoxes_, title and text); gives the kept journal. The
     // window stays open.
-    QString startWithTheJournalBox(size_t more = 0, size_t at = 0)
+    QString startWithTheJournalBox(size_t more = 0, size_t at = 0, const QString& owner = QString())
     {
         const QByteArray journal = readFile(DB_Path() + QStringLiteral("-journal"));
         ui().messages.clear();
@@ -591,7 +596,7 @@ protected:
         if (ui().messages.size() > at) {
             EXPECT_EQ(ui().messages[at].title, QStringLiteral("データベース復元"));
             EXPECT_EQ(ui().messages[at].style, 64);
-            EXPECT_EQ(ui().messages[at].text.toStdString(), journalBox(kept).toStdString());
+            EXPECT_EQ(ui().messages[at].text.toStdString(), journalBox(kept, owner).toStdString());
         }
         ui().messages.clear();
         return kept;
@@ -1320,7 +1325,9 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
     // write the later exit history into that file: it is kept aside and told before the
     // exit's box, told again, opens the file; that box and the compaction copy's, which
     // holds the draw entered, follow. The compaction copy's steps are followed.
-    const auto afterAnExitKilledInItsWrite = [&](const std::function<void(const QByteArray&)>& put) {
+    const QString movedName = QFileInfo(moved).fileName();
+    const auto afterAnExitKilledInItsWrite = [&](const std::function<void(const QByteArray&)>& put,
+                                                 const QString& owner) {
         const QByteArray copy = readFile(db);
         quietLife([&] { addToList(QStringLiteral("05-06-07-08-09-10")); });
         const QByteArray other = anotherMachinesCopy(2);
@@ -1331,7 +1338,7 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
         EXPECT_TRUE(QFile::exists(dbUntoldPath()));
         DB_Close_All();
         put(copy);
-        startWithTheJournalBox(2, 1);
+        startWithTheJournalBox(2, 1, owner);
         const QString keptBackup = asideOf(bak);
         const QString keptCopy = asideOf(dbNewPath());
         EXPECT_EQ(numbersOf106(keptBackup), QStringLiteral("5-43"));
@@ -1397,7 +1404,7 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
              DB_Close_All();
              EXPECT_TRUE(QFile::rename(db, moved));
              EXPECT_TRUE(QFile::rename(kept, db));
-             const QString journal = startWithTheJournalBox();
+             const QString journal = startWithTheJournalBox(0, 0, movedName);
              EXPECT_TRUE(exitProgram());
              EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
              quietLife();
@@ -1410,7 +1417,7 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
              DB_Close_All();
              EXPECT_TRUE(QFile::rename(db, moved));
              EXPECT_TRUE(QFile::rename(bak, db));
-             startWithTheJournalBox();
+             startWithTheJournalBox(0, 0, movedName);
              EXPECT_TRUE(exitProgram());
              EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
              quietLife();
@@ -1425,7 +1432,7 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
              DB_Close_All();
              EXPECT_TRUE(QFile::rename(db, moved));
              EXPECT_TRUE(QFile::rename(olderCopy, db));
-             startWithTheJournalBox(1);
+             startWithTheJournalBox(1, 0, movedName);
              QString keptBackup;
              for (const QString& name : keptFiles())
                  if (name.startsWith(QLatin1String("Ruzi_Tessen.bak.unused-")))
@@ -1460,7 +1467,7 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
              DB_Close_All();
              EXPECT_TRUE(QFile::rename(db, moved));
              writeFile(db, copy);
-             const QString journal = startWithTheJournalBox();
+             const QString journal = startWithTheJournalBox(0, 0, movedName);
              EXPECT_TRUE(exitProgram());
              EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
              // As the box says: this database renamed and kept, the file the journal
@@ -1504,7 +1511,7 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
              EXPECT_TRUE(readFile(db + QStringLiteral("-journal")) == journal);
              // As the box says: the folder takes the rename again, and the program starts.
              SetRenameFaultForTest({});
-             startWithTheJournalBox();
+             startWithTheJournalBox(0, 0, movedName);
              EXPECT_TRUE(exitProgram());
              EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
              quietLife();
@@ -1527,7 +1534,7 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
              EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
              if (!ui().messages.empty()) {
                  EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
-                 EXPECT_EQ(ui().messages[0].text.toStdString(), (kToldAgain + journalBox(kept)).toStdString());
+                 EXPECT_EQ(ui().messages[0].text.toStdString(), (kToldAgain + journalBox(kept, movedName)).toStdString());
              }
              ui().messages.clear();
              EXPECT_TRUE(exitProgram());
@@ -1538,21 +1545,25 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
          }},
         {"an exit's keep-aside cut off by a kill in its write, then a fresh copy put in place",
          [&] {
-             return afterAnExitKilledInItsWrite([&](const QByteArray& copy) {
-                 EXPECT_TRUE(QFile::rename(db, moved));
-                 writeFile(db, copy);
-             });
+             return afterAnExitKilledInItsWrite(
+                 [&](const QByteArray& copy) {
+                     EXPECT_TRUE(QFile::rename(db, moved));
+                     writeFile(db, copy);
+                 },
+                 movedName);
          }},
         {"an exit's keep-aside cut off by a kill in its write, then a copy written over the database in place",
-         [&] { return afterAnExitKilledInItsWrite([&](const QByteArray& copy) { writeFile(db, copy); }); }},
+         [&] { return afterAnExitKilledInItsWrite([&](const QByteArray& copy) { writeFile(db, copy); }, QString()); }},
         {"an exit's keep-aside cut off by a kill in its write, then an older copy moved in with mv",
          [&] {
              const QString olderCopy = App_Path + QStringLiteral("older-copy.mdb");
              writeFile(olderCopy, readFile(db));
-             return afterAnExitKilledInItsWrite([&](const QByteArray&) {
-                 EXPECT_TRUE(QFile::rename(db, moved));
-                 EXPECT_TRUE(QFile::rename(olderCopy, db));
-             });
+             return afterAnExitKilledInItsWrite(
+                 [&](const QByteArray&) {
+                     EXPECT_TRUE(QFile::rename(db, moved));
+                     EXPECT_TRUE(QFile::rename(olderCopy, db));
+                 },
+                 movedName);
          }},
         {"the database made with ln from a kept file, then 削除 and a new draw",
          [&] {
@@ -1594,6 +1605,84 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
         EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
         EXPECT_EQ(held(), meant);
     }
+}
+
+// Every kind of write the user makes through the window (and the start's own first write)
+// killed before each of its steps into the files: a page written into the database, a
+// write into its journal, a sync of either, the journal's removal. The next start plays
+// the database's own journal quietly: the rows are exactly those before the write or
+// after it, and no box is shown, at that start or its exit.
+TEST_F(ExitHistoryRuns, EveryWriteKilledAtEveryStepEndsBeforeOrAfterItQuietly)
+{
+    struct Write {
+        const char* what;
+        std::function<void()> work;  // in the window, after a start; empty: the start itself
+        QString after;               // the history after the write
+    };
+    const QString base = QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105");
+    const QString predictions = QStringLiteral("kept 106:1:1-6, kept 106:2:10-15");
+    const std::vector<Write> writes = {
+        {"登録", [&] { enterDraw(106); }, base + QStringLiteral(", draw 106, ") + predictions},
+        {"削除", [&] { deleteDraw(105); },
+         QStringLiteral("draw 101, draw 102, draw 103, draw 104, ") + predictions},
+        {"a correction", [&] { enterDraw(105, {"1", "2", "3", "4", "5", "6"}); }, kHistory},
+        {"過去記録削除", [&] { deleteRecordsUpTo(102); },
+         QStringLiteral("draw 103, draw 104, draw 105, ") + predictions},
+        {"最新データ取込",
+         [&] {
+             importDraws(CsvLine(106, "2024/01/04", {3, 10, 17, 24, 31, 38}, 9, "A") + "\r\n" +
+                         CsvLine(107, "2024/01/04", {2, 9, 16, 23, 30, 37}, 8, "B") + "\r\n");
+         },
+         base + QStringLiteral(", draw 106, draw 107, ") + predictions},
+        {"the start's own first write", {}, kHistory},
+        {"the prediction list and the exit's identity at 終了",
+         [&] {
+             addToList(QStringLiteral("05-06-07-08-09-10"));
+             exitProgram();
+         },
+         kHistory + QStringLiteral(", kept 106:3:5-10")},
+    };
+    const std::vector<std::pair<FileStep, const char*>> kinds = {{FileStep::DatabaseWrite, "page write"},
+                                                                 {FileStep::JournalWrite, "journal write"},
+                                                                 {FileStep::Sync, "sync"},
+                                                                 {FileStep::JournalRemoval, "journal removal"}};
+    int runs = 0;
+    for (const Write& w : writes) {
+        for (const auto& [kind, name] : kinds) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(std::string(w.what) + ", before " + name + " " + std::to_string(n));
+                restoreLivedFolder();
+                const QString before = held();
+                std::optional<Folder> atKill;
+                {
+                    DatabaseWriteWatch watch;
+                    watch.only(DB_Path());
+                    if (!w.work)
+                        watch.arm(kind, n, [&] { atKill = filesNow(); });
+                    ASSERT_TRUE(start());
+                    if (w.work) {
+                        watch.arm(kind, n, [&] { atKill = filesNow(); });
+                        w.work();
+                    }
+                    killedWhileRunning();
+                }
+                if (!atKill)
+                    break;  // the write has fewer steps of this kind
+                ++runs;
+                asAtTheKill(*atKill);
+                ui().messages.clear();
+                ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+                EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+                EXPECT_FALSE(QFile::exists(DB_Path() + QStringLiteral("-journal")));
+                EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
+                ASSERT_TRUE(exitProgram());
+                EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+                const QString now = held();
+                EXPECT_TRUE(now == before || now == w.after) << now.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(runs, 0);
 }
 
 }  // namespace

@@ -826,6 +826,51 @@ TEST_F(StartNotices, AForeignJournalIsToldWithTheNameItIsKeptUnder)
     EXPECT_EQ(left.style, 48);
 }
 
+// Where a file of the folder carries the journal's identity, the box names it in place of
+// "そのファイル", in its steps as well.
+TEST_F(StartNotices, AForeignJournalsBoxNamesTheFileItBelongsTo)
+{
+    const QString journal = DB_Path() + QStringLiteral("-journal");
+    const QString kept = journal + QStringLiteral(".unused-20261215-093012");
+    DbRecoveryReport r;
+    r.foreignJournal = {journal, kept, DbFileState::NotDatabase, App_Path + QStringLiteral("x.half")};
+    const std::vector<StartNotice> shown = recoveryNotices(r, false);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.toStdString(),
+              (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありました。"
+                              "今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
+               kept +
+               QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
+                              "ものです。x.half を書き込みの前の状態に戻すには、プログラムを終了してから、次の順に"
+                              "行って下さい！\n"
+                              "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n"
+                              "２．x.half の名前を Ruzi_Tessen.mdb に戻す\n"
+                              "３．別名で残した記録の名前を Ruzi_Tessen.mdb-journal に戻す\n"
+                              "次の起動で、x.half を書き込みの前の状態に戻します。"))
+                  .toStdString());
+}
+
+// A database that stayed a second name of a kept file, and a note that could not be
+// written, are told.
+TEST_F(StartNotices, AFailedSeparationAndAnUnwrittenNoteAreTold)
+{
+    DbRecoveryReport r;
+    r.notSeparatedFromKept = DB_Path() + QStringLiteral(".unused-20261215-093012");
+    r.noteFailed = dbUntoldPath();
+    const std::vector<StartNotice> shown = recoveryNotices(r, false);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("お知らせを記録するファイルに書き込めませんでした！！\n") + dbUntoldPath() +
+                                 QStringLiteral("\nこの後のお知らせを表示している間にプログラムが終了すると、次の起動では"
+                                                "表示できません。このフォルダに書き込めるようにして下さい！"));
+    EXPECT_EQ(shown[0].title, QStringLiteral("データベース復元"));
+    EXPECT_EQ(shown[0].style, 48);
+    EXPECT_EQ(shown[1].text, QStringLiteral("データベースを、別名で残したファイルから切り離せませんでした！！\n") +
+                                 r.notSeparatedFromKept +
+                                 QStringLiteral("\n今回の変更は、このファイルにも書き込まれます！終了時の最適化で切り離します。"));
+    EXPECT_EQ(shown[1].title, QStringLiteral("バックアップ警告"));
+    EXPECT_EQ(shown[1].style, 48);
+}
+
 TEST_F(StartNotices, AnEmptyStartNamesACompleteFileKeptAsideEarlierWithTheStepsToPutItInPlace)
 {
     const QString stamp = QStringLiteral(".unused-20261215-093012");

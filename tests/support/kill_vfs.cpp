@@ -1,5 +1,8 @@
 #include "support/kill_vfs.h"
 
+#include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <sqlite3.h>
 #include <utility>
@@ -10,25 +13,49 @@ namespace {
 
 sqlite3_vfs* gReal = nullptr;
 int gWritesLeft = 0;
+FileStep gKind = FileStep::DatabaseWrite;
 std::function<void()> gThen;
+QByteArray gOnly;  // the database file whose steps count; empty: every one
 
 // The engine's file of the real file system, after ours in one allocation.
 struct KillFile {
     sqlite3_file base;
     bool mainDb;
+    bool journal;
 };
+
+bool Counted(const char* name, const char* suffix)
+{
+    return gOnly.isEmpty() || (name && QByteArrayView(name).endsWith(gOnly + suffix));
+}
+
+// A step of the kind watched: the function called before its `n`-th.
+void Reached(FileStep kind)
+{
+    if (kind == gKind && gWritesLeft > 0 && --gWritesLeft == 0 && gThen)
+        std::exchange(gThen, {})();
+}
 sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<KillFile*>(f) + 1); }
 
 int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
 int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), b, n, at); }
 int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 at)
 {
-    if (reinterpret_cast<KillFile*>(f)->mainDb && --gWritesLeft == 0 && gThen)
-        std::exchange(gThen, {})();
+    const auto* k = reinterpret_cast<KillFile*>(f);
+    if (k->mainDb)
+        Reached(FileStep::DatabaseWrite);
+    else if (k->journal)
+        Reached(FileStep::JournalWrite);
     return Real(f)->pMethods->xWrite(Real(f), b, n, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
-int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+int Sync(sqlite3_file* f, int flags)
+{
+    const auto* k = reinterpret_cast<KillFile*>(f);
+    if (k->mainDb || k->journal)
+        Reached(FileStep::Sync);
+    return Real(f)->pMethods->xSync(Real(f), flags);
+}
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
 int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
@@ -46,10 +73,18 @@ const sqlite3_io_methods kMethods = {1,       Close,      Read,    Write,   Trun
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
 {
     auto* k = reinterpret_cast<KillFile*>(f);
-    k->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    k->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0 && Counted(name, "");
+    k->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && Counted(name, "-journal");
     const int rc = gReal->xOpen(gReal, name, Real(f), flags, outFlags);
     f->pMethods = rc == SQLITE_OK ? &kMethods : nullptr;
     return rc;
+}
+
+int Delete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    if (QByteArrayView(name).endsWith("-journal") && Counted(name, "-journal"))
+        Reached(FileStep::JournalRemoval);
+    return gReal->xDelete(gReal, name, syncDir);
 }
 
 // Our file system, made once and the default from then on.
@@ -62,6 +97,7 @@ void MakeDefault()
         vfs.zName = "ruzi_write_watch";
         vfs.szOsFile = static_cast<int>(sizeof(KillFile)) + gReal->szOsFile;
         vfs.xOpen = Open;
+        vfs.xDelete = Delete;
     }
     sqlite3_vfs_register(&vfs, 1);
 }
@@ -74,18 +110,27 @@ DatabaseWriteWatch::~DatabaseWriteWatch()
 {
     gThen = {};
     gWritesLeft = 0;
+    gOnly.clear();
     sqlite3_vfs_register(gReal, 1);
 }
 
-void DatabaseWriteWatch::arm(int n, std::function<void()> then)
+void DatabaseWriteWatch::arm(int n, std::function<void()> then) { arm(FileStep::DatabaseWrite, n, std::move(then)); }
+
+void DatabaseWriteWatch::arm(FileStep kind, int n, std::function<void()> then)
 {
+    gKind = kind;
     gWritesLeft = n;
     gThen = std::move(then);
 }
 
+bool DatabaseWriteWatch::reached() { return !gThen; }
+
+void DatabaseWriteWatch::only(const QString& path) { gOnly = QFile::encodeName(QFileInfo(path).fileName()); }
+
 void KillAtDatabaseWrite(int n)
 {
     MakeDefault();
+    gKind = FileStep::DatabaseWrite;
     gWritesLeft = n;
     gThen = [] { ::raise(SIGKILL); };
 }

@@ -117,7 +117,7 @@ bool dbKeptAlready(const QString& path)
 {
     const QDir folder(QFileInfo(path).absolutePath());
     for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files))
-        if (!fi.fileName().endsWith(QLatin1String("-journal")) && SameContent(fi.absoluteFilePath(), path))
+        if (!dbIsJournalName(fi.fileName()) && SameContent(fi.absoluteFilePath(), path))
             return true;
     return false;
 }

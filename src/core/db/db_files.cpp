@@ -240,7 +240,7 @@ bool dbPlaceCopy(const QString& from, const QString& to, const char* step)
     const QString tmp = to + QStringLiteral(".tmp");
     if (dbRemoveIfPresent(tmp) && dbCopySynced(from, tmp) && (!step || (dbFileStepReached(step), true)) &&
         dbRenameOver(tmp, to)) {
-        dbSyncFolder();
+        dbSyncPath(QFileInfo(to).absolutePath());
         return true;
     }
     QFile::remove(tmp);
@@ -274,7 +274,7 @@ QString dbAsideName(const QString& path)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = path + QStringLiteral(".unused-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + QStringLiteral("-journal")); ++n)
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(dbJournalPath(aside)); ++n)
         aside = path + QStringLiteral(".unused-") + stamp + QLatin1Char('-') + QString::number(n);
     return aside;
 }
@@ -291,10 +291,12 @@ bool dbKeepAsideAs(const QString& path, const QString& aside)
         return false;
     // A rollback journal belongs to its file by name: it goes along, or a later file
     // under the old name would be rolled back with another file's pages.
-    const QString journal = path + QStringLiteral("-journal");
+    const QString journal = dbJournalPath(path);
     if (QFileInfo::exists(journal))
-        dbRenameOver(journal, aside + QStringLiteral("-journal"));
-    dbSyncFolder();
+        dbRenameOver(journal, dbJournalPath(aside));
+    // The folder where the renames happened (for a database reached through a link, the
+    // folder of the file it leads to).
+    dbSyncPath(QFileInfo(aside).absolutePath());
     qCWarning(lcDbFiles) << "kept aside" << path << "as" << aside;
     return true;
 }

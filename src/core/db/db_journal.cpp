@@ -1,70 +1,89 @@
 // The database file made ready before anything opens it at a start: a file of its own,
 // never a second name of a kept file, and a rollback journal beside it settled.
 //
-// A hot journal (Ruzi_Tessen.mdb-journal, not empty, its first byte not zero) is what the
-// engine plays into whatever file bears the database's name when it next opens it. It
-// belongs to the file that bore the name when its write was cut off; a rename (mv), a
-// copy written over the database in place (cp keeps the inode) or a fresh copy may have
-// put another file there since, and a birth time tells none of them apart (mv and cp in
-// place keep it, a copied folder gives the journal the older one when it is copied
-// first). So the journal is settled by what it does: in a scratch folder beside the
-// database (one file system; removed afterwards, and at the next start when a kill left
-// it), the database alone and the database with the journal played are each checked in
-// full (dbCheckFile: opens with the key, every fixed table, the engine's integrity check).
-// The database's own bytes change only where a checked copy replaces them.
+// A journal is looked at only when the engine would play it: a read-only open without a
+// key says so (SQLITE_READONLY_ROLLBACK) and plays nothing. While another connection holds
+// the database's write lock the journal is that connection's live one and the engine
+// answers busy: nothing is touched, and the start's own open waits and says the database
+// is in use.
 //
-//   moment (a hot journal beside the database)      alone      played     the start
-//   ---------------------------------------------   --------   --------   ------------------------------
-//   the database's own journal, its write cut off   Complete   Complete,  the journal removed, quietly
-//     before any page reached the file                         same rows
-//   the same, cut off after pages reached the file  not        Complete   the played copy put in place
-//     (spilled, or part-way through the commit)     Complete              (synced, one rename, the mode
-//                                                                          kept), the journal removed,
-//                                                                          quietly
-//   the folder copied elsewhere with the journal    as the two rows above, whichever file the copy
-//                                                   made first; with same rows and the journal made
-//                                                   first, as the fresh copy below
-//   a kept file, the backup or an older copy moved  Complete   Damaged,   the journal kept aside and
-//     in with mv (its older birth time kept), or               or other   told, the database untouched
-//     copied over the database in place                        rows
-//   a fresh copy put in its place                   Complete   Damaged,   the same
-//                                                              other rows,
-//                                                              or same rows
-//                                                              and the
-//                                                              journal made
-//                                                              before it
-//   a file moved in that already holds what the     Complete   Complete,  the journal removed, quietly (the
-//     journal restores (it differs from the                    same rows  file renamed away keeps its half
-//     database only where the write had not                               write)
-//     reached)
-//   no copy to judge it on (a full disk)            -          -          both left as they are; the start
-//                                                                          stops before anything opens the
-//                                                                          file, and says so
-//   a journal that cannot be kept aside             -          -          the start stops before anything
-//                                                                          opens the file, and says so
-//   the same with a note to tell again (an exit's   as above: settled before the told-again box opens
-//     keep-aside cut off by a kill, then a copy     the database
-//     put in place)
-//   a key that opens neither                        WrongKey   -          the journal and the file left as
-//                                                                          they are (the start stops at the
-//                                                                          key; the right key settles it)
-//   the database a second name of a kept file (ln)  the database made a copy of its own first, so that
-//                                                   nothing played or written reaches the kept file
+// Whose journal it is, is read from what the write itself carries. Every write the
+// program makes raises the mark in the file's header (application_id, page 1, bytes
+// 68-71) as its first change, and every new file the program makes (creation, each exit's
+// compaction copy) gets a random non-zero mark: so page 1 is the journal's first record,
+// holding the mark J as it was before the write. The database file's own mark F is J while
+// page 1 is not yet written back, J + 1 once it is. Both are read through the engine with
+// the key of the settings, each page alone in a scratch file beside the database (an
+// encrypted page 1 is stored in the journal with a fresh IV: its bytes never compare; a
+// plain one could be read raw, but one way serves both). The journal is the database's
+// own iff F is J or J + 1. A journal of a file without a mark (J = 0: an earlier version,
+// or another program's file never written by this one) falls back on what the engine
+// itself keeps in page 1: a plain file's change counter (bytes 24-27, raised by one by
+// every commit) C is the image's Jc, page 1 then byte for byte the image, or Jc + 1; an
+// encrypted file's salt (its first 16 bytes, the same in the file and in its journal,
+// new with every file made) is the image's.
+//
+// Another file cannot pass for the database's own: a file made anew has a random mark (or
+// salt) of its own, and a copy of the same file taken at another moment has another mark,
+// for every write since the copy raised it; only a copy taken after the write's last
+// predecessor carries J, and what the journal restores then is that copy's own state.
+// The database's own journal cannot fail: the mark is the write's first change, so the
+// file holds J or J + 1 at every moment until the engine removes the journal.
+//
+//   moment (a journal beside the database)                     F against J          the start
+//   ---------------------------------------------------------  -------------------  --------------------------
+//   the database's own journal, cut off before any page         F = J                played quietly, as the
+//     reached the file (also at its journal's writes)                                 engine plays it
+//   the same, part-way through the commit, after a spill        F = J + 1 (page 1    played quietly
+//     that wrote page 1, or with every page written before                           first), or F = J
+//     the journal's removal
+//   the start's own first write cut off (judged_backup)         F = J or J + 1       played quietly
+//   a journal that restores nothing (cut off before its first   -                    played quietly: the
+//     sync: the engine plays no record of it)                                        engine removes it
+//   another program's write killed at commit, in this file      F = J or J + 1 if    played quietly (the
+//                                                               it raised the mark;  program's own writes
+//                                                               else the fallback    raise it first)
+//   another program's open write (its cache spilled)            busy                 nothing touched; the
+//                                                                                    start says in use
+//   the backup, an older copy or a kept file moved in (mv),     other mark (or,      kept aside and told,
+//     copied over in place (cp), a fresh copy of it, the         encrypted without    the database untouched;
+//     folder copied in either order with such a file            mark, other salt)    the box names the file
+//   an older copy copied while idle, then a correction and a    F = J - 1 or less    of the folder that
+//     cut-off write, the half file moved away and the copy in                        carries J or J + 1
+//   a copy taken after the last write before the cut-off one    F = J                played: it restores that
+//                                                                                    copy's own state
+//   files of an earlier version (no mark): plain                C = Jc (page 1 the   played quietly
+//                                                               image) or Jc + 1
+//                                              plain, another   other counter or     kept aside and told
+//                                              file             page 1
+//                                              encrypted        same salt            played quietly; copies
+//                                                                                    taken since the last
+//                                                                                    compaction share the salt:
+//                                                                                    the one moment the rule
+//                                                                                    cannot tell apart
+//   a journal without a page-1 record (an earlier version's     -                    kept aside and told
+//     write cut off after a spill, before its commit)
+//   a key that opens neither page 1                             -                    both left as they are,
+//                                                                                    nothing opens the file:
+//                                                                                    the start stops at the key
+//   a key that opens one page 1 only                            -                    kept aside and told
+//   no room beside the database for the scratch page            -                    both left; the start stops
+//   a journal that cannot be kept aside                         -                    the start stops, says so
+//   the database a second name of a kept file (ln)             the database made a file of its own first, so
+//                                                               that nothing played or written reaches the kept
+//                                                               file
 //
 // The tests DbJournal.* hold each row, and ExitHistoryRuns.* follow them through the
 // program.
-#include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
-#include "core/db/db_history.h"
 #include "core/db/db_rotation.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <fcntl.h>
+#include <QtEndian>
 #include <sys/stat.h>
 
 namespace ruzi {
@@ -73,194 +92,264 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcJournal, "ruzi.db.journal")
 
-QString JournalOf(const QString& path) { return path + QStringLiteral("-journal"); }
+const QByteArray kJournalMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+const QByteArray kPlainHeader("SQLite format 3\0", 16);
 
-// A journal the engine would play: bytes, the first of them not zero.
-bool Hot(const QString& journal)
+quint32 Be32(const QByteArray& bytes, qsizetype at)
 {
-    QFile f(journal);
-    char first = 0;
-    return f.size() > 0 && f.open(QIODevice::ReadOnly) && f.getChar(&first) && first != 0;
+    return at + 4 <= bytes.size() ? qFromBigEndian<quint32>(bytes.constData() + at) : 0;
 }
 
-// When the file system keeps it, the time a file was made.
-std::optional<qint64> BornNs(const QString& path)
-{
-    struct statx stx {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME, &stx) != 0 ||
-        !(stx.stx_mask & STATX_BTIME))
-        return std::nullopt;
-    return static_cast<qint64>(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
-}
+enum class Hotness { NotHot, Hot, Busy };
 
-QByteArray Quoted(const QString& name)
+// What the engine itself says of the journal beside `mdb`, playing nothing.
+Hotness EngineSays(const QString& mdb)
 {
-    return '"' + name.toUtf8().replace('"', "\"\"") + '"';
-}
-
-// Adds the rows `sql` gives on `db` to `hash`, each value by its type and its bytes;
-// false when they cannot all be read.
-bool HashRows(sqlite3* db, const QByteArray& sql, QCryptographicHash& hash)
-{
-    DbStmt st;
-    if (!st.prepare(db, sql))
-        return false;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st.get(), i));
-            const qint32 head[2] = {sqlite3_column_type(st.get(), i), sqlite3_column_bytes(st.get(), i)};
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(head), sizeof head));
-            if (bytes)
-                hash.addData(QByteArrayView(bytes, head[1]));
-        }
-    }
-    hash.addData(QByteArrayView("\0", 1));
-    return rc == SQLITE_DONE;
-}
-
-// What a database holds, read through the engine: its version, its schema and every
-// table's rows in a fixed order. Pages played from a journal are encrypted anew, so two
-// files that hold the same are compared by this, never by their bytes. None when the file
-// does not open with the key or a table cannot be read.
-std::optional<QByteArray> Content(const QString& path)
-{
-    sqlite3* db = dbOpenWithKey(path);
-    if (!db)
-        return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    bool ok = HashRows(db, "PRAGMA user_version", hash) &&
-              HashRows(db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name", hash);
-    QStringList tables;
-    {
-        DbStmt st;
-        ok = ok && st.prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
-        while (ok && sqlite3_step(st.get()) == SQLITE_ROW)
-            tables << DbColumn(st.get(), 0).toString();
-    }
-    for (const QString& table : tables) {
-        int columns = 0;
-        {
-            DbStmt st;
-            ok = ok && st.prepare(db, "SELECT * FROM " + Quoted(table));
-            columns = ok ? sqlite3_column_count(st.get()) : 0;
-        }
-        QByteArray order;
-        for (int c = 1; c <= columns; ++c)
-            order += (c == 1 ? " ORDER BY " : ", ") + QByteArray::number(c);
-        ok = ok && HashRows(db, "SELECT * FROM " + Quoted(table) + order, hash);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(mdb).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 0);
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
-    return ok ? std::optional<QByteArray>(hash.result()) : std::nullopt;
+    if (rc == SQLITE_READONLY_ROLLBACK)
+        return Hotness::Hot;
+    return (rc & 0xff) == SQLITE_BUSY ? Hotness::Busy : Hotness::NotHot;
 }
 
-// Opens the copy at `path` as the engine opens a database, with the key of the settings,
-// so that it plays the journal beside it; true when the journal is gone, played.
-bool Play(const QString& path)
+// What a hot journal restores, read as the engine reads it: its segments, each a header
+// and the records its header counts.
+struct JournalImage {
+    bool restoresNothing = true;  // the engine plays no record of it
+    QByteArray pageOne;           // page 1 as it restores it; empty: none
+    qint64 sizeBefore = 0;        // the file's size before the write
+};
+
+JournalImage ReadJournal(const QString& journal)
+{
+    JournalImage image;
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadOnly))
+        return image;
+    const qint64 size = f.size();
+    const auto at = [&f](qint64 offset, qint64 length) { return f.seek(offset) ? f.read(length) : QByteArray(); };
+    const QByteArray head = at(0, 28);
+    const quint32 sector = Be32(head, 20);
+    const quint32 pageSize = Be32(head, 24);
+    if (!head.startsWith(kJournalMagic) || sector < 28 || pageSize < 512 || pageSize > 65536)
+        return image;
+    image.sizeBefore = qint64(Be32(head, 16)) * pageSize;
+    const qint64 record = qint64(pageSize) + 8;
+    // Only the page numbers are read, and page 1 once found: a large journal costs no more.
+    for (qint64 header = 0; header + 28 <= size;) {
+        const QByteArray h = at(header, 28);
+        if (!h.startsWith(kJournalMagic))
+            break;
+        const qint64 first = header + sector;
+        qint64 count = Be32(h, 8);
+        // Written without syncs, the count is unknown: every whole record is played.
+        if (count == 0xffffffff)
+            count = (size - first) / record;
+        if (count == 0)
+            break;  // a hot journal's empty segment ends what the engine plays
+        for (qint64 i = 0; i < count && first + (i + 1) * record <= size; ++i) {
+            image.restoresNothing = false;
+            if (Be32(at(first + i * record, 4), 0) == 1) {
+                image.pageOne = at(first + i * record + 4, pageSize);
+                return image;
+            }
+        }
+        header = (first + count * record + sector - 1) / sector * sector;
+    }
+    return image;
+}
+
+// The scratch file the pages are read from, beside the database (one file system);
+// removed afterwards, and at the next start when a kill left it.
+QString ScratchOf(const QString& mdb) { return mdb + QStringLiteral(".settling"); }
+
+void RemoveScratch(const QString& mdb)
+{
+    const QString path = ScratchOf(mdb);
+    const QFileInfo fi(path);
+    if (fi.isDir() ? !QDir(path).removeRecursively() : (fi.exists() && !QFile::remove(path)))
+        qCWarning(lcJournal) << "cannot remove the scratch file" << path;
+}
+
+// What a page 1 says through the engine with the key of the settings.
+struct PageRead {
+    bool written = true;          // the scratch page could be written
+    std::optional<quint32> mark;  // none: the key does not open it
+};
+
+// Page 1 alone in the scratch file, made as long as `size` (sparsely: the engine reads a
+// file shorter than its header says as damaged, and reads here no other page).
+PageRead ReadPage(const QString& mdb, const QByteArray& page, qint64 size)
+{
+    PageRead read;
+    const QString scratch = ScratchOf(mdb);
+    RemoveScratch(mdb);
+    QFile f(scratch);
+    const qint64 length = std::max<qint64>(size, page.size()) * 4 + (qint64(1) << 30);
+    if (!f.open(QIODevice::WriteOnly) || f.write(page) != page.size() || !f.flush() || !f.resize(length)) {
+        qCWarning(lcJournal) << "cannot write the scratch page" << scratch << f.errorString();
+        f.close();
+        QFile::remove(scratch);
+        read.written = false;
+        return read;
+    }
+    f.close();
+    const std::optional<QByteArray> key = DbKeyFromSettings();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(scratch).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK && key && !key->isEmpty())
+        rc = sqlite3_key(db, key->constData(), static_cast<int>(key->size()));
+    sqlite3_stmt* st = nullptr;
+    if (key && rc == SQLITE_OK && sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        read.mark = static_cast<quint32>(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    QFile::remove(scratch);
+    return read;
+}
+
+QByteArray PageOneOf(const QString& path, qsizetype pageSize)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(pageSize) : QByteArray();
+}
+
+enum class Owner { Own, NotProven, KeyOpensNeither, NoRoom };
+
+// Whether `path`, whose page 1 is `page`, is the file the journal of `image` belongs to
+// (the rule above the table of moments).
+Owner Judge(const QString& mdb, const QString& path, const QByteArray& page, const JournalImage& image)
+{
+    if (image.pageOne.isEmpty())
+        return Owner::NotProven;
+    const qint64 size = std::max(QFileInfo(path).size(), image.sizeBefore);
+    const PageRead j = ReadPage(mdb, image.pageOne, size);
+    const PageRead f = page.size() == image.pageOne.size() ? ReadPage(mdb, page, size) : PageRead{true, {}};
+    if (!j.written || !f.written)
+        return Owner::NoRoom;
+    if (!j.mark && !f.mark)
+        return Owner::KeyOpensNeither;
+    if (!j.mark || !f.mark)
+        return Owner::NotProven;
+    if (*j.mark != 0)
+        return *f.mark == *j.mark || *f.mark == *j.mark + 1 ? Owner::Own : Owner::NotProven;
+    if (page.startsWith(kPlainHeader)) {
+        const quint32 counter = Be32(page, 24);
+        const quint32 before = Be32(image.pageOne, 24);
+        return (counter == before && page == image.pageOne) || counter == before + 1 ? Owner::Own
+                                                                                      : Owner::NotProven;
+    }
+    return page.left(16) == image.pageOne.left(16) ? Owner::Own : Owner::NotProven;
+}
+
+// The file of the database's folder that the journal belongs to, found by the same rule:
+// encrypted files only where their salt is the image's, plain ones only where their mark
+// (or, without one, their change counter) may be. Empty: none.
+QString OwnerInFolder(const QString& mdb, const JournalImage& image)
+{
+    const bool plain = image.pageOne.startsWith(kPlainHeader);
+    for (const QFileInfo& fi : QDir(QFileInfo(mdb).absolutePath()).entryInfoList(QDir::Files, QDir::Name)) {
+        const QString path = fi.absoluteFilePath();
+        if (dbSameFile(path, mdb) || dbIsJournalName(path) || path == ScratchOf(mdb))
+            continue;
+        const QByteArray page = PageOneOf(path, image.pageOne.size());
+        if (page.size() != image.pageOne.size())
+            continue;
+        if (plain) {
+            const quint32 mark = Be32(page, 68);
+            const quint32 was = Be32(image.pageOne, 68);
+            const quint32 counter = Be32(page, 24);
+            const quint32 before = Be32(image.pageOne, 24);
+            if (!page.startsWith(kPlainHeader) ||
+                (was != 0 ? mark != was && mark != was + 1 : counter != before && counter != before + 1))
+                continue;
+        } else if (page.left(16) != image.pageOne.left(16)) {
+            continue;
+        }
+        if (Judge(mdb, path, page, image) == Owner::Own)
+            return path;
+    }
+    return {};
+}
+
+// The database's own journal played as the engine plays it: the database opened with the
+// key as every open of the layer opens it. True when the journal is gone.
+bool PlayOwn(const QString& mdb, const QString& journal)
 {
     if (const auto key = DbKeyFromSettings())
-        sqlite3_close(DbOpenKeyed(path, *key, false));
-    return !Hot(JournalOf(path));
-}
-
-// The scratch folder beside the database, removed with what it holds when it goes out
-// of scope.
-class Scratch {
-public:
-    explicit Scratch(const QString& mdb) : path_(mdb + QStringLiteral(".settling")) { Remove(path_); }
-    ~Scratch() { Remove(path_); }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    bool make() const { return QDir().mkdir(path_); }
-    QString file(const char* name) const { return path_ + QLatin1Char('/') + QLatin1String(name); }
-
-private:
-    static void Remove(const QString& path)
-    {
-        if (QFileInfo::exists(path) && !QDir(path).removeRecursively())
-            qCWarning(lcJournal) << "cannot remove the scratch folder" << path;
+        sqlite3_close(DbOpenKeyed(mdb, *key, false));
+    if (QFileInfo::exists(journal) && EngineSays(mdb) == Hotness::Hot) {
+        qCWarning(lcJournal) << "the engine did not play" << journal;
+        return false;
     }
-    QString path_;
-};
+    // The engine removes its journal without syncing the folder.
+    dbSyncPath(QFileInfo(journal).absolutePath());
+    qCWarning(lcJournal) << "played" << journal << "into" << mdb << "as the engine plays it";
+    return true;
+}
 
 // The journal kept aside, noted first (beside what an earlier run left untold) so that a
 // start cut off before its box is answered tells it; `to` empty when either failed.
-void KeepJournalAside(const QString& journal, const char* why, DbRecoveryReport& report)
+void KeepJournalAside(const QString& mdb, const QString& journal, const JournalImage& image,
+                      DbRecoveryReport& report)
 {
-    qCWarning(lcJournal) << journal << "is not proven to be the database's own:" << why;
+    qCWarning(lcJournal) << journal << "is not proven to be the database's own";
     report.foreignJournal = {journal, dbAsideName(journal), DbFileState::NotDatabase};
+    report.foreignJournal.owner = OwnerInFolder(mdb, image);
     if (!dbNoteJournalUntold(report.foreignJournal) || !dbKeepAsideAs(journal, report.foreignJournal.to)) {
         qCWarning(lcJournal) << "cannot keep" << journal << "aside:" << dbLastFileError();
         report.foreignJournal.to.clear();
     }
 }
 
-// The played copy in the database's place, then the journal removed. A rename that fails
-// leaves the database and its own journal as they were, for the engine to play.
-void PutPlayedInPlace(const QString& played, const QString& mdb, const QString& journal)
-{
-    if (!dbCopyMode(mdb, played) || !dbSyncPath(played) || !dbRenameOver(played, mdb)) {
-        qCWarning(lcJournal) << "cannot put the played copy in place of" << mdb << ":" << dbLastFileError();
-        return;
-    }
-    dbSyncFolder();
-    if (dbRemoveIfPresent(journal))
-        dbSyncFolder();
-    qCWarning(lcJournal) << "played" << journal << "into a copy of" << mdb << "that took its place";
-}
-
 void SettleJournal(const QString& mdb, DbRecoveryReport& report)
 {
-    const Scratch scratch(mdb);
-    const QString journal = JournalOf(mdb);
+    RemoveScratch(mdb);
+    const QString journal = dbJournalPath(mdb);
     const QFileInfo fi(mdb);
     // A journal beside an empty or missing database is the restore's (recoverDatabaseFiles).
-    if (!Hot(journal) || !fi.isFile() || fi.size() <= 0)
+    if (!QFileInfo::exists(journal) || !fi.isFile() || fi.size() <= 0)
         return;
-    const QString alone = scratch.file("alone.mdb");
-    const QString played = scratch.file("played.mdb");
-    if (!scratch.make() || !dbCopySynced(mdb, alone) || !dbCopySynced(mdb, played) ||
-        !dbCopySynced(journal, JournalOf(played))) {
-        qCWarning(lcJournal) << "no copy of" << mdb << "to judge" << journal << "on:" << dbLastFileError();
+    switch (EngineSays(mdb)) {
+    case Hotness::NotHot: return;
+    case Hotness::Busy:
+        qCWarning(lcJournal) << "another connection is writing" << mdb << ": its journal is left alone";
+        return;
+    case Hotness::Hot: break;
+    }
+    const JournalImage image = ReadJournal(journal);
+    const Owner owner =
+        image.restoresNothing ? Owner::Own : Judge(mdb, mdb, PageOneOf(mdb, image.pageOne.size()), image);
+    RemoveScratch(mdb);
+    switch (owner) {
+    case Owner::Own: PlayOwn(mdb, journal); return;
+    case Owner::NotProven: KeepJournalAside(mdb, journal, image, report); return;
+    case Owner::KeyOpensNeither:
+        qCWarning(lcJournal) << "the key of the settings opens neither" << mdb << "nor its journal";
+        {
+            const auto key = DbKeyFromSettings();
+            report.journalLeftForKey = key && !key->isEmpty() ? DbFileState::WrongKey
+                                                              : DbFileState::NotDatabaseOrKeyMissing;
+        }
+        return;
+    case Owner::NoRoom:
+        qCWarning(lcJournal) << "no room beside" << mdb << "to read its journal's owner";
         report.journalUnjudged = journal;
         return;
     }
-    const DbFileState aloneState = dbCheckFile(alone);
-    if (dbKeyMayOpen(aloneState)) {
-        qCWarning(lcJournal) << "the key of the settings does not open" << mdb << ": its journal is left beside it";
-        return;
-    }
-    const DbFileState playedState = Play(played) ? dbCheckFile(played) : DbFileState::Damaged;
-    if (aloneState != DbFileState::Complete && playedState == DbFileState::Complete) {
-        PutPlayedInPlace(played, mdb, journal);
-        return;
-    }
-    if (aloneState != DbFileState::Complete || playedState != DbFileState::Complete) {
-        KeepJournalAside(journal, "playing it leaves the file incomplete or damaged", report);
-        return;
-    }
-    const std::optional<QByteArray> before = Content(alone);
-    if (!before || before != Content(played)) {
-        KeepJournalAside(journal, "playing it changes the file's rows", report);
-        return;
-    }
-    // Playing changes nothing here. Made before the file, the journal may be the only
-    // way back of a file renamed away: it is kept.
-    const std::optional<qint64> journalBorn = BornNs(journal);
-    const std::optional<qint64> databaseBorn = BornNs(mdb);
-    if (journalBorn && databaseBorn && *journalBorn < *databaseBorn) {
-        KeepJournalAside(journal, "made before the file, and playing it changes nothing", report);
-        return;
-    }
-    if (dbRemoveIfPresent(journal))
-        dbSyncFolder();
-    qCWarning(lcJournal) << "removed" << journal << ": playing it changes nothing in" << mdb;
 }
 
 // A kept file that is the database under a second name (made with ln, or a file manager's
 // "link here"): whatever the program plays or writes into the database would change it.
 // The database becomes a file of its own, the kept file keeping its bytes.
-void SeparateFromKept(const QString& mdb)
+void SeparateFromKept(const QString& mdb, DbRecoveryReport& report)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(mdb).constData(), &st) != 0 || st.st_nlink < 2)
@@ -271,26 +360,36 @@ void SeparateFromKept(const QString& mdb)
     for (const QString& folder : folders)
         for (const QFileInfo& kept :
              QDir(folder).entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files)) {
-            if (!dbSameFile(kept.absoluteFilePath(), mdb))
+            if (dbIsJournalName(kept.fileName()) || !dbSameFile(kept.absoluteFilePath(), mdb))
                 continue;
             if (dbPlaceCopy(mdb, mdb))
                 qCWarning(lcJournal) << mdb << "was another name of" << kept.absoluteFilePath()
                                      << "and is a file of its own now";
-            else
+            else {
                 qCWarning(lcJournal) << mdb << "is still another name of" << kept.absoluteFilePath() << ":"
                                      << dbLastFileError();
+                report.notSeparatedFromKept = kept.absoluteFilePath();
+            }
             return;
         }
 }
 
 }  // namespace
 
+QString dbJournalPath(const QString& path) { return path + QStringLiteral("-journal"); }
+
+bool dbIsJournalName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.endsWith(QLatin1String("-journal")) || name.contains(QLatin1String("-journal.unused-"));
+}
+
 void dbSettleBeforeOpen(DbRecoveryReport& report)
 {
     DB_Close_All();
     // Through a symbolic link, the file it points to is the database.
     const QString mdb = dbLinkTarget(DB_Path());
-    SeparateFromKept(mdb);
+    SeparateFromKept(mdb, report);
     SettleJournal(mdb, report);
 }
 

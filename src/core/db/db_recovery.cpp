@@ -51,7 +51,7 @@ void SeparateKeptFromBackup(const QString& bak)
         return;
     const QDir folder(QFileInfo(bak).absolutePath());
     for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files)) {
-        if (!dbSameFile(fi.absoluteFilePath(), bak))
+        if (dbIsJournalName(fi.fileName()) || !dbSameFile(fi.absoluteFilePath(), bak))
             continue;
         if (dbPlaceCopy(bak, bak))
             qCWarning(lcRecovery) << bak << "was another name of" << fi.absoluteFilePath() << "and is a file of its own now";
@@ -68,8 +68,6 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     DbRecoveryReport local;
     DbRecoveryReport& report = out ? *out : local;
     report = DbRecoveryReport();
-    // The database a file of its own and its journal settled, before anything opens it.
-    dbSettleBeforeOpen(report);
     // Through a symbolic link, the file it points to is the database.
     const QString mdb = dbLinkTarget(DB_Path());
     const QString fresh = dbNewPath();
@@ -109,8 +107,8 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     }
     // A journal of the missing database would be played into whatever file takes its
     // name next: it is kept aside first.
-    if (Present(mdb + QStringLiteral("-journal")))
-        KeepAside(mdb + QStringLiteral("-journal"), DbFileState::NotDatabase, report);
+    if (Present(dbJournalPath(mdb)))
+        KeepAside(dbJournalPath(mdb), DbFileState::NotDatabase, report);
     // A complete file is put in place: the compaction copy by its rename, the backup as
     // a copy. One that cannot be (a full disk) keeps its name, and nothing is made in its
     // place, so that the next start, with room, restores from it. An empty database keeps
@@ -119,7 +117,8 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     const auto restore = [&](const QString& from, const std::function<bool()>& place) {
         report.restoredFrom = from;
         report.restoredHolds = dbHoldings(from);
-        dbNoteUntold({report, RotationResult(), {}});  // told at the next start if this one is cut off
+        if (!dbNoteUntold({report, RotationResult(), {}}))  // told at the next start if this one is cut off
+            report.noteFailed = dbUntoldPath();
         dbFileStepReached("noted");
         if (place()) {
             qCWarning(lcRecovery) << "database restored from" << from;
@@ -151,13 +150,57 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
     return false;
 }
 
+// The start's file steps, in this order, each before anything that would be wrong
+// without it:
+//
+//   step                                      why here
+//   ----------------------------------------  ---------------------------------------------
+//   the database a file of its own (ln)       before anything is played or written into it
+//   its journal settled (dbSettleBeforeOpen)  before anything opens the database, the
+//                                             told-again boxes included (they read it); a
+//                                             journal left beside it stops the start here
+//   the note of the run before told again     the files as they are now, before this start
+//                                             notes anything over it
+//   only this start's keep-aside noted        the note told is cleared: each kept journal
+//                                             is noted until its own box is shown
+//   the restore (recoverDatabaseFiles)        after the settling, so that a journal of a
+//                                             missing database is kept aside, never played
+DbRecoveryReport dbPrepareAtStart(const std::function<void(const DbUntold&)>& tellAgain)
+{
+    DbRecoveryReport settled;
+    dbSettleBeforeOpen(settled);
+    if (settled.journalStopsStart())
+        return settled;
+    const DbRecoveryReport::Unused journal = settled.foreignJournal;
+    if (auto untold = dbUntold()) {
+        std::erase_if(untold->restore.keptJournals,
+                      [&](const DbRecoveryReport::Unused& j) { return !journal.to.isEmpty() && j.to == journal.to; });
+        if (tellAgain && !untold->empty())
+            tellAgain(*untold);
+    }
+    // Only this start's own keep-aside stays noted until its box is answered.
+    DbRecoveryReport noted;
+    noted.foreignJournal = journal;
+    if (journal.from.isEmpty())
+        dbClearUntold();
+    else if (!dbNoteUntold({noted, RotationResult(), {}}))
+        settled.noteFailed = dbUntoldPath();
+    DbRecoveryReport report;
+    recoverDatabaseFiles(&report);
+    report.foreignJournal = journal;
+    report.notSeparatedFromKept = settled.notSeparatedFromKept;
+    if (report.noteFailed.isEmpty())
+        report.noteFailed = settled.noteFailed;
+    return report;
+}
+
 std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database)
 {
     const QDir folder(QFileInfo(DB_Path()).absolutePath());
     using Rank = std::tuple<qint64, qint64, qint64, qint64, QDateTime>;
     std::vector<std::pair<Rank, DbKeptFile>> found;
     for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files)) {
-        if (fi.fileName().endsWith(QLatin1String("-journal")) ||
+        if (dbIsJournalName(fi.fileName()) ||
             dbCheckFile(fi.absoluteFilePath()) != DbFileState::Complete)
             continue;
         DbKeptFile k;

@@ -292,7 +292,7 @@ RotationResult compactAndRotate(const CompactFn& compact)
     };
     // A journal of a cut-off copy goes with it: the new copy must not be rolled back
     // with its pages.
-    if (!dbRemoveIfPresent(fresh) || !dbRemoveIfPresent(fresh + QStringLiteral("-journal")))
+    if (!dbRemoveIfPresent(fresh) || !dbRemoveIfPresent(dbJournalPath(fresh)))
         return undo(FileFailed(result, fresh));
     // This exit's identity, when it changed something (see the table of moments above).
     const DbCompactExit exit = ExitOf(h->db());

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -221,6 +222,12 @@ struct DbStartJudgement {
 // exit replaces it without opening or comparing it again. Shows nothing.
 DbStartJudgement dbJudgeAtStart();
 
+// The rollback journal of the database file `path` (`path` + "-journal").
+QString dbJournalPath(const QString& path);
+// A journal by its name: a database's journal, or one kept aside under a name of its own
+// (dbAsideName of a journal).
+bool dbIsJournalName(const QString& path);
+
 // The file a database path leads to: the path itself, or, for a symbolic link, the file
 // it points to (through every link), whether or not that file exists.
 QString dbLinkTarget(const QString& path);
@@ -260,9 +267,16 @@ std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database);
 struct DbRecoveryReport {
     // A file the start found and could not use.
     struct Unused {
+        Unused(QString from = {}, QString to = {}, DbFileState state = DbFileState::NotDatabase, QString owner = {})
+            : from(std::move(from)), to(std::move(to)), state(state), owner(std::move(owner))
+        {
+        }
         QString from;       // its name (full path)
         QString to;         // the name it was kept aside under; empty: the rename failed, it keeps its name
         DbFileState state = DbFileState::NotDatabase;  // why it was not used (a journal: NotDatabase)
+        // A journal: the file of the database's folder it belongs to, found by what that
+        // file carries (see the table of moments in db_journal.cpp); empty: none found.
+        QString owner;
     };
     bool databaseMissing = false;  // Ruzi_Tessen.mdb was missing or empty
     QString restoredFrom;          // the file the database was put back from; empty: none
@@ -278,6 +292,24 @@ struct DbRecoveryReport {
     // database could be made beside it to play it on (a full disk, an unreadable file).
     // It and the database are left as they are, and nothing may open the database.
     QString journalUnjudged;
+    // A hot rollback journal beside the database and a key of the settings that opens
+    // neither the database's page 1 nor the journal's: both are left as they are, and
+    // nothing may open the database in this start (the engine plays a journal whatever
+    // the key); the start stops at the key. The database's state under that key
+    // (WrongKey, or NotDatabaseOrKeyMissing without a key).
+    std::optional<DbFileState> journalLeftForKey;
+    // Journals kept aside by earlier starts and noted, not yet told (see dbUntold).
+    std::vector<Unused> keptJournals;
+    // A kept file that the database stayed a second name of (see dbSettleBeforeOpen).
+    QString notSeparatedFromKept;
+    // The note of what is still to be told (dbUntoldPath) could not be written.
+    QString noteFailed;
+    // A journal left beside the database: nothing may open it in this start.
+    bool journalStopsStart() const
+    {
+        return (!foreignJournal.from.isEmpty() && foreignJournal.to.isEmpty()) || !journalUnjudged.isEmpty() ||
+               journalLeftForKey.has_value();
+    }
     // Ruzi_Tessen.mdb was missing and a file that could take its place may be a database
     // that another key would open: the files found, each with its state, left under their
     // names (`to` empty). Nothing was kept aside and no database is to be made under this
@@ -318,13 +350,15 @@ struct DbRecoveryReport {
 
 // The first step of a start, before anything opens Ruzi_Tessen.mdb (the file a link leads
 // to): a database that is a second name of a kept file (Ruzi_Tessen*.unused-*, made with
-// ln) becomes a file of its own, the kept file keeping its bytes; then a hot rollback
-// journal beside it is settled by what it does to a copy of the database (the table of
-// moments in db_journal.cpp): played into a checked copy that replaces the database,
-// removed when playing changes nothing, left for the right key, or kept aside
-// (report.foreignJournal, noted first with dbNoteJournalUntold); one that no copy can be
-// made to judge is left (report.journalUnjudged). A scratch folder left by a start cut off
-// while it settled is removed. Idempotent; shows nothing.
+// ln) becomes a file of its own, the kept file keeping its bytes; then a journal the
+// engine calls hot beside it is settled by whose it is (the table of moments in
+// db_journal.cpp): the database's own is played as the engine plays it, quietly; one not
+// proven its own is kept aside (report.foreignJournal, noted first with
+// dbNoteJournalUntold, with the file of the folder it belongs to where one is found);
+// a key that opens neither page 1 leaves both (report.journalKeyOpensNothing), as does
+// a journal whose owner cannot be read for want of room (report.journalUnjudged). Another
+// connection's live journal is left alone. A scratch file left by a start cut off while
+// it settled is removed. Idempotent; shows nothing.
 void dbSettleBeforeOpen(DbRecoveryReport& report);
 
 // Puts the database files in order before the database is opened, and gives true when a
@@ -346,6 +380,15 @@ void dbSettleBeforeOpen(DbRecoveryReport& report);
 // What it did goes to `report` when one is given.
 bool recoverDatabaseFiles(DbRecoveryReport* report = nullptr);
 
+struct DbUntold;
+// The start's file steps in their one order (the table beside it in db_recovery.cpp):
+// the settling (dbSettleBeforeOpen), and unless a journal left beside the database stops
+// the start there (journalStopsStart), what the run before left untold given to
+// `tellAgain` (without the journal this start kept aside, which the report tells), this
+// start's keep-aside alone noted, and the restore (recoverDatabaseFiles). Gives what was
+// done, for the window to show.
+DbRecoveryReport dbPrepareAtStart(const std::function<void(const DbUntold&)>& tellAgain);
+
 // Of the files kept aside by earlier starts and exits (see dbKeepAside), the complete one
 // that holds the most (the first of dbKeptFilesHoldingMore with no database); empty: none.
 QString dbUsableKeptAside();
@@ -357,14 +400,19 @@ struct DbUntold {
     DbRecoveryReport restore;     // restore.restoredFrom: a start put the database back
     RotationResult exit;          // exit.backupKeptAside: an exit kept the backup aside
     std::vector<DbJudged> judged;  // files a start's judgement kept aside
+    bool empty() const
+    {
+        return restore.restoredFrom.isEmpty() && restore.foreignJournal.from.isEmpty() &&
+               restore.keptJournals.empty() && exit.backupKeptAside.isEmpty() && judged.empty();
+    }
 };
 // The note's file, Ruzi_Tessen.untold beside the database's name.
 QString dbUntoldPath();
 // Notes `untold` (replacing what was noted); false when it could not be written.
 bool dbNoteUntold(const DbUntold& untold);
 // Notes a journal kept aside (DbRecoveryReport::foreignJournal) beside what is noted
-// already, in place of a journal noted before, without opening any database; false when
-// it could not be written.
+// already, every journal noted before kept, without opening any database; false when it
+// could not be written.
 bool dbNoteJournalUntold(const DbRecoveryReport::Unused& journal);
 // What a start or an exit that was cut off before its box was answered left untold, as
 // far as it still holds: a restore whose database is in place, a kept file that exists,

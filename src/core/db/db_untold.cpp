@@ -26,6 +26,8 @@ QString NoteFolder() { return QFileInfo(dbUntoldPath()).absolutePath(); }
 // whole folder is moved (a new machine, a copy restored); another by its whole path.
 QString Named(const QString& path)
 {
+    if (path.isEmpty())
+        return path;
     const QFileInfo fi(path);
     return fi.absolutePath() == NoteFolder() ? fi.fileName() : path;
 }
@@ -41,7 +43,8 @@ QString Found(const QString& name)
 // that the program writes, and a line that does not read is passed over).
 QString JournalLine(const DbRecoveryReport::Unused& journal)
 {
-    return QStringLiteral("journal") + kTab + Named(journal.from) + kTab + Named(journal.to);
+    return QStringLiteral("journal") + kTab + Named(journal.from) + kTab + Named(journal.to) + kTab +
+           Named(journal.owner);
 }
 
 QByteArray Lines(const DbUntold& u)
@@ -60,6 +63,8 @@ QByteArray Lines(const DbUntold& u)
     for (const auto& un : u.restore.unused)
         lines << QStringLiteral("unused") + kTab + Named(un.from) + kTab + Named(un.to) + kTab +
                      QString::number(static_cast<int>(un.state));
+    for (const auto& journal : u.restore.keptJournals)
+        lines << JournalLine(journal);
     if (!u.restore.foreignJournal.from.isEmpty())
         lines << JournalLine(u.restore.foreignJournal);
     if (!u.exit.backupKeptAside.isEmpty())
@@ -114,8 +119,9 @@ bool dbNoteJournalUntold(const DbRecoveryReport::Unused& journal)
     if (f.open(QIODevice::ReadOnly))
         lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     f.close();
-    lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("journal") + kTab); });
-    lines << JournalLine(journal);
+    // Every journal noted before stays until its box is shown.
+    if (!lines.contains(JournalLine(journal)))
+        lines << JournalLine(journal);
     const FileWriteResult written = Write_File_Atomic(dbUntoldPath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n');
     if (!written.ok()) {
         qCWarning(lcUntold) << "cannot note the journal kept aside in" << dbUntoldPath() << written.reason;
@@ -155,8 +161,11 @@ std::optional<DbUntold> dbUntold()
             }
         } else if (p.size() == 4 && p[0] == QLatin1String("unused")) {
             u.restore.unused.push_back({Found(p[1]), Found(p[2]), static_cast<DbFileState>(p[3].toInt())});
-        } else if (p.size() == 3 && p[0] == QLatin1String("journal")) {
-            u.restore.foreignJournal = {Found(p[1]), Found(p[2]), DbFileState::NotDatabase};
+        } else if ((p.size() == 3 || p.size() == 4) && p[0] == QLatin1String("journal")) {
+            DbRecoveryReport::Unused journal{Found(p[1]), Found(p[2]), DbFileState::NotDatabase};
+            if (p.size() == 4)
+                journal.owner = Found(p[3]);
+            u.restore.keptJournals.push_back(journal);
         } else if (p.size() == 4 && p[0] == QLatin1String("kept")) {
             u.exit.backupKeptAside = Found(p[1]);
             u.exit.backupState = static_cast<DbFileState>(p[2].toInt());
@@ -170,13 +179,16 @@ std::optional<DbUntold> dbUntold()
     }
     // A restore cut off before its database was in place is done again by this start,
     // which tells it then.
-    if (QFileInfo(mdb).size() <= 0)
+    if (QFileInfo(mdb).size() <= 0) {
+        std::vector<DbRecoveryReport::Unused> journals = std::move(u.restore.keptJournals);
         u.restore = DbRecoveryReport();
+        u.restore.keptJournals = std::move(journals);
+    }
     u.restore.databaseMissing = !u.restore.restoredFrom.isEmpty();
     // A journal whose keep-aside was cut off before its rename is still beside the
     // database: this start keeps it aside again, and tells it then.
-    if (!QFileInfo::exists(u.restore.foreignJournal.to))
-        u.restore.foreignJournal = {};
+    std::erase_if(u.restore.keptJournals,
+                  [](const DbRecoveryReport::Unused& j) { return j.to.isEmpty() || !QFileInfo::exists(j.to); });
     if (!u.restore.restoredFrom.isEmpty())
         WorkOutRestore(u.restore, mdb);
     // A keep-aside cut off before its file was made: nothing to tell (the next exit or
@@ -203,8 +215,7 @@ std::optional<DbUntold> dbUntold()
         j.databaseLacks = dbLacks(j.keptAs, mdb);
         j.holdsAll = !dbLacks(mdb, j.keptAs).any();
     }
-    if (u.restore.restoredFrom.isEmpty() && u.restore.foreignJournal.from.isEmpty() && u.exit.backupKeptAside.isEmpty() &&
-        u.judged.empty())
+    if (u.empty())
         return std::nullopt;
     return u;
 }

@@ -1,21 +1,24 @@
 // A rollback journal left by a write that a kill cut short is played only into the file
-// it belongs to. Each row of the table of moments in db_journal.cpp is a case here: the
-// database's own journal is played (or, where playing changes nothing, removed), also
-// after the folder was copied elsewhere; a journal beside a file put in the database's
-// place (mv, cp over it in place, a fresh copy) is kept aside, noted to be told again,
-// and the file stays as it was, byte for byte; the kept journal put back beside the file
-// it belongs to, as its box says, makes that file whole. A database that is a second name
-// of a kept file becomes a file of its own first.
+// it belongs to, and its owner is read from what the write carries. Each row of the table
+// of moments in db_journal.cpp is a case here: the database's own journal is played as
+// the engine plays it, quietly, at every moment of its write; a journal beside a file put
+// in the database's place (mv, cp over it in place, a fresh copy, an older copy) is kept
+// aside, noted to be told again, the file of the folder it belongs to named, and the
+// file left byte for byte; the box's steps followed play it into that file. Another
+// connection's live journal is left alone; a key that opens nothing changes nothing. A
+// database that is a second name of a kept file becomes a file of its own first.
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "support/full_disk.h"
 #include "support/kill_vfs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <csignal>
 #include <functional>
 #include <fcntl.h>
@@ -31,7 +34,9 @@ constexpr const char* kEntry =
     "INSERT INTO past_data (Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall) "
     "VALUES (301, '2026-09-17', 3, 11, 19, 27, 35, 42, 7, 'B')";
 // A write long enough that its pages reach the file before its commit (a small cache).
-constexpr const char* kLongWrite = "PRAGMA cache_size = 1; BEGIN; UPDATE past_data SET YMD = '1999-12-31'";
+constexpr const char* kLongWrite = "UPDATE past_data SET YMD = '1999-12-31'";
+// The mark a new file of the program gets (any non-zero number).
+constexpr quint32 kMark = 0x5a17c0de;
 
 class DbJournal : public DbTest {
 protected:
@@ -39,13 +44,16 @@ protected:
     {
         SetRenameFaultForTest({});
         SetSyncFaultForTest({});
+        SetFileWriteFaultForTest(-1);
         DbTest::TearDown();
     }
     QString db() const { return DB_Path(); }
     QString journal() const { return DB_Path() + QStringLiteral("-journal"); }
     static QByteArray key() { return INI_Read(Ini_File, QStringLiteral("DB_PassWord"), QString()).toUtf8(); }
-    // A database of draws 1 to `draws` (and `extra` besides), under the key of the settings.
-    void makeDatabase(int draws, const char* extra = "")
+    static void setKey(const char* k) { INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QString::fromLatin1(k)); }
+    // A database of draws 1 to `draws` under the key of the settings, with the mark `mark`
+    // (0: a file of an earlier version, which has none).
+    void makeDatabase(int draws, quint32 mark = kMark)
     {
         DbConnection cn;
         createAndConnect(cn);
@@ -55,24 +63,38 @@ protected:
                                                "SELECT i, '2026-01-01', i % 43 + 1 FROM n")
                                     .arg(draws),
                                 "x"));
-        if (*extra) {
-            ASSERT_TRUE(DB_SQL_Exec(cn, QString::fromLatin1(extra), "x"));
-        }
         cn.close();
         DB_Close_All();
+        exec(db(), QStringLiteral("PRAGMA application_id = %1").arg(qint32(mark)).toUtf8());
     }
-    static void exec(const QString& path, const char* sql)
+    static void exec(const QString& path, const QByteArray& sql)
     {
         DB_Close_All();
         sqlite3* h = DbOpenKeyed(path, key(), false);
         ASSERT_NE(h, nullptr);
-        ASSERT_TRUE(DbExecAll(h, sql)) << sql;
+        ASSERT_TRUE(DbExecAll(h, sql)) << sql.constData();
         sqlite3_close(h);
     }
+    static quint32 markOf(const QString& path)
+    {
+        DB_Close_All();
+        sqlite3* h = DbOpenKeyed(path, key(), false);
+        const qint64 mark = h ? dbNumber(h, "PRAGMA application_id") : -1;
+        sqlite3_close(h);
+        return static_cast<quint32>(mark);
+    }
+    // `sql` as the program writes it: the file's mark raised first (a file without a mark
+    // keeps none, as an earlier version wrote).
+    QByteArray marked(const char* sql) const
+    {
+        const quint32 mark = markOf(db());
+        const QByteArray raise = mark ? "PRAGMA application_id = " + QByteArray::number(qint32(mark + 1)) + "; " : "";
+        return "BEGIN; " + raise + sql + "; COMMIT";
+    }
     // `sql` written into the database by a process that a kill ends: at its `n`-th write
-    // into the file, or (n = 0) once the statements have run, before any commit. Its
-    // journal stays beside the file, hot.
-    void killedWrite(const char* sql, int n)
+    // into the file, or (n = 0) once the statements have run with a cache of one page, so
+    // that its pages spilled, before any commit. Its journal stays beside the file, hot.
+    void killedWrite(const QByteArray& sql, int n)
     {
         DB_Close_All();
         const QByteArray k = key();
@@ -82,8 +104,11 @@ protected:
             KillAtDatabaseWrite(0);
             sqlite3* h = DbOpenKeyed(path, k, false);
             KillAtDatabaseWrite(n);
-            if (h)
-                sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
+            if (h && n == 0)
+                sqlite3_exec(h, ("PRAGMA cache_size = 1; " + QByteArray(sql).replace("; COMMIT", "")).constData(),
+                             nullptr, nullptr, nullptr);
+            else if (h)
+                sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
             if (n == 0)
                 ::raise(SIGKILL);
             ::_exit(1);
@@ -93,6 +118,21 @@ protected:
         QFile j(dbLinkTarget(path) + QStringLiteral("-journal"));
         ASSERT_TRUE(j.open(QIODevice::ReadOnly));
         ASSERT_NE(j.read(1), QByteArray(1, '\0'));
+    }
+    // `sql` written whole, its journal put back beside the file as it was while the pages
+    // were written: a kill after the last page, before the engine removed its journal.
+    void committedWithItsJournal(const QByteArray& sql)
+    {
+        DB_Close_All();
+        QByteArray journalBytes;
+        {
+            DatabaseWriteWatch watch;
+            watch.arm(1, [&] { journalBytes = readFile(journal()); });
+            exec(db(), sql);
+        }
+        ASSERT_FALSE(journalBytes.isEmpty());
+        ASSERT_FALSE(QFile::exists(journal()));
+        writeFile(journal(), journalBytes);
     }
     // The draws a file holds, each with its date, as the key of the settings reads them;
     // "unreadable" when it does not open or fails the engine's check.
@@ -121,15 +161,16 @@ protected:
         sqlite3_close(h);
         return out;
     }
-    // The state of the file alone, checked on a copy so that nothing plays into it.
-    DbFileState stateAlone(const QString& path)
+    // The same of the file alone, read from a copy without the journal beside it (an
+    // open of the file itself would play its journal).
+    QString rowsAlone(const QString& path)
     {
-        const QString copy = tmpPath() + QStringLiteral("/alone-check.mdb");
+        const QString copy = tmpPath() + QStringLiteral("/alone.mdb");
         QFile::remove(copy);
         EXPECT_TRUE(QFile::copy(path, copy));
-        const DbFileState s = dbCheckFile(copy);
+        const QString out = rows(copy);
         QFile::remove(copy);
-        return s;
+        return out;
     }
     // The folder copied away and back, as a copy of the whole folder makes its files anew:
     // the journal first, or the database first.
@@ -143,14 +184,6 @@ protected:
         for (const QString& path : order)
             ASSERT_TRUE(QFile::copy(away + QLatin1Char('/') + QFileInfo(path).fileName(), path));
     }
-    static std::optional<qint64> born(const QString& path)
-    {
-        struct statx stx {};
-        if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME, &stx) != 0 ||
-            !(stx.stx_mask & STATX_BTIME))
-            return std::nullopt;
-        return static_cast<qint64>(stx.stx_btime.tv_sec) * 1000000000 + stx.stx_btime.tv_nsec;
-    }
     // The advice of the journal's box followed: the database renamed and kept, the file the
     // journal belongs to (`owner`) back under the database's name, the kept journal beside it.
     void followTheAdvice(const QString& kept, const QString& owner)
@@ -160,259 +193,341 @@ protected:
         ASSERT_TRUE(QFile::rename(owner, db()));
         ASSERT_TRUE(QFile::rename(kept, journal()));
     }
-};
-
-enum class Ends {
-    Played,     // the played copy in the database's place, the journal gone
-    Removed,    // the journal gone, the database's bytes as they were
-    KeptAside,  // the journal kept aside and noted, the database's bytes as they were
-    Left,       // the journal and the database as they were
-};
-
-TEST_F(DbJournal, EachMomentEndsAsTheTableSays)
-{
-    const QString older = db() + QStringLiteral(".older");
-    struct Moment {
-        const char* what;
-        const char* key;  // of the settings while the database is made
-        // The moment set up; gives the draws the database holds afterwards and, where the
-        // journal is kept aside, the file it belongs to (empty: none left to put back).
-        std::function<std::pair<QString, QString>()> setUp;
-        Ends ends;
-    };
-    const auto entryCutOff = [&](int n) {
-        return [this, n] {
-            const QString before = rows(db());
-            killedWrite(kEntry, n);
-            return std::pair{before, QString()};
-        };
-    };
-    const auto spilled = [this] {
-        const QString before = rows(db());
-        killedWrite(kLongWrite, 0);
-        EXPECT_NE(stateAlone(db()), DbFileState::Complete) << "the write left the file whole";
-        return before;
-    };
-    // A file put in the database's place after its write was cut off: `put` moves or copies
-    // `other` (made before the write) there.
-    const auto putInPlace = [&](const char* extra, const std::function<void(const QString&)>& put) {
-        return [&, extra, put] {
-            const QString other = tmpPath() + QStringLiteral("/other.mdb");
-            EXPECT_TRUE(QFile::copy(db(), other));
-            exec(other, extra);
-            const QString otherRows = rows(other);
-            spilled();
-            put(other);
-            return std::pair{otherRows, QFileInfo::exists(older) ? older : QString()};
-        };
-    };
-    // Files that differ from the database where its write had reached the file (its
-    // first pages): a draw corrected and one more, or fewer draws.
-    const char* more = "UPDATE past_data SET TNo1 = 42 WHERE Time_No = 1; "
-                       "INSERT INTO past_data (Time_No, YMD, TNo1) VALUES (302, '2026-09-17', 7)";
-    const char* fewer = "DELETE FROM past_data WHERE Time_No <= 10";
-    const std::vector<Moment> moments = {
-        {"the database's own journal, 登録 cut off before any page reached the file", "", entryCutOff(1),
-         Ends::Removed},
-        // Played, the journal's pages are encrypted anew: the rows tell that nothing changes.
-        {"the same, encrypted", "Ruzi-2024", entryCutOff(1), Ends::Removed},
-        {"the database's own journal, 登録 cut off part-way through its commit", "", entryCutOff(3), Ends::Played},
-        {"the database's own journal, a long write cut off after its pages spilled", "",
-         [&] { return std::pair{spilled(), QString()}; }, Ends::Played},
-        {"the same, encrypted", "Ruzi-2024", [&] { return std::pair{spilled(), QString()}; }, Ends::Played},
-        {"the folder copied elsewhere after pages spilled, the journal first", "",
-         [&] {
-             const QString before = spilled();
-             folderCopied(true);
-             EXPECT_LT(born(journal()), born(db()));
-             return std::pair{before, QString()};
-         },
-         Ends::Played},
-        {"the folder copied elsewhere after pages spilled, the database first", "",
-         [&] {
-             const QString before = spilled();
-             folderCopied(false);
-             return std::pair{before, QString()};
-         },
-         Ends::Played},
-        {"the folder copied elsewhere, 登録 cut off before any page, the database first", "",
-         [&] {
-             const auto r = entryCutOff(1)();
-             folderCopied(false);
-             return r;
-         },
-         Ends::Removed},
-        // Playing changes nothing, but the journal is older than the file: it may be the
-        // only way back of a file renamed away, and is kept.
-        {"the folder copied elsewhere, 登録 cut off before any page, the journal first", "",
-         [&] {
-             const auto r = entryCutOff(1)();
-             folderCopied(true);
-             return r;
-         },
-         Ends::KeptAside},
-        {"a file with a draw more moved in with mv", "",
-         putInPlace(more,
-                    [&](const QString& other) {
-                        ASSERT_TRUE(QFile::rename(db(), older));
-                        ASSERT_TRUE(QFile::rename(other, db()));
-                    }),
-         Ends::KeptAside},
-        {"an older copy with fewer draws moved in with mv", "",
-         putInPlace(fewer,
-                    [&](const QString& other) {
-                        ASSERT_TRUE(QFile::rename(db(), older));
-                        ASSERT_TRUE(QFile::rename(other, db()));
-                    }),
-         Ends::KeptAside},
-        {"the same, encrypted", "Ruzi-2024",
-         putInPlace(fewer,
-                    [&](const QString& other) {
-                        ASSERT_TRUE(QFile::rename(db(), older));
-                        ASSERT_TRUE(QFile::rename(other, db()));
-                    }),
-         Ends::KeptAside},
-        // What the journal would restore is what this file holds already: playing it
-        // changes nothing here, and the journal, made after the file, is removed.
-        {"a file with a draw more only where the write had not reached, moved in with mv", "",
-         putInPlace("INSERT INTO past_data (Time_No, YMD, TNo1) VALUES (302, '2026-09-17', 7)",
-                    [&](const QString& other) {
-                        ASSERT_TRUE(QFile::rename(db(), older));
-                        ASSERT_TRUE(QFile::rename(other, db()));
-                    }),
-         Ends::Removed},
-        {"a file with a draw more copied over the database in place", "",
-         putInPlace(more, [&](const QString& other) { writeFile(db(), readFile(other)); }), Ends::KeptAside},
-        {"a fresh copy with a draw more", "",
-         putInPlace(more,
-                    [&](const QString& other) {
-                        ASSERT_TRUE(QFile::rename(db(), older));
-                        ASSERT_TRUE(QFile::copy(other, db()));
-                    }),
-         Ends::KeptAside},
-        {"a fresh copy of the database taken before the write", "",
-         putInPlace("SELECT 1",
-                    [&](const QString& other) {
-                        ASSERT_TRUE(QFile::rename(db(), older));
-                        ASSERT_TRUE(QFile::copy(other, db()));
-                    }),
-         Ends::KeptAside},
-    };
-    for (const Moment& m : moments) {
-        SCOPED_TRACE(m.what);
+    static DbRecoveryReport start() { return dbPrepareAtStart({}); }
+    // Every file of the folder that the program names after the database, gone.
+    void clearFolder()
+    {
         DB_Close_All();
         for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-            if (name.startsWith(QLatin1String("Ruzi_Tessen"))) {
+            if (name.startsWith(QLatin1String("Ruzi_Tessen")) || name == QLatin1String("x.half")) {
                 ASSERT_TRUE(QFileInfo(App_Path + name).isDir() ? QDir(App_Path + name).removeRecursively()
                                                                 : QFile::remove(App_Path + name));
             }
         QFile::remove(tmpPath() + QStringLiteral("/other.mdb"));
         QDir(tmpPath() + QStringLiteral("/away")).removeRecursively();
-        INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QString::fromLatin1(m.key));
-        makeDatabase(300);
+    }
+};
+
+TEST_F(DbJournal, TheDatabasesOwnJournalIsPlayedQuietlyAtEveryMomentOfItsWrite)
+{
+    struct Moment {
+        const char* what;
+        const char* key;
+        quint32 mark;                        // of the file as it is made (0: an earlier version's)
+        std::function<void()> write;         // the write cut off
+    };
+    const auto cutOff = [this](const char* sql, int n, bool raise = true) {
+        return [this, sql, n, raise] { killedWrite(raise ? marked(sql) : "BEGIN; " + QByteArray(sql) + "; COMMIT", n); };
+    };
+    const std::vector<Moment> moments = {
+        {"登録 cut off before any page reached the file", "", kMark, cutOff(kEntry, 1)},
+        {"the same, encrypted", "Ruzi-2024", kMark, cutOff(kEntry, 1)},
+        {"登録 cut off part-way through its commit (page 1 written)", "", kMark, cutOff(kEntry, 2)},
+        {"the same, a later page", "", kMark, cutOff(kEntry, 3)},
+        {"the same, encrypted", "Ruzi-2024", kMark, cutOff(kEntry, 3)},
+        {"a long write cut off after its pages spilled", "", kMark, cutOff(kLongWrite, 0)},
+        {"the same, encrypted", "Ruzi-2024", kMark, cutOff(kLongWrite, 0)},
+        {"every page written, the journal not yet removed", "", kMark,
+         [this] { committedWithItsJournal(marked(kEntry)); }},
+        {"the same, encrypted", "Ruzi-2024", kMark, [this] { committedWithItsJournal(marked(kLongWrite)); }},
+        {"another program's write in this file, killed at its commit (the mark not raised)", "", kMark,
+         cutOff(kEntry, 2, false)},
+        {"the same, encrypted", "Ruzi-2024", kMark, cutOff(kEntry, 3, false)},
+        {"a file of an earlier version, 登録 cut off before any page", "", 0, cutOff(kEntry, 1, false)},
+        {"the same, part-way through its commit", "", 0, cutOff(kEntry, 3, false)},
+        {"the same, every page written", "", 0, [this] { committedWithItsJournal("BEGIN; " + QByteArray(kEntry) + "; COMMIT"); }},
+        {"an encrypted file of an earlier version, part-way through the commit", "Ruzi-2024", 0,
+         cutOff(kEntry, 3, false)},
+        {"the folder copied elsewhere after pages spilled, the journal first", "", kMark,
+         [&] {
+             killedWrite(marked(kLongWrite), 0);
+             folderCopied(true);
+         }},
+        {"the same, the database first", "Ruzi-2024", kMark,
+         [&] {
+             killedWrite(marked(kLongWrite), 0);
+             folderCopied(false);
+         }},
+        {"the folder copied elsewhere, 登録 cut off before any page, the journal first", "", kMark,
+         [&] {
+             killedWrite(marked(kEntry), 1);
+             folderCopied(true);
+         }},
+        {"a journal the engine plays nothing of (cut off before its first sync)", "", kMark,
+         [&] {
+             killedWrite(marked(kEntry), 1);
+             QByteArray j = readFile(journal());
+             j.replace(8, 4, QByteArray(4, '\0'));
+             writeFile(journal(), j);
+         }},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        clearFolder();
+        setKey(m.key);
+        makeDatabase(300, m.mark);
         ASSERT_TRUE(QFile::setPermissions(db(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ReadGroup));
         const QFileDevice::Permissions mode = QFile::permissions(db());
-        const auto [meant, owner] = m.setUp();
-        ASSERT_NE(meant, QStringLiteral("unreadable"));
-        const QByteArray journalBytes = readFile(journal());
-        const QByteArray databaseBytes = readFile(db());
-        DbRecoveryReport report;
-        EXPECT_FALSE(recoverDatabaseFiles(&report));
-        EXPECT_FALSE(QFileInfo::exists(db() + QStringLiteral(".settling"))) << "the scratch folder left";
-        EXPECT_EQ(rows(db()), meant);
+        const QString before = rows(db());
+        m.write();
+        ASSERT_TRUE(QFile::exists(journal()));
+        const DbRecoveryReport report = start();
+        EXPECT_TRUE(report.foreignJournal.from.isEmpty()) << report.foreignJournal.to.toStdString();
+        EXPECT_FALSE(report.journalStopsStart());
+        EXPECT_FALSE(QFileInfo::exists(journal()));
+        EXPECT_FALSE(QFileInfo::exists(db() + QStringLiteral(".settling"))) << "the scratch file left";
+        EXPECT_EQ(rows(db()), before);
         EXPECT_EQ(dbCheckFile(db()), DbFileState::Complete);
         EXPECT_EQ(QFile::permissions(db()), mode);
-        if (m.ends == Ends::KeptAside) {
-            EXPECT_EQ(report.foreignJournal.from, journal());
-            ASSERT_TRUE(QFileInfo::exists(report.foreignJournal.to));
-            EXPECT_TRUE(readFile(report.foreignJournal.to) == journalBytes) << "kept with other bytes";
-            // Noted before it was kept, so that a start killed before its box tells it.
-            const auto untold = dbUntold();
-            ASSERT_TRUE(untold);
-            EXPECT_EQ(untold->restore.foreignJournal.to, report.foreignJournal.to);
-        } else {
-            EXPECT_TRUE(report.foreignJournal.from.isEmpty()) << report.foreignJournal.to.toStdString();
-        }
-        EXPECT_EQ(QFileInfo::exists(journal()), m.ends == Ends::Left);
-        if (m.ends != Ends::Played) {
-            EXPECT_TRUE(readFile(db()) == databaseBytes) << "the database's bytes changed";
-        }
-        // Settled once: a second look finds nothing to do.
-        DbRecoveryReport again;
-        EXPECT_FALSE(recoverDatabaseFiles(&again));
-        EXPECT_TRUE(again.foreignJournal.from.isEmpty());
-        // The box's advice followed: the journal back beside the file it belongs to makes
-        // that file whole, as it was before its write.
-        if (m.ends == Ends::KeptAside && !owner.isEmpty()) {
-            const QString ownerBefore = [&] {
-                // What the owner held before its write: the kept journal played into a copy.
-                const QString copy = tmpPath() + QStringLiteral("/owner.mdb");
-                QFile::remove(copy);
-                QFile::remove(copy + QStringLiteral("-journal"));
-                EXPECT_TRUE(QFile::copy(owner, copy));
-                EXPECT_TRUE(QFile::copy(report.foreignJournal.to, copy + QStringLiteral("-journal")));
-                return rows(copy);
-            }();
-            ASSERT_NE(ownerBefore, QStringLiteral("unreadable"));
-            const QString current = rows(db());
-            followTheAdvice(report.foreignJournal.to, owner);
-            DbRecoveryReport followed;
-            EXPECT_FALSE(recoverDatabaseFiles(&followed));
-            EXPECT_TRUE(followed.foreignJournal.from.isEmpty());
-            EXPECT_FALSE(QFileInfo::exists(journal()));
-            EXPECT_EQ(dbCheckFile(db()), DbFileState::Complete);
-            EXPECT_EQ(rows(db()), ownerBefore);
-            EXPECT_EQ(rows(db() + QStringLiteral(".current")), current);
-        }
+        EXPECT_FALSE(dbUntold());
+        EXPECT_TRUE(QDir(App_Path).entryList({QStringLiteral("*.unused-*")}).isEmpty());
     }
 }
 
-// Through a symbolic link the database is the file it points to: its journal lies beside
-// that file and is played into a copy that replaces that file, the link kept.
-TEST_F(DbJournal, ALinkedDatabasesOwnJournalIsPlayedIntoTheFileTheLinkLeadsTo)
+TEST_F(DbJournal, AJournalBesideAnotherFileIsKeptAsideNamingItsFileAndTheStepsPlayItThere)
 {
-    makeDatabase(300);
-    const QString target = tmpPath() + QStringLiteral("/drive/Ruzi_Tessen.mdb");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
-    ASSERT_TRUE(QFile::rename(db(), target));
-    ASSERT_TRUE(QFile::link(target, db()));
-    const QString before = rows(db());
-    killedWrite(kLongWrite, 0);
-    ASSERT_TRUE(QFileInfo::exists(target + QStringLiteral("-journal")));
-    DbRecoveryReport report;
-    recoverDatabaseFiles(&report);
-    EXPECT_TRUE(report.foreignJournal.from.isEmpty());
-    EXPECT_EQ(QFileInfo(db()).symLinkTarget(), target);
-    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("-journal")));
-    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".settling")));
-    EXPECT_EQ(rows(target), before);
+    const QString older = db() + QStringLiteral(".older");
+    const QString half = App_Path + QStringLiteral("x.half");
+    const QString other = tmpPath() + QStringLiteral("/other.mdb");
+    struct Moment {
+        const char* what;
+        const char* key;
+        quint32 mark;
+        // Puts another file in the database's place beside its journal; gives the file the
+        // journal belongs to, where one is left in the folder (empty: none).
+        std::function<QString()> setUp;
+    };
+    // A copy of the database made a new file (another mark), with a draw corrected and
+    // one more.
+    const auto otherFile = [&] {
+        EXPECT_TRUE(QFile::copy(db(), other));
+        exec(other, "UPDATE past_data SET TNo1 = 42 WHERE Time_No = 1; "
+                    "INSERT INTO past_data (Time_No, YMD, TNo1) VALUES (302, '2026-09-17', 7); "
+                    "PRAGMA application_id = 777");
+    };
+    const auto movedIn = [&](bool copy) {
+        return [&, copy] {
+            otherFile();
+            killedWrite(marked(kLongWrite), 0);
+            EXPECT_TRUE(QFile::rename(db(), older));
+            EXPECT_TRUE(copy ? QFile::copy(other, db()) : QFile::rename(other, db()));
+            return older;
+        };
+    };
+    // The user copied the database while the program was idle, corrected draw 1, then a
+    // write was cut off; the half file moved away, the copy moved in.
+    const auto olderCopy = [&](bool withMark) {
+        return [&, withMark] {
+            EXPECT_TRUE(QFile::copy(db(), other));
+            exec(db(), withMark ? marked("UPDATE past_data SET TNo1 = 40 WHERE Time_No = 1")
+                                : QByteArray("UPDATE past_data SET TNo1 = 40 WHERE Time_No = 1"));
+            killedWrite(withMark ? marked(kEntry) : "BEGIN; " + QByteArray(kEntry) + "; COMMIT", 3);
+            EXPECT_TRUE(QFile::rename(db(), half));
+            EXPECT_TRUE(QFile::rename(other, db()));
+            return half;
+        };
+    };
+    const std::vector<Moment> moments = {
+        {"a file of another mark moved in with mv", "", kMark, movedIn(false)},
+        {"the same, encrypted", "Ruzi-2024", kMark, movedIn(false)},
+        {"a fresh copy of it put in place", "", kMark, movedIn(true)},
+        {"it copied over the database in place (cp keeps the inode)", "", kMark,
+         [&] {
+             otherFile();
+             killedWrite(marked(kLongWrite), 0);
+             writeFile(db(), readFile(other));
+             return QString();
+         }},
+        {"an older copy moved in after a correction and a cut-off write", "", kMark, olderCopy(true)},
+        {"the same, encrypted", "Ruzi-2024", kMark, olderCopy(true)},
+        {"the same, files of an earlier version", "", 0, olderCopy(false)},
+        {"a new encrypted file of an earlier version moved in", "Ruzi-2024", 0,
+         [&] {
+             exec(db(), "ATTACH '" + other.toUtf8() + "' AS o KEY '" + key() +
+                            "'; CREATE TABLE o.past_data AS SELECT * FROM main.past_data WHERE Time_No > 10");
+             killedWrite("BEGIN; " + QByteArray(kEntry) + "; COMMIT", 3);
+             EXPECT_TRUE(QFile::rename(db(), older));
+             EXPECT_TRUE(QFile::rename(other, db()));
+             return older;
+         }},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        clearFolder();
+        setKey(m.key);
+        makeDatabase(300, m.mark);
+        const QString owner = m.setUp();
+        const QString meant = rowsAlone(db());
+        ASSERT_NE(meant, QStringLiteral("unreadable"));
+        const QByteArray journalBytes = readFile(journal());
+        const QByteArray databaseBytes = readFile(db());
+        const DbRecoveryReport report = start();
+        EXPECT_FALSE(report.journalStopsStart());
+        EXPECT_EQ(report.foreignJournal.from, journal());
+        EXPECT_EQ(report.foreignJournal.owner, owner);
+        ASSERT_TRUE(QFileInfo::exists(report.foreignJournal.to));
+        EXPECT_TRUE(readFile(report.foreignJournal.to) == journalBytes) << "kept with other bytes";
+        EXPECT_TRUE(readFile(db()) == databaseBytes) << "the database's bytes changed";
+        EXPECT_FALSE(QFileInfo::exists(journal()));
+        EXPECT_FALSE(QFileInfo::exists(db() + QStringLiteral(".settling")));
+        // Noted before it was kept, so that a start killed before its box tells it.
+        const auto untold = dbUntold();
+        ASSERT_TRUE(untold);
+        ASSERT_EQ(untold->restore.keptJournals.size(), 1u);
+        EXPECT_EQ(untold->restore.keptJournals[0].to, report.foreignJournal.to);
+        EXPECT_EQ(untold->restore.keptJournals[0].owner, owner);
+        // Settled once: a second start finds nothing to do.
+        EXPECT_TRUE(start().foreignJournal.from.isEmpty());
+        if (owner.isEmpty())
+            continue;
+        // The box's steps followed: the journal beside the file it belongs to makes that
+        // file whole, as it was before its write, at the next start, quietly.
+        const QString ownerBefore = [&] {
+            const QString copy = tmpPath() + QStringLiteral("/owner.mdb");
+            QFile::remove(copy);
+            QFile::remove(copy + QStringLiteral("-journal"));
+            EXPECT_TRUE(QFile::copy(owner, copy));
+            EXPECT_TRUE(QFile::copy(report.foreignJournal.to, copy + QStringLiteral("-journal")));
+            return rows(copy);
+        }();
+        ASSERT_NE(ownerBefore, QStringLiteral("unreadable"));
+        followTheAdvice(report.foreignJournal.to, owner);
+        const DbRecoveryReport followed = start();
+        EXPECT_TRUE(followed.foreignJournal.from.isEmpty()) << "the box came back";
+        EXPECT_FALSE(QFileInfo::exists(journal()));
+        EXPECT_EQ(rows(db()), ownerBefore);
+        EXPECT_EQ(rows(db() + QStringLiteral(".current")), meant);
+    }
 }
 
-// A key that opens neither copy leaves the journal and the file as they are; the start
-// with the right key settles them.
-TEST_F(DbJournal, AJournalBesideAFileTheKeyDoesNotOpenWaitsForTheRightKey)
+// What finding the older copy beside a correction means for the user: the copy's box,
+// followed, gives back the half file made whole with the correction in it.
+TEST_F(DbJournal, AnOlderCopysBoxFollowedGivesBackTheCorrection)
 {
-    INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QStringLiteral("Ruzi-2024"));
+    makeDatabase(300);
+    const QString copy = tmpPath() + QStringLiteral("/idle-copy.mdb");
+    ASSERT_TRUE(QFile::copy(db(), copy));
+    exec(db(), marked("UPDATE past_data SET YMD = '2026-12-24' WHERE Time_No = 100"));
+    const QString corrected = rows(db());
+    killedWrite(marked("DELETE FROM past_data WHERE Time_No > 133"), 3);
+    const QString half = App_Path + QStringLiteral("x.half");
+    ASSERT_TRUE(QFile::rename(db(), half));
+    ASSERT_TRUE(QFile::rename(copy, db()));
+    const DbRecoveryReport report = start();
+    ASSERT_EQ(report.foreignJournal.owner, half);
+    followTheAdvice(report.foreignJournal.to, half);
+    EXPECT_TRUE(start().foreignJournal.from.isEmpty());
+    EXPECT_EQ(rows(db()), corrected);
+}
+
+// A journal without a record of page 1 (an earlier version's write cut off after its
+// pages spilled, before its commit had journaled page 1) cannot be proven any file's: it
+// is kept aside, the database left as it was.
+TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptAside)
+{
+    makeDatabase(300, 0);
+    killedWrite("BEGIN; " + QByteArray(kEntry) + "; COMMIT", 1);
+    // The journal made again with one record, of page 2 as the file holds it, its
+    // checksum as the engine counts it.
+    const QByteArray real = readFile(journal());
+    const quint32 sector = qFromBigEndian<quint32>(real.constData() + 20);
+    const quint32 pageSize = qFromBigEndian<quint32>(real.constData() + 24);
+    QByteArray made = real.left(sector);
+    qToBigEndian<quint32>(1, made.data() + 8);
+    const QByteArray page = readFile(db()).mid(pageSize, pageSize);
+    quint32 sum = qFromBigEndian<quint32>(real.constData() + 12);
+    for (qint64 i = pageSize - 200; i > 0; i -= 200)
+        sum += static_cast<quint8>(page[i]);
+    QByteArray number(4, '\0');
+    qToBigEndian<quint32>(2, number.data());
+    QByteArray check(4, '\0');
+    qToBigEndian<quint32>(sum, check.data());
+    made += number + page + check;
+    writeFile(journal(), made);
+    const QByteArray databaseBytes = readFile(db());
+    const DbRecoveryReport report = start();
+    EXPECT_EQ(report.foreignJournal.from, journal());
+    ASSERT_TRUE(QFileInfo::exists(report.foreignJournal.to));
+    EXPECT_TRUE(readFile(report.foreignJournal.to) == made);
+    EXPECT_TRUE(readFile(db()) == databaseBytes);
+}
+
+// Another program's open write whose cache spilled into the file: its journal is live.
+// Nothing is touched, and its COMMIT succeeds afterwards with its rows stored.
+TEST_F(DbJournal, AnotherProgramsOpenWriteIsLeftAlone)
+{
+    for (const char* k : {"", "Ruzi-2024"}) {
+        SCOPED_TRACE(k);
+        clearFolder();
+        setKey(k);
+        makeDatabase(300);
+        int toChild[2];
+        int toParent[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(toParent), 0);
+        const QByteArray kk = key();
+        const QString path = db();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            sqlite3* h = DbOpenKeyed(path, kk, false);
+            const bool spilled = h && DbExecAll(h, "PRAGMA cache_size = 1; BEGIN; UPDATE past_data SET YMD = '1999-12-31'");
+            char c = spilled ? 's' : 'x';
+            (void)!::write(toParent[1], &c, 1);
+            (void)!::read(toChild[0], &c, 1);
+            const bool committed = DbExecAll(h, "COMMIT");
+            sqlite3_close(h);
+            ::_exit(committed ? 0 : 1);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(toParent[0], &c, 1), 1);
+        ASSERT_EQ(c, 's');
+        const QByteArray journalBytes = readFile(journal());
+        const QByteArray databaseBytes = readFile(db());
+        const DbRecoveryReport report = start();
+        EXPECT_TRUE(report.foreignJournal.from.isEmpty());
+        EXPECT_FALSE(report.journalStopsStart());
+        EXPECT_TRUE(readFile(journal()) == journalBytes);
+        EXPECT_TRUE(readFile(db()) == databaseBytes);
+        EXPECT_FALSE(QFileInfo::exists(db() + QStringLiteral(".settling")));
+        c = 'c';
+        ASSERT_EQ(::write(toChild[1], &c, 1), 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "its COMMIT failed";
+        for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+            ::close(fd);
+        EXPECT_TRUE(rows(db()).contains(QStringLiteral("1999-12-31")));
+        EXPECT_FALSE(rows(db()).contains(QStringLiteral("2026-01-01")));
+    }
+}
+
+// A key that opens neither page 1 leaves the journal and the file as they are and stops
+// the start; the start with the right key plays the database's own journal.
+TEST_F(DbJournal, AKeyThatOpensNothingChangesNothingAndTheRightKeySettles)
+{
+    setKey("Ruzi-2024");
     makeDatabase(300);
     const QString before = rows(db());
-    killedWrite(kLongWrite, 0);
+    killedWrite(marked(kLongWrite), 0);
     const QByteArray journalBytes = readFile(journal());
     const QByteArray databaseBytes = readFile(db());
-    for (const char* other : {"another key", ""}) {
+    for (const auto& [other, state] : {std::pair{"Ruzi-2025", DbFileState::WrongKey},
+                                       std::pair{"", DbFileState::NotDatabaseOrKeyMissing}}) {
         SCOPED_TRACE(other);
-        INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QString::fromLatin1(other));
-        DbRecoveryReport report;
-        recoverDatabaseFiles(&report);
+        setKey(other);
+        const DbRecoveryReport report = start();
+        EXPECT_TRUE(report.journalStopsStart());
+        EXPECT_EQ(report.journalLeftForKey, state);
         EXPECT_TRUE(report.foreignJournal.from.isEmpty());
         EXPECT_TRUE(readFile(journal()) == journalBytes);
         EXPECT_TRUE(readFile(db()) == databaseBytes);
         EXPECT_FALSE(QFileInfo::exists(db() + QStringLiteral(".settling")));
+        EXPECT_FALSE(dbUntold());
     }
-    INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QStringLiteral("Ruzi-2024"));
-    DbRecoveryReport report;
-    recoverDatabaseFiles(&report);
-    EXPECT_TRUE(report.foreignJournal.from.isEmpty());
+    setKey("Ruzi-2024");
+    const DbRecoveryReport report = start();
+    EXPECT_FALSE(report.journalStopsStart());
     EXPECT_FALSE(QFileInfo::exists(journal()));
     EXPECT_EQ(rows(db()), before);
 }
@@ -424,99 +539,194 @@ TEST_F(DbJournal, AJournalThatCannotBeKeptAsideIsLeftAndSaidSo)
     makeDatabase(300);
     const QString other = tmpPath() + QStringLiteral("/other.mdb");
     ASSERT_TRUE(QFile::copy(db(), other));
-    killedWrite(kLongWrite, 0);
+    exec(other, "PRAGMA application_id = 777");
+    killedWrite(marked(kLongWrite), 0);
     ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".older")));
     ASSERT_TRUE(QFile::copy(other, db()));
     const QByteArray journalBytes = readFile(journal());
     const QByteArray databaseBytes = readFile(db());
     SetRenameFaultForTest([&](const QString& from, const QString&) { return from == journal() ? EACCES : 0; });
-    DbRecoveryReport report;
-    recoverDatabaseFiles(&report);
+    DbRecoveryReport report = start();
+    EXPECT_TRUE(report.journalStopsStart());
     EXPECT_EQ(report.foreignJournal.from, journal());
     EXPECT_TRUE(report.foreignJournal.to.isEmpty());
     EXPECT_TRUE(readFile(journal()) == journalBytes);
     EXPECT_TRUE(readFile(db()) == databaseBytes);
     EXPECT_FALSE(dbUntold()) << "a kept journal noted that was never kept";
-    // The cause lifted, the next look keeps it aside.
+    // The cause lifted, the next start keeps it aside.
     SetRenameFaultForTest({});
-    recoverDatabaseFiles(&report);
+    report = start();
     EXPECT_FALSE(report.foreignJournal.to.isEmpty());
     EXPECT_TRUE(readFile(report.foreignJournal.to) == journalBytes);
     EXPECT_TRUE(readFile(db()) == databaseBytes);
 }
 
-// The played copy takes the database's place only once it is on disk: a copy that cannot
-// be synced leaves the database and its own journal as they were (the engine plays it
-// into the database when it opens it); the next start, with the cause lifted, settles it.
-TEST_F(DbJournal, APlayedCopyThatCannotBeSyncedLeavesTheDatabaseAndItsJournal)
-{
-    makeDatabase(300);
-    const QString before = rows(db());
-    killedWrite(kLongWrite, 0);
-    const QByteArray journalBytes = readFile(journal());
-    const QByteArray databaseBytes = readFile(db());
-    SetSyncFaultForTest([](const QString& path) { return path.contains(QLatin1String(".settling/")) ? EIO : 0; });
-    DbRecoveryReport report;
-    recoverDatabaseFiles(&report);
-    SetSyncFaultForTest({});
-    EXPECT_TRUE(report.foreignJournal.from.isEmpty());
-    EXPECT_TRUE(readFile(db()) == databaseBytes);
-    EXPECT_TRUE(readFile(journal()) == journalBytes);
-    EXPECT_FALSE(QFileInfo::exists(db() + QStringLiteral(".settling")));
-    recoverDatabaseFiles(&report);
-    EXPECT_FALSE(QFileInfo::exists(journal()));
-    EXPECT_EQ(rows(db()), before);
-}
-
-// No room beside the database for the copies that judge its journal: the journal and the
-// database are left as they are (the start stops and says so); with room made, the next
-// look settles it.
-TEST_F(DbJournal, AJournalWithNoRoomToJudgeItIsLeftAsItIs)
+// No room beside the database for the scratch page its owner is read from: the journal
+// and the database are left as they are (the start stops and says so); with room made,
+// the next start settles it.
+TEST_F(DbJournal, AJournalWithNoRoomToReadItsOwnerIsLeftAsItIs)
 {
     SmallDisk disk(QFileInfo(DB_Path()).absolutePath(), 2 * 1024 * 1024);
     if (!disk.ok())
         GTEST_SKIP() << "a small drive needs the right to mount one";
     makeDatabase(300);
     const QString before = rows(db());
-    killedWrite(kLongWrite, 0);
+    killedWrite(marked(kLongWrite), 0);
     const QByteArray journalBytes = readFile(journal());
     const QByteArray databaseBytes = readFile(db());
     ASSERT_TRUE(disk.leaveRoom(0));
-    DbRecoveryReport report;
-    recoverDatabaseFiles(&report);
+    DbRecoveryReport report = start();
     EXPECT_EQ(report.journalUnjudged, journal());
     EXPECT_TRUE(report.foreignJournal.from.isEmpty());
     EXPECT_TRUE(readFile(journal()) == journalBytes);
     EXPECT_TRUE(readFile(db()) == databaseBytes);
     EXPECT_FALSE(QFileInfo::exists(db() + QStringLiteral(".settling")));
     disk.makeRoom();
-    recoverDatabaseFiles(&report);
+    report = start();
     EXPECT_TRUE(report.journalUnjudged.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(journal()));
     EXPECT_EQ(rows(db()), before);
 }
 
-// A scratch folder left by a start killed while it settled a journal is removed, and the
-// journal is settled as if it had never been there.
-TEST_F(DbJournal, AScratchFolderLeftByAKillIsRemoved)
+// A scratch file (or an earlier version's scratch folder) left by a start killed while
+// it settled a journal is removed, and the journal settled as if it had never been there.
+TEST_F(DbJournal, AScratchLeftByAKillIsRemoved)
+{
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder);
+        clearFolder();
+        makeDatabase(300);
+        const QString before = rows(db());
+        killedWrite(marked(kLongWrite), 0);
+        const QString scratch = db() + QStringLiteral(".settling");
+        if (folder) {
+            ASSERT_TRUE(QDir().mkpath(scratch));
+            writeFile(scratch + QStringLiteral("/played.mdb"), "half a copy");
+        } else {
+            writeFile(scratch, "half a page");
+        }
+        const DbRecoveryReport report = start();
+        EXPECT_FALSE(QFileInfo::exists(scratch));
+        EXPECT_TRUE(report.foreignJournal.from.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(journal()));
+        EXPECT_EQ(rows(db()), before);
+    }
+}
+
+// Through a symbolic link the database is the file it points to: its journal lies beside
+// that file and is played into it, the link kept; the folder synced is that file's.
+TEST_F(DbJournal, ALinkedDatabasesOwnJournalIsPlayedIntoTheFileTheLinkLeadsTo)
 {
     makeDatabase(300);
+    const QString target = tmpPath() + QStringLiteral("/drive/Ruzi_Tessen.mdb");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+    ASSERT_TRUE(QFile::rename(db(), target));
+    ASSERT_TRUE(QFile::link(target, db()));
     const QString before = rows(db());
-    killedWrite(kLongWrite, 0);
-    const QString scratch = db() + QStringLiteral(".settling");
-    ASSERT_TRUE(QDir().mkpath(scratch));
-    writeFile(scratch + QStringLiteral("/played.mdb"), "half a copy");
-    DbRecoveryReport report;
-    recoverDatabaseFiles(&report);
-    EXPECT_FALSE(QFileInfo::exists(scratch));
+    killedWrite(marked(kLongWrite), 0);
+    ASSERT_TRUE(QFileInfo::exists(target + QStringLiteral("-journal")));
+    QStringList synced;
+    SetSyncFaultForTest([&](const QString& path) {
+        synced << path;
+        return 0;
+    });
+    const DbRecoveryReport report = start();
+    SetSyncFaultForTest({});
     EXPECT_TRUE(report.foreignJournal.from.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(journal()));
-    EXPECT_EQ(rows(db()), before);
+    EXPECT_EQ(QFileInfo(db()).symLinkTarget(), target);
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("-journal")));
+    EXPECT_TRUE(synced.contains(QFileInfo(target).absolutePath())) << synced.join(' ').toStdString();
+    EXPECT_EQ(rows(target), before);
+}
+
+// Journals kept aside by starts whose boxes were never shown are all noted, and told
+// at the next start that gets that far; then the note holds only that start's own.
+TEST_F(DbJournal, TheNoteKeepsEveryKeptJournalUntilItIsTold)
+{
+    makeDatabase(300);
+    const QString other = tmpPath() + QStringLiteral("/other.mdb");
+    QStringList kept;
+    for (int i = 0; i < 3; ++i) {
+        QFile::remove(other);
+        ASSERT_TRUE(QFile::copy(db(), other));
+        exec(other, QStringLiteral("PRAGMA application_id = %1").arg(900 + 10 * i).toUtf8());
+        killedWrite(marked(kEntry), 1);
+        ASSERT_TRUE(QFile::remove(db()));
+        ASSERT_TRUE(QFile::rename(other, db()));
+        DbRecoveryReport settled;
+        if (i < 2) {
+            dbSettleBeforeOpen(settled);  // a start killed before its box
+            kept << settled.foreignJournal.to;
+            continue;
+        }
+        QStringList told;
+        const DbRecoveryReport report = dbPrepareAtStart([&](const DbUntold& untold) {
+            for (const auto& j : untold.restore.keptJournals)
+                told << j.to;
+        });
+        EXPECT_EQ(told, kept);
+        ASSERT_FALSE(report.foreignJournal.to.isEmpty());
+        const auto untold = dbUntold();
+        ASSERT_TRUE(untold);
+        ASSERT_EQ(untold->restore.keptJournals.size(), 1u);
+        EXPECT_EQ(untold->restore.keptJournals[0].to, report.foreignJournal.to);
+    }
+}
+
+// A note that cannot be written is reported for its box: for a restore, which goes on;
+// for a journal's keep-aside, which then does not happen (the start stops, the journal
+// left beside the database).
+TEST_F(DbJournal, ANoteThatCannotBeWrittenIsReported)
+{
+    makeDatabase(3);
+    ASSERT_TRUE(QFile::copy(db(), dbBakPath()));
+    ASSERT_TRUE(QFile::remove(db()));
+    SetFileWriteFaultForTest(0);
+    DbRecoveryReport report = start();
+    SetFileWriteFaultForTest(-1);
+    EXPECT_EQ(report.restoredFrom, dbBakPath());
+    EXPECT_EQ(report.noteFailed, dbUntoldPath());
+    EXPECT_EQ(dbCheckFile(db()), DbFileState::Complete);
+
+    const QString other = tmpPath() + QStringLiteral("/other.mdb");
+    ASSERT_TRUE(QFile::copy(db(), other));
+    exec(other, "PRAGMA application_id = 777");
+    exec(db(), "PRAGMA application_id = 100");
+    killedWrite(marked(kEntry), 1);
+    ASSERT_TRUE(QFile::remove(db()));
+    ASSERT_TRUE(QFile::rename(other, db()));
+    const QByteArray journalBytes = readFile(journal());
+    SetFileWriteFaultForTest(0);
+    report = start();
+    SetFileWriteFaultForTest(-1);
+    EXPECT_TRUE(report.journalStopsStart());
+    EXPECT_TRUE(readFile(journal()) == journalBytes);
+}
+
+// A journal's names: the database's journal and the names it is kept aside under; no
+// database's name is one.
+TEST_F(DbJournal, AJournalIsKnownByItsNameKeptOrNot)
+{
+    EXPECT_EQ(dbJournalPath(QStringLiteral("/d/Ruzi_Tessen.mdb")), QStringLiteral("/d/Ruzi_Tessen.mdb-journal"));
+    for (const char* name : {"Ruzi_Tessen.mdb-journal", "Ruzi_Tessen.mdb-journal.unused-20261216-114500",
+                             "Ruzi_Tessen.mdb-journal.unused-20261216-114500-2",
+                             "Ruzi_Tessen.mdb.unused-20261216-114500-journal", "Ruzi_Tessen_New.mdb-journal"})
+        EXPECT_TRUE(dbIsJournalName(App_Path + QString::fromLatin1(name))) << name;
+    for (const char* name : {"Ruzi_Tessen.mdb", "Ruzi_Tessen.mdb.unused-20261216-114500", "Ruzi_Tessen.bak",
+                             "Ruzi_Tessen.bak.unused-20261216-114500-2"})
+        EXPECT_FALSE(dbIsJournalName(App_Path + QString::fromLatin1(name))) << name;
+    // A kept journal is never opened as a database by the look for kept files.
+    makeDatabase(3);
+    writeFile(App_Path + QStringLiteral("Ruzi_Tessen.mdb-journal.unused-20261216-114500"), readFile(db()));
+    const qint64 opens = DbFileOpensForTest();
+    EXPECT_TRUE(dbKeptFilesHoldingMore(QString()).empty());
+    EXPECT_EQ(DbFileOpensForTest(), opens);
 }
 
 // A kept file that is the database or the backup under a second name (ln): the start
 // makes the database and the backup files of their own, each with the bytes and the mode
-// it had; what is later written into them leaves the kept file as it was kept.
+// it had; what is later written into them leaves the kept file as it was kept. A
+// separation that fails is reported.
 TEST_F(DbJournal, AKeptFileSharesItsBytesWithNeitherTheDatabaseNorTheBackup)
 {
     makeDatabase(3);
@@ -529,8 +739,8 @@ TEST_F(DbJournal, AKeptFileSharesItsBytesWithNeitherTheDatabaseNorTheBackup)
         ASSERT_TRUE(QFile::remove(name));
         ASSERT_EQ(::link(QFile::encodeName(kept).constData(), QFile::encodeName(name).constData()), 0);
         const QByteArray keptBytes = readFile(kept);
-        DbRecoveryReport report;
-        recoverDatabaseFiles(&report);
+        const DbRecoveryReport report = start();
+        EXPECT_TRUE(report.notSeparatedFromKept.isEmpty());
         ASSERT_TRUE(QFileInfo::exists(name)) << "the name itself is gone";
         EXPECT_FALSE(dbSameFile(kept, name));
         EXPECT_TRUE(readFile(name) == keptBytes);
@@ -539,6 +749,12 @@ TEST_F(DbJournal, AKeptFileSharesItsBytesWithNeitherTheDatabaseNorTheBackup)
         EXPECT_TRUE(readFile(kept) == keptBytes) << "the kept file changed";
         QFile::remove(kept);
     }
+    const QString kept = dbAsideName(db());
+    ASSERT_TRUE(QFile::copy(db(), kept));
+    ASSERT_TRUE(QFile::remove(db()));
+    ASSERT_EQ(::link(QFile::encodeName(kept).constData(), QFile::encodeName(db()).constData()), 0);
+    SetRenameFaultForTest([&](const QString&, const QString& to) { return to == db() ? ENOSPC : 0; });
+    EXPECT_EQ(start().notSeparatedFromKept, kept);
 }
 
 }  // namespace

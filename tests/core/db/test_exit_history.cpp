@@ -718,7 +718,8 @@ TEST_F(ExitHistory, AJournalIsToldOnlyOnceItIsKeptAside)
     writeFile(kept, "a journal");
     const auto untold = dbUntold();
     ASSERT_TRUE(untold);
-    EXPECT_EQ(untold->restore.foreignJournal.to, kept);
+    ASSERT_EQ(untold->restore.keptJournals.size(), 1u);
+    EXPECT_EQ(untold->restore.keptJournals[0].to, kept);
 }
 
 // The exit reads and writes the database through the connection the program has open,

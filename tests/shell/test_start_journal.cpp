@@ -1,0 +1,253 @@
+// The start of the window with a rollback journal beside the database, followed box by
+// box: the database's own journal played quietly; another file's kept aside with a box
+// that names the file it belongs to, whose steps followed end in a quiet start with that
+// file made whole; a mistyped key that stops the start with the key's box and changes
+// nothing, the key put right settling it; another program's open write left alone, the
+// start saying the database is in use.
+#include "shell_test.h"
+
+#include "core/db/db_files.h"
+#include "core/db/db_handle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ruzi::test {
+namespace {
+
+class StartJournal : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        SetDbBusyTimeoutForTest(0);
+        ShellTest::TearDown();
+    }
+    static QString journal() { return DB_Path() + QStringLiteral("-journal"); }
+    static QByteArray key() { return INI_Read(Ini_File, QStringLiteral("DB_PassWord"), QString()).toUtf8(); }
+    static void exec(const QString& path, const QByteArray& sql)
+    {
+        DB_Close_All();
+        sqlite3* h = DbOpenKeyed(path, key(), false);
+        ASSERT_NE(h, nullptr);
+        ASSERT_TRUE(DbExecAll(h, sql)) << sql.constData();
+        sqlite3_close(h);
+    }
+    static qint64 number(const QString& path, const QByteArray& sql)
+    {
+        DB_Close_All();
+        sqlite3* h = DbOpenKeyed(path, key(), false);
+        const qint64 n = h ? dbNumber(h, sql) : -1;
+        sqlite3_close(h);
+        return n;
+    }
+    // A write of the program's kind (the file's mark raised first) killed once its pages
+    // spilled into the file, before its commit: its journal hot beside the file.
+    static void writeKilledAfterItsPagesSpilled()
+    {
+        const qint64 mark = number(DB_Path(), "PRAGMA application_id");
+        const QByteArray k = key();
+        DB_Close_All();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            sqlite3* h = DbOpenKeyed(DB_Path(), k, false);
+            if (h)
+                DbExecAll(h, "PRAGMA cache_size = 1; BEGIN; PRAGMA application_id = " + QByteArray::number(mark + 1) +
+                                 "; UPDATE past_data SET TNoB = 43; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                 "SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO result_data (Time_No, SEQ, TNo1, "
+                                 "TNo2, TNo3, TNo4, TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, 6 FROM n");
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
+        QFile j(journal());
+        ASSERT_TRUE(j.open(QIODevice::ReadOnly));
+        ASSERT_NE(j.read(1), QByteArray(1, '\0'));
+    }
+    // What the user's tables hold, in one line.
+    static QString held(const QString& path)
+    {
+        DB_Close_All();
+        sqlite3* h = DbOpenKeyed(path, key(), false);
+        QString out = QStringLiteral("unreadable");
+        if (h)
+            out = QString::number(dbNumber(h, "SELECT count(*) FROM past_data")) + QLatin1Char('/') +
+                  QString::number(dbNumber(h, "SELECT total(TNoB) FROM past_data")) + QLatin1Char('/') +
+                  QString::number(dbNumber(h, "SELECT count(*) FROM result_data"));
+        sqlite3_close(h);
+        return out;
+    }
+    static QStringList kept()
+    {
+        return QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.mdb-journal.unused-*")}, QDir::Files);
+    }
+};
+
+TEST_F(StartJournal, TheDatabasesOwnJournalIsPlayedQuietly)
+{
+    for (bool keyed : {false, true}) {
+        SCOPED_TRACE(keyed);
+        DB_Close_All();
+        QFile::remove(DB_Path());
+        loadSmallHistory(keyed, {"01-02-03-04-05-06"});
+        exec(DB_Path(), "PRAGMA application_id = 4242");
+        const QString before = held(DB_Path());
+        writeKilledAfterItsPagesSpilled();
+        open();
+        EXPECT_TRUE(loadedOk_);
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        EXPECT_FALSE(QFile::exists(journal()));
+        EXPECT_TRUE(kept().isEmpty());
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        EXPECT_EQ(held(DB_Path()), before);
+        INI_Write(Ini_File, "DB_PassWord", "");
+    }
+}
+
+TEST_F(StartJournal, AnotherFilesJournalIsKeptAsideNamingItsFileAndTheStepsFollowedMakeItWhole)
+{
+    loadSmallHistory(false, {"01-02-03-04-05-06"});
+    exec(DB_Path(), "PRAGMA application_id = 4242");
+    // The user's copy, a new file since (another mark), with a draw less.
+    const QString copy = tmpPath() + QStringLiteral("/copy.mdb");
+    ASSERT_TRUE(QFile::copy(DB_Path(), copy));
+    exec(copy, "PRAGMA application_id = 99; DELETE FROM past_data WHERE Time_No = 101");
+    const QString before = held(DB_Path());
+    const QString copyHeld = held(copy);
+    writeKilledAfterItsPagesSpilled();
+    const QString half = App_Path + QStringLiteral("x.half");
+    ASSERT_TRUE(QFile::rename(DB_Path(), half));
+    ASSERT_TRUE(QFile::rename(copy, DB_Path()));
+    const QByteArray journalBytes = readFile(journal());
+    open();
+    ASSERT_TRUE(loadedOk_);
+    ASSERT_EQ(kept().size(), 1);
+    const QString aside = App_Path + kept()[0];
+    EXPECT_TRUE(readFile(aside) == journalBytes);
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+    EXPECT_EQ(ui().messages[0].style, 64);
+    EXPECT_EQ(ui().messages[0].text.toStdString(),
+              (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありました。"
+                              "今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
+               aside +
+               QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
+                              "ものです。x.half を書き込みの前の状態に戻すには、プログラムを終了してから、次の順に"
+                              "行って下さい！\n"
+                              "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n"
+                              "２．x.half の名前を Ruzi_Tessen.mdb に戻す\n"
+                              "３．別名で残した記録の名前を Ruzi_Tessen.mdb-journal に戻す\n"
+                              "次の起動で、x.half を書き込みの前の状態に戻します。"))
+                  .toStdString());
+    ASSERT_TRUE(closeWindow());
+    window_.reset();
+    ui().messages.clear();
+    // The steps, as the box says them.
+    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".current")));
+    ASSERT_TRUE(QFile::rename(half, DB_Path()));
+    ASSERT_TRUE(QFile::rename(aside, journal()));
+    open();
+    EXPECT_TRUE(loadedOk_);
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(journal()));
+    EXPECT_TRUE(kept().isEmpty());
+    ASSERT_TRUE(closeWindow());
+    window_.reset();
+    EXPECT_EQ(held(DB_Path()), before);
+    EXPECT_EQ(held(DB_Path() + QStringLiteral(".current")), copyHeld);
+}
+
+TEST_F(StartJournal, AMistypedKeyBesideAJournalStopsTheStartAndChangesNothing)
+{
+    loadSmallHistory(true, {"01-02-03-04-05-06"});
+    exec(DB_Path(), "PRAGMA application_id = 4242");
+    const QString before = held(DB_Path());
+    writeKilledAfterItsPagesSpilled();
+    const QByteArray journalBytes = readFile(journal());
+    const QByteArray databaseBytes = readFile(DB_Path());
+    INI_Write(Ini_File, "DB_PassWord", "鍵を間違えた");
+    open();
+    EXPECT_FALSE(loadedOk_);
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+    EXPECT_EQ(ui().messages[0].text.toStdString(),
+              (QStringLiteral("データベースを開けませんでした！！データベースが使えません（設定ファイルの鍵（DB_PassWord）"
+                              "では開けません）！\n") +
+               DB_Path() +
+               QStringLiteral("\n設定ファイルの鍵（DB_PassWord）が違っている可能性があります！設定ファイルを確かめて"
+                              "下さい！\n") +
+               Ini_File)
+                  .toStdString());
+    window_.reset();
+    DB_Close_All();
+    EXPECT_TRUE(readFile(journal()) == journalBytes);
+    EXPECT_TRUE(readFile(DB_Path()) == databaseBytes);
+    EXPECT_TRUE(kept().isEmpty());
+    EXPECT_FALSE(QFile::exists(DB_Path() + QStringLiteral(".settling")));
+    // The key put right: the next start plays the database's own journal, quietly.
+    INI_Write(Ini_File, "DB_PassWord", "鍵");
+    ui().messages.clear();
+    open();
+    EXPECT_TRUE(loadedOk_);
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    ASSERT_TRUE(closeWindow());
+    window_.reset();
+    EXPECT_FALSE(QFile::exists(journal()));
+    EXPECT_EQ(held(DB_Path()), before);
+}
+
+TEST_F(StartJournal, AnotherProgramsOpenWriteIsLeftAloneAndTheStartSaysTheDatabaseIsInUse)
+{
+    loadSmallHistory(false, {"01-02-03-04-05-06"});
+    DB_Close_All();
+    int toChild[2];
+    int toParent[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(toParent), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sqlite3* h = DbOpenKeyed(DB_Path(), QByteArray(), false);
+        const bool spilled =
+            h && DbExecAll(h, "PRAGMA cache_size = 1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                              "FROM n WHERE i < 3000) INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, "
+                              "TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, 6 FROM n");
+        char c = spilled ? 's' : 'x';
+        (void)!::write(toParent[1], &c, 1);
+        (void)!::read(toChild[0], &c, 1);
+        const bool committed = DbExecAll(h, "COMMIT");
+        sqlite3_close(h);
+        ::_exit(committed ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(toParent[0], &c, 1), 1);
+    ASSERT_EQ(c, 's');
+    const QByteArray journalBytes = readFile(journal());
+    const QByteArray databaseBytes = readFile(DB_Path());
+    SetDbBusyTimeoutForTest(50);  // the program's own wait for the other program's lock, shortened
+    open();
+    EXPECT_FALSE(loadedOk_);
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_TRUE(shownTexts().join('|').contains(QStringLiteral("データベースが他のプログラムで使用中です！")))
+        << shownTexts().join('|').toStdString();
+    window_.reset();
+    DB_Close_All();
+    EXPECT_TRUE(readFile(journal()) == journalBytes);
+    EXPECT_TRUE(readFile(DB_Path()) == databaseBytes);
+    EXPECT_TRUE(kept().isEmpty());
+    c = 'c';
+    ASSERT_EQ(::write(toChild[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "its COMMIT failed";
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        ::close(fd);
+    EXPECT_EQ(number(DB_Path(), "SELECT count(*) FROM result_data WHERE Time_No = 900"), 3000);
+}
+
+}  // namespace
+}  // namespace ruzi::test
