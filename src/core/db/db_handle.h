@@ -60,7 +60,8 @@ qint64 DbFileOpensForTest();
 bool DbStatementCarriesKey(const QString& sql);
 
 // Opens sqlite3 on `path` (creating it when `create`), keys it with `key` when not empty
-// and checks the key by reading sqlite_master. Returns nullptr on failure, with the
+// and checks the key by reading sqlite_master. The connection raises the write mark of its
+// file before its writes (db_mark.h). Returns nullptr on failure, with the
 // SQLite message in `err` and its result code in `code` when given.
 sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create,
                      QString* err = nullptr, int* code = nullptr);
@@ -106,10 +107,11 @@ private:
 void DbBind(sqlite3_stmt* st, int index, const QVariant& v);
 QVariant DbColumn(sqlite3_stmt* st, int col);
 
-// Runs every statement of `sql` to its end. False on the first failure.
+// Runs every statement of `sql` to its end. False on the first failure. A statement that
+// writes raises the write mark first (dbStepMarked, db_mark.h).
 bool DbExecAll(sqlite3* db, const QByteArray& sql);
-// Runs one statement with bound values. False on failure or when `sql` holds more than
-// one statement.
+// Runs one statement with bound values, as DbExecAll runs each. False on failure or when
+// `sql` holds more than one statement.
 bool DbExecBound(sqlite3* db, const QByteArray& sql, const QVariantList& params);
 
 }  // namespace ruzi

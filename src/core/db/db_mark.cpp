@@ -173,6 +173,50 @@ void dbMarkConnection(sqlite3* db)
     States()[db] = std::move(state);
 }
 
+namespace {
+
+void Keep(MarkState& s, sqlite3* db)
+{
+    s.code = sqlite3_extended_errcode(db);
+    s.message = sqlite3_errmsg(db);
+    s.failed = true;
+}
+
+qint64 SchemaVersion(sqlite3* db)
+{
+    DbStmt st;
+    return st.prepare(db, "PRAGMA main.schema_version") && st.get() && sqlite3_step(st.get()) == SQLITE_ROW
+               ? sqlite3_column_int64(st.get(), 0)
+               : -1;
+}
+
+// The raise failed in the open transaction (the journal cannot be made, the disk is full,
+// the file is read-only, another program holds the lock). A statement that then changes
+// nothing writes no page and needs no mark: it runs as it ran before. One that changes a
+// row or the schema is taken back, and fails as the raise did.
+int StepUnmarked(sqlite3* db, sqlite3_stmt* st, MarkState& s)
+{
+    const int raiseRc = sqlite3_errcode(db);
+    Keep(s, db);
+    if (sqlite3_get_autocommit(db) || !Exec(db, "SAVEPOINT ruzi_unmarked"))
+        return raiseRc;
+    const qint64 changes = sqlite3_total_changes(db);
+    const qint64 schema = SchemaVersion(db);
+    int rc = StepAll(st);
+    if (rc == SQLITE_DONE && (sqlite3_total_changes(db) != changes || SchemaVersion(db) != schema))
+        rc = raiseRc;  // the raise's failure stays the one kept
+    else if (rc != SQLITE_DONE)
+        Keep(s, db);
+    if (rc != SQLITE_DONE)
+        Exec(db, "ROLLBACK TO ruzi_unmarked");
+    Exec(db, "RELEASE ruzi_unmarked");
+    if (rc == SQLITE_DONE)
+        s.failed = false;
+    return rc;
+}
+
+}  // namespace
+
 int dbStepMarked(sqlite3* db, sqlite3_stmt* st)
 {
     MarkState* s = StateOf(db);
@@ -180,7 +224,8 @@ int dbStepMarked(sqlite3* db, sqlite3_stmt* st)
         s->failed = false;
     if (!s || s->paused)
         return StepAll(st);
-    if (const char* sql = sqlite3_sql(st); IsTransactionControl(sql)) {
+    const char* sql = sqlite3_sql(st);
+    if (IsTransactionControl(sql)) {
         const int rc = StepAll(st);
         // A rollback to a savepoint inside the transaction may take the raise back.
         if (s->raised && BeginsWith(sql, "ROLLBACK") && !sqlite3_get_autocommit(db)) {
@@ -190,27 +235,26 @@ int dbStepMarked(sqlite3* db, sqlite3_stmt* st)
         }
         return rc;
     }
-    if (sqlite3_stmt_readonly(st))
+    // VACUUM runs a transaction of its own and keeps the mark as it copies the file.
+    if (sqlite3_stmt_readonly(st) || BeginsWith(sql, "VACUUM"))
         return StepAll(st);
-    if (!sqlite3_get_autocommit(db)) {
-        if (!s->raised && !Raise(db, *s))
-            return sqlite3_errcode(db);
-        return StepAll(st);
+    // A write outside a transaction runs in one of its own, so that it stays one
+    // transaction with its raise.
+    const bool own = sqlite3_get_autocommit(db) != 0;
+    if (own && !Exec(db, "BEGIN"))
+        return sqlite3_errcode(db);
+    int rc = s->raised || Raise(db, *s) ? StepAll(st) : StepUnmarked(db, st, *s);
+    if (own) {
+        if (rc == SQLITE_DONE && !Exec(db, "COMMIT"))
+            rc = sqlite3_errcode(db);
+        if (rc != SQLITE_DONE) {
+            if (!s->failed)
+                Keep(*s, db);
+            if (!sqlite3_get_autocommit(db))
+                Exec(db, "ROLLBACK");
+        }
     }
-    // A write outside a transaction: one of its own, the mark raised first.
-    int rc = Exec(db, "BEGIN") ? SQLITE_OK : sqlite3_errcode(db);
-    if (rc == SQLITE_OK && !Raise(db, *s))
-        rc = sqlite3_errcode(db);
-    if (rc == SQLITE_OK && (rc = StepAll(st)) == SQLITE_DONE && !Exec(db, "COMMIT"))
-        rc = sqlite3_errcode(db);
-    if (rc == SQLITE_DONE)
-        return rc;
-    s->code = sqlite3_extended_errcode(db);
-    s->message = sqlite3_errmsg(db);
-    if (!sqlite3_get_autocommit(db))
-        Exec(db, "ROLLBACK");
-    s->failed = true;
-    return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    return rc;
 }
 
 bool dbMarkFailure(sqlite3* db, int& code, QByteArray& message)
