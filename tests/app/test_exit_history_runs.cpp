@@ -1168,7 +1168,7 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
              if (!ui().messages.empty() && !aside.isEmpty()) {
                  EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
-                 EXPECT_EQ(ui().messages[0].text.toStdString(), journalBox(App_Path + aside[0]).toStdString());
+                 EXPECT_EQ(ui().messages[0].text.toStdString(), journalBox(App_Path + aside[0], QStringLiteral("Ruzi_Tessen.mdb.older")).toStdString());
                  EXPECT_TRUE(readFile(App_Path + aside[0]) == journal) << "the journal kept with other bytes";
              }
              EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
