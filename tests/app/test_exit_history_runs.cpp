@@ -1640,7 +1640,7 @@ TEST_F(ExitHistoryRuns, EveryWriteKilledAtEveryStepEndsBeforeOrAfterItQuietly)
              addToList(QStringLiteral("05-06-07-08-09-10"));
              exitProgram();
          },
-         kHistory + QStringLiteral(", kept 106:3:5-10")},
+         base + QStringLiteral(", kept 106:1:1-6, kept 106:2:5-10, kept 106:3:10-15")},
     };
     const std::vector<std::pair<FileStep, const char*>> kinds = {{FileStep::DatabaseWrite, "page write"},
                                                                  {FileStep::JournalWrite, "journal write"},
