@@ -1168,7 +1168,7 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
              if (!ui().messages.empty() && !aside.isEmpty()) {
                  EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
-                 EXPECT_EQ(ui().messages[0].text.toStdString(), journalBox(App_Path + aside[0]).toStdString());
+                 EXPECT_EQ(ui().messages[0].text.toStdString(), journalBox(App_Path + aside[0], QStringLiteral("Ruzi_Tessen.mdb.older")).toStdString());
                  EXPECT_TRUE(readFile(App_Path + aside[0]) == journal) << "the journal kept with other bytes";
              }
              EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
@@ -1640,7 +1640,7 @@ TEST_F(ExitHistoryRuns, EveryWriteKilledAtEveryStepEndsBeforeOrAfterItQuietly)
              addToList(QStringLiteral("05-06-07-08-09-10"));
              exitProgram();
          },
-         kHistory + QStringLiteral(", kept 106:3:5-10")},
+         base + QStringLiteral(", kept 106:1:1-6, kept 106:2:5-10, kept 106:3:10-15")},
     };
     const std::vector<std::pair<FileStep, const char*>> kinds = {{FileStep::DatabaseWrite, "page write"},
                                                                  {FileStep::JournalWrite, "journal write"},

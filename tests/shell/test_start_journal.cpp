@@ -213,7 +213,7 @@ TEST_F(StartJournal, AnotherProgramsOpenWriteIsLeftAloneAndTheStartSaysTheDataba
     if (pid == 0) {
         sqlite3* h = DbOpenKeyed(DB_Path(), QByteArray(), false);
         const bool spilled =
-            h && DbExecAll(h, "PRAGMA cache_size = 1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            h && DbExecAll(h, "PRAGMA cache_size = 1; BEGIN; PRAGMA application_id = 5; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
                               "FROM n WHERE i < 3000) INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, "
                               "TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, 6 FROM n");
         char c = spilled ? 's' : 'x';

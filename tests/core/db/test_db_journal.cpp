@@ -471,7 +471,9 @@ TEST_F(DbJournal, AnotherProgramsOpenWriteIsLeftAlone)
         const pid_t pid = ::fork();
         if (pid == 0) {
             sqlite3* h = DbOpenKeyed(path, kk, false);
-            const bool spilled = h && DbExecAll(h, "PRAGMA cache_size = 1; BEGIN; UPDATE past_data SET YMD = '1999-12-31'");
+            // A database browser's write, which sets the header's mark as it likes.
+            const bool spilled = h && DbExecAll(h, "PRAGMA cache_size = 1; BEGIN; PRAGMA application_id = 5; "
+                                                   "UPDATE past_data SET YMD = '1999-12-31'");
             char c = spilled ? 's' : 'x';
             (void)!::write(toParent[1], &c, 1);
             (void)!::read(toChild[0], &c, 1);
@@ -484,7 +486,9 @@ TEST_F(DbJournal, AnotherProgramsOpenWriteIsLeftAlone)
         ASSERT_EQ(c, 's');
         const QByteArray journalBytes = readFile(journal());
         const QByteArray databaseBytes = readFile(db());
+        const qint64 opens = DbFileOpensForTest();
         const DbRecoveryReport report = start();
+        EXPECT_EQ(DbFileOpensForTest(), opens) << "the database opened beside another program's live journal";
         EXPECT_TRUE(report.foreignJournal.from.isEmpty());
         EXPECT_FALSE(report.journalStopsStart());
         EXPECT_TRUE(readFile(journal()) == journalBytes);
