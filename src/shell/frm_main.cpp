@@ -291,7 +291,7 @@ QWidget* frmMain::buildTopRow()
     connectConfirm = [this] {
         Connect_Mode = QStringLiteral("Connect");
         frmConnect dlg(this);
-        dlg.openAuthorPage = [] { openWebLink(INI_Read(Ini_File, Site_URL_Key)); };
+        dlg.openAuthorPage = [] { openWebLink(Site_URL_Key); };
         dlg.exec();
     };
     return box;
@@ -390,14 +390,14 @@ void frmMain::Timer1_Timer() { lblAnalyse->setVisible(!lblAnalyse->isVisible());
 void frmMain::cmdURL_Click()
 {
     if (Connect != QLatin1String("0")) {
-        openWebLink(INI_Read(Ini_File, Site_URL_Key));
+        openWebLink(Site_URL_Key);
         return;
     }
     if (connectConfirm)
         connectConfirm();
 }
 
-void frmMain::cmdHelp_MouseUp() { openWebLink(INI_Read(Ini_File, Manual_URL_Key)); }
+void frmMain::cmdHelp_MouseUp() { openWebLink(Manual_URL_Key); }
 
 void frmMain::cmdDataOut_Click()
 {

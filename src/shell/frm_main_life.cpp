@@ -9,6 +9,7 @@
 #include "history/draw_list_panel.h"
 #include "history/main_panel.h"
 #include "history/period_frame.h"
+#include "platform/file_causes.h"
 #include "platform/ui_service.h"
 #include "results/result_panel.h"
 #include "results/result_store.h"
@@ -128,6 +129,13 @@ bool frmMain::openDatabaseFiles()
         for (const StartNotice& n : untoldNotices(untold))
             showStartNotice(n);
     });
+    if (!report.linkNotSeparated.isEmpty()) {
+        // Whatever opened the database through the link would write into that file.
+        Busy(false);
+        unloaded_ = true;
+        showStartNotice(linkNotSeparatedNotice(report.linkNotSeparated));
+        return false;
+    }
     if (report.journalStopsStart()) {
         // Left beside the database, the engine would play it: nothing opens the file.
         Busy(false);
@@ -288,6 +296,13 @@ frmMain::SaveOutcome frmMain::savePredictions(bool mayStayOpen)
     if (failed == SaveOutcome::KeepOpen && watch.fault() == DbFileFault::Full)
         text += QStringLiteral("\nディスクの空き容量が足りません！\n") + QDir::toNativeSeparators(dbFileFolder()) +
                 QStringLiteral("\n予想数字は画面に残っています！\n空きを作ってからもう一度終了すると、予想数字を保存します。");
+    // The same where the folder of the database takes no journal: made writable, the
+    // next 終了 stores the list.
+    else if (const QString folder = dbFileFolder(); failed == SaveOutcome::KeepOpen && !folderTakesNewFiles(folder))
+        text += QLatin1Char('\n') + dbFolderNotWritableText(folder) + QLatin1Char('\n') +
+                QDir::toNativeSeparators(folder) +
+                QStringLiteral("\n予想数字は画面に残っています！\nこのフォルダに書き込めるようにしてからもう一度終了すると、"
+                               "予想数字を保存します。");
     MsgBox(text, vbExclamation, QStringLiteral("予想数字保存エラー"));
     // The insert last built; none when the list was empty or the save failed before it.
     if (!lastStatement.isEmpty())

@@ -809,6 +809,22 @@ StartNotice journalUnjudgedNotice(const QString& journal)
             vbExclamation, QStringLiteral("起動エラー")};
 }
 
+StartNotice linkNotSeparatedNotice(const QString& target)
+{
+    const QString what = QFileInfo(target).canonicalFilePath() == QFileInfo(dbBakPath()).canonicalFilePath()
+                             ? QStringLiteral("バックアップファイル")
+                             : QStringLiteral("別名で残したファイル");
+    return {QStringLiteral("データベース（") + QFileInfo(DB_Path()).fileName() + QStringLiteral("）は") + what +
+                QStringLiteral("へのシンボリックリンクです。") + what +
+                QStringLiteral("を残すため、データベースをそのコピーに置き換えようとしましたが、できませんでした！！\n"
+                               "リンク：\n") +
+                Shown(DB_Path()) + QStringLiteral("\nリンク先：\n") + Shown(target) + QStringLiteral("\n") + what +
+                QStringLiteral("に書き込まないように、起動を中止しました。ファイルには何も手を加えていません。ディスクに"
+                               "空きを作ってから（このフォルダに書き込めない場合は書き込めるようにしてから）、"
+                               "もう一度起動して下さい！"),
+            vbExclamation, QStringLiteral("起動エラー")};
+}
+
 std::vector<StartNotice> judgementNotices(const std::vector<DbJudged>& kept)
 {
     std::vector<StartNotice> out;

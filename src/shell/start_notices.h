@@ -131,6 +131,11 @@ StartNotice journalLeftNotice(const QString& journal);
 // it to judge a hot journal (`journal`) on: nothing was changed.
 StartNotice journalUnjudgedNotice(const QString& journal);
 
+// The box of a start that stopped because Ruzi_Tessen.mdb, a symbolic link to `target` (a
+// kept file or the backup), could not be made a copy of it: the program would have
+// written into that file. It names the link, the file and what to lift.
+StartNotice linkNotSeparatedNotice(const QString& target);
+
 // The boxes of the start's judgement (see dbJudgeAtStart): each file kept aside because
 // it held what the database lacks or holds otherwise, with what it and the database hold
 // and the advice that loses nothing; or one that could not be kept aside, which the exit

@@ -1,15 +1,21 @@
 #include "shell/web_links.h"
 
+#include "core/globals.h"
 #include "platform/browser_link.h"
 #include "platform/ui_service.h"
 
+#include <QDir>
+
 namespace ruzi {
 
-void openWebLink(const QString& address)
+void openWebLink(const IniKey& setting)
 {
+    const QString address = INI_Read(Ini_File, setting);
     if (!isWebAddress(address)) {
         MsgBox(QStringLiteral("リンク先のアドレスが正しくありません！") + QLatin1Char('\n') +
-                   QStringLiteral("設定ファイルに http または https のアドレスを指定してください。"),
+                   QStringLiteral("設定ファイルの ") + setting.key() +
+                   QStringLiteral(" に http または https のアドレスを指定してください。\n") +
+                   QDir::toNativeSeparators(Ini_File),
                vbExclamation, QStringLiteral("リンクエラー"));
         return;
     }

@@ -33,8 +33,10 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
@@ -1303,6 +1305,96 @@ TEST_F(ExitHistoryRuns, TenLivesWithADeletionInEachLeaveNoKeptFile)
     EXPECT_EQ(held(), QStringLiteral("draw 101"));
 }
 
+
+// Ruzi_Tessen.mdb made a symbolic link (ln -s) to a kept file, in place of the copy a
+// box's step ２ makes, or to the backup. Where the copy that replaces the link cannot be
+// put in place, the start stops and says so, the file untouched; with the cause lifted,
+// as the box says, the start makes the database a file of its own, quietly, and 削除, a
+// new draw and the exits leave the kept file, and the backup until the exit replaces it,
+// byte for byte. A link to the user's own place for the database stays a link, and the
+// program works through it.
+TEST_F(ExitHistoryRuns, ADatabaseLinkedToAKeptFileOrTheBackupBecomesAFileOfItsOwn)
+{
+    const QString db = DB_Path();
+    const QString moved = db + QStringLiteral(".moved");
+    struct Run {
+        const char* what;
+        std::function<QString()> file;  // the file linked to, made as the user has it
+        QByteArray link;                // the link's text, as ln -s is given it; empty: the file's path
+        const char* kind;               // as the box calls the file
+        QString meant;
+    };
+    const std::vector<Run> runs = {
+        {"ln -s to a kept file", [&] { return keptFileWith106(); }, {}, "別名で残したファイル",
+         QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 106, draw 107, kept 106:1:1-6, "
+                        "kept 106:2:10-15, kept 107:1:5-10")},
+        {"ln -s to the backup, in the folder", [&] { return dbBakPath(); }, "Ruzi_Tessen.bak", "バックアップファイル",
+         QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 107, kept 106:1:1-6, kept 106:2:10-15")},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.what);
+        restoreLivedFolder();
+        const QString file = r.file();
+        const QByteArray bytes = readFile(file);
+        DB_Close_All();
+        ASSERT_TRUE(QFile::rename(db, moved));
+        const QByteArray link = r.link.isEmpty() ? QFile::encodeName(file) : r.link;
+        ASSERT_EQ(::symlink(link.constData(), QFile::encodeName(db).constData()), 0);
+
+        // No room for the copy: the start stops before anything opens the file.
+        SetRenameFaultForTest([db](const QString&, const QString& to) { return to == db ? ENOSPC : 0; });
+        ui().messages.clear();
+        EXPECT_FALSE(start());
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+        EXPECT_EQ(ui().messages[0].style, 48);
+        const QString kind = QString::fromUtf8(r.kind);
+        EXPECT_EQ(ui().messages[0].text.toStdString(),
+                  (QStringLiteral("データベース（Ruzi_Tessen.mdb）は") + kind + QStringLiteral("へのシンボリックリンクです。") +
+                   kind +
+                   QStringLiteral("を残すため、データベースをそのコピーに置き換えようとしましたが、できませんでした！！\n"
+                                  "リンク：\n") +
+                   db + QStringLiteral("\nリンク先：\n") + file + QLatin1Char('\n') + kind +
+                   QStringLiteral("に書き込まないように、起動を中止しました。ファイルには何も手を加えていません。ディスク"
+                                  "に空きを作ってから（このフォルダに書き込めない場合は書き込めるようにしてから）、もう一度"
+                                  "起動して下さい！"))
+                      .toStdString());
+        EXPECT_TRUE(QFileInfo(db).isSymLink());
+        EXPECT_TRUE(readFile(file) == bytes);
+
+        // As the box says: room made, the program started again.
+        SetRenameFaultForTest({});
+        quietLife([&] {
+            EXPECT_FALSE(QFileInfo(db).isSymLink());
+            deleteDraw(105);
+            enterDraw(107);
+            EXPECT_TRUE(readFile(file) == bytes) << "the file changed while the program ran";
+        });
+        quietLife();
+        if (file != dbBakPath()) {
+            EXPECT_TRUE(readFile(file) == bytes) << "the kept file changed";
+        }
+        EXPECT_FALSE(QFileInfo(db).isSymLink());
+        EXPECT_FALSE(dbSameFile(file, db));
+        EXPECT_EQ(held(), r.meant);
+    }
+
+    // The user's own place for the database: a link it stays.
+    restoreLivedFolder();
+    const QString elsewhere = tmpPath() + QStringLiteral("/drive/Ruzi_Tessen.mdb");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(elsewhere).absolutePath()));
+    ASSERT_TRUE(QFile::rename(db, elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, db));
+    quietLife([&] {
+        deleteDraw(105);
+        enterDraw(107);
+    });
+    quietLife();
+    EXPECT_TRUE(QFileInfo(db).isSymLink());
+    EXPECT_EQ(QFileInfo(db).symLinkTarget(), elsewhere);
+    EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 107, kept 106:1:1-6, "
+                                     "kept 106:2:10-15"));
+}
 
 // A journal left by a kill during 登録 beside the database, then each way a user puts a
 // file in the database's place (mv, cp over the old file, a fresh copy; with a note of an

@@ -164,8 +164,9 @@ protected:
 };
 
 // The folder of the database made read-only while the program runs: the file can be
-// written, its journal beside it cannot. The save names the folder and keeps the window
-// open; made writable again, 終了 stores the list.
+// written, its journal beside it cannot. Both boxes name the folder, the second says that
+// the list stays and what to do, and the window stays open; made writable again, as it
+// says, 終了 stores the list.
 TEST_F(ExitFileCauses, AFolderThatTakesNoJournalIsNamedAndTheListIsKeptUntilItDoes)
 {
     struct Case {
@@ -188,7 +189,10 @@ TEST_F(ExitFileCauses, AFolderThatTakesNoJournalIsNamedAndTheListIsKeptUntilItDo
         ASSERT_EQ(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
         expectBox(0, QStringLiteral("ＤＢ書き込みエラー"),
                   QStringLiteral("予想数字の保存に失敗しました！！") + c.cause + kWritable + c.folder);
-        expectBox(1, QStringLiteral("予想数字保存エラー"), kSaveFailed);
+        expectBox(1, QStringLiteral("予想数字保存エラー"),
+                  kSaveFailed + QLatin1Char('\n') + c.cause + QLatin1Char('\n') + c.folder +
+                      QStringLiteral("\n予想数字は画面に残っています！\nこのフォルダに書き込めるようにしてからもう一度"
+                                     "終了すると、予想数字を保存します。"));
         EXPECT_TRUE(window_->isVisible());
         EXPECT_FALSE(QFile::exists(App_Path + QStringLiteral("Err_SQL.txt")));
         // As the box says: the folder writable again. 終了 stores the list.

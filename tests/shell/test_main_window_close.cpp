@@ -256,13 +256,17 @@ TEST_F(MainWindowClose, EveryFailedCompactionNamesItsCauseAndWhatBecameOfTheBack
              });
          },
          QStringLiteral("table past_data already exists"), left},
-        {"the exit history dropped in a database tool", true,
+        // A trigger of the program's own connection, gone with it.
+        {"the exit history refused to the database", true,
          [] {
              DbConnection cn;
              ASSERT_TRUE(DB_Connect(cn, DB_Path()));
-             ASSERT_TRUE(DB_SQL_Exec(cn, "DROP TABLE exit_history", "x"));
+             ASSERT_TRUE(DB_SQL_Exec(cn,
+                                     "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.exit_history "
+                                     "BEGIN SELECT RAISE(ABORT, 'no more exits'); END",
+                                     "x"));
          },
-         QStringLiteral("no such table: main.exit_history"), left},
+         QStringLiteral("no more exits"), left},
         {"the compacted copy not synced", true,
          [] { SetSyncFaultForTest([](const QString& path) { return path == dbNewPath() ? EIO : 0; }); },
          QStringLiteral("fsync ") + dbNewPath() + QStringLiteral(": ") + system(EIO), left},

@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
+#include <vector>
 
 namespace ruzi::test {
 namespace {
@@ -198,6 +200,46 @@ TEST_F(MainWindowFrame, OnlyWebAddressesAreOpened)
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(openBrowserLink("ftp://example.com/x"));
     EXPECT_TRUE(openBrowserLink("HTTPS://example.com/x"));
+}
+
+// An address that is not a web page: the box names the setting the button reads and the
+// settings file. As it says, a web address written into that setting: the next click
+// opens it, without a box.
+TEST_F(MainWindowFrame, ARefusedAddressNamesItsSettingAndTheSettingsFileAndTheRightOneOpens)
+{
+    frmMain& w = open();
+    Connect = "1";
+    struct Case {
+        const char* setting;
+        std::function<void()> click;
+        const char* right;
+    };
+    const std::vector<Case> cases = {
+        {"Site_URL", [&] { w.cmdURL->click(); }, "https://example.org/site/"},
+        {"Manual_URL", [&] { releaseMouse(w.cmdHelp); }, "http://example.org/manual.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        INI_Write(Ini_File, c.setting, "ftp://example.org/x");
+        ui().messages.clear();
+        c.click();
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("リンクエラー"));
+        EXPECT_EQ(ui().messages[0].style, vbExclamation);
+        EXPECT_EQ(ui().messages[0].text.toStdString(),
+                  (QStringLiteral("リンク先のアドレスが正しくありません！\n設定ファイルの ") +
+                   QString::fromLatin1(c.setting) +
+                   QStringLiteral(" に http または https のアドレスを指定してください。\n") + Ini_File)
+                      .toStdString());
+        EXPECT_TRUE(opened.isEmpty());
+        // As the box says.
+        INI_Write(Ini_File, c.setting, c.right);
+        ui().messages.clear();
+        c.click();
+        EXPECT_TRUE(ui().messages.empty());
+        EXPECT_EQ(opened, QStringList({QString::fromLatin1(c.right)}));
+        opened.clear();
+    }
 }
 
 TEST_F(MainWindowFrame, APageThatCannotBeOpenedIsReportedWithItsAddress)

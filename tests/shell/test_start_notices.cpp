@@ -1183,7 +1183,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 94u);
+    ASSERT_EQ(all.size(), 95u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);
@@ -1206,6 +1206,10 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
                         "書き込めるようにして下さい！\n") +
              drive,
          48, QStringLiteral("ＤＢ書き込みエラー")},
+        {QStringLiteral("予想数字の保存に失敗しました！\nデータベースファイルのあるフォルダに書き込めません！\n") + drive +
+             QStringLiteral("\n予想数字は画面に残っています！\nこのフォルダに書き込めるようにしてからもう一度終了すると、"
+                            "予想数字を保存します。"),
+         48, QStringLiteral("予想数字保存エラー")},
     };
     for (const StartNotice& n : running) {
         SCOPED_TRACE(n.text.toStdString());

@@ -691,6 +691,68 @@ TEST_F(StartRecovery, ABookkeepingTableDroppedInADatabaseToolIsMadeAgainAndTheEx
     }
 }
 
+// The same tables dropped while the program runs: the exit makes the missing one again,
+// as the start does, compacts and renews the backup without a box; the next lives are
+// quiet, a look takes no identity and a change one.
+TEST_F(StartRecovery, ABookkeepingTableDroppedWhileTheProgramRunsIsMadeAgainByTheExit)
+{
+    DB_Close_All();
+    const QByteArray fixture = readFile(DB_Path());
+    const auto tableIn = [](const QString& path, const QString& table) {
+        sqlite3* db = DbOpenKeyed(path, QByteArray(), false);
+        const qint64 n = db ? dbNumber(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?",
+                                       {table})
+                            : -1;
+        sqlite3_close(db);
+        return n == 1;
+    };
+    const auto life = [&](const std::function<void()>& change) {
+        ui().messages.clear();
+        open();
+        ASSERT_TRUE(loadedOk_) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        if (change)
+            change();
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    };
+    for (const char* table : {"exit_history", "exit_digest", "judged_backup"}) {
+        SCOPED_TRACE(table);
+        DB_Close_All();
+        for (const QString& name : QDir(App_Path).entryList({"Ruzi_Tessen*"}, QDir::Files))
+            QFile::remove(App_Path + name);
+        writeFile(DB_Path(), fixture);
+        life({});
+        const auto backupBefore = dbFileStamp(dbBakPath());
+
+        // Dropped, and a prediction taken off the list: the exit makes the table again.
+        life([&] {
+            exec(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+            ASSERT_FALSE(tableIn(DB_Path(), QLatin1String(table)));
+            delete window_->results->lstResult->takeItem(1);
+        });
+        EXPECT_TRUE(tableIn(DB_Path(), QLatin1String(table)));
+        EXPECT_TRUE(tableIn(dbBakPath(), QLatin1String(table)));
+        EXPECT_NE(dbFileStamp(dbBakPath()), backupBefore);
+        EXPECT_FALSE(QFile::exists(dbNewPath()));
+        EXPECT_FALSE(QFile::exists(App_Path + QStringLiteral("Err_SQL.txt")));
+        const DbHoldings backup = dbHoldings(dbBakPath());
+        ASSERT_TRUE(backup.lastExit);
+        EXPECT_TRUE(dbDescendsFrom(DB_Path(), backup.lastExit));
+
+        // The next lives: a look takes no identity, a change one.
+        const qint64 had = dbHoldings(DB_Path()).exits;
+        life({});
+        EXPECT_EQ(dbHoldings(DB_Path()).exits, had);
+        life([&] { delete window_->results->lstResult->takeItem(0); });
+        EXPECT_EQ(dbHoldings(DB_Path()).exits, had + 1);
+        life({});
+        EXPECT_EQ(scalar("SELECT count(*) FROM past_data"), 5);
+        EXPECT_EQ(scalar("SELECT count(*) FROM result_data"), 0);
+    }
+}
+
 TEST_F(StartRecovery, ACompleteDatabaseWithoutItsVersionIsTakenAsItIs)
 {
     // Encrypted by hand as SQLCipher documents it: the export copies tables, views and

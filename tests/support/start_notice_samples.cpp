@@ -155,6 +155,8 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     boxes.push_back({QStringLiteral("start_failed_left_aside"), failedStartNotice(StartStep::Restore, leftWithAside)});
     boxes.push_back({QStringLiteral("start_failed_journal_unjudged"),
                      journalUnjudgedNotice(DB_Path() + QStringLiteral("-journal"))});
+    boxes.push_back({QStringLiteral("start_failed_link_not_separated"),
+                     linkNotSeparatedNotice(DB_Path() + QStringLiteral(".unused-20260815-093000"))});
     for (StartStep step : steps)
         for (const auto& [name, facts] : starts)
             boxes.push_back({QStringLiteral("start_failed_%1").arg(QLatin1String(name)), failedStartNotice(step, facts)});

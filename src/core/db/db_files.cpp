@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <vector>
@@ -253,6 +254,24 @@ bool dbSameFile(const QString& a, const QString& b)
     struct stat sb {};
     return ::stat(Native(a).constData(), &sa) == 0 && ::stat(Native(b).constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void dbSeparateLinkFromKept(DbRecoveryReport& report)
+{
+    const QString link = DB_Path();
+    const QString target = dbLinkTarget(link);
+    if (target == link || !QFileInfo(target).isFile())
+        return;
+    static const QRegularExpression kept(
+        QRegularExpression::wildcardToRegularExpression(QStringLiteral("Ruzi_Tessen*.unused-*")));
+    if (!kept.match(QFileInfo(target).fileName()).hasMatch() && !dbSameFile(target, dbBakPath()))
+        return;
+    if (dbPlaceCopy(target, link)) {
+        qCWarning(lcDbFiles) << link << "was a link to" << target << "and is a file of its own now";
+        return;
+    }
+    qCWarning(lcDbFiles) << link << "is still a link to" << target << ":" << dbLastFileError();
+    report.linkNotSeparated = target;
 }
 
 bool dbCopyMode(const QString& from, const QString& to)

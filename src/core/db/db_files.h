@@ -14,6 +14,8 @@ struct sqlite3;
 
 namespace ruzi {
 
+struct DbRecoveryReport;
+
 // The last failure of these operations: what was done and the system's reason
 // ("rename a -> b: No space left on device").
 QString dbLastFileError();
@@ -85,6 +87,15 @@ QString dbAsideName(const QString& path);
 QString dbKeepCopyAside(const QString& path);
 // The same under `aside` (see dbAsideName), chosen and noted before it is made.
 bool dbKeepCopyAsideAs(const QString& path, const QString& aside);
+
+// A Ruzi_Tessen.mdb that is a symbolic link to a file the program keeps and never writes
+// (a kept file, Ruzi_Tessen*.unused-*, or the backup): what the program wrote into the
+// database would change that file. The link is replaced by a synced copy of the file it
+// leads to, in one rename, the folder synced; that file keeps its bytes. A link to any
+// other file (the user's own place for the database, another drive) stays a link. When
+// the copy cannot be put in place, the link is left as it was and
+// report.linkNotSeparated names the file it leads to.
+void dbSeparateLinkFromKept(DbRecoveryReport& report);
 
 // A complete database: it opens with the key of the settings, holds a schema version,
 // every table and saved query that comes with the file, and passes the engine's full

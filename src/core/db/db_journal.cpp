@@ -387,6 +387,7 @@ bool dbIsJournalName(const QString& path)
 void dbSettleBeforeOpen(DbRecoveryReport& report)
 {
     DB_Close_All();
+    dbSeparateLinkFromKept(report);
     // Through a symbolic link, the file it points to is the database.
     const QString mdb = dbLinkTarget(DB_Path());
     SeparateFromKept(mdb, report);

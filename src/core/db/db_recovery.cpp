@@ -169,7 +169,8 @@ DbRecoveryReport dbPrepareAtStart(const std::function<void(const DbUntold&)>& te
 {
     DbRecoveryReport settled;
     dbSettleBeforeOpen(settled);
-    if (settled.journalStopsStart())
+    // A link to a kept file that could not be made a file of its own stops the start too.
+    if (settled.journalStopsStart() || !settled.linkNotSeparated.isEmpty())
         return settled;
     const DbRecoveryReport::Unused journal = settled.foreignJournal;
     if (auto untold = dbUntold()) {

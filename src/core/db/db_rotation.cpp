@@ -43,6 +43,7 @@
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
 #include "core/db/db_history.h"
+#include "core/db/db_schema.h"
 #include "core/globals.h"
 
 #include <QFile>
@@ -175,6 +176,20 @@ bool KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb
     return true;
 }
 
+// The bookkeeping tables the exit reads and writes, made again, empty, where one was
+// dropped while the program ran, as the start makes them. A file that has them all is
+// only read; one that cannot be made is left to the step that needs it, which says so.
+void MakeMissingTables(sqlite3* db)
+{
+    for (const auto& [name, sql] : dbRequiredTables())
+        if (dbNumber(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {name}) == 0) {
+            if (DbExecAll(db, sql.toUtf8()))
+                qCWarning(lcRotation) << "made" << name << "again: it was dropped while the program ran";
+            else
+                qCWarning(lcRotation) << "cannot make" << name << "again:" << DbLastError(db).message;
+        }
+}
+
 // Adds the exit `exit`, when it has an identity, to the history of the open database `db`
 // at `path`, with its digest, in one transaction; the reason of a failure names the file
 // and the engine's message.
@@ -265,6 +280,7 @@ RotationResult compactAndRotate(const CompactFn& compact)
                           watch.fault(), mdb);
         }
     }
+    MakeMissingTables(h->db());
     // The new backup replaces the old one: one that may be the only copy of a history
     // is kept aside first, and while it cannot be, nothing replaces it. A backup that is
     // the database under a second name is the database: the rotation below separates it.

@@ -283,6 +283,10 @@ struct DbRecoveryReport {
     DbHoldings restoredHolds;      // what that file held when the restore was noted
     std::vector<Unused> unused;    // in the order they were met
     QString notSeparated;          // a backup that stayed a second name of the database
+    // Ruzi_Tessen.mdb stayed a symbolic link to this file, a kept file or the backup,
+    // which it could not be made a copy of (see dbSeparateLinkFromKept): nothing may open
+    // the database, or the program would write into that file.
+    QString linkNotSeparated;
     // A hot rollback journal beside the database that was not proven to be the
     // database's own (see dbSettleBeforeOpen): kept aside under `to`, the database file
     // untouched. `to` empty: it could not be kept aside, and nothing may open the
@@ -349,7 +353,9 @@ struct DbRecoveryReport {
 };
 
 // The first step of a start, before anything opens Ruzi_Tessen.mdb (the file a link leads
-// to): a database that is a second name of a kept file (Ruzi_Tessen*.unused-*, made with
+// to): a database that is a symbolic link to a kept file or to the backup becomes a copy
+// of it (dbSeparateLinkFromKept; report.linkNotSeparated when it cannot), and one that is a
+// second name of a kept file (Ruzi_Tessen*.unused-*, made with
 // ln) becomes a file of its own, the kept file keeping its bytes; then a journal the
 // engine calls hot beside it is settled by whose it is (the table of moments in
 // db_journal.cpp): the database's own is played as the engine plays it, quietly; one not
