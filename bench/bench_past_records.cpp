@@ -120,8 +120,9 @@ int StartChild(const QString& base)
     std::_Exit(shown ? 0 : 1);
 }
 
-// Runs the child over the prepared folders; false when it failed.
-bool RunStartChild(double& seconds, long& peakKb)
+// Runs the child over the prepared folders; false when it failed. `cpuSeconds`: the
+// child's whole user and system time, which a busy machine changes less than the wall time.
+bool RunStartChild(double& seconds, double& cpuSeconds, long& peakKb)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -152,6 +153,8 @@ bool RunStartChild(double& seconds, long& peakKb)
         return false;
     seconds = static_cast<double>(std::atoll(buf)) / 1e9;
     peakKb = usage.ru_maxrss;
+    auto secondsOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
     return true;
 }
 
@@ -160,21 +163,25 @@ void BM_Start(benchmark::State& state)
     if (!Prepare(state, static_cast<int>(state.range(0))))
         return;
     long peakMin = 0, peakMax = 0;
+    double cpu = 0;
     for (auto _ : state) {
-        double seconds = 0;
+        double seconds = 0, cpuSeconds = 0;
         long peakKb = 0;
-        if (!RunStartChild(seconds, peakKb)) {
+        if (!RunStartChild(seconds, cpuSeconds, peakKb)) {
             state.SkipWithError("the start failed");
             break;
         }
         state.SetIterationTime(seconds);
+        cpu += cpuSeconds;
         peakMin = peakMin == 0 ? peakKb : std::min(peakMin, peakKb);
         peakMax = std::max(peakMax, peakKb);
     }
     state.counters["peak_rss_mb_min"] = static_cast<double>(peakMin) / 1024.0;
     state.counters["peak_rss_mb_max"] = static_cast<double>(peakMax) / 1024.0;
+    // The child's CPU time per start, its exit of a few milliseconds included.
+    state.counters["child_cpu_ms"] = state.iterations() > 0 ? cpu * 1000.0 / static_cast<double>(state.iterations()) : 0.0;
 }
-BENCHMARK(BM_Start)->Arg(40)->Arg(300000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Start)->Arg(40)->Arg(300000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // frmIn as the user works it: the draw looked up by its number, then 登録 with the
 // numbers typed, or 削除 (its question answered yes by the benchmark's UI).
