@@ -48,10 +48,14 @@ void InitBenchEnv()
 {
     if (TempDir())
         return;
+    TempDir() = std::make_unique<QTemporaryDir>();
+    InitBenchEnvIn(TempDir()->path());
+}
+
+void InitBenchEnvIn(const QString& base)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    TempDir() = std::make_unique<QTemporaryDir>();
-    const QString base = TempDir()->path();
     for (const char* sub : {"data", "config", "runtime"})
         QDir().mkpath(base + QLatin1Char('/') + QLatin1String(sub));
     QFile::setPermissions(base + QStringLiteral("/runtime"),

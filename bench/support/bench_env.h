@@ -18,6 +18,9 @@ namespace ruzi::bench {
 
 // Prepares the process once; later calls do nothing.
 void InitBenchEnv();
+// Prepares the process as InitBenchEnv does, over the folders another benchmark process
+// made in `base` (its BenchTempDir): for a child process that measures one start.
+void InitBenchEnvIn(const QString& base);
 // The temporary folder InitBenchEnv made (removed when the program ends).
 QString BenchTempDir();
 

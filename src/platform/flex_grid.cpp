@@ -120,6 +120,16 @@ void FlexGrid::setCols(int n)
     m.colSel = std::min(m.colSel, last);
 }
 
+void FlexGrid::setRowSource(std::shared_ptr<const FlexRowSource> source)
+{
+    FlexGridModel& m = *model_;
+    m.selectionChanging();
+    m.setRowSource(std::move(source));
+    const int last = std::max(m.rows() - 1, 0);
+    m.curRow = std::min(m.curRow, last);
+    m.rowSel = std::min(m.rowSel, last);
+}
+
 void FlexGrid::setFixedRows(int n) { model_->setFixedRows(n); }
 void FlexGrid::setFixedCols(int n) { model_->setFixedCols(n); }
 
@@ -613,7 +623,8 @@ void FlexGrid::relayoutPane(FlexGridView* v)
         if (px > 0 && hh->sectionSize(c) != px)
             hh->resizeSection(c, px);
     }
-    for (int r = 0; r < m.rows() && r < vh->count(); ++r) {
+    // Served rows keep the default height the panes start every row with.
+    for (int r = 0; r < m.heldRows() && r < vh->count(); ++r) {
         const int px = TwipsToPixels(m.rowHeightTwips(r));
         const bool hide = px == 0 || (hideFixedRows && r < m.fixedRows());
         if (vh->isSectionHidden(r) != hide)

@@ -5,6 +5,7 @@
 //
 // Rows and columns are 0-based; row 0 is a real row (the header when FixedRows is 1).
 // "Current cell" properties (text(), cellBackColor(), ...) act on (row(), col()).
+#include "platform/flex_row_source.h"
 #include "platform/vb_color.h"
 
 #include <QString>
@@ -40,17 +41,6 @@ enum FlexSort : int { flexSortNumericAscending = 3, flexSortNumericDescending = 
                       flexSortStringAscending = 7, flexSortStringDescending = 8 };
 enum FlexSelectionMode : int { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
 
-// One cell's values for FlexGrid::setRowCells: its text, and the colours and alignment
-// it gets where setFore, setBack and an alignment of 0 to 9 say so.
-struct FlexCellValues {
-    QString text;
-    VbColor fore = 0;
-    VbColor back = 0;
-    bool setFore = false;
-    bool setBack = false;
-    int align = -1;
-};
-
 class FlexGrid : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +56,12 @@ public:
     void setFixedRows(int n);
     int fixedCols() const;
     void setFixedCols(int n);
+    // Rows after the grid's own rows served by `source` (none: null), in place of the
+    // rows served so far: shown, read, selected and scrolled as any row, their height
+    // the default, but never held, so the grid costs what it shows. A write to a served
+    // row, or an added, removed or sorted row, first makes the grid hold them all;
+    // setRows keeps as many as it keeps rows.
+    void setRowSource(std::shared_ptr<const FlexRowSource> source);
 
     // Current cell and selection end.
     int row() const;

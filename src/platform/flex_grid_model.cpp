@@ -98,18 +98,88 @@ FlexGridModel::Row FlexGridModel::makeRow() const
     return row;
 }
 
+const FlexGridModel::Row& FlexGridModel::servedRow(int r) const
+{
+    if (cache_.empty())
+        cache_.resize(kCachedRows);
+    CachedRow& slot = cache_[static_cast<size_t>(r % kCachedRows)];
+    if (slot.row != r) {
+        fillServedRow(r - heldRows(), slot.data);
+        slot.row = r;
+    }
+    return slot.data;
+}
+
+void FlexGridModel::fillServedRow(int index, Row& out) const
+{
+    scratch_.assign(static_cast<size_t>(cols_), FlexCellValues{});
+    source_->rowCells(index, scratch_);
+    out.heightTwips = kDefaultRowHeightTwips;
+    out.cells.resize(static_cast<size_t>(cols_));
+    for (size_t c = 0; c < out.cells.size(); ++c) {
+        FlexCellValues& v = scratch_[c];
+        Cell& cell = out.cells[c];
+        cell = Cell{};
+        cell.text = std::move(v.text);
+        if (v.setFore)
+            cell.setFore(v.fore);
+        if (v.setBack)
+            cell.setBack(v.back);
+        if (v.align >= 0 && v.align <= 9)
+            cell.align = static_cast<std::int8_t>(v.align);
+    }
+}
+
+void FlexGridModel::holdServedRows(int upTo)
+{
+    if (!source_)
+        return;
+    const int held = heldRows();
+    const int end = std::min(upTo, rows());
+    if (end > held) {
+        rows_.reserve(static_cast<size_t>(end));
+        for (int r = held; r < end; ++r) {
+            Row row;
+            fillServedRow(r - held, row);
+            rows_.push_back(std::move(row));
+        }
+    }
+    forgetServedRows();
+}
+
+void FlexGridModel::forgetServedRows()
+{
+    source_.reset();
+    servedRows_ = 0;
+    for (CachedRow& slot : cache_)
+        slot.row = -1;
+}
+
+void FlexGridModel::setRowSource(std::shared_ptr<const FlexRowSource> source)
+{
+    forgetServedRows();
+    const int count = source ? source->rowCount() : 0;
+    if (count > 0) {
+        source_ = std::move(source);
+        servedRows_ = count;
+    }
+    reorder_ = true;  // the views read every row anew
+    markShape();
+}
+
 void FlexGridModel::setRows(int n)
 {
     n = std::max(n, 0);
     const int old = rows();
     if (n == old)
         return;
-    if (n < old) {
+    holdServedRows(std::min(n, old));
+    if (n < heldRows()) {
         rows_.resize(static_cast<size_t>(n));
         reorder_ = true;
     } else {
         rows_.reserve(static_cast<size_t>(n));
-        for (int i = old; i < n; ++i)
+        for (int i = heldRows(); i < n; ++i)
             rows_.push_back(makeRow());
     }
     fixedRows_ = std::min(fixedRows_, n);
@@ -122,6 +192,8 @@ void FlexGridModel::setCols(int n)
     if (n == cols_)
         return;
     cols_ = n;
+    for (CachedRow& slot : cache_)
+        slot.row = -1;
     for (Row& row : rows_)
         row.cells.resize(static_cast<size_t>(n));
     colWidths_.resize(static_cast<size_t>(n), kDefaultColWidthTwips);
@@ -151,6 +223,7 @@ void FlexGridModel::setFixedCols(int n)
 
 void FlexGridModel::insertRow(int index, const QString& tabbedText)
 {
+    holdServedRows(rows());
     const int n = rows();
     if (index < 0 || index > n)
         index = n;
@@ -169,6 +242,7 @@ void FlexGridModel::removeRow(int index)
 {
     if (index < fixedRows_ || index >= rows())
         return;
+    holdServedRows(rows());
     rows_.erase(rows_.begin() + index);
     reorder_ = true;
     markShape();
@@ -176,6 +250,7 @@ void FlexGridModel::removeRow(int index)
 
 void FlexGridModel::clearScrollableText()
 {
+    holdServedRows(rows());
     for (int r = fixedRows_; r < rows(); ++r)
         for (Cell& c : rows_[static_cast<size_t>(r)].cells)
             c.text.clear();
@@ -184,6 +259,7 @@ void FlexGridModel::clearScrollableText()
 
 void FlexGridModel::sortRows(int first, int last, int c1, int c2, int code)
 {
+    holdServedRows(rows());
     if (first > last)
         std::swap(first, last);
     if (c1 > c2)
@@ -234,6 +310,8 @@ void FlexGridModel::sortRows(int first, int last, int c1, int c2, int code)
 
 void FlexGridModel::setText(int r, int c, const QString& t)
 {
+    if (r >= heldRows())
+        holdServedRows(rows());
     Cell& cl = rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)];
     cl.text = t;
     markCells(r, r);
@@ -241,18 +319,24 @@ void FlexGridModel::setText(int r, int c, const QString& t)
 
 void FlexGridModel::setBack(int r, int c, VbColor color)
 {
+    if (r >= heldRows())
+        holdServedRows(rows());
     rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)].setBack(color);
     markCells(r, r);
 }
 
 void FlexGridModel::setFore(int r, int c, VbColor color)
 {
+    if (r >= heldRows())
+        holdServedRows(rows());
     rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)].setFore(color);
     markCells(r, r);
 }
 
 void FlexGridModel::setBold(int r, int c, bool bold)
 {
+    if (r >= heldRows())
+        holdServedRows(rows());
     Cell& cl = rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)];
     if (bold)
         cl.flags |= kBold;
@@ -263,6 +347,8 @@ void FlexGridModel::setBold(int r, int c, bool bold)
 
 void FlexGridModel::setAlign(int r, int c, int align)
 {
+    if (r >= heldRows())
+        holdServedRows(rows());
     rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)].align = static_cast<std::int8_t>(align);
     markCells(r, r);
 }
@@ -297,6 +383,11 @@ void FlexGridModel::setColWidthTwips(int c, int twips)
 
 void FlexGridModel::setRowHeightTwips(int r, int twips)
 {
+    if (r >= heldRows()) {
+        if (std::max(twips, 0) == kDefaultRowHeightTwips)
+            return;
+        holdServedRows(rows());
+    }
     Row& row = rows_[static_cast<size_t>(r)];
     twips = std::max(twips, 0);
     if (row.heightTwips == twips)

@@ -4,13 +4,21 @@
 // Writes go straight into plain row vectors and only mark what changed; the views hear of
 // the changes in one go when flush() runs (deferred to the event loop, or when the grid
 // is shown or redrawn). A fill of thousands of cells is therefore one model update.
+//
+// Rows after the held ones may be served by a FlexRowSource: read through a small cache
+// of rows, never held. A write to a served row, or any change of the rows but a change of
+// their count at the end, makes the model hold every served row first (slow for a large
+// source, and never done by the grids that use one).
+#include "platform/flex_row_source.h"
 #include "platform/vb_color.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ruzi {
@@ -44,7 +52,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Shape.
-    int rows() const { return static_cast<int>(rows_.size()); }
+    int rows() const { return heldRows() + servedRows_; }
+    // The rows held as cells; the served rows follow them.
+    int heldRows() const { return static_cast<int>(rows_.size()); }
     int cols() const { return cols_; }
     void setRows(int n);
     void setCols(int n);
@@ -53,6 +63,9 @@ public:
     void setFixedRows(int n);
     void setFixedCols(int n);
     bool validCell(int r, int c) const { return r >= 0 && r < rows() && c >= 0 && c < cols_; }
+    // Serves rows after the held ones from `source` (none: null), replacing the rows
+    // served so far.
+    void setRowSource(std::shared_ptr<const FlexRowSource> source);
     void insertRow(int index, const QString& tabbedText);
     void removeRow(int index);
     void clearScrollableText();
@@ -60,7 +73,9 @@ public:
     void sortRows(int first, int last, int c1, int c2, int code);
 
     // Cells (callers check validCell first).
-    const Cell& cell(int r, int c) const { return rows_[static_cast<size_t>(r)].cells[static_cast<size_t>(c)]; }
+    // A served row's cells live in a cache slot: the reference holds until a cell of
+    // another row is read.
+    const Cell& cell(int r, int c) const { return rowAt(r).cells[static_cast<size_t>(c)]; }
     void setText(int r, int c, const QString& t);
     void setBack(int r, int c, VbColor color);
     void setFore(int r, int c, VbColor color);
@@ -70,6 +85,8 @@ public:
     template <class Change>
     void changeRow(int r, Change change)
     {
+        if (r >= heldRows())
+            holdServedRows(rows());
         change(rows_[static_cast<size_t>(r)].cells);
         markCells(r, r);
     }
@@ -81,7 +98,10 @@ public:
     // Sizes.
     int colWidthTwips(int c) const { return colWidths_[static_cast<size_t>(c)]; }
     void setColWidthTwips(int c, int twips);
-    int rowHeightTwips(int r) const { return rows_[static_cast<size_t>(r)].heightTwips; }
+    int rowHeightTwips(int r) const
+    {
+        return r < heldRows() ? rows_[static_cast<size_t>(r)].heightTwips : kDefaultRowHeightTwips;
+    }
     void setRowHeightTwips(int r, int twips);
 
     // Default colours.
@@ -120,8 +140,26 @@ private:
         }
     }
     Row makeRow() const;
+    const Row& rowAt(int r) const { return r < heldRows() ? rows_[static_cast<size_t>(r)] : servedRow(r); }
+    const Row& servedRow(int r) const;
+    // Makes the served rows up to row `upTo` (exclusive) held; the rest of them are
+    // dropped and the source with them.
+    void holdServedRows(int upTo);
+    void forgetServedRows();
+    // Row `index` of the source as held cells.
+    void fillServedRow(int index, Row& out) const;
 
     std::vector<Row> rows_;
+    std::shared_ptr<const FlexRowSource> source_;
+    int servedRows_ = 0;
+    // Served rows read last, by row number modulo the slot count.
+    static constexpr int kCachedRows = 256;
+    struct CachedRow {
+        int row = -1;
+        Row data;
+    };
+    mutable std::vector<CachedRow> cache_;
+    mutable std::vector<FlexCellValues> scratch_;
     std::vector<int> colWidths_;
     int cols_ = 0;
     int fixedRows_ = 0;

@@ -161,11 +161,12 @@ bool Result2_Out_Line(CsvWriter& w, const PastRecordRow& row, int seq)
     return w.textLine({QString::number(seq), no.join(QLatin1Char('-')), QString::number(row.hits)});
 }
 
-bool writePastRecords(CsvWriter& w, DbConnection& cn, const std::vector<PastRecordRow>& rows)
+bool writePastRecords(CsvWriter& w, DbConnection& cn, const std::function<bool(PastRecordRow&)>& next)
 {
     QString last;
     int seq = 0;
-    for (const PastRecordRow& r : rows) {
+    PastRecordRow r;
+    while (next(r)) {
         if (r.drawText != last) {
             last = r.drawText;
             seq = 0;

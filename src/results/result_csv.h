@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -69,6 +70,8 @@ struct PastRecordRow {
 // (after the database layer's empty-result message for "Past_Data") or on a failure.
 bool Result2_Out_Head(CsvWriter& w, DbConnection& cn, const QString& drawText);
 bool Result2_Out_Line(CsvWriter& w, const PastRecordRow& row, int seq);
-bool writePastRecords(CsvWriter& w, DbConnection& cn, const std::vector<PastRecordRow>& rows);
+// Every row `next` gives, one at a time (false: no more), under the head of its draw:
+// the rows are written as they are read, never gathered.
+bool writePastRecords(CsvWriter& w, DbConnection& cn, const std::function<bool(PastRecordRow&)>& next);
 
 }  // namespace ruzi

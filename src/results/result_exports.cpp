@@ -31,21 +31,23 @@ std::optional<std::array<int, 6>> drawListOf(ResultPanel& panel, const DrawListD
     return std::nullopt;
 }
 
-// The filled rows of msgResult: the rows the result display added.
-std::vector<PastRecordRow> pastRecordRows(const FlexGrid& g)
+// The filled rows of msgResult (the rows the result display added) one at a time, from
+// the first on.
+std::function<bool(PastRecordRow&)> pastRecordRows(const FlexGrid& g)
 {
-    std::vector<PastRecordRow> rows;
-    for (int r = 1; r <= Result_Row_Cnt && r < g.rows(); ++r) {
-        PastRecordRow row;
+    return [&g, r = 1](PastRecordRow& row) mutable {
+        if (r > Result_Row_Cnt || r >= g.rows())
+            return false;
         row.drawText = g.textMatrix(r, 0);
+        row.hits = 0;
         for (int c = 1; c <= 6; ++c) {
             row.no[static_cast<size_t>(c - 1)] = g.textMatrix(r, c);
             if (g.cellForeColorAt(r, c) == kDrawnRed)
                 ++row.hits;
         }
-        rows.push_back(row);
-    }
-    return rows;
+        ++r;
+        return true;
+    };
 }
 
 }  // namespace
@@ -126,8 +128,8 @@ void cmdResult_Out2_Click(ResultPanel& panel)
     }
     DbConnection cn;
     if (connectOrReport(cn)) {
-        const std::vector<PastRecordRow> rows = pastRecordRows(*panel.msgResult);
-        writeCsvFile(path, panel.window(), [&](CsvWriter& w) { return writePastRecords(w, cn, rows); });
+        writeCsvFile(path, panel.window(),
+                     [&](CsvWriter& w) { return writePastRecords(w, cn, pastRecordRows(*panel.msgResult)); });
     }
     panel.msgResult->setFocus();
 }

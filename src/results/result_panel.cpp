@@ -7,6 +7,7 @@
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
 #include "results/frm_time_no_sel.h"
+#include "results/past_record_rows.h"
 #include "results/result_store.h"
 
 #include <QAction>
@@ -31,10 +32,6 @@ namespace ruzi {
 
 namespace {
 
-constexpr VbColor kGroupGrey = 0xE0E0E0;
-constexpr VbColor kGroupWhite = 0xFFFFFF;
-constexpr VbColor kHitRed = 0x0000FF;
-constexpr VbColor kHitBlue = 0xFF0000;
 // A row of the list and of the grid: 300 twips.
 constexpr int kRowPixels = 20;
 
@@ -44,18 +41,6 @@ QPushButton* Button(const char* name, const QString& caption, const QString& tip
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
     return b;
-}
-
-// Format(n, "0") and Format(n, "00") of the numbers of a past record, written directly
-// for the usual values: the grid takes seven of them per record.
-QString DrawNoText(int n) { return n >= 0 ? QString::number(n) : Format(n, QStringLiteral("0")); }
-QString TwoDigits(int n)
-{
-    if (n < 0 || n > 99)
-        return Format(n, QStringLiteral("00"));
-    const QChar digits[2] = {QLatin1Char(static_cast<char>('0' + n / 10)),
-                             QLatin1Char(static_cast<char>('0' + n % 10))};
-    return QString(digits, 2);
 }
 
 // An item of the prediction list: a check box, unchecked.
@@ -214,8 +199,9 @@ bool ResultPanel::loadResults(bool keepList)
         return false;
     if (!buildResultQueries(cn))
         return false;
-    std::vector<PastRecord> past;
-    if (!readPastRecords(cn, past))
+    // The grid holds its header; the records are read as they come into view.
+    const std::shared_ptr<PastRecordRows> past = PastRecordRows::read(cn);
+    if (!past)
         return false;
 
     FlexGrid& g = *msgResult;
@@ -224,18 +210,17 @@ bool ResultPanel::loadResults(bool keepList)
     g.setMinimumWidth(g.widthShowingAllColumns());
     g.setMergeRow(0, true);
     g.setRedraw(false);
-    std::int32_t rowPos = 1;
-    std::int32_t lastDraw = 0;
-    VbColor groupColor = 0;
-    for (const PastRecord& r : past) {
-        if (r.timeNo != lastDraw) {
-            lastDraw = r.timeNo;
-            groupColor = groupColor == kGroupGrey ? kGroupWhite : kGroupGrey;
-        }
-        Result_Row_Add(rowPos, r, groupColor);
+    const int records = past->rowCount();
+    if (records > 0) {
+        g.setRows(1);
+        g.setRowSource(past);
+        // The last record is the current row, as it was when the records were written
+        // into the grid one by one.
+        g.setRow(g.rows() - 1);
     }
+    Result_Row_Cnt = records;
     g.setRedraw(true);
-    g.setVisible(!past.empty());
+    g.setVisible(records > 0);
 
     QStringList now;
     if (!readNowRecords(cn, now))
@@ -250,41 +235,6 @@ bool ResultPanel::loadResults(bool keepList)
     if (!keepList)
         resultLoaded_ = true;
     return true;
-}
-
-void ResultPanel::Result_Row_Add(std::int32_t& rowPos, const PastRecord& record, VbColor groupColor)
-{
-    FlexGrid& g = *msgResult;
-    ++Result_Row_Cnt;
-    if (Result_Row_Cnt == 1) {
-        g.setRows(2);
-        g.setRow(1);
-    } else {
-        g.addItem(QStringLiteral(" "), rowPos + 1);
-        g.setRow(rowPos + 1);
-        ++rowPos;
-    }
-    const int r = g.row();
-    g.setRowHeight(r, 300);
-    for (int c = 0; c <= 8; ++c) {
-        QString text;
-        if (c == 0)
-            text = DrawNoText(record.timeNo) + QStringLiteral("回");
-        else if (c <= 6)
-            text = TwoDigits(record.no[static_cast<size_t>(c - 1)]);
-        else if (c == 7)
-            text = record.result;
-        else
-            text = QString::number(record.timeNo);
-        g.setTextMatrix(r, c, text);
-        if (c >= 1 && c <= 6) {
-            const Hit hit = record.hit[static_cast<size_t>(c - 1)];
-            g.setCellForeColorAt(r, c, hit == Hit::Main ? kHitRed : hit == Hit::Bonus ? kHitBlue : vbWindowText);
-        }
-        g.setCellBackColorAt(r, c, groupColor);
-        g.setCellAlignmentAt(r, c, Result_Col_Def[static_cast<size_t>(c)].Col_Align);
-    }
-    DoEvents();  // timers such as the message band keep running while the grid fills
 }
 
 void ResultPanel::showCount()

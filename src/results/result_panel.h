@@ -28,16 +28,16 @@ class QTabWidget;
 namespace ruzi {
 
 class FlexGrid;
-struct PastRecord;
 
 class ResultPanel : public QWidget, public MainPanel {
     Q_OBJECT
 public:
     explicit ResultPanel(QWidget* parent = nullptr);
 
-    // Works out Now_Time, replaces the saved queries over result_data, fills msgResult
-    // with the predictions for earlier draws (hits in red, bonus hits in blue, the rows of
-    // each draw on one background) and lstResult with those for Now_Time. False after a
+    // Works out Now_Time, replaces the saved queries over result_data, shows in msgResult
+    // the predictions for earlier draws (hits in red, bonus hits in blue, the rows of
+    // each draw on one background; read as they come into view, see PastRecordRows) and
+    // fills lstResult with those for Now_Time. False after a
     // database failure (shown); the list and labels then keep their contents.
     bool Result_Disp();
     // Result_Disp for a change that leaves the next draw number where it is (old records
@@ -47,9 +47,6 @@ public:
     // Whether the last Result_Disp succeeded: only then does the list hold the
     // predictions of Now_Time, and only then does the exit store it.
     bool resultLoaded() const { return resultLoaded_; }
-    // Writes one stored prediction as the next row of msgResult; `rowPos` ends as the row
-    // written, `groupColor` is the background of the record's draw.
-    void Result_Row_Add(std::int32_t& rowPos, const PastRecord& record, VbColor groupColor);
     // lblResult_CNT: the number of items formatted "#,##0" followed by "組".
     void showCount();
     // The items of lstResult in list order (ascending text).

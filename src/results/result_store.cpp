@@ -6,7 +6,6 @@
 #include "platform/vb_value.h"
 
 #include <QVariant>
-#include <algorithm>
 
 namespace ruzi {
 
@@ -19,14 +18,6 @@ QString ResultHead()
         "SELECT *, printf('%02d',TNo1) || '-' || printf('%02d',TNo2) || '-' || "
         "printf('%02d',TNo3) || '-' || printf('%02d',TNo4) || '-' || printf('%02d',TNo5) || '-' || "
         "printf('%02d',TNo6) AS TNo FROM result_data ");
-}
-
-int IntOf(const QVariant& v)
-{
-    // Whole numbers, as the columns are stored, are read without the detour over a double.
-    if (v.typeId() == QMetaType::LongLong)
-        return static_cast<int>(v.toLongLong());
-    return static_cast<int>(VarNum(v));
 }
 
 }  // namespace
@@ -49,50 +40,6 @@ bool buildResultQueries(DbConnection& cn)
            DB_View_Create(cn, ResultHead() + QStringLiteral("Where Time_No = ") + n +
                                   QStringLiteral(" order by Time_No DESC"),
                           QStringLiteral("Q_now_result_data"));
-}
-
-bool readPastRecords(DbConnection& cn, std::vector<PastRecord>& out)
-{
-    out.clear();
-    // The records of Q_past_result_data, read from result_data under the same condition:
-    // the saved query's Kumi_Key texts are not needed here, and reading through it would
-    // build them and sort every record twice. The predicted draw is joined in; a draw
-    // deleted since leaves its columns NULL.
-    Recordset rs;
-    const QString sql = QStringLiteral(
-        "SELECT r.Time_No AS Time_No, r.SEQ AS SEQ, r.TNo1 AS TNo1, r.TNo2 AS TNo2, "
-        "r.TNo3 AS TNo3, r.TNo4 AS TNo4, r.TNo5 AS TNo5, r.TNo6 AS TNo6, r.result AS result, "
-        "p.Time_No AS P_Time_No, p.TNo1 AS P1, p.TNo2 AS P2, p.TNo3 AS P3, p.TNo4 AS P4, "
-        "p.TNo5 AS P5, p.TNo6 AS P6, p.TNoB AS PB "
-        "FROM result_data AS r LEFT JOIN past_data AS p ON p.Time_No = r.Time_No "
-        "WHERE r.Time_No < ? ORDER BY r.Time_No DESC, r.SEQ");
-    if (!DB_SQL_Open(cn, rs, sql, QVariantList{Now_Time}, false))
-        return false;
-    out.reserve(static_cast<size_t>(rs.recordCount()));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        PastRecord r;
-        r.timeNo = IntOf(rs.value(0));
-        r.seq = IntOf(rs.value(1));
-        for (int i = 0; i < 6; ++i)
-            r.no[static_cast<size_t>(i)] = IntOf(rs.value(2 + i));
-        r.result = VarText(rs.value(8));
-        r.drawKnown = !rs.value(9).isNull() && rs.value(9).isValid();
-        if (r.drawKnown) {
-            std::array<int, 6> drawn{};
-            for (int i = 0; i < 6; ++i)
-                drawn[static_cast<size_t>(i)] = IntOf(rs.value(10 + i));
-            const QVariant bonus = rs.value(16);
-            for (size_t i = 0; i < 6; ++i) {
-                const int n = r.no[i];
-                if (std::find(drawn.begin(), drawn.end(), n) != drawn.end())
-                    r.hit[i] = Hit::Main;
-                else if (bonus.isValid() && !bonus.isNull() && IntOf(bonus) == n)
-                    r.hit[i] = Hit::Bonus;
-            }
-        }
-        out.push_back(std::move(r));
-    }
-    return true;
 }
 
 bool readNowRecords(DbConnection& cn, QStringList& out)

@@ -16,7 +16,7 @@ class DbConnection;
 // How a predicted number fared in its draw.
 enum class Hit : std::uint8_t { None, Main, Bonus };
 
-// One stored prediction for an earlier draw.
+// One stored prediction for an earlier draw (read through PastRecordRows).
 struct PastRecord {
     std::int32_t timeNo = 0;
     std::int32_t seq = 0;
@@ -30,9 +30,6 @@ struct PastRecord {
 // reads Now_Time. False after a database failure (shown); Now_Time keeps the value of
 // the last successful read.
 bool buildResultQueries(DbConnection& cn);
-// The records of earlier draws (below Now_Time, as buildResultQueries left it), newest
-// draw first, then by SEQ. False after a database failure (shown).
-bool readPastRecords(DbConnection& cn, std::vector<PastRecord>& out);
 // The Kumi_Key texts of the records of Now_Time, by SEQ. False after a failure (shown).
 bool readNowRecords(DbConnection& cn, QStringList& out);
 

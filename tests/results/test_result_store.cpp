@@ -2,6 +2,7 @@
 // result_data, the hit marks of past records and the parsing of list items.
 #include "core/globals.h"
 #include "history/history_test.h"
+#include "results/past_record_rows.h"
 #include "results/result_store.h"
 
 namespace ruzi::test {
@@ -28,13 +29,15 @@ TEST_F(ResultStore, NextDrawNumberAndTheSavedQueries)
     EXPECT_EQ(rows("SELECT Time_No, SEQ, TNo FROM Q_past_result_data ORDER BY Time_No DESC, SEQ"),
               std::vector<QVariantList>({{105, 1, "06-07-08-09-10-11"}, {105, 2, "02-03-04-05-06-07"}}));
 
-    std::vector<PastRecord> past;
-    ASSERT_TRUE(readPastRecords(cn, past));
-    ASSERT_EQ(past.size(), 2u);  // draw 107 lies beyond the coming draw: shown nowhere
+    const std::shared_ptr<PastRecordRows> past = PastRecordRows::read(cn);
+    ASSERT_TRUE(past);
+    ASSERT_EQ(past->rowCount(), 2);  // draw 107 lies beyond the coming draw: shown nowhere
     // Draw 105: 6 7 8 24 35 36, bonus 1.
-    EXPECT_EQ(past[0].seq, 1);
-    EXPECT_TRUE(past[0].drawKnown);
-    EXPECT_EQ(past[0].hit, (std::array<Hit, 6>{Hit::Main, Hit::Main, Hit::Main, Hit::None, Hit::None, Hit::None}));
+    PastRecord first;
+    ASSERT_TRUE(past->record(0, first));
+    EXPECT_EQ(first.seq, 1);
+    EXPECT_TRUE(first.drawKnown);
+    EXPECT_EQ(first.hit, (std::array<Hit, 6>{Hit::Main, Hit::Main, Hit::Main, Hit::None, Hit::None, Hit::None}));
     QStringList now;
     ASSERT_TRUE(readNowRecords(cn, now));
     EXPECT_EQ(now, QStringList({"01-05-12-23-34-43"}));

@@ -1,4 +1,5 @@
 #include "core/db/db_access.h"
+#include "core/db/db_scan.h"
 
 #include "core/db/db_handle.h"
 #include "core/db/db_mark.h"
@@ -307,6 +308,28 @@ bool DB_Table_Scan(DbConnection& cn, const QString& name, const QString& columns
     }
     if (!ok)
         ReportTableReadFailure(db, name, sql);
+    return ok;
+}
+
+bool DB_SQL_Scan(DbConnection& cn, const QString& sql, const QVariantList& params,
+                 const std::function<void(const DbRow&)>& each, bool quiet)
+{
+    sqlite3* db = cn.raw();
+    bool ok = false;
+    if (db) {
+        DbStmt st;
+        if (st.prepare(db, sql.toUtf8()) && st.get() && st.bindAll(params)) {
+            const DbRow row(st.get());
+            int rc;
+            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+                each(row);
+            ok = rc == SQLITE_DONE;
+        }
+    }
+    if (!ok && !quiet)
+        DbReportFailure(DbLastError(db), QStringLiteral("SQLの読み込み"),
+                        QStringLiteral("SQLの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
+                        QStringLiteral("SQL読み込みエラー"), sql);
     return ok;
 }
 

@@ -1,0 +1,286 @@
+// The past records (tab 過去記録) with many stored predictions: the real history with
+// 1,000 stored predictions for each of draws 1838 to 2137 (300,000 records) against 40
+// for draw 2137, as a user has them after ten large セット runs.
+//
+// - BM_Past_Records_Load: Result_Disp of the results corner, shown offscreen.
+// - BM_Start: the start to a shown main window, each in a process of its own (this
+//   program started again), so that its peak memory (ru_maxrss) is the start's alone.
+//   The figure is the time from the child's main() to the shown window.
+// - BM_Hand_Entry_Register / BM_Hand_Entry_Delete: 登録 of the next draw and 削除 of the
+//   newest draw in 当籤データ更新 (frmIn answered as a user would), each with the reload
+//   of the main window that follows; the other of the two puts the history back, untimed.
+//
+// The fixture is written with one statement inside one transaction.
+#include "core/db/db_access.h"
+#include "core/globals.h"
+#include "platform/date_picker.h"
+#include "platform/flex_grid.h"
+#include "results/result_panel.h"
+#include "shell/draw_data_actions.h"
+#include "shell/frm_in.h"
+#include "shell/frm_main.h"
+#include "support/bench_env.h"
+#include "support/history_gen.h"
+
+#include "../tests/support/key_press.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace ruzi;
+
+constexpr const char* kChildEnv = "RUZI_BENCH_START_CHILD";
+constexpr int kNewestDraw = 2137;
+
+// The real history and `records` stored predictions: 1,000 for each draw from the
+// newest down (40: all for the newest draw), with numbers that hit now and then.
+bool Prepare(benchmark::State& state, int records)
+{
+    bench::InitBenchEnv();
+    DB_Close_All();
+    const auto draws = bench::RealHistory();
+    if (draws.empty()) {
+        state.SkipWithError(bench::kNoPublicHistory);
+        return false;
+    }
+    if (static_cast<int>(draws.back().timeNo) != kNewestDraw || !test::LoadDraws(draws)) {
+        state.SkipWithError("loading the history failed");
+        return false;
+    }
+    DbConnection cn;
+    if (!DB_Connect(cn, DB_Path())) {
+        state.SkipWithError("no database");
+        return false;
+    }
+    DbTransaction tx(cn);
+    const bool ok =
+        DB_SQL_Exec(cn, QStringLiteral("DELETE FROM result_data"), QStringLiteral("bench")) &&
+        DB_SQL_Exec(cn,
+                    QStringLiteral(
+                        "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < ?) "
+                        "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                        "SELECT ? - i / 1000, i % 1000 + 1, 1 + i % 7, 8 + (i / 7) % 7, 15 + (i / 49) % 7, "
+                        "22 + (i / 343) % 7, 29 + (i / 1000) % 7, 36 + (i / 1000) % 8 FROM k"),
+                    {records, kNewestDraw}, QStringLiteral("bench")) &&
+        tx.commit();
+    if (!ok) {
+        state.SkipWithError("storing the predictions failed");
+        return false;
+    }
+    DB_Close_All();
+    state.counters["records"] = static_cast<double>(records);
+    return true;
+}
+
+void BM_Past_Records_Load(benchmark::State& state)
+{
+    if (!Prepare(state, static_cast<int>(state.range(0))))
+        return;
+    ResultPanel panel;
+    panel.resize(300, 500);
+    panel.show();
+    panel.sstResult->setCurrentIndex(1);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        if (!panel.Result_Disp()) {
+            state.SkipWithError("Result_Disp failed");
+            break;
+        }
+        QApplication::processEvents();  // the grid is drawn
+    }
+    state.counters["rows"] = static_cast<double>(panel.msgResult->rows());
+}
+BENCHMARK(BM_Past_Records_Load)->Arg(40)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+// The child: the start to a shown main window; writes the milliseconds to stdout and
+// leaves at once (no exit steps).
+int StartChild(const QString& base)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bench::InitBenchEnvIn(base);
+    auto* w = new frmMain;
+    const bool loaded = w->Form_Load();
+    w->show();
+    QApplication::processEvents();
+    const bool shown = loaded && w->isVisible() && w->results->msgResult != nullptr;
+    std::printf("%lld\n", static_cast<long long>(clock.nsecsElapsed()));
+    std::fflush(stdout);
+    std::_Exit(shown ? 0 : 1);
+}
+
+// Runs the child over the prepared folders; false when it failed. `cpuSeconds`: the
+// child's whole user and system time, which a busy machine changes less than the wall time.
+bool RunStartChild(double& seconds, double& cpuSeconds, long& peakKb)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return false;
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        setenv(kChildEnv, qPrintable(bench::BenchTempDir()), 1);
+        char self[] = "/proc/self/exe";
+        char* args[] = {self, nullptr};
+        execv(self, args);
+        std::_Exit(127);
+    }
+    close(out[1]);
+    char buf[64] = {};
+    size_t got = 0;
+    ssize_t n;
+    while ((n = read(out[0], buf + got, sizeof(buf) - 1 - got)) > 0)
+        got += static_cast<size_t>(n);
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    seconds = static_cast<double>(std::atoll(buf)) / 1e9;
+    peakKb = usage.ru_maxrss;
+    auto secondsOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
+    return true;
+}
+
+void BM_Start(benchmark::State& state)
+{
+    if (!Prepare(state, static_cast<int>(state.range(0))))
+        return;
+    long peakMin = 0, peakMax = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        double seconds = 0, cpuSeconds = 0;
+        long peakKb = 0;
+        if (!RunStartChild(seconds, cpuSeconds, peakKb)) {
+            state.SkipWithError("the start failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        cpu += cpuSeconds;
+        peakMin = peakMin == 0 ? peakKb : std::min(peakMin, peakKb);
+        peakMax = std::max(peakMax, peakKb);
+    }
+    state.counters["peak_rss_mb_min"] = static_cast<double>(peakMin) / 1024.0;
+    state.counters["peak_rss_mb_max"] = static_cast<double>(peakMax) / 1024.0;
+    // The child's CPU time per start, its exit of a few milliseconds included.
+    state.counters["child_cpu_ms"] = state.iterations() > 0 ? cpu * 1000.0 / static_cast<double>(state.iterations()) : 0.0;
+}
+BENCHMARK(BM_Start)->Arg(40)->Arg(300000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// frmIn as the user works it: the draw looked up by its number, then 登録 with the
+// numbers typed, or 削除 (its question answered yes by the benchmark's UI).
+void Register(frmIn& f, int timeNo)
+{
+    f.txtTime_No->setFocus(Qt::OtherFocusReason);
+    f.txtTime_No->setText(QString::number(timeNo));
+    test::PressEnter(f.txtTime_No);
+    f.dtpYMD->setDate(QDate(2026, 12, 14));
+    const int no[6] = {3, 11, 19, 27, 35, 42};
+    for (size_t i = 0; i < 6; ++i)
+        f.txtTNo[i]->setText(QString::number(no[i]));
+    f.txtTNoB->setText(QStringLiteral("7"));
+    f.txtSetBall->setText(QStringLiteral("D"));
+    f.cmdOK->click();
+}
+
+void Delete(frmIn& f, int timeNo)
+{
+    f.txtTime_No->setFocus(Qt::OtherFocusReason);
+    f.txtTime_No->setText(QString::number(timeNo));
+    test::PressEnter(f.txtTime_No);
+    f.cmdDel->click();
+}
+
+// range(0): stored predictions; `timeRegister`: which of the two steps is measured.
+void HandEntry(benchmark::State& state, bool timeRegister)
+{
+    if (!Prepare(state, static_cast<int>(state.range(0))))
+        return;
+    frmMain w;
+    if (!w.Form_Load()) {
+        state.SkipWithError("the main window did not load");
+        return;
+    }
+    w.show();
+    QApplication::processEvents();
+    auto* actions = w.findChild<DrawDataActions*>();
+    bool registering = true;
+    actions->showModal = [&registering](QDialog& d) {
+        if (auto* f = qobject_cast<frmIn*>(&d)) {
+            f->show();
+            if (registering)
+                Register(*f, kNewestDraw + 1);
+            else
+                Delete(*f, kNewestDraw + 1);
+            f->close();
+        }
+    };
+    auto step = [&](bool reg) {
+        registering = reg;
+        w.cmdIN->click();
+        QApplication::processEvents();
+        return Now_Time == (reg ? kNewestDraw + 2 : kNewestDraw + 1);
+    };
+    for (auto _ : state) {
+        if (!timeRegister) {
+            state.PauseTiming();
+            const bool ok = step(true);
+            state.ResumeTiming();
+            if (!ok) {
+                state.SkipWithError("登録 failed");
+                break;
+            }
+        }
+        if (!step(timeRegister)) {
+            state.SkipWithError(timeRegister ? "登録 failed" : "削除 failed");
+            break;
+        }
+        if (timeRegister) {
+            state.PauseTiming();
+            const bool ok = step(false);
+            state.ResumeTiming();
+            if (!ok) {
+                state.SkipWithError("削除 failed");
+                break;
+            }
+        }
+    }
+    state.counters["rows"] = static_cast<double>(w.results->msgResult->rows());
+    w.hide();
+}
+
+void BM_Hand_Entry_Register(benchmark::State& state) { HandEntry(state, true); }
+void BM_Hand_Entry_Delete(benchmark::State& state) { HandEntry(state, false); }
+BENCHMARK(BM_Hand_Entry_Register)->Arg(40)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Hand_Entry_Delete)->Arg(40)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const QByteArray child = qgetenv(kChildEnv);
+    if (!child.isEmpty())
+        return StartChild(QString::fromLocal8Bit(child));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
