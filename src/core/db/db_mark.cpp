@@ -19,6 +19,10 @@
 //                                           reached the file
 //   a write rolled back                     m                        (none left)
 //   a read                                  m                        (none)
+//   a write that changes no row where the   m (no page written: it   (none)
+//   raise cannot be written (no journal     runs as it did before)
+//   can be made, the disk is full)
+//   another program's write, VACUUM         m                        its own
 //   an exit's compaction: the copy that     random, never 0, never   (written without one)
 //   becomes Ruzi_Tessen.mdb                 the source's: a new line
 //   an exit's compaction: the database      m + 1 (the exit's        m while it is written
@@ -32,7 +36,8 @@
 // lower by the number of writes since, until 2^32 writes wrap it). A file of another line
 // (another compaction's copy, another created file) carries a random mark unrelated to the
 // file's, equal to it by chance alone (1 in 2^32 - 1). Another program's writes do not
-// raise the mark; the engine still raises its own change counter (bytes 24-27) for them.
+// raise the mark (the engine still raises its own change counter, bytes 24-27, for them),
+// nor does VACUUM, which copies it with the file.
 #include "core/db/db_mark.h"
 
 #include "core/db/db_handle.h"

@@ -24,9 +24,11 @@ void dbMarkConnection(sqlite3* db);
 // transaction once per transaction, before its first write; outside one the statement
 // runs in a transaction of its own that raises the mark first and commits after it, so
 // that the write stays one transaction as in autocommit. A failure leaves the file as
-// before the statement and its cause for DbLastError. Reads, transaction statements,
-// unmarked connections and writes while a DbUnmarkedWrites lives step as they are. The
-// rows a statement gives are passed over.
+// before the statement and its cause for DbLastError. Where the raise cannot be written
+// (no journal can be made, a full disk, a read-only file), a statement that changes no
+// row and no schema runs as before and one that changes something fails with the raise's
+// cause. Reads, transaction statements, VACUUM, unmarked connections and writes while a
+// DbUnmarkedWrites lives step as they are. The rows a statement gives are passed over.
 int dbStepMarked(sqlite3* db, sqlite3_stmt* st);
 
 // The cause of the last failure of dbStepMarked on `db` when its own transaction has been

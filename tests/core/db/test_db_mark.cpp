@@ -301,8 +301,17 @@ TEST_F(DbMarkTest, ReadsRollbacksAndRefusedWritesLeaveTheMark)
     const qint32 afterView = markOf(DB_Path());
     EXPECT_EQ(afterView, dbNextMark(before));
     ASSERT_TRUE(DB_View_Create(cn, QStringLiteral("SELECT 1 AS x"), QStringLiteral("Q_same")));
+    // VACUUM copies the file with its mark.
+    ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("VACUUM"), QStringLiteral("x")));
     cn.close();
     DB_Close_All();
+    // Another program's write.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(DB_Path()).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM result_data WHERE Time_No = 25", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
     EXPECT_EQ(markOf(DB_Path()), afterView);
     EXPECT_TRUE(ui().messages.empty());
 }
