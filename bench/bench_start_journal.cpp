@@ -138,11 +138,8 @@ bool Write(const QString& path, const QByteArray& bytes)
 // The start's file steps, in the main window's order, up to the schema check.
 bool StartFileSteps()
 {
-    DbRecoveryReport settled;
-    dbSettleBeforeOpen(settled);
-    DbRecoveryReport report;
-    recoverDatabaseFiles(&report);
-    if (!DB_Ensure_Created())
+    const DbRecoveryReport report = dbPrepareAtStart({});
+    if (report.journalStopsStart() || !DB_Ensure_Created())
         return false;
     DbConnection cn;
     return connectOrReport(cn) && upgradeDbSchema();

@@ -8,6 +8,7 @@
 #include "core/db/db_rotation.h"
 #include "db_test_env.h"
 #include "platform/ini_file.h"
+#include "results/past_record_rows.h"
 #include "results/result_store.h"
 #include "shell/draw_entry.h"
 #include "shell/draw_import.h"
@@ -282,8 +283,11 @@ TEST_F(DbMarkTest, ReadsRollbacksAndRefusedWritesLeaveTheMark)
     Recordset rs;
     ASSERT_TRUE(DB_SQL_Open(cn, rs, QStringLiteral("SELECT * FROM past_data"), false));
     ASSERT_TRUE(DB_Table_Open(cn, rs, QStringLiteral("result_data"), QStringLiteral("R"), QString(), QString(), false));
-    std::vector<PastRecord> records;
-    ASSERT_TRUE(readPastRecords(cn, records));
+    const auto past = PastRecordRows::read(cn);
+    ASSERT_TRUE(past);
+    PastRecord record;
+    if (past->rowCount() > 0)
+        ASSERT_TRUE(past->record(past->rowCount() - 1, record));
     // A transaction rolled back, its write inside.
     {
         DbTransaction tx(cn, QStringLiteral("予想数字の保存"));
