@@ -286,8 +286,9 @@ TEST_F(DbMarkTest, ReadsRollbacksAndRefusedWritesLeaveTheMark)
     const auto past = PastRecordRows::read(cn);
     ASSERT_TRUE(past);
     PastRecord record;
-    if (past->rowCount() > 0)
+    if (past->rowCount() > 0) {
         ASSERT_TRUE(past->record(past->rowCount() - 1, record));
+    }
     // A transaction rolled back, its write inside.
     {
         DbTransaction tx(cn, QStringLiteral("予想数字の保存"));
