@@ -313,6 +313,9 @@ QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target
         const QString otherwise = DifferingText(lacks, named, targetName, !target.isEmpty());
         if (again.isEmpty())
             text += otherwise + PastOnly(lacks, named);
+        else if (lacks.coming.empty())  // draws alone: on one line
+            text += QLatin1Char('\n') + named + QStringLiteral("にある次の当選数字も入力し直して下さい：") +
+                    DrawRuns(lacks.draws) + PastAfterList(lacks, named) + otherwise;
         else
             text += QLatin1Char('\n') + named + QStringLiteral("にある次のものも入力し直して下さい！") + again +
                     PastAfterList(lacks, named) + otherwise;

@@ -395,7 +395,7 @@ TEST_F(ExitHistoryAdviceRuns, EveryKeptFileIsNamedWithWhatToEnterAgainFromIt)
             QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字3件）\n") + first +
             QStringLiteral("にはバックアップファイルにあるものもすべて入っているため、２．ではバックアップファイルの代わりに") +
             first + QStringLiteral("をコピーして下さい！\n") + second +
-            QStringLiteral("にある次のものも入力し直して下さい！\n当選数字：第106回\n抽選済みの回の予想数字（第107回の1件）は"
+            QStringLiteral("にある次の当選数字も入力し直して下さい：第106回\n抽選済みの回の予想数字（第107回の1件）は"
                            "入力し直せないため、過去記録として") +
             second + QStringLiteral("に残ります")))
             << text.toStdString();

@@ -677,13 +677,19 @@ TEST_F(ExitHistory, AnExitsKeepAsideCutOffBeforeItsFileWasMadeIsNotToldAndTheSta
 // place only where it holds everything the database holds now, else what to enter again.
 TEST_F(ExitHistory, AnExitsKeepAsideToldAgainGivesTheStepsOnlyWhereTheKeptFileHoldsAll)
 {
+    // The kept file descends from the database (its history holds the database's last
+    // exit), or comes from another machine with a history of its own: then it is never
+    // offered in the database's place, since the database's history may hold a deletion
+    // it lacks.
+    for (const bool foreign : {false, true})
     for (const bool databaseHoldsMore : {false, true}) {
-        SCOPED_TRACE(databaseHoldsMore);
+        SCOPED_TRACE(std::to_string(databaseHoldsMore) + (foreign ? " foreign" : ""));
         putBack({});
         threeDrawsAfterAnExit();
         const QByteArray database = readFile(DB_Path());
         exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
-        exec(DB_Path(), otherMachinesHistory(2));
+        exec(DB_Path(), foreign ? otherMachinesHistory(2)
+                                : QStringLiteral("INSERT INTO exit_history (Exit_Id) VALUES (77007700)"));
         writeFile(dbBakPath(), readFile(DB_Path()));
         writeFile(DB_Path(), database);
         if (databaseHoldsMore)
@@ -691,14 +697,15 @@ TEST_F(ExitHistory, AnExitsKeepAsideToldAgainGivesTheStepsOnlyWhereTheKeptFileHo
         exitKilledAt("kept aside");
         const auto untold = dbUntold();
         ASSERT_TRUE(untold);
-        EXPECT_EQ(untold->exit.backupHoldsAll, !databaseHoldsMore);
+        EXPECT_EQ(untold->exit.backupHoldsAll, !databaseHoldsMore && !foreign);
+        EXPECT_EQ(untold->exit.backupLacksHistory, !databaseHoldsMore && foreign);
         const std::vector<StartNotice> box = untoldNotices(*untold);
         ASSERT_EQ(box.size(), 1u);
         EXPECT_EQ(box[0].text.contains(QStringLiteral("２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする")),
-                  !databaseHoldsMore)
+                  !databaseHoldsMore && !foreign)
             << box[0].text.toStdString();
         EXPECT_EQ(box[0].text.contains(QStringLiteral("次のものを今のデータベースに入力し直して下さい！\n当選数字：第4回")),
-                  databaseHoldsMore)
+                  databaseHoldsMore || foreign)
             << box[0].text.toStdString();
     }
 }
