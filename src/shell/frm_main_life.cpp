@@ -173,6 +173,7 @@ bool frmMain::openDatabaseFiles()
         facts.backup = DbFileState::Missing;
         facts.leftForKey = report.leftForKey;
         facts.usableAside = report.usableAside;
+        facts.keptAside = report.keptHoldingMore;
         stop = failedStartNotice(StartStep::Restore, facts);
     }
     if (stop) {

@@ -234,11 +234,14 @@ QString DifferingText(const DbLacks& lacks, const QString& named, const QString&
 }
 
 // The advice for a file that holds what the database lacks: put it in place where it
-// holds everything the database holds (`named`: the file as the steps name it), or else
-// enter again what the database lacks of it, the file kept as it is; the draws both hold
+// holds everything the database holds and descends from it (`named`: the file as the
+// steps name it), or else enter again what the database lacks of it, the file kept as it
+// is (where it holds every row but not the database's history, `lacksHistory`, the box
+// says that the database's own changes are not in it); the draws both hold
 // otherwise to be checked; past predictions said to stay in the file. A database that
 // lacks nothing of it any more (the advice followed already) needs none.
-QString KeptFileAdvice(bool holdsAll, const DbLacks& lacks, const QString& named, const QString& example)
+QString KeptFileAdvice(bool holdsAll, bool lacksHistory, const DbLacks& lacks, const QString& named,
+                       const QString& example)
 {
     if (lacks.read && !lacks.any())
         return QStringLiteral("\n今のデータベースには、") + named + QStringLiteral("にあるものがすべて入っています！");
@@ -248,7 +251,9 @@ QString KeptFileAdvice(bool holdsAll, const DbLacks& lacks, const QString& named
     const QString again = EnterAgainText(lacks, named);
     const QString otherwise = DifferingText(lacks, named, QStringLiteral("今のデータベース"), false);
     const QString keep = QLatin1Char('\n') + named +
-                         QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、");
+                         (lacksHistory ? QStringLiteral("には今のデータベースで行った削除などの変更が入っていないため、"
+                                                        "ファイルは置き換えずに、")
+                                       : QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、"));
     if (!again.isEmpty())
         return keep + QStringLiteral("次のものを今のデータベースに入力し直して下さい！") + again +
                PastAfterList(lacks, named) + otherwise;
@@ -275,21 +280,68 @@ QString FirstKept(const std::vector<DbKeptFile>& kept)
     return kept.size() > 1 ? QFileInfo(kept.front().path).fileName() : QStringLiteral("このファイル");
 }
 
+// What each kept file but the first holds that the file the user ends with lacks, to be
+// entered again: `target` is that file (empty: the database as it is; else the first kept
+// file, put in place as the box advised), `targetName` as the box calls it. A draw or a
+// coming prediction named for one file is not named again for the next. Every draw and
+// prediction of every kept file is then in the database or named in the box (past
+// predictions said to stay in their file). Empty when the others hold nothing more.
+QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target, const QString& targetName)
+{
+    std::vector<qint64> namedDraws;
+    std::vector<std::pair<qint64, QString>> namedComing;
+    const auto note = [&](const DbLacks& l) {
+        namedDraws.insert(namedDraws.end(), l.draws.begin(), l.draws.end());
+        namedComing.insert(namedComing.end(), l.coming.begin(), l.coming.end());
+    };
+    if (!kept.empty())
+        note(target.isEmpty() ? kept.front().databaseLacks : dbLacks(kept.front().path, target));
+    QString text;
+    for (size_t i = 1; i < kept.size(); ++i) {
+        DbLacks lacks = target.isEmpty() ? kept[i].databaseLacks : dbLacks(kept[i].path, target);
+        if (!lacks.any())
+            continue;
+        std::erase_if(lacks.draws, [&](qint64 d) {
+            return std::find(namedDraws.begin(), namedDraws.end(), d) != namedDraws.end();
+        });
+        std::erase_if(lacks.coming, [&](const std::pair<qint64, QString>& c) {
+            return std::find(namedComing.begin(), namedComing.end(), c) != namedComing.end();
+        });
+        note(lacks);
+        const QString named = QFileInfo(kept[i].path).fileName();
+        const QString again = EnterAgainText(lacks, named);
+        const QString otherwise = DifferingText(lacks, named, targetName, !target.isEmpty());
+        if (again.isEmpty())
+            text += otherwise + PastOnly(lacks, named);
+        else if (lacks.coming.empty())  // draws alone: on one line
+            text += QLatin1Char('\n') + named + QStringLiteral("にある次の当選数字も入力し直して下さい：") +
+                    DrawRuns(lacks.draws) + PastAfterList(lacks, named) + otherwise;
+        else
+            text += QLatin1Char('\n') + named + QStringLiteral("にある次のものも入力し直して下さい！") + again +
+                    PastAfterList(lacks, named) + otherwise;
+    }
+    return text;
+}
+
 // The files kept aside that hold something the database a start runs on lacks, with
-// what each holds, and the advice for the first, which holds the most.
+// what each holds, the advice for the first, and what the others hold beyond the file the
+// advice leaves in place.
 QString KeptFilesHoldingMore(const std::vector<DbKeptFile>& kept)
 {
     if (kept.empty())
         return QString();
+    const QString named = FirstKept(kept);
     return KeptFilesList(kept, QStringLiteral("今のデータベース")) +
-           KeptFileAdvice(kept.front().holdsAll, kept.front().databaseLacks, FirstKept(kept), QStringLiteral("restored"));
+           KeptFileAdvice(kept.front().holdsAll, kept.front().lacksHistory, kept.front().databaseLacks, named, QStringLiteral("restored")) +
+           (kept.front().holdsAll ? OthersToEnter(kept, kept.front().path, named)
+                                  : OthersToEnter(kept, QString(), QStringLiteral("今のデータベース")));
 }
 
 // The files kept aside that hold something `base` (the file advised in place of the
 // database, as the box calls it) lacks, for a start that advises putting it in place:
-// what each holds, and for the first, which holds the most, the way that loses nothing:
-// copy it in the place of `base` where it holds everything `base` holds, else enter again
-// what `base` lacks of it.
+// what each holds, and for the first the way that loses nothing: copy it in the place of
+// `base` where it holds everything `base` holds and descends from it, else enter again
+// what `base` lacks of it; then what the others hold beyond the file put in place.
 QString KeptBesideBackup(const std::vector<DbKeptFile>& kept, const QString& base)
 {
     if (kept.empty())
@@ -299,14 +351,16 @@ QString KeptBesideBackup(const std::vector<DbKeptFile>& kept, const QString& bas
     if (kept.front().holdsAll)
         return text + QLatin1Char('\n') + named + QStringLiteral("には") + base +
                QStringLiteral("にあるものもすべて入っているため、２．では") + base + QStringLiteral("の代わりに") +
-               named + QStringLiteral("をコピーして下さい！");
+               named + QStringLiteral("をコピーして下さい！") + OthersToEnter(kept, kept.front().path, named);
     const DbLacks& lacks = kept.front().databaseLacks;
     const QString again = EnterAgainText(lacks, named);
     const QString otherwise = DifferingText(lacks, named, base, true);
+    const QString others = OthersToEnter(kept, QString(), base);
     if (again.isEmpty())
-        return text + otherwise + PastOnly(lacks, named);
+        return text + otherwise + PastOnly(lacks, named) + others;
     return text + QLatin1Char('\n') + base + QStringLiteral("を戻した後、") + named +
-           QStringLiteral("にしか無い次のものを入力し直して下さい！") + again + PastAfterList(lacks, named) + otherwise;
+           QStringLiteral("にしか無い次のものを入力し直して下さい！") + again + PastAfterList(lacks, named) + otherwise +
+           others;
 }
 
 // The compaction copy of an exit, as the boxes call it.
@@ -377,6 +431,24 @@ QString AsideAdvice(const QString& aside, const QString& inPlace, const QString&
                                      "名前でコピーして下さい！");
     return text + QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
            PutBackSteps(inPlace, example, QStringLiteral("前に別名で残したファイル"));
+}
+
+// The other files kept aside beside the one advised (`aside`), each with what it holds and
+// what it holds beyond that file, to be entered again once it is in place. Empty when
+// there are none.
+QString OthersBesideAside(const QString& aside, const std::vector<DbKeptFile>& found)
+{
+    std::vector<DbKeptFile> kept{DbKeptFile{aside, {}, {}, true}};
+    QString others;
+    for (const DbKeptFile& k : found)
+        if (k.path != aside) {
+            others += QLatin1Char('\n') + Shown(k.path) + QStringLiteral("\n（") + Holds(k.holds) + QStringLiteral("）");
+            kept.push_back(k);
+        }
+    if (others.isEmpty())
+        return QString();
+    return QStringLiteral("\nほかに別名で残したファイル：") + others +
+           OthersToEnter(kept, aside, QStringLiteral("前に別名で残したファイル"));
 }
 
 // The files the start could not use: those kept aside under their new names, then those
@@ -479,15 +551,8 @@ std::optional<StartNotice> RepairNotice(const DbRecoveryReport& r, bool database
         text += QLatin1Char('\n') + KeyHint(*key);
     QString advice;
     if (databaseMade && !r.usableAside.isEmpty()) {
-        advice += AsideAdvice(r.usableAside, QStringLiteral("空の"), QStringLiteral("empty"));
-        // The others kept aside, each with what it holds.
-        QString others;
-        for (const DbKeptFile& k : r.keptHoldingMore)
-            if (k.path != r.usableAside)
-                others += QLatin1Char('\n') + Shown(k.path) + QStringLiteral("\n（") + Holds(k.holds) +
-                          QStringLiteral("）");
-        if (!others.isEmpty())
-            advice += QStringLiteral("\nほかに別名で残したファイル：") + others;
+        advice += AsideAdvice(r.usableAside, QStringLiteral("空の"), QStringLiteral("empty")) +
+                  OthersBesideAside(r.usableAside, r.keptHoldingMore);
     }
     if (!BackupLeftUnderItsName(r))
         return StartNotice{text + advice, vbExclamation, kRecoveryTitle};
@@ -603,15 +668,17 @@ FailedStartFacts examineFailedStart(DbFileFault fault)
             c.holdsAll = true;
             f.copyLeft = c;
         } else if (c.databaseLacks = dbLacks(copy, dbBakPath()); c.databaseLacks.any()) {
-            c.holdsAll = !dbLacks(dbBakPath(), copy).any();
-            f.copyAfterBackup = dbDescendsFrom(copy, dbHoldings(dbBakPath()).lastExit);
+            c.holdsAll = !dbLacks(dbBakPath(), copy).any() && dbHoldsHistoryOf(copy, dbBakPath());
+            f.copyAfterBackup = dbDescendsFrom(copy, dbBakPath());
             f.copyLeft = c;
         }
     }
-    if (Unusable(f.database) && f.backup != DbFileState::Complete && !f.copyAdvised())
-        f.usableAside = dbUsableKeptAside();
-    else if (Unusable(f.database))
+    if (Unusable(f.database) && f.backup != DbFileState::Complete && !f.copyAdvised()) {
+        f.keptAside = dbKeptFilesHoldingMore(QString());
+        f.usableAside = f.keptAside.empty() ? QString() : f.keptAside.front().path;
+    } else if (Unusable(f.database)) {
         f.keptBesideBackup = dbKeptFilesHoldingMore(f.copyAdvised() ? copy : dbBakPath());
+    }
     f.databaseOwner = otherUserOwning(DB_Path());
     return f;
 }
@@ -653,7 +720,8 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
         for (const auto& u : f.leftForKey)
             text += FileAndWhy(u.from, u.from, u.state);
         text += f.usableAside.isEmpty() ? QLatin1Char('\n') + KeyHint(*key)
-                                        : AsideAdvice(f.usableAside, QString(), QString());
+                                        : AsideAdvice(f.usableAside, QString(), QString()) +
+                                              OthersBesideAside(f.usableAside, f.keptAside);
         text += QStringLiteral("\n上のファイルを使わないときは、名前を変えて残してから起動して下さい！"
                                "空のデータベースで起動します。");
     } else if (f.database == DbFileState::Unreadable) {
@@ -666,7 +734,8 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
         if (dbKeyMayOpen(f.database) && f.backup != DbFileState::Complete && !f.copyAdvised()) {
             text += f.usableAside.isEmpty() ? QLatin1Char('\n') + KeyHint(f.database)
                                             : AsideAdvice(f.usableAside, QStringLiteral("使えない"),
-                                                          QStringLiteral("damaged"));
+                                                          QStringLiteral("damaged")) +
+                                                  OthersBesideAside(f.usableAside, f.keptAside);
         } else if (f.backup == DbFileState::Complete && !f.copyAdvised()) {
             text += QStringLiteral("\nバックアップファイルは使えます：\n") + Shown(dbBakPath()) +
                     QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
@@ -682,7 +751,8 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& f)
         }
         if (!dbKeyMayOpen(f.database) && f.backup != DbFileState::Complete && !f.copyAdvised() &&
             !f.usableAside.isEmpty())
-            text += AsideAdvice(f.usableAside, QStringLiteral("使えない"), QStringLiteral("damaged"));
+            text += AsideAdvice(f.usableAside, QStringLiteral("使えない"), QStringLiteral("damaged")) +
+                    OthersBesideAside(f.usableAside, f.keptAside);
     } else if (backupExists) {
         text += QStringLiteral("バックアップファイルは前回のまま残しています！\n") + Shown(dbBakPath());
     }
@@ -698,7 +768,7 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
     // again.
     const QString newer = QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！");
     if (!r.backupKeptAside.isEmpty() && r.backupHoldsMore) {
-        QString advice = KeptFileAdvice(r.backupHoldsAll, r.databaseLacks, QStringLiteral("別名で残したファイル"),
+        QString advice = KeptFileAdvice(r.backupHoldsAll, r.backupLacksHistory, r.databaseLacks, QStringLiteral("別名で残したファイル"),
                                         QStringLiteral("older"));
         if (r.backupHoldsAll)
             advice.replace(QStringLiteral("\n元に戻すには"),
@@ -852,7 +922,7 @@ std::vector<StartNotice> judgementNotices(const std::vector<DbJudged>& kept)
         }
         out.push_back({what + QStringLiteral("別名で残しました：\n") + Shown(j.keptAs) +
                            HoldsBeside(QStringLiteral("別名で残したファイル"), j.holds, j.databaseHolds) +
-                           KeptFileAdvice(j.holdsAll, j.databaseLacks, QStringLiteral("別名で残したファイル"),
+                           KeptFileAdvice(j.holdsAll, j.lacksHistory, j.databaseLacks, QStringLiteral("別名で残したファイル"),
                                           QStringLiteral("older")),
                        vbExclamation, kProtectTitle});
     }

@@ -71,6 +71,9 @@ struct FailedStartFacts {
     // A file kept aside earlier that opens and is complete (see dbUsableKeptAside),
     // looked for when neither file in place can be used.
     QString usableAside;
+    // Every complete file kept aside earlier that holds a draw or a prediction, the one that
+    // holds the most (usableAside) first: the others are named with what they hold beyond it.
+    std::vector<DbKeptFile> keptAside;
     // A complete Ruzi_Tessen_New.mdb (beside the file a link leads to), left by an exit cut
     // off after writing it, where the database cannot be used: beside a complete backup
     // only when it holds something the backup lacks (databaseLacks: what the backup lacks

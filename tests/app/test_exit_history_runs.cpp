@@ -1097,15 +1097,25 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              const Folder after = onAnotherMachine(there, [&] { quietLife([&] { deleteDraw(105); }); });
              DB_Close_All();
              writeFile(db, after.at(QStringLiteral("Ruzi_Tessen.mdb")));
-             // Told: the backup holds draw 106, which the copy lacks, and everything the copy
-             // holds; the box's two steps followed.
-             const QString kept = lifeWithABox({}, [&](const QString& k) {
-                 return olderCopyBox(k, QStringLiteral("当選数字6回分（第106回まで）、予想数字2件"),
-                                     QStringLiteral("当選数字4回分（第104回まで）、予想数字2件"));
-             });
+             // Told: the backup holds draw 106, which the copy lacks, and every row the copy
+             // holds, but not the copy's history (its 削除): it is never offered in the
+             // copy's place, and what the copy lacks is listed; entered as listed.
+             const QString kept = lifeWithABox(
+                 [&] {
+                     enterDraw(105);
+                     enterDraw(106);
+                 },
+                 [&](const QString& k) {
+                     return QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字"
+                                           "がありました！別名で残しました：\n") +
+                            k +
+                            QStringLiteral("\n別名で残したファイル：当選数字6回分（第106回まで）、予想数字2件\n今の"
+                                           "データベース：当選数字4回分（第104回まで）、予想数字2件\n別名で残したファイル"
+                                           "には今のデータベースで行った削除などの変更が入っていないため、ファイルは置き"
+                                           "換えずに、次のものを今のデータベースに入力し直して下さい！\n当選数字：第105回"
+                                           "～第106回");
+                 });
              EXPECT_EQ(numbersOf106(kept), QStringLiteral("3-38"));
-             putBack(kept);
-             quietLife();
              quietLife();
              return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
                                    "kept 106:2:10-15");
@@ -1442,10 +1452,9 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
                    keptBackup +
                    QStringLiteral("\n別名で残したファイル：当選数字6回分（第106回まで）、予想数字2件\n"
                                   "今のデータベース：当選数字5回分（第105回まで）、予想数字2件\n"
-                                  "データベースが古いファイルに置き換わっていた場合、元に戻すには、プログラムを"
-                                  "終了してから、次の順に行って下さい！\n"
-                                  "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n"
-                                  "２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする"))
+                                  "別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、"
+                                  "ファイルは置き換えずに、次のものを今のデータベースに入力し直して下さい！\n"
+                                  "当選数字：第106回"))
                       .toStdString());
         EXPECT_EQ(lastBoxes_.value(2).toStdString(),
                   (QStringLiteral("バックアップ保護: ") +

@@ -724,6 +724,51 @@ TEST_F(StartNotices, OfSeveralKeptFilesTheStepsNameTheFileToCopy)
                                                   "しか無い次のものを入力し直して下さい！\n当選数字：第106回～第107回")));
 }
 
+// Where none of several kept files is offered in place, each is named with what to enter
+// again from it; a draw or a coming prediction named for one is not named again for the
+// next. A first file that holds every row of the database but not its history is said to
+// lack the database's own changes, not to miss something only the database holds.
+TEST_F(StartNotices, OfSeveralKeptFilesEachIsNamedWithWhatToEnterAgainFromIt)
+{
+    const QString first = dbBakPath() + QStringLiteral(".unused-20261215-093012");
+    const QString second = dbNewPath() + QStringLiteral(".unused-20261201-080000");
+    DbLacks firstLacks{true, {107}, {{108, 1}}, 107, {{108, QStringLiteral("01-02-03-04-05-06")}}, {}};
+    DbLacks secondLacks{true, {106, 107}, {{106, 2}, {108, 2}}, 107,
+                        {{108, QStringLiteral("01-02-03-04-05-06")}, {108, QStringLiteral("02-03-04-05-06-07")}}, {}};
+    std::vector<DbKeptFile> kept = {{first, {true, 107, 7, 2, 3, {}}, firstLacks, false, true},
+                                    {second, {true, 107, 7, 4, 2, {}}, secondLacks, false, false}};
+    DbRecoveryReport r;
+    r.databaseMissing = true;
+    r.restoredFrom = dbBakPath();
+    r.keptHoldingMore = kept;
+    const std::vector<StartNotice> restored = recoveryNotices(r, false);
+    ASSERT_EQ(restored.size(), 1u);
+    EXPECT_TRUE(restored[0].text.endsWith(
+        QStringLiteral("\nRuzi_Tessen.bak.unused-20261215-093012には今のデータベースで行った削除などの変更が入っていない"
+                       "ため、ファイルは置き換えずに、次のものを今のデータベースに入力し直して下さい！\n当選数字：第107回\n"
+                       "予想数字（第108回、６とセットで入力できます）：\n01-02-03-04-05-06\n"
+                       "予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！\n"
+                       "Ruzi_Tessen_New.mdb.unused-20261201-080000にある次のものも入力し直して下さい！\n当選数字：第106回\n"
+                       "予想数字（第108回、６とセットで入力できます）：\n02-03-04-05-06-07\n"
+                       "抽選済みの回の予想数字（第106回の2件）は入力し直せないため、過去記録として"
+                       "Ruzi_Tessen_New.mdb.unused-20261201-080000に残ります")))
+        << restored[0].text.toStdString();
+    // Beside a backup advised in the database's place: the same, after the backup is back.
+    kept[0].lacksHistory = false;
+    FailedStartFacts f = Facts(DbFileFault::Io, true, DbFileState::Damaged, DbFileState::Complete);
+    f.keptBesideBackup = kept;
+    const QString failed = failedStartNotice(StartStep::Open, f).text;
+    EXPECT_TRUE(failed.endsWith(
+        QStringLiteral("\nバックアップファイルを戻した後、Ruzi_Tessen.bak.unused-20261215-093012にしか無い次のものを入力し直して"
+                       "下さい！\n当選数字：第107回\n予想数字（第108回、６とセットで入力できます）：\n01-02-03-04-05-06\n"
+                       "予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！\n"
+                       "Ruzi_Tessen_New.mdb.unused-20261201-080000にある次のものも入力し直して下さい！\n当選数字：第106回\n"
+                       "予想数字（第108回、６とセットで入力できます）：\n02-03-04-05-06-07\n"
+                       "抽選済みの回の予想数字（第106回の2件）は入力し直せないため、過去記録として"
+                       "Ruzi_Tessen_New.mdb.unused-20261201-080000に残ります")))
+        << failed.toStdString();
+}
+
 // A box that says what this session's exit does with a backup left under its name says,
 // where the same start stops before its exit, what a later start does instead.
 TEST_F(StartNotices, AKeepAsideIsPromisedForTheExitOnlyWhereTheStartGoesOn)

@@ -50,20 +50,55 @@ std::optional<qint64> dbLastExitIn(sqlite3* db)
     return sqlite3_column_int64(st.get(), 0);
 }
 
-std::optional<qint64> dbLastExitThrough(sqlite3* db, const QString& path)
+namespace {
+
+// The schema `schema` of the open database `db` has the table `table`.
+bool HasTable(sqlite3* db, const char* schema, const char* table)
+{
+    return dbNumber(db, "SELECT count(*) FROM " + QByteArray(schema) + ".sqlite_master WHERE type = 'table' AND name = ?",
+                    {QString::fromLatin1(table)}) > 0;
+}
+
+}  // namespace
+
+std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path)
 {
     const auto key = DbKeyFromSettings();
     if (!key || !DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {path, QString::fromUtf8(*key)}))
         return std::nullopt;
+    std::optional<bool> held;
     std::optional<qint64> last;
-    {
+    if (HasTable(db, "ruzi_other", "exit_history")) {
         DbStmt st;
         if (st.prepare(db, "SELECT Exit_Id FROM ruzi_other.exit_history ORDER BY Seq DESC LIMIT 1") &&
             sqlite3_step(st.get()) == SQLITE_ROW)
             last = sqlite3_column_int64(st.get(), 0);
     }
+    if (last) {
+        // A file without a history (an earlier version's) holds no exit at all.
+        held = false;
+        if (HasTable(db, "main", "exit_history")) {
+            held = dbNumber(db, "SELECT count(*) FROM main.exit_history WHERE Exit_Id = ?", {*last}) > 0;
+            // The same rows under another identity: a state the history holds already
+            // (both lines reached it, or a history taken over without its digests).
+            if (!*held && HasTable(db, "ruzi_other", "exit_digest") && HasTable(db, "main", "exit_digest"))
+                held = dbNumber(db, "SELECT count(*) FROM main.exit_digest d JOIN main.exit_history h USING (Exit_Id) "
+                                    "WHERE d.Digest = (SELECT Digest FROM ruzi_other.exit_digest WHERE Exit_Id = ?)",
+                                {*last}) > 0;
+        }
+    }
     DbExecAll(db, "DETACH DATABASE ruzi_other");
-    return last;
+    return held;
+}
+
+bool dbHoldsHistoryOf(const QString& file, const QString& replaced)
+{
+    sqlite3* db = dbOpenWithKey(file);
+    if (!db)
+        return false;
+    const std::optional<bool> held = dbHistoryHoldsLastOf(db, replaced);
+    sqlite3_close(db);
+    return held.value_or(true);
 }
 
 std::optional<QByteArray> dbRowsDigest(sqlite3* db)
@@ -147,6 +182,16 @@ bool dbDescendsFrom(const QString& database, std::optional<qint64> exit)
     if (!db)
         return false;
     const bool holds = dbHistoryHolds(db, exit);
+    sqlite3_close(db);
+    return holds;
+}
+
+bool dbDescendsFrom(const QString& database, const QString& file)
+{
+    sqlite3* db = dbOpenWithKey(database);
+    if (!db)
+        return false;
+    const bool holds = dbHistoryHoldsLastOf(db, file).value_or(false);
     sqlite3_close(db);
     return holds;
 }

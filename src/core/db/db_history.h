@@ -18,9 +18,11 @@ sqlite3* dbOpenWithKey(const QString& path, QString* err = nullptr, int* code = 
 bool dbHistoryHolds(sqlite3* db, std::optional<qint64> exit);
 // The last exit of the open database `db`; none for a file without a history.
 std::optional<qint64> dbLastExitIn(sqlite3* db);
-// The same of the database file at `path`, read through the open database `db` (one
-// open of the file, its key derived once); none when it does not open with the key.
-std::optional<qint64> dbLastExitThrough(sqlite3* db, const QString& path);
+// The history of the open database `db` holds the last exit of the file at `path`, read
+// through `db` (one open of the file): that exit itself, or an exit whose digest equals
+// the one `path` keeps for it (the same draws and predictions). None when `path` has no
+// history or does not open with the key.
+std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path);
 // The digest of what the comparison of two files reads (see dbLacks): every draw and
 // every stored prediction, in a fixed order. Equal digests: the same draws and
 // predictions. None when the rows could not be read.

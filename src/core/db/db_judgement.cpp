@@ -1,10 +1,16 @@
 // The start's judgement of every other complete file that a later exit would replace or
 // remove: the backup, and a compaction copy left by an exit that was cut off. A file whose
-// last exit is in the database's history is an earlier state of it (see db_rotation.cpp);
+// last exit is in the database's history, or whose last exit left the same draws and
+// predictions (the same digest) as an exit the history holds, is an earlier state of it
+// (see db_rotation.cpp);
 // any other is judged by content before the user changes anything: one that holds a row
 // the database lacks or holds otherwise is kept aside, as a synced copy of its own that
 // nothing written under another name changes, and the user told at once; one that holds
-// nothing more gives the database its history. Only a backup found an earlier state or
+// nothing more gives the database its history. A kept file is offered in the database's
+// place only where it descends from the database (its history holds the database's last
+// exit, or one with that exit's digest): then nothing the database's history did is undone;
+// any other is listed, what the database lacks of it to be entered again. Only a backup
+// found an earlier state or
 // judged to hold nothing more is recorded in the database by its stamp (judged_backup: its
 // place on disk, size and times, the inode's change among them), so that the exit replaces
 // it without opening it and a start after a kill leaves it be while it is the same,
@@ -46,6 +52,14 @@
 //   then a look here (its exit takes no identity),  E'         e (E's last)   quiet: e is in the history
 //     a deletion there, its database E' copied                 in E'          of E': the deletion stays
 //     over this one
+//   both entered the same draw (E taken over, a     E2         b (not in E2)  compared: holds every row
+//     look), then this machine entered a draw, the                            of E2 but not E2's last
+//     other deleted past records, its database E2                             exit: kept aside, what E2
+//     copied over this one                                                    lacks listed to enter
+//                                                                             again, never put in place
+//   the same where the version before took the      E2         l (not in E2,  quiet: l's digest is that
+//     history over (the backup's exit moved last,              its digest in  of the other's exit, which
+//     no digest) and a look took an identity l                 E2)            E2 holds
 //   a start's box cut off by a kill, its advice     K          b              the box told again: the
 //     followed before the next start                                          database holds it all
 //   a copy written into Ruzi_Tessen.bak in place    H          c              the kept file, a file of
@@ -157,7 +171,7 @@ DbStartJudgement dbJudgeAtStart()
         if (!h)
             return out;
         backupToJudge = backup != dbJudgedBackupIn(h->db());
-        if (backupToJudge && dbHistoryHolds(h->db(), dbLastExitThrough(h->db(), bak))) {
+        if (backupToJudge && dbHistoryHoldsLastOf(h->db(), bak).value_or(false)) {
             RecordJudgedBackup(h->db(), mdb, *backup);
             backupToJudge = false;
         }
@@ -169,7 +183,7 @@ DbStartJudgement dbJudgeAtStart()
     enum class Judged { Earlier, NothingMore, Kept, NotKept };
     const auto judge = [&](const QString& file, bool asCopy) {
         const DbHoldings holds = dbHoldings(file);
-        if (dbDescendsFrom(mdb, holds.lastExit))
+        if (dbDescendsFrom(mdb, file))
             return Judged::Earlier;
         DbJudged j;
         j.databaseLacks = dbLacks(file, mdb);
@@ -185,7 +199,9 @@ DbStartJudgement dbJudgeAtStart()
         j.from = file;
         j.holds = holds;
         j.databaseHolds = dbHoldings(mdb);
-        j.holdsAll = !dbLacks(mdb, file).any();
+        const bool rows = !dbLacks(mdb, file).any();
+        j.lacksHistory = rows && !dbHoldsHistoryOf(file, mdb);
+        j.holdsAll = rows && !j.lacksHistory;
         j.keptAs = dbAsideName(file);
         // Told at the next start should this one end before its box is answered.
         DbUntold note;

@@ -102,7 +102,8 @@ bool recoverDatabaseFiles(DbRecoveryReport* out)
             if (Present(path))
                 report.leftForKey.push_back({path, QString(), state});
         qCWarning(lcRecovery) << "no database made: the key of the settings opens none of the files found";
-        report.usableAside = dbUsableKeptAside();
+        report.keptHoldingMore = dbKeptFilesHoldingMore(QString());
+        report.usableAside = report.keptHoldingMore.empty() ? QString() : report.keptHoldingMore.front().path;
         return false;
     }
     // A journal of the missing database would be played into whatever file takes its
@@ -210,7 +211,9 @@ std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database)
         k.databaseLacks = dbLacks(k.path, database);
         if (!k.databaseLacks.any())
             continue;
-        k.holdsAll = database.isEmpty() || !dbLacks(database, k.path).any();
+        const bool rows = database.isEmpty() || !dbLacks(database, k.path).any();
+        k.lacksHistory = rows && !database.isEmpty() && !dbHoldsHistoryOf(k.path, database);
+        k.holdsAll = rows && !k.lacksHistory;
         const Rank rank{k.holds.draws, k.holds.predictions, k.holds.lastDraw, k.holds.exits, fi.lastModified()};
         found.emplace_back(rank, std::move(k));
     }

@@ -11,7 +11,9 @@
 // database's last exit (a run that only looked, or whose changes cancelled out) takes
 // none: the backup of an unchanged state stays an earlier state of every copy of that
 // state. A file is an earlier state of the database exactly when its last exit is in the
-// database's history; the exit replaces such a backup, and removes such a compaction
+// database's history, or left the same draws and predictions (the same digest) as an exit
+// the history holds (both lines reached that state, or a history taken over by an earlier
+// version without its digests); the exit replaces such a backup, and removes such a compaction
 // copy, without looking, so the user's own deletions raise nothing. Any other file is
 // judged by content at the start (db_judgement.cpp); only a backup put in place while the
 // program ran is compared at the exit, which reads and writes the database through one
@@ -138,7 +140,8 @@ std::optional<QByteArray> LastDigestIn(sqlite3* db)
 // Keeps the backup aside, as a copy of its own, when it may be the only copy of a history
 // the user wants back: one that is no usable database (a damaged file, one the key does
 // not open), or a complete one that is neither an earlier state of the database (its
-// last exit in the database's history) nor the file the start judged to hold nothing
+// last exit, or that exit's digest, in the database's history) nor the file the start
+// judged to hold nothing
 // more, and holds something the database lacks or holds otherwise: a file put in its
 // place while the program ran. A backup whose bytes a kept file holds already was kept
 // and told before. The kept name is noted before it is made, so that an exit cut off
@@ -147,7 +150,7 @@ std::optional<QByteArray> LastDigestIn(sqlite3* db)
 // `db`, one open of the backup. False when it could not be kept aside.
 bool KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb, RotationResult& result)
 {
-    if (dbJudgedBackupIn(db) == dbFileStamp(bak) || dbHistoryHolds(db, dbLastExitThrough(db, bak)) || dbKeptAlready(bak))
+    if (dbJudgedBackupIn(db) == dbFileStamp(bak) || dbHistoryHoldsLastOf(db, bak).value_or(false) || dbKeptAlready(bak))
         return true;
     const DbFileState state = dbCheckFile(bak);
     if (state == DbFileState::Complete) {
@@ -159,7 +162,9 @@ bool KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb
         result.backupHoldsMore = true;
         result.backupHolds = backup;
         result.databaseHolds = dbHoldings(mdb);
-        result.backupHoldsAll = !dbLacks(mdb, bak).any();
+        const bool rows = !dbLacks(mdb, bak).any();
+        result.backupLacksHistory = rows && !dbHoldsHistoryOf(bak, mdb);
+        result.backupHoldsAll = rows && !result.backupLacksHistory;
     }
     result.backupState = state;
     const QString aside = dbAsideName(bak);

@@ -69,6 +69,16 @@ DbHoldings dbHoldings(const QString& path);
 // The exit history of the database at `database` holds the exit `exit`: the file that
 // exit wrote is an earlier state of the database. False for no exit.
 bool dbDescendsFrom(const QString& database, std::optional<qint64> exit);
+// The same for the file at `file`: the database's history holds the file's last exit, or
+// an exit that left the same draws and predictions (the same digest) as that one. False
+// for a file without a history.
+bool dbDescendsFrom(const QString& database, const QString& file);
+// The history of `file` holds the last state of `replaced` (its last exit, or one with
+// the same digest): `file` descends from `replaced`, so putting it in its place undoes
+// nothing that `replaced`'s history holds (a deletion made on another machine, whose
+// database was copied over this one). True when `replaced` has no history (a file of an
+// earlier version, or one no exit wrote yet): then what each file holds alone decides.
+bool dbHoldsHistoryOf(const QString& file, const QString& replaced);
 
 // A draw's row as a file holds it. A value the row lacks (NULL) is 0 or empty.
 struct DbDrawRow {
@@ -146,6 +156,10 @@ struct RotationResult {
     DbHoldings databaseHolds;
     DbLacks databaseLacks;
     bool backupHoldsAll = false;
+    // It holds every row the database holds but not the database's last exit (see
+    // dbHoldsHistoryOf): what the database's history did since the two parted (a deletion)
+    // is not in it, so it is not offered in the database's place.
+    bool backupLacksHistory = false;
     explicit operator bool() const { return ok; }
 };
 
@@ -197,7 +211,10 @@ struct DbJudged {
     DbHoldings holds;
     DbHoldings databaseHolds;
     DbLacks databaseLacks;  // what the database lacks of it
-    bool holdsAll = false;  // it holds everything the database holds
+    // It holds everything the database holds and descends from it (dbHoldsHistoryOf):
+    // the only file offered in the database's place.
+    bool holdsAll = false;
+    bool lacksHistory = false;  // it holds every row of the database, but not its history
 };
 // What the start's judgement did, so that the user is told at once and the exit knows
 // what was judged.
@@ -210,8 +227,8 @@ struct DbStartJudgement {
 // Judges, before the user changes anything, every other complete file that a later exit
 // would replace or remove: Ruzi_Tessen.bak when it is not the database under a second
 // name, and a Ruzi_Tessen_New.mdb left by an exit that was cut off (beside the file a
-// link leads to). A file whose last exit is in the database's history is an earlier state
-// of it and needs nothing. Any other is compared by content: one that holds a row the
+// link leads to). A file whose last exit (or that exit's digest) is in the database's
+// history is an earlier state of it and needs nothing. Any other is compared by content: one that holds a row the
 // database lacks or holds otherwise is kept aside (noted first; the backup as a synced
 // copy of its own, so that it keeps its name until the exit replaces it; the copy
 // renamed), unless a kept file holds its bytes already; one that holds nothing more gives
@@ -254,7 +271,9 @@ struct DbKeptFile {
     QString path;
     DbHoldings holds;
     DbLacks databaseLacks;  // what the database lacks of it
-    bool holdsAll = false;  // it holds everything the database holds
+    // It holds everything the database holds and descends from it (dbHoldsHistoryOf).
+    bool holdsAll = false;
+    bool lacksHistory = false;  // it holds every row of the database, but not its history
 };
 // The complete files kept aside in the database's folder that hold something `database`
 // lacks or holds otherwise (`database` empty: any that holds a draw or a prediction), the

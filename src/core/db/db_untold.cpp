@@ -205,7 +205,9 @@ std::optional<DbUntold> dbUntold()
             u.exit.backupHolds = dbHoldings(kept);
             u.exit.databaseHolds = dbHoldings(mdb);
             u.exit.databaseLacks = dbLacks(kept, mdb);
-            u.exit.backupHoldsAll = !dbLacks(mdb, kept).any();
+            const bool rows = !dbLacks(mdb, kept).any();
+            u.exit.backupLacksHistory = rows && !dbHoldsHistoryOf(kept, mdb);
+            u.exit.backupHoldsAll = rows && !u.exit.backupLacksHistory;
         }
     }
     std::erase_if(u.judged, [](const DbJudged& j) { return j.keptAs.isEmpty() || !QFileInfo::exists(j.keptAs); });
@@ -213,7 +215,9 @@ std::optional<DbUntold> dbUntold()
         j.holds = dbHoldings(j.keptAs);
         j.databaseHolds = dbHoldings(mdb);
         j.databaseLacks = dbLacks(j.keptAs, mdb);
-        j.holdsAll = !dbLacks(mdb, j.keptAs).any();
+        const bool rows = !dbLacks(mdb, j.keptAs).any();
+        j.lacksHistory = rows && !dbHoldsHistoryOf(j.keptAs, mdb);
+        j.holdsAll = rows && !j.lacksHistory;
     }
     if (u.empty())
         return std::nullopt;

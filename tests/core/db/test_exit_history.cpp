@@ -677,13 +677,19 @@ TEST_F(ExitHistory, AnExitsKeepAsideCutOffBeforeItsFileWasMadeIsNotToldAndTheSta
 // place only where it holds everything the database holds now, else what to enter again.
 TEST_F(ExitHistory, AnExitsKeepAsideToldAgainGivesTheStepsOnlyWhereTheKeptFileHoldsAll)
 {
+    // The kept file descends from the database (its history holds the database's last
+    // exit), or comes from another machine with a history of its own: then it is never
+    // offered in the database's place, since the database's history may hold a deletion
+    // it lacks.
+    for (const bool foreign : {false, true})
     for (const bool databaseHoldsMore : {false, true}) {
-        SCOPED_TRACE(databaseHoldsMore);
+        SCOPED_TRACE(std::to_string(databaseHoldsMore) + (foreign ? " foreign" : ""));
         putBack({});
         threeDrawsAfterAnExit();
         const QByteArray database = readFile(DB_Path());
         exec(DB_Path(), "INSERT INTO past_data (Time_No) VALUES (4)");
-        exec(DB_Path(), otherMachinesHistory(2));
+        exec(DB_Path(), foreign ? otherMachinesHistory(2)
+                                : QStringLiteral("INSERT INTO exit_history (Exit_Id) VALUES (77007700)"));
         writeFile(dbBakPath(), readFile(DB_Path()));
         writeFile(DB_Path(), database);
         if (databaseHoldsMore)
@@ -691,14 +697,15 @@ TEST_F(ExitHistory, AnExitsKeepAsideToldAgainGivesTheStepsOnlyWhereTheKeptFileHo
         exitKilledAt("kept aside");
         const auto untold = dbUntold();
         ASSERT_TRUE(untold);
-        EXPECT_EQ(untold->exit.backupHoldsAll, !databaseHoldsMore);
+        EXPECT_EQ(untold->exit.backupHoldsAll, !databaseHoldsMore && !foreign);
+        EXPECT_EQ(untold->exit.backupLacksHistory, !databaseHoldsMore && foreign);
         const std::vector<StartNotice> box = untoldNotices(*untold);
         ASSERT_EQ(box.size(), 1u);
         EXPECT_EQ(box[0].text.contains(QStringLiteral("２．別名で残したファイルを Ruzi_Tessen.mdb という名前でコピーする")),
-                  !databaseHoldsMore)
+                  !databaseHoldsMore && !foreign)
             << box[0].text.toStdString();
         EXPECT_EQ(box[0].text.contains(QStringLiteral("次のものを今のデータベースに入力し直して下さい！\n当選数字：第4回")),
-                  databaseHoldsMore)
+                  databaseHoldsMore || foreign)
             << box[0].text.toStdString();
     }
 }
@@ -1107,6 +1114,114 @@ TEST_F(ExitHistory, AHistoryTakenOverKeepsTheDatabasesOwnLastExit)
         EXPECT_EQ(now.draws, 7);
         EXPECT_EQ(now.lastDraw, 2138);
         EXPECT_EQ(now.predictions, 1);
+    }
+}
+
+// Two machines that shared a database: both entered draw 2138, the other also a
+// prediction, and its database was copied over this one's (a look here, quiet). Then this
+// machine entered 2139 and a prediction of 2140, the other deleted past records, and its
+// database was copied over this one's again. The backup holds every row of the database
+// but not its last exit, so it is never offered in the database's place: its box lists
+// 2139 and the prediction to enter again, and the deleted records stay deleted. Where the
+// files were left by the version before the digests were carried over (the backup's head
+// moved last without its digest, then a look that took an identity with the digest of the
+// same rows), the backup's last exit has a digest the database's history holds: an
+// earlier state, quiet.
+TEST_F(ExitHistory, AKeptFileTakesTheDatabasesPlaceOnlyWhereItsHistoryHoldsTheDatabasesLastState)
+{
+    const DrawValues d2138 = draw(2138, QDate(2026, 9, 17), {3, 11, 19, 27, 35, 42}, 7, "B");
+    const DrawValues d2139 = draw(2139, QDate(2026, 9, 21), {4, 12, 20, 28, 36, 43}, 8, "C");
+    for (const char* key : {"", "a key"}) {
+        for (const bool before : {false, true}) {
+            SCOPED_TRACE(std::string(key) + (before ? " (files of the version before)" : ""));
+            putBack({});
+            INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QString::fromUtf8(key));
+            {
+                DbConnection cn;
+                createAndConnect(cn);
+                cn.close();
+            }
+            for (int n = 2129; n <= 2137; ++n)
+                enter(draw(n, QDate(2026, 8, 13).addDays((n - 2129) * 3), {1, 2, 3, 4, 5, n % 37 + 6}, 43, "A"),
+                      false);
+            store(2130, {QStringLiteral("01-02-03-04-05-07")});
+            exitOk();
+            const Folder common = folder();
+            enter(d2138, false);
+            store(2139, {QStringLiteral("01-02-03-04-05-06")});
+            exitOk();
+            Folder other = folder();
+            putBack(common);
+            enter(d2138, false);
+            exitOk();
+            writeFile(DB_Path(), other.at(DB_Path()));
+            EXPECT_TRUE(startFiles().kept.empty());
+            exitOk();  // a look
+            if (before) {
+                // As the version before left both files: the backup's exit moved last without
+                // its digest, and a look's identity with the digest of the rows.
+                for (const QString& path : {DB_Path(), dbBakPath()}) {
+                    sqlite3* h = DbOpenKeyed(path, QByteArray(key), false);
+                    ASSERT_NE(h, nullptr);
+                    EXPECT_TRUE(DbExecAll(
+                        h, "UPDATE exit_history SET Seq = (SELECT max(Seq) + 1 FROM exit_history) WHERE Exit_Id = "
+                           "(SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1 OFFSET 1); "
+                           "DELETE FROM exit_digest WHERE Exit_Id = "
+                           "(SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1); "
+                           "INSERT INTO exit_digest (Exit_Id, Digest) SELECT 4242424242, Digest FROM exit_digest "
+                           "WHERE Exit_Id = (SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1 OFFSET 1); "
+                           "INSERT INTO exit_history (Exit_Id) VALUES (4242424242)"));
+                    sqlite3_close(h);
+                }
+                EXPECT_EQ(dbHoldings(dbBakPath()).lastExit, 4242424242);
+            } else {
+                enter(d2139, false);
+                store(2140, {QStringLiteral("02-03-04-05-06-07")});
+                exitOk();
+            }
+            const Folder here = folder();
+            putBack(other);
+            EXPECT_TRUE(startFiles().kept.empty());
+            run("DELETE FROM result_data WHERE Time_No <= 2130");
+            exitOk();
+            other = folder();
+            putBack(here);
+            writeFile(DB_Path(), other.at(DB_Path()));
+            EXPECT_EQ(dbDescendsFrom(DB_Path(), dbBakPath()), before);
+            const DbStartJudgement judged = startFiles();
+            if (before) {
+                EXPECT_TRUE(judged.kept.empty());
+                EXPECT_TRUE(compactAndRotate());
+                EXPECT_TRUE(keptFiles().isEmpty());
+                EXPECT_EQ(dbHoldings(DB_Path()).predictions, 1);
+                continue;
+            }
+            ASSERT_EQ(judged.kept.size(), 1u);
+            const DbJudged& j = judged.kept[0];
+            EXPECT_FALSE(j.holdsAll);
+            EXPECT_TRUE(j.lacksHistory);
+            EXPECT_FALSE(dbHoldsHistoryOf(j.keptAs, DB_Path()));
+            EXPECT_EQ(j.databaseLacks.draws, (std::vector<qint64>{2139}));
+            const std::vector<StartNotice> box = judgementNotices(judged.kept);
+            ASSERT_EQ(box.size(), 1u);
+            EXPECT_TRUE(box[0].text.endsWith(
+                QStringLiteral("\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは"
+                               "置き換えずに、次のものを今のデータベースに入力し直して下さい！\n当選数字：第2139回\n"
+                               "予想数字（第2140回、６とセットで入力できます）：\n02-03-04-05-06-07\n"
+                               "予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！\n"
+                               "抽選済みの回の予想数字（第2130回の1件）は入力し直せないため、過去記録として別名で残したファイル"
+                               "に残ります")))
+                << box[0].text.toStdString();
+            // The list entered again, as the box says: both draws, the prediction, and no
+            // deleted record back.
+            enter(d2139, false);
+            store(2140, {QStringLiteral("02-03-04-05-06-07")});
+            EXPECT_TRUE(compactAndRotate());
+            EXPECT_TRUE(startFiles().kept.empty());
+            const DbHoldings now = dbHoldings(DB_Path());
+            EXPECT_EQ(now.lastDraw, 2139);
+            EXPECT_EQ(now.predictions, 2);
+        }
     }
 }
 

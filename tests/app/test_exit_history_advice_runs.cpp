@@ -1,0 +1,417 @@
+// Two machines that share a database by copying it, run through the real program and
+// followed box by box, plain and encrypted: a kept file is offered in the database's place
+// only where it descends from the database, so that following a box never brings back
+// what the user deleted on the other machine; files the version before left after a
+// history taken over start quietly; and where several kept files hold what the file the
+// box advises lacks, each is named with what to enter again from it. Each run ends with
+// everything the user meant in Ruzi_Tessen.mdb, nothing the user deleted back, and no box
+// the user did not cause.
+#include "app/start_outcomes.h"
+
+#include "platform/date_picker.h"
+#include "results/frm_time_no_sel.h"
+#include "results/result_panel.h"
+#include "shell/frm_in.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <map>
+#include <sqlite3.h>
+
+namespace ruzi::test {
+namespace {
+
+class ExitHistoryAdviceRuns : public StartOutcomes {
+protected:
+    frmMain& window()
+    {
+        frmMain* w = SingleForm<frmMain>::loaded();
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    // The hand entry (当籤データ更新), its window worked by `work` as the user would.
+    void handEntry(const std::function<void(frmIn&)>& work)
+    {
+        bool reached = false;
+        QTimer::singleShot(0, [&] {
+            auto* in = qobject_cast<frmIn*>(QApplication::activeModalWidget());
+            ASSERT_NE(in, nullptr);
+            reached = true;
+            work(*in);
+            in->cmdEnd->click();
+        });
+        window().cmdIN->click();
+        EXPECT_TRUE(reached);
+        ui().messages.clear();
+    }
+    // 登録 of draw `timeNo`.
+    void enterDraw(int timeNo)
+    {
+        handEntry([&](frmIn& in) {
+            in.txtTime_No->setText(QString::number(timeNo));
+            in.txtTime_No_KeyDown();
+            in.dtpYMD->setDate(QDate(2024, 1, 4));  // a Thursday
+            const std::array<const char*, 6> no = {"3", "10", "17", "24", "31", "38"};
+            for (size_t i = 0; i < no.size(); ++i)
+                in.txtTNo[i]->setText(QString::fromLatin1(no[i]));
+            in.txtTNoB->setText(QStringLiteral("9"));
+            in.txtSetBall->setText(QStringLiteral("A"));
+            in.cmdOK->click();
+        });
+    }
+    // 削除 of draw `timeNo`, confirmed.
+    void deleteDraw(int timeNo)
+    {
+        handEntry([&](frmIn& in) {
+            in.txtTime_No->setText(QString::number(timeNo));
+            in.txtTime_No_KeyDown();
+            ui().answers.push_back(vbYes);
+            in.cmdDel->click();
+        });
+    }
+    // 過去記録削除 of the records up to draw `timeNo`.
+    void deleteRecordsUpTo(int timeNo)
+    {
+        QTimer::singleShot(0, [timeNo] {
+            auto* dlg = qobject_cast<frmTime_No_Sel*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->txtTime_No->setText(QString::number(timeNo));
+            dlg->cmdOK->click();
+            if (dlg->isVisible()) {
+                ADD_FAILURE() << "過去記録削除 refused draw " << timeNo;
+                dlg->cmdCan->click();
+            }
+        });
+        window().results->cmdResult_Del->click();
+        ui().messages.clear();
+    }
+    // A combination added to the prediction list, as the list's own buttons add one.
+    void addToList(const QString& combination)
+    {
+        auto* item = new QListWidgetItem(combination);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+        window().results->lstResult->addItem(item);
+    }
+    // A start with no box; `work` done in the window; an exit with no box.
+    void quietLife(const std::function<void()>& work = {})
+    {
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        if (work)
+            work();
+        ui().messages.clear();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    }
+    static QStringList keptFiles()
+    {
+        return QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files);
+    }
+    // A life whose start keeps one file aside and shows one box, バックアップ保護 (its text
+    // in box_), `work` done in the window, and a quiet exit. Gives the kept file.
+    QString lifeWithABox(const std::function<void()>& work = {})
+    {
+        const QStringList before = keptFiles();
+        ui().messages.clear();
+        EXPECT_TRUE(start());
+        QString aside;
+        for (const QString& name : keptFiles())
+            if (!before.contains(name))
+                aside = App_Path + name;
+        EXPECT_EQ(keptFiles().size(), before.size() + 1) << keptFiles().join('|').toStdString();
+        EXPECT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        box_.clear();
+        if (!ui().messages.empty()) {
+            EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
+            EXPECT_EQ(ui().messages[0].style, 48);
+            box_ = ui().messages[0].text;
+        }
+        ui().messages.clear();
+        if (work)
+            work();
+        ui().messages.clear();
+        EXPECT_TRUE(exitProgram());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        return aside;
+    }
+    // A machine's folder: its files by name (all but the lock).
+    using Folder = std::map<QString, QByteArray>;
+    static QStringList programFiles()
+    {
+        QStringList out;
+        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
+            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock"))
+                out << name;
+        return out;
+    }
+    static Folder folderNow()
+    {
+        DB_Close_All();
+        Folder out;
+        for (const QString& name : programFiles())
+            out[name] = readFile(App_Path + name);
+        return out;
+    }
+    static void putFolder(const Folder& folder)
+    {
+        DB_Close_All();
+        for (const QString& name : programFiles())
+            QFile::remove(App_Path + name);
+        for (const auto& [name, bytes] : folder)
+            writeFile(App_Path + name, bytes);
+    }
+    // `lives` on another machine whose folder is `other`; gives that folder after them,
+    // this machine's folder as it was.
+    static Folder onAnotherMachine(const Folder& other, const std::function<void()>& lives)
+    {
+        const Folder here = folderNow();
+        putFolder(other);
+        lives();
+        const Folder after = folderNow();
+        putFolder(here);
+        return after;
+    }
+    // The other machine's database brought over this one's: written over it in place
+    // (cp), or moved over it from a file beside it (mv), or the whole folder copied over
+    // this one's (its backup too, the kept files left).
+    enum class Carry { Cp, Mv, Folder };
+    static void bringOver(const Folder& other, Carry how)
+    {
+        DB_Close_All();
+        const QByteArray db = other.at(QStringLiteral("Ruzi_Tessen.mdb"));
+        switch (how) {
+        case Carry::Cp: writeFile(DB_Path(), db); break;
+        case Carry::Mv:
+            writeFile(DB_Path() + QStringLiteral(".from-b"), db);
+            ASSERT_EQ(::rename(QFile::encodeName(DB_Path() + QStringLiteral(".from-b")).constData(),
+                               QFile::encodeName(DB_Path()).constData()),
+                      0);
+            break;
+        case Carry::Folder:
+            for (const auto& [name, bytes] : other)
+                if (!name.contains(QLatin1String(".unused-")))
+                    writeFile(App_Path + name, bytes);
+            break;
+        }
+    }
+    // The lived folder, encrypted with `key` and the key in the settings (none: as it is).
+    void livedFolderWithKey(const char* key)
+    {
+        restoreLivedFolder();
+        if (*key == '\0')
+            return;
+        for (const QString& path : {DB_Path(), dbBakPath()})
+            writeFile(path, encrypted(readFile(path), QString::fromUtf8(key)));
+        INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QString::fromUtf8(key));
+    }
+    // `plain`, a database file, as the engine writes it encrypted with `key`, its schema
+    // version kept.
+    QByteArray encrypted(const QByteArray& plain, const QString& key)
+    {
+        const QString from = tmpPath() + QStringLiteral("/plain.db");
+        const QString to = tmpPath() + QStringLiteral("/encrypted.db");
+        QFile::remove(from);
+        QFile::remove(to);
+        writeFile(from, plain);
+        sqlite3* db = DbOpenKeyed(from, QByteArray(), false);
+        EXPECT_NE(db, nullptr);
+        const qint64 version = dbNumber(db, "PRAGMA user_version");
+        EXPECT_TRUE(DbExecBound(db, "ATTACH DATABASE ? AS encrypted KEY ?", {to, key}));
+        EXPECT_TRUE(DbExecAll(db, "SELECT sqlcipher_export('encrypted')"));
+        EXPECT_TRUE(DbExecAll(db, "PRAGMA encrypted.user_version = " + QByteArray::number(version)));
+        EXPECT_TRUE(DbExecAll(db, "DETACH DATABASE encrypted"));
+        sqlite3_close(db);
+        const QByteArray out = readFile(to);
+        QFile::remove(from);
+        QFile::remove(to);
+        return out;
+    }
+    // SQL run on a file of the folder with the key of the settings, as another program
+    // would run it.
+    static void exec(const QString& path, const char* sql)
+    {
+        DB_Close_All();
+        sqlite3* h = DbOpenKeyed(path, DbKeyFromSettings().value_or(QByteArray()), false);
+        ASSERT_NE(h, nullptr);
+        EXPECT_TRUE(DbExecAll(h, sql)) << sql;
+        sqlite3_close(h);
+    }
+    // Both machines enter draw 106 the same way, the other also a prediction of 107; the
+    // other's database is brought over this one's and this machine looks (quiet). Gives the
+    // other machine's folder.
+    Folder bothEnteredTheSameDraw(Carry how)
+    {
+        const Folder common = folderNow();
+        quietLife([&] { enterDraw(106); });
+        const Folder other = onAnotherMachine(common, [&] {
+            quietLife([&] {
+                enterDraw(106);
+                addToList(kOthers107);
+            });
+        });
+        bringOver(other, how);
+        quietLife();
+        return other;
+    }
+
+    QString box_;  // the text of the box of the last lifeWithABox
+    const QString kOthers107 = QStringLiteral("05-06-07-08-09-10");
+    const QString kMine108 = QStringLiteral("07-08-09-10-11-12");
+};
+
+// Finding the way back after another machine's deletion: this machine entered draw 107 and
+// a prediction of 108, the other deleted the past records of 106, and its database was
+// brought over this one's. The backup holds every row of the database but not its history:
+// the box lists 107 and the prediction to enter again and copies nothing; done as it says,
+// the deleted records stay deleted. Where the backup descends from the database (an older
+// copy of the same line put in place), the two steps are still offered: the runs beside
+// (ExitHistoryRuns) hold that.
+TEST_F(ExitHistoryAdviceRuns, AKeptFileHoldingEveryRowButNotTheDatabasesHistoryIsListedNeverCopied)
+{
+    const QString meant = QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
+                                         "kept 107:1:5-10, kept 108:1:7-12");
+    for (const char* key : {"", "k1"}) {
+        for (const Carry how : {Carry::Cp, Carry::Mv, Carry::Folder}) {
+            SCOPED_TRACE(std::string(*key ? "encrypted, " : "plain, ") + "carried by " +
+                         (how == Carry::Cp ? "cp" : how == Carry::Mv ? "mv" : "the whole folder"));
+            livedFolderWithKey(key);
+            Folder other = bothEnteredTheSameDraw(how);
+            quietLife([&] {
+                enterDraw(107);
+                addToList(kMine108);
+            });
+            other = onAnotherMachine(other, [&] { quietLife([&] { deleteRecordsUpTo(106); }); });
+            // A whole folder brought over the second time would bring the other machine's
+            // backup too, and with it nothing of this machine's: the database alone.
+            bringOver(other, how == Carry::Folder ? Carry::Cp : how);
+            // The box lists what to enter again, in the order that keeps the prediction
+            // with its draw; done so in the same life.
+            const QString kept = lifeWithABox([&] {
+                enterDraw(107);
+                addToList(kMine108);
+            });
+            EXPECT_EQ(box_.toStdString(),
+                      (QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありまし"
+                                      "た！別名で残しました：\n") +
+                       kept +
+                       QStringLiteral("\n別名で残したファイル：当選数字7回分（第107回まで）、予想数字4件\n今のデータベース："
+                                      "当選数字6回分（第106回まで）、予想数字1件\n別名で残したファイルには今のデータベースで"
+                                      "行った削除などの変更が入っていないため、ファイルは置き換えずに、次のものを今のデータ"
+                                      "ベースに入力し直して下さい！\n当選数字：第107回\n予想数字（第108回、６とセットで入力"
+                                      "できます）：\n07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存され"
+                                      "るため、当選数字を先に入力して下さい！\n抽選済みの回の予想数字（第106回の2件）は入力"
+                                      "し直せないため、過去記録として別名で残したファイルに残ります"))
+                          .toStdString());
+            quietLife();
+            EXPECT_EQ(keptFiles().size(), 1);
+            EXPECT_EQ(held(), meant);
+        }
+    }
+}
+
+// The same two machines where this machine's files were left by the version before the
+// digests of a history taken over were carried: its look took an identity of its own with
+// the digest of the rows, which the other machine's database holds under its own exit.
+// The other machine's deletion of past records brought over this one's is quiet, and a
+// deletion made here afterwards stays.
+TEST_F(ExitHistoryAdviceRuns, FilesTheVersionBeforeLeftAfterAHistoryTakenOverStartQuietly)
+{
+    for (const char* key : {"", "k1"}) {
+        for (const Carry how : {Carry::Cp, Carry::Mv}) {
+            SCOPED_TRACE(std::string(*key ? "encrypted, " : "plain, ") + (how == Carry::Cp ? "cp" : "mv"));
+            livedFolderWithKey(key);
+            Folder other = bothEnteredTheSameDraw(how);
+            // As the version before left both files: the backup's exit moved last without
+            // its digest, then the look's own identity with the digest of the rows.
+            for (const QString& path : {DB_Path(), dbBakPath()})
+                exec(path, "UPDATE exit_history SET Seq = (SELECT max(Seq) + 1 FROM exit_history) WHERE Exit_Id = "
+                           "(SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1 OFFSET 1); "
+                           "DELETE FROM exit_digest WHERE Exit_Id = "
+                           "(SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1); "
+                           "INSERT INTO exit_digest (Exit_Id, Digest) SELECT 4242424242, Digest FROM exit_digest "
+                           "WHERE Exit_Id = (SELECT Exit_Id FROM exit_history ORDER BY Seq DESC LIMIT 1 OFFSET 1); "
+                           "INSERT INTO exit_history (Exit_Id) VALUES (4242424242)");
+            ASSERT_EQ(dbHoldings(dbBakPath()).lastExit, 4242424242);
+            other = onAnotherMachine(other, [&] { quietLife([&] { deleteRecordsUpTo(106); }); });
+            bringOver(other, how);
+            quietLife();
+            quietLife([&] { deleteDraw(105); });
+            quietLife();
+            EXPECT_TRUE(keptFiles().isEmpty());
+            EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 106, kept 107:1:5-10"));
+        }
+    }
+}
+
+// Two kept files beside a database cut in half: one holds draw 106 and a prediction of
+// 107, the other draw 107 and a prediction of 108 but not 106. The start's 起動エラー
+// advises the second in the backup's place and lists draw 106 to enter again from the
+// first; done as it says, the database holds every draw the user entered, and the
+// prediction of a draw since drawn is said to stay in its file.
+TEST_F(ExitHistoryAdviceRuns, EveryKeptFileIsNamedWithWhatToEnterAgainFromIt)
+{
+    for (const char* key : {"", "k1"}) {
+        SCOPED_TRACE(*key ? "encrypted" : "plain");
+        livedFolderWithKey(key);
+        const QByteArray older = readFile(DB_Path());
+        quietLife([&] {
+            enterDraw(106);
+            addToList(kOthers107);
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with106 = lifeWithABox([&] {
+            enterDraw(107);
+            addToList(kMine108);
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with107 = lifeWithABox();
+        // Half the database lost: the start stops, its last box 起動エラー.
+        DB_Close_All();
+        QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
+        ui().messages.clear();
+        EXPECT_FALSE(start());
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー")) << shownTexts().join('|').toStdString();
+        const QString first = QFileInfo(with107).fileName();
+        const QString second = QFileInfo(with106).fileName();
+        const QString text = ui().messages.back().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                                                 "１．使えない Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb."
+                                                 "damaged）\n２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピー"
+                                                 "する\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(
+            QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があります：\n") +
+            with107 + QStringLiteral("\n（当選数字6回分（第107回まで）、予想数字3件）\n") + with106 +
+            QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字3件）\n") + first +
+            QStringLiteral("にはバックアップファイルにあるものもすべて入っているため、２．ではバックアップファイルの代わりに") +
+            first + QStringLiteral("をコピーして下さい！\n") + second +
+            QStringLiteral("にある次の当選数字も入力し直して下さい：第106回\n抽選済みの回の予想数字（第107回の1件）は"
+                           "入力し直せないため、過去記録として") +
+            second + QStringLiteral("に残ります")))
+            << text.toStdString();
+        // The box followed: the unusable database renamed, the file it names copied in
+        // its place, and the draw it lists entered again.
+        DB_Close_All();
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
+        ASSERT_TRUE(QFile::copy(with107, DB_Path()));
+        quietLife([&] { enterDraw(106); });
+        quietLife();
+        EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
+                                         "kept 106:1:1-6, kept 106:2:10-15, kept 108:1:7-12"));
+        DB_Close_All();
+        QFile::remove(DB_Path() + QStringLiteral(".damaged"));
+    }
+}
+
+}  // namespace
+}  // namespace ruzi::test
