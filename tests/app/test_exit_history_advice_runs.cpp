@@ -201,38 +201,6 @@ protected:
             break;
         }
     }
-    // The lived folder, encrypted with `key` and the key in the settings (none: as it is).
-    void livedFolderWithKey(const char* key)
-    {
-        restoreLivedFolder();
-        if (*key == '\0')
-            return;
-        for (const QString& path : {DB_Path(), dbBakPath()})
-            writeFile(path, encrypted(readFile(path), QString::fromUtf8(key)));
-        INI_Write(Ini_File, QStringLiteral("DB_PassWord"), QString::fromUtf8(key));
-    }
-    // `plain`, a database file, as the engine writes it encrypted with `key`, its schema
-    // version kept.
-    QByteArray encrypted(const QByteArray& plain, const QString& key)
-    {
-        const QString from = tmpPath() + QStringLiteral("/plain.db");
-        const QString to = tmpPath() + QStringLiteral("/encrypted.db");
-        QFile::remove(from);
-        QFile::remove(to);
-        writeFile(from, plain);
-        sqlite3* db = DbOpenKeyed(from, QByteArray(), false);
-        EXPECT_NE(db, nullptr);
-        const qint64 version = dbNumber(db, "PRAGMA user_version");
-        EXPECT_TRUE(DbExecBound(db, "ATTACH DATABASE ? AS encrypted KEY ?", {to, key}));
-        EXPECT_TRUE(DbExecAll(db, "SELECT sqlcipher_export('encrypted')"));
-        EXPECT_TRUE(DbExecAll(db, "PRAGMA encrypted.user_version = " + QByteArray::number(version)));
-        EXPECT_TRUE(DbExecAll(db, "DETACH DATABASE encrypted"));
-        sqlite3_close(db);
-        const QByteArray out = readFile(to);
-        QFile::remove(from);
-        QFile::remove(to);
-        return out;
-    }
     // SQL run on a file of the folder with the key of the settings, as another program
     // would run it.
     static void exec(const QString& path, const char* sql)

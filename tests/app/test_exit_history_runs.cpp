@@ -1712,9 +1712,16 @@ TEST_F(ExitHistoryRuns, AJournalIsPlayedOnlyIntoTheFileItBelongsTo)
 // killed before each of its steps into the files: a page written into the database, a
 // write into its journal, a sync of either, the journal's removal. The next start plays
 // the database's own journal quietly: the rows are exactly those before the write or
-// after it, and no box is shown, at that start or its exit.
-TEST_F(ExitHistoryRuns, EveryWriteKilledAtEveryStepEndsBeforeOrAfterItQuietly)
+// after it, and no box is shown, at that start or its exit. The same on a database
+// encrypted with the key of the settings; there each key derivation makes a life slow,
+// so every kind of step is killed at its first, middle and last moment (each kind's
+// steps counted in a life of their own), not at every one.
+class EveryWriteKilled : public ExitHistoryRuns, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryWriteKilled, AtEveryStepEndsBeforeOrAfterItQuietly)
 {
+    const char* const key = GetParam();
+    const bool thinned = *key != '\0';
     struct Write {
         const char* what;
         std::function<void()> work;  // in the window, after a start; empty: the start itself
@@ -1747,28 +1754,51 @@ TEST_F(ExitHistoryRuns, EveryWriteKilledAtEveryStepEndsBeforeOrAfterItQuietly)
                                                                  {FileStep::JournalWrite, "journal write"},
                                                                  {FileStep::Sync, "sync"},
                                                                  {FileStep::JournalRemoval, "journal removal"}};
+    // A life over the lived folder: a start, the write `w`, a kill. `watching` arms the
+    // watch as the steps of the write begin.
+    const auto life = [&](const Write& w, const std::function<void(DatabaseWriteWatch&)>& watching) {
+        DatabaseWriteWatch watch;
+        watch.only(DB_Path());
+        if (!w.work)
+            watching(watch);
+        ASSERT_TRUE(start());
+        if (w.work) {
+            watching(watch);
+            w.work();
+        }
+        killedWhileRunning();
+    };
     int runs = 0;
     for (const Write& w : writes) {
         for (const auto& [kind, name] : kinds) {
-            for (int n = 1;; ++n) {
+            // The moments to kill at, thinned: the first, middle and last step of the kind.
+            std::vector<int> moments;
+            if (thinned) {
+                livedFolderWithKey(key);
+                int steps = 0;
+                std::function<void()> counted;
+                life(w, [&](DatabaseWriteWatch& watch) {
+                    counted = [&, kind = kind] {
+                        ++steps;
+                        watch.arm(kind, 1, counted);
+                    };
+                    watch.arm(kind, 1, counted);
+                });
+                if (steps > 0)
+                    moments = {1, (steps + 1) / 2, steps};
+                moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+            }
+            for (size_t i = 0; !thinned || i < moments.size(); ++i) {
+                const int n = thinned ? moments[i] : static_cast<int>(i) + 1;
                 SCOPED_TRACE(std::string(w.what) + ", before " + name + " " + std::to_string(n));
-                restoreLivedFolder();
+                livedFolderWithKey(key);
                 const QString before = held();
                 std::optional<Folder> atKill;
-                {
-                    DatabaseWriteWatch watch;
-                    watch.only(DB_Path());
-                    if (!w.work)
-                        watch.arm(kind, n, [&] { atKill = filesNow(); });
-                    ASSERT_TRUE(start());
-                    if (w.work) {
-                        watch.arm(kind, n, [&] { atKill = filesNow(); });
-                        w.work();
-                    }
-                    killedWhileRunning();
-                }
-                if (!atKill)
+                life(w, [&](DatabaseWriteWatch& watch) { watch.arm(kind, n, [&] { atKill = filesNow(); }); });
+                if (!atKill) {
+                    EXPECT_FALSE(thinned) << "a step counted was not reached";
                     break;  // the write has fewer steps of this kind
+                }
                 ++runs;
                 asAtTheKill(*atKill);
                 ui().messages.clear();
@@ -1785,6 +1815,11 @@ TEST_F(ExitHistoryRuns, EveryWriteKilledAtEveryStepEndsBeforeOrAfterItQuietly)
     }
     EXPECT_GT(runs, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(ExitHistoryRuns, EveryWriteKilled, ::testing::Values("", "Ruzi-2024"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return *info.param ? std::string("Encrypted") : std::string("Plain");
+                         });
 
 }  // namespace
 }  // namespace ruzi::test
