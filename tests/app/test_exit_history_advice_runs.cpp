@@ -6,7 +6,7 @@
 // box advises lacks, each is named with what to enter again from it. Each run ends with
 // everything the user meant in Ruzi_Tessen.mdb, nothing the user deleted back, and no box
 // the user did not cause.
-#include "app/start_outcomes.h"
+#include "app/machine_lives.h"
 
 #include "platform/date_picker.h"
 #include "results/frm_time_no_sel.h"
@@ -26,94 +26,8 @@
 namespace ruzi::test {
 namespace {
 
-class ExitHistoryAdviceRuns : public StartOutcomes {
+class ExitHistoryAdviceRuns : public MachineLives {
 protected:
-    frmMain& window()
-    {
-        frmMain* w = SingleForm<frmMain>::loaded();
-        EXPECT_NE(w, nullptr);
-        return *w;
-    }
-    // The hand entry (当籤データ更新), its window worked by `work` as the user would.
-    void handEntry(const std::function<void(frmIn&)>& work)
-    {
-        bool reached = false;
-        QTimer::singleShot(0, [&] {
-            auto* in = qobject_cast<frmIn*>(QApplication::activeModalWidget());
-            ASSERT_NE(in, nullptr);
-            reached = true;
-            work(*in);
-            in->cmdEnd->click();
-        });
-        window().cmdIN->click();
-        EXPECT_TRUE(reached);
-        ui().messages.clear();
-    }
-    // 登録 of draw `timeNo`.
-    void enterDraw(int timeNo)
-    {
-        handEntry([&](frmIn& in) {
-            in.txtTime_No->setText(QString::number(timeNo));
-            in.txtTime_No_KeyDown();
-            in.dtpYMD->setDate(QDate(2024, 1, 4));  // a Thursday
-            const std::array<const char*, 6> no = {"3", "10", "17", "24", "31", "38"};
-            for (size_t i = 0; i < no.size(); ++i)
-                in.txtTNo[i]->setText(QString::fromLatin1(no[i]));
-            in.txtTNoB->setText(QStringLiteral("9"));
-            in.txtSetBall->setText(QStringLiteral("A"));
-            in.cmdOK->click();
-        });
-    }
-    // 削除 of draw `timeNo`, confirmed.
-    void deleteDraw(int timeNo)
-    {
-        handEntry([&](frmIn& in) {
-            in.txtTime_No->setText(QString::number(timeNo));
-            in.txtTime_No_KeyDown();
-            ui().answers.push_back(vbYes);
-            in.cmdDel->click();
-        });
-    }
-    // 過去記録削除 of the records up to draw `timeNo`.
-    void deleteRecordsUpTo(int timeNo)
-    {
-        QTimer::singleShot(0, [timeNo] {
-            auto* dlg = qobject_cast<frmTime_No_Sel*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            dlg->txtTime_No->setText(QString::number(timeNo));
-            dlg->cmdOK->click();
-            if (dlg->isVisible()) {
-                ADD_FAILURE() << "過去記録削除 refused draw " << timeNo;
-                dlg->cmdCan->click();
-            }
-        });
-        window().results->cmdResult_Del->click();
-        ui().messages.clear();
-    }
-    // A combination added to the prediction list, as the list's own buttons add one.
-    void addToList(const QString& combination)
-    {
-        auto* item = new QListWidgetItem(combination);
-        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        item->setCheckState(Qt::Unchecked);
-        window().results->lstResult->addItem(item);
-    }
-    // A start with no box; `work` done in the window; an exit with no box.
-    void quietLife(const std::function<void()>& work = {})
-    {
-        ui().messages.clear();
-        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-        if (work)
-            work();
-        ui().messages.clear();
-        ASSERT_TRUE(exitProgram());
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-    }
-    static QStringList keptFiles()
-    {
-        return QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files);
-    }
     // A life whose start keeps one file aside and shows one box, バックアップ保護 (its text
     // in box_), `work` done in the window, and a quiet exit. Gives the kept file.
     QString lifeWithABox(const std::function<void()>& work = {})
@@ -141,16 +55,6 @@ protected:
         EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
         return aside;
     }
-    // A machine's folder: its files by name (all but the lock).
-    using Folder = std::map<QString, QByteArray>;
-    static QStringList programFiles()
-    {
-        QStringList out;
-        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
-            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock"))
-                out << name;
-        return out;
-    }
     static Folder folderNow()
     {
         DB_Close_All();
@@ -158,14 +62,6 @@ protected:
         for (const QString& name : programFiles())
             out[name] = readFile(App_Path + name);
         return out;
-    }
-    static void putFolder(const Folder& folder)
-    {
-        DB_Close_All();
-        for (const QString& name : programFiles())
-            QFile::remove(App_Path + name);
-        for (const auto& [name, bytes] : folder)
-            writeFile(App_Path + name, bytes);
     }
     // `lives` on another machine whose folder is `other`; gives that folder after them,
     // this machine's folder as it was.

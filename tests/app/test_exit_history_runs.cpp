@@ -13,7 +13,7 @@
 // say is kept aside from the file copied in its place. Each run ends with the history
 // the user meant to keep, and with the database then lost, the start puts that history
 // back.
-#include "app/start_outcomes.h"
+#include "app/machine_lives.h"
 
 #include "platform/date_picker.h"
 #include "results/frm_time_no_sel.h"
@@ -47,82 +47,8 @@
 namespace ruzi::test {
 namespace {
 
-class ExitHistoryRuns : public StartOutcomes {
+class ExitHistoryRuns : public MachineLives {
 protected:
-    frmMain& window()
-    {
-        frmMain* w = SingleForm<frmMain>::loaded();
-        EXPECT_NE(w, nullptr);
-        return *w;
-    }
-    // The hand entry (当籤データ更新), its window worked by `work` as the user would.
-    void handEntry(const std::function<void(frmIn&)>& work)
-    {
-        bool reached = false;
-        QTimer::singleShot(0, [&] {
-            auto* in = qobject_cast<frmIn*>(QApplication::activeModalWidget());
-            ASSERT_NE(in, nullptr);
-            reached = true;
-            work(*in);
-            in->cmdEnd->click();
-        });
-        window().cmdIN->click();
-        EXPECT_TRUE(reached);
-        ui().messages.clear();
-    }
-    // 削除 of draw `timeNo`, confirmed.
-    void deleteDraw(int timeNo)
-    {
-        handEntry([&](frmIn& in) {
-            in.txtTime_No->setText(QString::number(timeNo));
-            in.txtTime_No_KeyDown();
-            ui().answers.push_back(vbYes);
-            in.cmdDel->click();
-        });
-    }
-    // 登録 of draw `timeNo` with the numbers `no`.
-    void enterDraw(int timeNo, std::array<const char*, 6> no = {"3", "10", "17", "24", "31", "38"})
-    {
-        handEntry([&](frmIn& in) {
-            in.txtTime_No->setText(QString::number(timeNo));
-            in.txtTime_No_KeyDown();
-            in.dtpYMD->setDate(QDate(2024, 1, 4));  // a Thursday
-            for (int i = 0; i < 6; ++i)
-                in.txtTNo[static_cast<size_t>(i)]->setText(QString::fromLatin1(no[static_cast<size_t>(i)]));
-            in.txtTNoB->setText(QStringLiteral("9"));
-            in.txtSetBall->setText(QStringLiteral("A"));
-            in.cmdOK->click();
-        });
-    }
-    // 過去記録削除 of the records up to draw `timeNo`.
-    void deleteRecordsUpTo(int timeNo)
-    {
-        QTimer::singleShot(0, [timeNo] {
-            auto* dlg = qobject_cast<frmTime_No_Sel*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            dlg->txtTime_No->setText(QString::number(timeNo));
-            dlg->cmdOK->click();
-            // A refused number leaves the window open: the run fails instead of waiting.
-            if (dlg->isVisible()) {
-                ADD_FAILURE() << "過去記録削除 refused draw " << timeNo;
-                dlg->cmdCan->click();
-            }
-        });
-        window().results->cmdResult_Del->click();
-        ui().messages.clear();
-    }
-    // A start with no box; `work` done in the window; an exit with no box.
-    void quietLife(const std::function<void()>& work = {})
-    {
-        ui().messages.clear();
-        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-        if (work)
-            work();
-        ui().messages.clear();
-        ASSERT_TRUE(exitProgram());
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-    }
     static void exec(const QString& path, const char* sql)
     {
         DB_Close_All();
@@ -130,10 +56,6 @@ protected:
         ASSERT_NE(h, nullptr);
         ASSERT_TRUE(DbExecAll(h, sql)) << sql;
         sqlite3_close(h);
-    }
-    static QStringList keptFiles()
-    {
-        return QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files);
     }
     // The older copy of the folder's database: this folder's first exit, with draws
     // 101 to 105 and the predictions of 106. Two lives after it enter draw 106 and
@@ -308,14 +230,6 @@ protected:
             EXPECT_EQ(ui().messages[0].title, QStringLiteral("最適化エラー"));
         }
     }
-    // A combination added to the prediction list, as the list's own buttons add one.
-    void addToList(const QString& combination)
-    {
-        auto* item = new QListWidgetItem(combination);
-        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        item->setCheckState(Qt::Unchecked);
-        window().results->lstResult->addItem(item);
-    }
     // The box's two steps, in its order.
     static void putBack(const QString& kept)
     {
@@ -404,29 +318,10 @@ protected:
         EXPECT_EQ(before.st_ino, after.st_ino);
         EXPECT_TRUE(readFile(to) == readFile(from));
     }
-    // A machine's folder: its files by name (all but the lock).
-    using Folder = std::map<QString, QByteArray>;
-    // The names of the program's files in its folder (all but the lock).
-    static QStringList programFiles()
-    {
-        QStringList out;
-        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Hidden))
-            if (name.startsWith(QLatin1String("Ruzi_Tessen")) && name != QLatin1String("Ruzi_Tessen.lock"))
-                out << name;
-        return out;
-    }
     static Folder folderNow()
     {
         DB_Close_All();
         return filesNow();
-    }
-    static void putFolder(const Folder& folder)
-    {
-        DB_Close_All();
-        for (const QString& name : programFiles())
-            QFile::remove(App_Path + name);
-        for (const auto& [name, bytes] : folder)
-            writeFile(App_Path + name, bytes);
     }
     // `lives` on another machine whose folder is `other`; gives that folder after them,
     // this machine's folder as it was.
