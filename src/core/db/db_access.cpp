@@ -113,6 +113,31 @@ QString MissingFileCause(const QString& path)
     return QStringLiteral("データベースファイルがありません！\n") + QDir::toNativeSeparators(path);
 }
 
+// Steps the one statement `sql` on `db`, its `params` bound, handing each row to `each`;
+// false when it cannot be prepared or a step fails (the engine's error stays on `db`).
+bool ScanRows(sqlite3* db, const QString& sql, const QVariantList& params,
+              const std::function<void(const DbRow&)>& each)
+{
+    if (!db)
+        return false;
+    DbStmt st;
+    if (!st.prepare(db, sql.toUtf8()) || !st.get() || !st.bindAll(params))
+        return false;
+    const DbRow row(st.get());
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        each(row);
+    return rc == SQLITE_DONE;
+}
+
+// The failed read of an SQL text, as DB_SQL_Open and DB_SQL_Scan report it.
+void ReportSqlReadFailure(sqlite3* db, const QString& sql)
+{
+    DbReportFailure(DbLastError(db), QStringLiteral("SQLの読み込み"),
+                    QStringLiteral("SQLの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
+                    QStringLiteral("SQL読み込みエラー"), sql);
+}
+
 }  // namespace
 
 // A savepoint on the shared connection. The outermost one is the transaction itself: its
@@ -294,42 +319,18 @@ bool DB_Table_Scan(DbConnection& cn, const QString& name, const QString& columns
                    const std::function<void(const DbRow&)>& each)
 {
     const QString sql = TableSql(name, QString(), order, columns);
-    sqlite3* db = cn.raw();
-    bool ok = false;
-    if (db) {
-        DbStmt st;
-        if (st.prepare(db, sql.toUtf8()) && st.get()) {
-            const DbRow row(st.get());
-            int rc;
-            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
-                each(row);
-            ok = rc == SQLITE_DONE;
-        }
-    }
+    const bool ok = ScanRows(cn.raw(), sql, {}, each);
     if (!ok)
-        ReportTableReadFailure(db, name, sql);
+        ReportTableReadFailure(cn.raw(), name, sql);
     return ok;
 }
 
 bool DB_SQL_Scan(DbConnection& cn, const QString& sql, const QVariantList& params,
                  const std::function<void(const DbRow&)>& each, bool quiet)
 {
-    sqlite3* db = cn.raw();
-    bool ok = false;
-    if (db) {
-        DbStmt st;
-        if (st.prepare(db, sql.toUtf8()) && st.get() && st.bindAll(params)) {
-            const DbRow row(st.get());
-            int rc;
-            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
-                each(row);
-            ok = rc == SQLITE_DONE;
-        }
-    }
+    const bool ok = ScanRows(cn.raw(), sql, params, each);
     if (!ok && !quiet)
-        DbReportFailure(DbLastError(db), QStringLiteral("SQLの読み込み"),
-                        QStringLiteral("SQLの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
-                        QStringLiteral("SQL読み込みエラー"), sql);
+        ReportSqlReadFailure(cn.raw(), sql);
     return ok;
 }
 
@@ -342,9 +343,7 @@ bool DB_SQL_Open(DbConnection& cn, Recordset& rs, const QString& sql, const QVar
                  bool reportEmpty)
 {
     if (!cn.raw() || !RecordsetLoader::load(cn.handle_, rs, sql, QString(), params)) {
-        DbReportFailure(DbLastError(cn.raw()), QStringLiteral("SQLの読み込み"),
-                        QStringLiteral("SQLの読み込みに失敗しました！！エラーＳＱＬファイルを出力します！"),
-                        QStringLiteral("SQL読み込みエラー"), sql);
+        ReportSqlReadFailure(cn.raw(), sql);
         return false;
     }
     if (reportEmpty && rs.recordCount() == 0) {
