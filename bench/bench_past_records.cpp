@@ -21,26 +21,20 @@
 #include "shell/frm_main.h"
 #include "support/bench_env.h"
 #include "support/history_gen.h"
+#include "support/start_child.h"
 
 #include "../tests/support/key_press.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace ruzi;
 
-constexpr const char* kChildEnv = "RUZI_BENCH_START_CHILD";
 constexpr int kNewestDraw = 2137;
 
 // The real history and `records` stored predictions: 1,000 for each draw from the
@@ -103,61 +97,6 @@ void BM_Past_Records_Load(benchmark::State& state)
 }
 BENCHMARK(BM_Past_Records_Load)->Arg(40)->Arg(300000)->Unit(benchmark::kMillisecond);
 
-// The child: the start to a shown main window; writes the milliseconds to stdout and
-// leaves at once (no exit steps).
-int StartChild(const QString& base)
-{
-    QElapsedTimer clock;
-    clock.start();
-    bench::InitBenchEnvIn(base);
-    auto* w = new frmMain;
-    const bool loaded = w->Form_Load();
-    w->show();
-    QApplication::processEvents();
-    const bool shown = loaded && w->isVisible() && w->results->msgResult != nullptr;
-    std::printf("%lld\n", static_cast<long long>(clock.nsecsElapsed()));
-    std::fflush(stdout);
-    std::_Exit(shown ? 0 : 1);
-}
-
-// Runs the child over the prepared folders; false when it failed. `cpuSeconds`: the
-// child's whole user and system time, which a busy machine changes less than the wall time.
-bool RunStartChild(double& seconds, double& cpuSeconds, long& peakKb)
-{
-    int out[2];
-    if (pipe(out) != 0)
-        return false;
-    const pid_t pid = fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        setenv(kChildEnv, qPrintable(bench::BenchTempDir()), 1);
-        char self[] = "/proc/self/exe";
-        char* args[] = {self, nullptr};
-        execv(self, args);
-        std::_Exit(127);
-    }
-    close(out[1]);
-    char buf[64] = {};
-    size_t got = 0;
-    ssize_t n;
-    while ((n = read(out[0], buf + got, sizeof(buf) - 1 - got)) > 0)
-        got += static_cast<size_t>(n);
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
-    seconds = static_cast<double>(std::atoll(buf)) / 1e9;
-    peakKb = usage.ru_maxrss;
-    auto secondsOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
-    return true;
-}
-
 void BM_Start(benchmark::State& state)
 {
     if (!Prepare(state, static_cast<int>(state.range(0))))
@@ -165,16 +104,15 @@ void BM_Start(benchmark::State& state)
     long peakMin = 0, peakMax = 0;
     double cpu = 0;
     for (auto _ : state) {
-        double seconds = 0, cpuSeconds = 0;
-        long peakKb = 0;
-        if (!RunStartChild(seconds, cpuSeconds, peakKb)) {
+        bench::StartFigures start;
+        if (!bench::RunStartChild(start)) {
             state.SkipWithError("the start failed");
             break;
         }
-        state.SetIterationTime(seconds);
-        cpu += cpuSeconds;
-        peakMin = peakMin == 0 ? peakKb : std::min(peakMin, peakKb);
-        peakMax = std::max(peakMax, peakKb);
+        state.SetIterationTime(start.seconds);
+        cpu += start.cpuSeconds;
+        peakMin = peakMin == 0 ? start.peakKb : std::min(peakMin, start.peakKb);
+        peakMax = std::max(peakMax, start.peakKb);
     }
     state.counters["peak_rss_mb_min"] = static_cast<double>(peakMin) / 1024.0;
     state.counters["peak_rss_mb_max"] = static_cast<double>(peakMax) / 1024.0;
@@ -274,9 +212,8 @@ BENCHMARK(BM_Hand_Entry_Delete)->Arg(40)->Arg(300000)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    const QByteArray child = qgetenv(kChildEnv);
-    if (!child.isEmpty())
-        return StartChild(QString::fromLocal8Bit(child));
+    if (ruzi::bench::IsStartChild())
+        return ruzi::bench::RunAsStartChild();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
