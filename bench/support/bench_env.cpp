@@ -49,6 +49,12 @@ void InitBenchEnv()
     if (TempDir())
         return;
     TempDir() = std::make_unique<QTemporaryDir>();
+    // For a profiler run over one start: RUZI_BENCH_KEEP_DIR keeps the prepared folder
+    // and names it on stderr, so that a child can be started by hand over it.
+    if (!qEnvironmentVariableIsEmpty("RUZI_BENCH_KEEP_DIR")) {
+        TempDir()->setAutoRemove(false);
+        std::fprintf(stderr, "bench folder kept: %s\n", qPrintable(TempDir()->path()));
+    }
     InitBenchEnvIn(TempDir()->path());
 }
 

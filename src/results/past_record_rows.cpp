@@ -41,36 +41,81 @@ QString TwoDigits(int n)
 
 std::shared_ptr<PastRecordRows> PastRecordRows::read(DbConnection& cn)
 {
-    // The records are counted per draw in the key of result_data alone; the predicted
-    // draw is joined in once per draw. A draw deleted since leaves its columns NULL.
+    // The draws below Now_Time that have records, newest first: each the greatest number
+    // in the key of result_data below the one before, so that no record is visited; the
+    // predicted draw joined in (a draw deleted since leaves its columns NULL).
     auto rows = std::make_shared<PastRecordRows>();
-    const QString sql = QStringLiteral(
-        "SELECT g.Time_No, g.n, p.Time_No, p.TNo1, p.TNo2, p.TNo3, p.TNo4, p.TNo5, p.TNo6, p.TNoB "
-        "FROM (SELECT Time_No, count(*) AS n FROM result_data WHERE Time_No < ? GROUP BY Time_No) AS g "
-        "LEFT JOIN past_data AS p ON p.Time_No = g.Time_No ORDER BY g.Time_No DESC");
-    int total = 0;
-    const bool ok = DB_SQL_Scan(cn, sql, QVariantList{Now_Time}, [&](const DbRow& r) {
+    const QString draws = QStringLiteral(
+        "WITH RECURSIVE d(t) AS (SELECT max(Time_No) FROM result_data WHERE Time_No < ? "
+        "UNION ALL SELECT (SELECT max(Time_No) FROM result_data WHERE Time_No < d.t) FROM d WHERE d.t IS NOT NULL) "
+        "SELECT d.t, p.Time_No, p.TNo1, p.TNo2, p.TNo3, p.TNo4, p.TNo5, p.TNo6, p.TNoB "
+        "FROM d LEFT JOIN past_data AS p ON p.Time_No = d.t WHERE d.t IS NOT NULL ORDER BY d.t DESC");
+    bool ok = DB_SQL_Scan(cn, draws, QVariantList{Now_Time}, [&](const DbRow& r) {
         Draw d;
         d.key = r.value(0);
         d.timeNo = IntOf(d.key);
-        d.first = total;
-        d.count = IntOf(r.value(1));
-        d.known = !IsNull(r.value(2));
+        d.known = !IsNull(r.value(1));
         if (d.known) {
             for (int i = 0; i < 6; ++i)
-                d.drawn[static_cast<size_t>(i)] = IntOf(r.value(3 + i));
-            const QVariant bonus = r.value(9);
+                d.drawn[static_cast<size_t>(i)] = IntOf(r.value(2 + i));
+            const QVariant bonus = r.value(8);
             d.hasBonus = !IsNull(bonus);
             d.bonus = d.hasBonus ? IntOf(bonus) : 0;
         }
-        total += d.count;
         rows->draws_.push_back(std::move(d));
     });
+    // All records less those of Now_Time and later: a count of the whole table walks the
+    // pages of its smallest index without reading a record.
+    int total = 0;
+    ok = ok && DB_SQL_Scan(cn,
+                           QStringLiteral("SELECT (SELECT count(*) FROM result_data) - "
+                                          "(SELECT count(*) FROM result_data WHERE Time_No >= ?)"),
+                           QVariantList{Now_Time}, [&](const DbRow& r) { total = IntOf(r.value(0)); });
     if (!ok)
         return nullptr;
-    rows->total_ = total;
+    rows->total_ = rows->draws_.empty() ? 0 : std::max(total, 0);
     rows->cn_ = cn;
     return rows;
+}
+
+void PastRecordRows::countNext(size_t n) const
+{
+    const size_t from = counted_;
+    const size_t to = std::min(draws_.size(), from + n);
+    // The oldest draw has the records the others leave of the total.
+    const size_t queried = to == draws_.size() ? to - 1 : to;
+    std::vector<int> counts(to - from, 0);
+    if (queried > from && cn_.isOpen()) {
+        size_t at = from;
+        // Both in the newest-first order; a draw with no records left counts none.
+        DB_SQL_Scan(cn_,
+                    QStringLiteral("SELECT Time_No, count(*) FROM result_data WHERE Time_No <= ? AND Time_No >= ? "
+                                   "GROUP BY Time_No ORDER BY Time_No DESC"),
+                    {draws_[from].key, draws_[queried - 1].key},
+                    [&](const DbRow& r) {
+                        const double key = r.value(0).toDouble();
+                        while (at < queried && draws_[at].key.toDouble() > key)
+                            ++at;
+                        if (at < queried && draws_[at].key.toDouble() == key)
+                            counts[at - from] = IntOf(r.value(1));
+                    },
+                    true);
+    }
+    for (size_t i = from; i < to; ++i) {
+        Draw& d = draws_[i];
+        d.first = countedRows_;
+        d.count = i < queried ? counts[i - from] : std::max(total_ - countedRows_, 0);
+        countedRows_ += d.count;
+    }
+    counted_ = to;
+}
+
+void PastRecordRows::countUpTo(int index) const
+{
+    // One draw, then twice as many draws each time: the first screen costs a count of the
+    // newest draw, the last row a few counts that together visit every record once.
+    while (counted_ < draws_.size() && index >= countedRows_)
+        countNext(std::max<size_t>(counted_, 1));
 }
 
 bool PastRecordRows::fetch(int draw, int index, Block& out) const
@@ -131,7 +176,9 @@ const PastRecordRows::Block* PastRecordRows::block(int draw, int index) const
 
 int PastRecordRows::drawOf(int index) const
 {
-    const auto next = std::upper_bound(draws_.begin(), draws_.end(), index,
+    countUpTo(index);
+    const auto counted = draws_.begin() + static_cast<std::ptrdiff_t>(counted_);
+    const auto next = std::upper_bound(draws_.begin(), counted, index,
                                        [](int i, const Draw& d) { return i < d.first; });
     return static_cast<int>(next - draws_.begin()) - 1;
 }
