@@ -3,6 +3,7 @@
 
 #include "platform/flex_grid_model.h"
 #include "platform/flex_grid_view.h"
+#include "platform/flex_pane_model.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <climits>
 
 namespace ruzi {
 
@@ -32,8 +34,15 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent), model_(std::make_unique<F
     corner_ = new FlexGridView(this, FlexGridView::Corner, this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     vbar_ = new QScrollBar(Qt::Vertical, this);
+    // The scrolling pane shows every row; the frozen panes the rows they can show (see
+    // FlexPaneModel), so that a header section per row is kept once, not four times.
+    const FlexGridModel& m = *model_;
+    const auto fixedRowsOnly = [&m] { return m.fixedRows(); };
+    top_->setModel(new FlexPaneModel(*model_, fixedRowsOnly, top_));
+    corner_->setModel(new FlexPaneModel(*model_, fixedRowsOnly, corner_));
+    left_->setModel(new FlexPaneModel(*model_, [&m] { return m.fixedCols() > 0 ? INT_MAX : m.fixedRows(); }, left_));
+    view_->setModel(model_.get());
     for (FlexGridView* v : {view_, top_, left_, corner_}) {
-        v->setModel(model_.get());
         v->verticalHeader()->setDefaultSectionSize(TwipsToPixels(FlexGridModel::kDefaultRowHeightTwips));
         v->horizontalHeader()->setDefaultSectionSize(TwipsToPixels(FlexGridModel::kDefaultColWidthTwips));
     }
@@ -600,7 +609,8 @@ void FlexGrid::applyMerges()
             const int span = mergeSpan(r, c);
             if (span > 1 && c + span <= colsShown) {
                 for (FlexGridView* v : {view_, top_, left_, corner_})
-                    v->setSpan(r, c, 1, span);
+                    if (r < v->model()->rowCount())
+                        v->setSpan(r, c, 1, span);
                 spansSet_ = true;
             }
         }
