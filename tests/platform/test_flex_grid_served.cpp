@@ -7,8 +7,10 @@
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <map>
 #include <set>
 
 namespace ruzi::test {
@@ -162,6 +164,65 @@ TEST_F(FlexGridServed, AWriteOrAChangeOfTheRowsHoldsThemFirstAndKeepsEveryValue)
     grid->setRowSource(nullptr);
     EXPECT_EQ(grid->rows(), 1);
     EXPECT_EQ(grid->textMatrix(0, 0), QStringLiteral("head"));
+}
+
+// The panes of the frozen rows and columns keep a header section only for the rows they
+// can show: the fixed rows, and every row in the pane of the fixed columns while there
+// are any. The grid still shows, scrolls and selects every row in each pane as before.
+TEST_F(FlexGridServed, TheFrozenPanesKeepOnlyTheRowsTheyShow)
+{
+    grid->show();
+    QApplication::processEvents();
+    std::map<FlexGridView::Pane, FlexGridView*> panes;
+    for (FlexGridView* v : grid->findChildren<FlexGridView*>())
+        panes[v->pane()] = v;
+    ASSERT_EQ(panes.size(), 4u);
+    auto sections = [&](FlexGridView::Pane p) {
+        grid->refresh();
+        QApplication::processEvents();
+        return panes[p]->verticalHeader()->count();
+    };
+    auto shownText = [&](FlexGridView::Pane p, int r, int c) {
+        const QAbstractItemModel* m = panes[p]->model();
+        return m->data(m->index(r, c), Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(sections(FlexGridView::Main), 100001);
+    EXPECT_EQ(sections(FlexGridView::Top), 1);
+    EXPECT_EQ(sections(FlexGridView::Corner), 1);
+    EXPECT_EQ(sections(FlexGridView::Left), 1);  // no fixed column: the pane is hidden
+    EXPECT_EQ(shownText(FlexGridView::Top, 0, 0), QStringLiteral("head"));
+
+    // A fixed column: its pane shows every row, and follows the scrolling to the end.
+    grid->setFixedCols(1);
+    EXPECT_EQ(sections(FlexGridView::Left), 100001);
+    EXPECT_EQ(sections(FlexGridView::Top), 1);
+    QScrollBar* bar = grid->view()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    FlexGridView* left = panes[FlexGridView::Left];
+    EXPECT_EQ(left->rowAt(left->viewport()->height() - 1), 100000);
+    EXPECT_EQ(shownText(FlexGridView::Left, 100000, 0), QStringLiteral("r99999"));
+
+    // Two fixed rows; a change of a fixed cell reaches the top pane.
+    grid->setFixedRows(2);
+    EXPECT_EQ(sections(FlexGridView::Top), 2);
+    EXPECT_EQ(sections(FlexGridView::Corner), 2);
+    grid->setTextMatrix(0, 1, QStringLiteral("h1"));
+    grid->refresh();
+    EXPECT_EQ(shownText(FlexGridView::Top, 0, 1), QStringLiteral("h1"));
+
+    // Held rows added at the end reach the panes that show them.
+    grid->setFixedRows(1);
+    grid->setRowSource(nullptr);
+    grid->setRows(10);
+    EXPECT_EQ(sections(FlexGridView::Left), 10);
+    grid->addItem(QStringLiteral("a\tb"));
+    EXPECT_EQ(sections(FlexGridView::Left), 11);
+    EXPECT_EQ(sections(FlexGridView::Main), 11);
+    EXPECT_EQ(sections(FlexGridView::Top), 1);
+    EXPECT_EQ(shownText(FlexGridView::Left, 10, 0), QStringLiteral("a"));
+    grid->setFixedCols(0);
+    EXPECT_EQ(sections(FlexGridView::Left), 1);
 }
 
 }  // namespace

@@ -86,5 +86,84 @@ TEST_F(ResultStore, AReplacementIsAllOrNothing)
     EXPECT_EQ(scalar("SELECT count(*) FROM result_data"), 0);
 }
 
+// The records of draws of very different sizes, read in any order: the last row first,
+// then one in the middle, then every row from the first, each the record the table holds
+// at that place (newest draw first, then by SEQ), SEQs with gaps counted as records.
+TEST_F(ResultStore, PastRecordsMatchTheTableWhicheverRowIsReadFirst)
+{
+    load(SmallHistory());
+    DbConnection cn;
+    ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+    // 105: SEQ 1, 5, 9; 104: none; 103: 600; 102: 1; 99 (not in the history): 300;
+    // 106, the coming draw: 10 (shown nowhere).
+    const char* fill =
+        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 600) "
+        "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+        "SELECT ?, ? * i - ?, 6, 7, 1, 10 + i % 7, 20 + i % 11, 30 + i % 13 FROM k WHERE i <= ?";
+    const int draws[][4] = {{105, 4, 3, 3}, {103, 1, 0, 600}, {102, 1, 0, 1}, {99, 1, 0, 300}, {106, 1, 0, 10}};
+    for (const auto& d : draws)
+        ASSERT_TRUE(DB_SQL_Exec(cn, fill, {d[0], d[1], d[2], d[3]}, "x"));
+    ASSERT_TRUE(buildResultQueries(cn));
+    ASSERT_EQ(Now_Time, 106);
+    const std::vector<QVariantList> table =
+        rows("SELECT Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 FROM result_data WHERE Time_No < 106 "
+             "ORDER BY Time_No DESC, SEQ");
+    ASSERT_EQ(table.size(), 904u);
+
+    const std::shared_ptr<PastRecordRows> past = PastRecordRows::read(cn);
+    ASSERT_TRUE(past);
+    ASSERT_EQ(past->rowCount(), 904);
+    auto check = [&](int index) {
+        PastRecord r;
+        ASSERT_TRUE(past->record(index, r)) << index;
+        const QVariantList& t = table[static_cast<size_t>(index)];
+        EXPECT_EQ(r.timeNo, t[0].toInt()) << index;
+        EXPECT_EQ(r.seq, t[1].toInt()) << index;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(r.no[static_cast<size_t>(i)], t[2 + i].toInt()) << index << " column " << i;
+        EXPECT_EQ(r.drawKnown, t[0].toInt() != 99) << index;
+    };
+    for (int index : {903, 452, 0})
+        check(index);
+    for (int index = 0; index < 904; ++index)
+        check(index);
+    EXPECT_EQ(table[2][1].toInt(), 9);
+
+    // Each row on the background of its draw, grey and white in turn from the newest, the
+    // drawn numbers of draw 105 (6 7 8 24 35 36, bonus 1) red and its bonus blue.
+    struct Shown {
+        int index;
+        QString draw;
+        VbColor back;
+    };
+    const Shown shown[] = {{0, "105回", 0xE0E0E0}, {3, "103回", 0xFFFFFF}, {602, "103回", 0xFFFFFF},
+                           {603, "102回", 0xE0E0E0}, {604, "99回", 0xFFFFFF}, {903, "99回", 0xFFFFFF}};
+    for (const Shown& s : shown) {
+        std::vector<FlexCellValues> cells(9);
+        past->rowCells(s.index, cells);
+        EXPECT_EQ(cells[0].text, s.draw) << s.index;
+        EXPECT_EQ(cells[8].text, s.draw.chopped(1)) << s.index;
+        for (const FlexCellValues& c : cells)
+            EXPECT_EQ(c.back, s.back) << s.index;
+    }
+    std::vector<FlexCellValues> first(9);
+    past->rowCells(0, first);
+    EXPECT_EQ(first[1].text, "06");
+    EXPECT_EQ(first[1].fore, 0x0000FFu);
+    EXPECT_EQ(first[3].text, "01");
+    EXPECT_EQ(first[3].fore, 0xFF0000u);
+    EXPECT_EQ(first[4].fore, static_cast<VbColor>(vbWindowText));
+
+    // Records deleted after the reading: the rows keep their number; a row that no
+    // record stands behind any more shows its draw alone.
+    const std::shared_ptr<PastRecordRows> before = PastRecordRows::read(cn);
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(DB_SQL_Exec(cn, "DELETE FROM result_data WHERE Time_No = 103", "x"));
+    EXPECT_EQ(before->rowCount(), 904);
+    PastRecord last;
+    EXPECT_FALSE(before->record(903, last));
+    EXPECT_EQ(last.timeNo, 99);
+}
+
 }  // namespace
 }  // namespace ruzi::test
