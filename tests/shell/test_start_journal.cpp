@@ -97,11 +97,14 @@ TEST_F(StartJournal, TheDatabasesOwnJournalIsPlayedQuietly)
         exec(DB_Path(), "PRAGMA application_id = 4242");
         const QString before = held(DB_Path());
         writeKilledAfterItsPagesSpilled();
+        const qint64 settlings = dbSettlingsForTest();
         open();
         EXPECT_TRUE(loadedOk_);
         EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
         EXPECT_FALSE(QFile::exists(journal()));
         EXPECT_TRUE(kept().isEmpty());
+        // The journal settled once in the start, in its one place.
+        EXPECT_EQ(dbSettlingsForTest() - settlings, 1);
         ASSERT_TRUE(closeWindow());
         window_.reset();
         EXPECT_EQ(held(DB_Path()), before);
