@@ -327,7 +327,7 @@ BENCHMARK(BM_Start_Hot_Journal)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(7);
+    ->Iterations(11);
 
 }  // namespace
 
