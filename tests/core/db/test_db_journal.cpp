@@ -459,11 +459,14 @@ TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptAside)
 // database as it is, the copy named as its file. Put back beside a file that changed since
 // (a write of the program), it is kept aside again and that file left as it is; put back
 // beside the copy as the box says, it is played: the rows as before the other program's
-// write, and the box does not come back.
+// write, and the box does not come back. Put back beside the database while nothing
+// wrote to it, it is played there too.
 TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptWithACopyAndTheStepsPlayIt)
 {
-    for (const char* k : {"", "Ruzi-2024"}) {
+    for (const auto& [k, besideTheDatabase] :
+         {std::pair{"", false}, std::pair{"Ruzi-2024", false}, std::pair{"", true}, std::pair{"Ruzi-2024", true}}) {
         SCOPED_TRACE(*k ? "encrypted" : "plain");
+        SCOPED_TRACE(besideTheDatabase ? "beside the database unchanged" : "beside the copy, as the box says");
         clearFolder();
         setKey(k);
         makeDatabase(300);
@@ -498,6 +501,13 @@ TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptWithACopyAndTheStepsPlayIt)
         EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QLatin1String("Ruzi_Tessen.mdb.unused-")));
         EXPECT_TRUE(readFile(copy) == halfBytes) << "the copy is not the file the journal was found beside";
         EXPECT_TRUE(readFile(db()) == halfBytes);
+        if (besideTheDatabase) {
+            ASSERT_TRUE(QFile::rename(report.foreignJournal.to, journal()));
+            EXPECT_TRUE(start().foreignJournal.from.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(journal()));
+            EXPECT_EQ(rows(db()), meant);
+            continue;
+        }
         // Beside the database after a write of the program: another file now.
         exec(db(), marked("UPDATE past_data SET YMD = '2026-12-24' WHERE Time_No = 2"));
         const QByteArray changed = readFile(db());
