@@ -97,11 +97,14 @@ TEST_F(StartJournal, TheDatabasesOwnJournalIsPlayedQuietly)
         exec(DB_Path(), "PRAGMA application_id = 4242");
         const QString before = held(DB_Path());
         writeKilledAfterItsPagesSpilled();
+        const qint64 settlings = dbSettlingsForTest();
         open();
         EXPECT_TRUE(loadedOk_);
         EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
         EXPECT_FALSE(QFile::exists(journal()));
         EXPECT_TRUE(kept().isEmpty());
+        // The journal settled once in the start, in its one place.
+        EXPECT_EQ(dbSettlingsForTest() - settlings, 1);
         ASSERT_TRUE(closeWindow());
         window_.reset();
         EXPECT_EQ(held(DB_Path()), before);
@@ -160,6 +163,105 @@ TEST_F(StartJournal, AnotherFilesJournalIsKeptAsideNamingItsFileAndTheStepsFollo
     window_.reset();
     EXPECT_EQ(held(DB_Path()), before);
     EXPECT_EQ(held(DB_Path() + QStringLiteral(".current")), copyHeld);
+}
+
+// A database browser's UPDATE of two stored predictions on two pages, killed after its
+// cache spilled the first page into the file: its journal holds no record of page 1. The
+// box names a copy of the database as the journal's file; its steps followed end in a
+// quiet start with that copy as before the browser's write.
+TEST_F(StartJournal, AnotherProgramsJournalWithoutItsFirstPageIsPlayedWhenTheBoxIsFollowed)
+{
+    for (bool keyed : {false, true}) {
+        SCOPED_TRACE(keyed);
+        DB_Close_All();
+        for (const QString& name : QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*")}, QDir::Files))
+            ASSERT_TRUE(QFile::remove(App_Path + name));
+        loadSmallHistory(keyed, {"01-02-03-04-05-06"});
+        exec(DB_Path(), "PRAGMA application_id = 4242; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                        "FROM n WHERE i < 3000) INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, "
+                        "TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, 6 FROM n");
+        const QByteArray predictions = "SELECT total(TNo6) FROM result_data";
+        const QString before = held(DB_Path());
+        const qint64 sixes = number(DB_Path(), predictions);
+        DB_Close_All();
+        const QByteArray path = QFile::encodeName(DB_Path());
+        const QByteArray k = key();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+            if (!k.isEmpty())
+                sqlite3_key(h, k.constData(), static_cast<int>(k.size()));
+            sqlite3_exec(h, "BEGIN; UPDATE result_data SET TNo6 = 7 WHERE Time_No = 900 AND SEQ = 1", nullptr,
+                         nullptr, nullptr);
+            sqlite3_db_cacheflush(h);
+            sqlite3_exec(h, "UPDATE result_data SET TNo6 = 7 WHERE Time_No = 900 AND SEQ = 3000", nullptr, nullptr,
+                         nullptr);
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
+        ASSERT_GT(QFile(journal()).size(), 0);
+        open();
+        ASSERT_TRUE(loadedOk_);
+        ASSERT_EQ(kept().size(), 1);
+        const QString aside = App_Path + kept()[0];
+        const QStringList copies =
+            QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.mdb.unused-*")}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        const QString copy = copies[0];
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+        EXPECT_EQ(ui().messages[0].style, 64);
+        EXPECT_EQ(ui().messages[0].text.toStdString(),
+                  (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありま"
+                                  "した。今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
+                   aside +
+                   QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
+                                  "ものです。") +
+                   copy +
+                   QStringLiteral(" を書き込みの前の状態に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                                  "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n"
+                                  "２．") +
+                   copy +
+                   QStringLiteral(" の名前を Ruzi_Tessen.mdb に戻す\n"
+                                  "３．別名で残した記録の名前を Ruzi_Tessen.mdb-journal に戻す\n"
+                                  "次の起動で、") +
+                   copy + QStringLiteral(" を書き込みの前の状態に戻します。"))
+                      .toStdString());
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        ui().messages.clear();
+        // The steps, as the box says them.
+        DB_Close_All();
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".current")));
+        ASSERT_TRUE(QFile::rename(App_Path + copy, DB_Path()));
+        ASSERT_TRUE(QFile::rename(aside, journal()));
+        open();
+        EXPECT_TRUE(loadedOk_);
+        EXPECT_FALSE(QFile::exists(journal()));
+        EXPECT_TRUE(kept().isEmpty());
+        // The journal's box does not come back. The backup the exit made of the database
+        // with the browser's half write holds a prediction the file put back lacks: the
+        // backup's own box keeps it aside and says so.
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_TRUE(ui().messages[0].text.startsWith(
+            QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありました！")))
+            << ui().messages[0].text.toStdString();
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        ui().messages.clear();
+        EXPECT_EQ(held(DB_Path()), before);
+        EXPECT_EQ(number(DB_Path(), predictions), sixes);
+        // The start after it is quiet too.
+        open();
+        EXPECT_TRUE(loadedOk_);
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        INI_Write(Ini_File, "DB_PassWord", "");
+    }
 }
 
 TEST_F(StartJournal, AMistypedKeyBesideAJournalStopsTheStartAndChangesNothing)

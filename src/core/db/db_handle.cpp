@@ -1,6 +1,7 @@
 #include "core/db/db_handle.h"
 
 #include "core/db/db_access.h"
+#include "core/db/db_key.h"
 #include "core/db/db_mark.h"
 
 #include "core/globals.h"
@@ -115,15 +116,31 @@ sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QS
             *code = SQLITE_CANTOPEN;
         return nullptr;
     }
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
-    // Another program reading or writing the file is waited for, from the first read on.
-    if (rc == SQLITE_OK)
-        sqlite3_busy_timeout(db, gBusyTimeoutMs > 0 ? gBusyTimeoutMs : kDbBusyTimeoutMs);
-    if (rc == SQLITE_OK && !key.isEmpty())
-        rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
-    if (rc == SQLITE_OK) {
-        // Opening and keying succeed whatever the key; reading the schema tells.
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // The key derived once per salt (db_key.h); a file whose salt changed between its read
+    // here and the engine's (another file put in its place) is opened again with the
+    // passphrase, as the engine alone would open it.
+    const auto salt = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.read(512) : QByteArray();
+    };
+    const QByteArray page = key.isEmpty() ? QByteArray() : salt();
+    int rc = SQLITE_OK;
+    for (const bool raw : {true, false}) {
+        rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+        // Another program reading or writing the file is waited for, from the first read on.
+        if (rc == SQLITE_OK)
+            sqlite3_busy_timeout(db, gBusyTimeoutMs > 0 ? gBusyTimeoutMs : kDbBusyTimeoutMs);
+        if (rc == SQLITE_OK && !key.isEmpty())
+            rc = raw ? dbKeyConnectionFor(db, page, key)
+                     : sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+        if (rc == SQLITE_OK) {
+            // Opening and keying succeed whatever the key; reading the schema tells.
+            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        }
+        if (!raw || rc == SQLITE_OK || key.isEmpty() || salt().left(16) == page.left(16))
+            break;
+        sqlite3_close_v2(db);
+        db = nullptr;
     }
     if (rc != SQLITE_OK) {
         if (err)

@@ -52,7 +52,8 @@ void SetDbBusyTimeoutForTest(int ms);
 // read-only with PRAGMA query_only); an empty function: nothing.
 void SetDbSharedOpenHookForTest(std::function<void(sqlite3*)> hook);
 // Tests: how many times the layer has opened a database file so far (DbOpenKeyed, and an
-// ATTACH through DbExecBound): each open of an encrypted file derives its key anew.
+// ATTACH through DbExecBound). An open of an encrypted file derives its key once per salt
+// in a run (db_key.h); an ATTACH with KEY derives anew.
 qint64 DbFileOpensForTest();
 
 // Whether a statement text carries a database key (a PRAGMA key or rekey, an ATTACH with
@@ -60,9 +61,10 @@ qint64 DbFileOpensForTest();
 bool DbStatementCarriesKey(const QString& sql);
 
 // Opens sqlite3 on `path` (creating it when `create`), keys it with `key` when not empty
-// and checks the key by reading sqlite_master. The connection raises the write mark of its
-// file before its writes (db_mark.h). Returns nullptr on failure, with the
-// SQLite message in `err` and its result code in `code` when given.
+// (the key derived once per salt, db_key.h) and checks the key by reading sqlite_master.
+// The connection raises the write mark of its file before its writes (db_mark.h). Returns
+// nullptr on failure, with the SQLite message in `err` and its result code in `code` when
+// given.
 sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create,
                      QString* err = nullptr, int* code = nullptr);
 

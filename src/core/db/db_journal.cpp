@@ -61,8 +61,15 @@
 //                                                                                    compaction share the salt:
 //                                                                                    the one moment the rule
 //                                                                                    cannot tell apart
-//   a journal without a page-1 record (an earlier version's     -                    kept aside and told
-//     write cut off after a spill, before its commit)
+//   a journal without a page-1 record (another program's        -                    kept aside and told with
+//     write, or an earlier version's, cut off after a spill,                           a copy of the database
+//     before its commit had journaled page 1)                                          as it is, named as its
+//                                                                                      file; the pair recorded
+//   that journal put back beside that copy, as the box says     the recorded pair    played quietly, the pair
+//     (or beside the database while nothing committed to it)    (journal's bytes,    forgotten: the rows as
+//                                                               file's page 1)       before that write
+//   that journal beside any other file (page 1 differs: a       -                    kept aside again with a
+//     commit or a write of the program since, another file)                          copy of that file
 //   a key that opens neither page 1                             -                    both left as they are,
 //                                                                                    nothing opens the file:
 //                                                                                    the start stops at the key
@@ -77,8 +84,12 @@
 // program.
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_key.h"
 #include "core/db/db_rotation.h"
 
+#include "platform/atomic_file.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,6 +135,7 @@ struct JournalImage {
     bool restoresNothing = true;  // the engine plays no record of it
     QByteArray pageOne;           // page 1 as it restores it; empty: none
     qint64 sizeBefore = 0;        // the file's size before the write
+    qint64 pageSize = 0;
 };
 
 JournalImage ReadJournal(const QString& journal)
@@ -140,6 +152,7 @@ JournalImage ReadJournal(const QString& journal)
     if (!head.startsWith(kJournalMagic) || sector < 28 || pageSize < 512 || pageSize > 65536)
         return image;
     image.sizeBefore = qint64(Be32(head, 16)) * pageSize;
+    image.pageSize = pageSize;
     const qint64 record = qint64(pageSize) + 8;
     // Only the page numbers are read, and page 1 once found: a large journal costs no more.
     for (qint64 header = 0; header + 28 <= size;) {
@@ -203,8 +216,9 @@ PageRead ReadPage(const QString& mdb, const QByteArray& page, qint64 size)
     const std::optional<QByteArray> key = DbKeyFromSettings();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(scratch).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // The key is derived once per salt: the journal's page 1 and the file's share theirs.
     if (rc == SQLITE_OK && key && !key->isEmpty())
-        rc = sqlite3_key(db, key->constData(), static_cast<int>(key->size()));
+        rc = dbKeyConnectionFor(db, page, *key);
     sqlite3_stmt* st = nullptr;
     if (key && rc == SQLITE_OK && sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
@@ -219,6 +233,50 @@ QByteArray PageOneOf(const QString& path, qsizetype pageSize)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.read(pageSize) : QByteArray();
+}
+
+// A journal without a record of page 1 can be proven no file's own. It is kept aside with
+// a copy of the file it was found beside (the box names the copy), and the pair is
+// recorded by what it is: the digest of the journal's bytes and of that file's page 1.
+// Page 1 changes with every commit (the change counter) and every write of the program
+// (the mark), and the other program's write left it as it was before that write, so a
+// file with that page 1 is the copy, or the file it was copied from while nothing
+// committed to it since. The pair put back together as the box says is played, and
+// forgotten then.
+QString PairsPath() { return QFileInfo(dbUntoldPath()).absolutePath() + QStringLiteral("/Ruzi_Tessen.journals"); }
+
+QByteArray PairOf(const QString& journal, const QString& mdb, qint64 pageSize)
+{
+    QCryptographicHash bytes(QCryptographicHash::Sha256);
+    QFile j(journal);
+    if (!j.open(QIODevice::ReadOnly) || !bytes.addData(&j))
+        return {};
+    QFile f(mdb);
+    const QByteArray page = f.open(QIODevice::ReadOnly) ? f.read(pageSize) : QByteArray();
+    if (page.size() != pageSize)
+        return {};
+    return bytes.result().toHex() + ' ' + QCryptographicHash::hash(page, QCryptographicHash::Sha256).toHex();
+}
+
+QList<QByteArray> Pairs()
+{
+    QFile f(PairsPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n') : QList<QByteArray>();
+}
+
+// The record written whole or not at all; a few pairs at most are kept.
+bool WritePairs(QList<QByteArray> pairs)
+{
+    pairs.removeAll(QByteArray());
+    while (pairs.size() > 16)
+        pairs.removeFirst();
+    const FileWriteResult written =
+        pairs.isEmpty() ? FileWriteResult() : Write_File_Atomic(PairsPath(), pairs.join('\n') + '\n');
+    if (pairs.isEmpty() && QFileInfo::exists(PairsPath()))
+        QFile::remove(PairsPath());
+    if (!written.ok())
+        qCWarning(lcJournal) << "cannot record the journal kept aside in" << PairsPath() << written.reason;
+    return written.ok();
 }
 
 enum class Owner { Own, NotProven, KeyOpensNeither, NoRoom };
@@ -297,16 +355,27 @@ bool PlayOwn(const QString& mdb, const QString& journal)
 
 // The journal kept aside, noted first (beside what an earlier run left untold) so that a
 // start cut off before its box is answered tells it; `to` empty when either failed.
+// A journal without a record of page 1 (`pair` not empty) goes with a copy of the
+// database as it is, named as its file, and the pair is recorded once both are kept.
 void KeepJournalAside(const QString& mdb, const QString& journal, const JournalImage& image,
-                      DbRecoveryReport& report)
+                      const QByteArray& pair, DbRecoveryReport& report)
 {
     qCWarning(lcJournal) << journal << "is not proven to be the database's own";
     report.foreignJournal = {journal, dbAsideName(journal), DbFileState::NotDatabase};
-    report.foreignJournal.owner = OwnerInFolder(mdb, image);
+    if (pair.isEmpty()) {
+        report.foreignJournal.owner = OwnerInFolder(mdb, image);
+    } else if (const QString copy = dbAsideName(mdb); dbKeepCopyAsideAs(mdb, copy)) {
+        report.foreignJournal.owner = copy;
+    } else {
+        qCWarning(lcJournal) << "cannot keep a copy of" << mdb << "with its journal:" << dbLastFileError();
+    }
     if (!dbNoteJournalUntold(report.foreignJournal) || !dbKeepAsideAs(journal, report.foreignJournal.to)) {
         qCWarning(lcJournal) << "cannot keep" << journal << "aside:" << dbLastFileError();
         report.foreignJournal.to.clear();
+        return;
     }
+    if (!pair.isEmpty() && !report.foreignJournal.owner.isEmpty())
+        WritePairs(Pairs() << pair);
 }
 
 void SettleJournal(const QString& mdb, DbRecoveryReport& report)
@@ -325,12 +394,23 @@ void SettleJournal(const QString& mdb, DbRecoveryReport& report)
     case Hotness::Hot: break;
     }
     const JournalImage image = ReadJournal(journal);
-    const Owner owner =
-        image.restoresNothing ? Owner::Own : Judge(mdb, mdb, PageOneOf(mdb, image.pageOne.size()), image);
+    // Without a record of page 1, only a pair kept aside and put back together is known.
+    const QByteArray pair = !image.restoresNothing && image.pageOne.isEmpty()
+                                ? PairOf(journal, mdb, image.pageSize)
+                                : QByteArray();
+    const Owner owner = image.restoresNothing ? Owner::Own
+                        : !pair.isEmpty()     ? (Pairs().contains(pair) ? Owner::Own : Owner::NotProven)
+                                              : Judge(mdb, mdb, PageOneOf(mdb, image.pageOne.size()), image);
     RemoveScratch(mdb);
     switch (owner) {
-    case Owner::Own: PlayOwn(mdb, journal); return;
-    case Owner::NotProven: KeepJournalAside(mdb, journal, image, report); return;
+    case Owner::Own:
+        if (PlayOwn(mdb, journal) && !pair.isEmpty()) {
+            QList<QByteArray> pairs = Pairs();
+            pairs.removeAll(pair);
+            WritePairs(pairs);
+        }
+        return;
+    case Owner::NotProven: KeepJournalAside(mdb, journal, image, pair, report); return;
     case Owner::KeyOpensNeither:
         qCWarning(lcJournal) << "the key of the settings opens neither" << mdb << "nor its journal";
         {
@@ -384,8 +464,15 @@ bool dbIsJournalName(const QString& path)
     return name.endsWith(QLatin1String("-journal")) || name.contains(QLatin1String("-journal.unused-"));
 }
 
+namespace {
+qint64 gSettlings = 0;
+}  // namespace
+
+qint64 dbSettlingsForTest() { return gSettlings; }
+
 void dbSettleBeforeOpen(DbRecoveryReport& report)
 {
+    ++gSettlings;
     DB_Close_All();
     dbSeparateLinkFromKept(report);
     // Through a symbolic link, the file it points to is the database.

@@ -385,6 +385,8 @@ struct DbRecoveryReport {
 // connection's live journal is left alone. A scratch file left by a start cut off while
 // it settled is removed. Idempotent; shows nothing.
 void dbSettleBeforeOpen(DbRecoveryReport& report);
+// Tests: how many times the settling has run in this process (once per start).
+qint64 dbSettlingsForTest();
 
 // Puts the database files in order before the database is opened, and gives true when a
 // database was put back (a Ruzi_Tessen.mdb that is a link to a missing file is left as it

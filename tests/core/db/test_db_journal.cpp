@@ -453,6 +453,82 @@ TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptAside)
     EXPECT_TRUE(readFile(db()) == databaseBytes);
 }
 
+// Another program's write (a database browser's UPDATE of rows on two pages) killed after
+// its cache spilled the first page into the file: its journal holds no record of page 1,
+// which the program journals only at its commit. It is kept aside with a copy of the
+// database as it is, the copy named as its file. Put back beside a file that changed since
+// (a write of the program), it is kept aside again and that file left as it is; put back
+// beside the copy as the box says, it is played: the rows as before the other program's
+// write, and the box does not come back. Put back beside the database while nothing
+// wrote to it, it is played there too.
+TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptWithACopyAndTheStepsPlayIt)
+{
+    for (const auto& [k, besideTheDatabase] :
+         {std::pair{"", false}, std::pair{"Ruzi-2024", false}, std::pair{"", true}, std::pair{"Ruzi-2024", true}}) {
+        SCOPED_TRACE(*k ? "encrypted" : "plain");
+        SCOPED_TRACE(besideTheDatabase ? "beside the database unchanged" : "beside the copy, as the box says");
+        clearFolder();
+        setKey(k);
+        makeDatabase(300);
+        const QString meant = rows(db());
+        DB_Close_All();
+        const QByteArray path = QFile::encodeName(db());
+        const QByteArray passphrase = key();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+            if (!passphrase.isEmpty())
+                sqlite3_key(h, passphrase.constData(), static_cast<int>(passphrase.size()));
+            sqlite3_exec(h, "BEGIN; UPDATE past_data SET TNo1 = 40 WHERE Time_No = 1", nullptr, nullptr, nullptr);
+            sqlite3_db_cacheflush(h);
+            sqlite3_exec(h, "UPDATE past_data SET TNo1 = 40 WHERE Time_No = 300", nullptr, nullptr, nullptr);
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
+        const QString half = rowsAlone(db());
+        ASSERT_NE(half, meant) << "the first page did not reach the file";
+        const QByteArray journalBytes = readFile(journal());
+        const QByteArray halfBytes = readFile(db());
+        const DbRecoveryReport report = start();
+        EXPECT_FALSE(report.journalStopsStart());
+        ASSERT_TRUE(QFileInfo::exists(report.foreignJournal.to));
+        EXPECT_TRUE(readFile(report.foreignJournal.to) == journalBytes);
+        const QString copy = report.foreignJournal.owner;
+        ASSERT_FALSE(copy.isEmpty());
+        EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QLatin1String("Ruzi_Tessen.mdb.unused-")));
+        EXPECT_TRUE(readFile(copy) == halfBytes) << "the copy is not the file the journal was found beside";
+        EXPECT_TRUE(readFile(db()) == halfBytes);
+        if (besideTheDatabase) {
+            ASSERT_TRUE(QFile::rename(report.foreignJournal.to, journal()));
+            EXPECT_TRUE(start().foreignJournal.from.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(journal()));
+            EXPECT_EQ(rows(db()), meant);
+            continue;
+        }
+        // Beside the database after a write of the program: another file now.
+        exec(db(), marked("UPDATE past_data SET YMD = '2026-12-24' WHERE Time_No = 2"));
+        const QByteArray changed = readFile(db());
+        DB_Close_All();
+        ASSERT_TRUE(QFile::rename(report.foreignJournal.to, journal()));
+        const DbRecoveryReport again = start();
+        EXPECT_EQ(again.foreignJournal.from, journal());
+        ASSERT_TRUE(QFileInfo::exists(again.foreignJournal.to));
+        EXPECT_TRUE(readFile(db()) == changed) << "played into a file that changed since";
+        // The box's steps followed with the copy it named.
+        const QString current = rows(db());
+        followTheAdvice(again.foreignJournal.to, copy);
+        const DbRecoveryReport followed = start();
+        EXPECT_TRUE(followed.foreignJournal.from.isEmpty()) << "the box came back";
+        EXPECT_FALSE(QFileInfo::exists(journal()));
+        EXPECT_EQ(rows(db()), meant);
+        EXPECT_EQ(rows(db() + QStringLiteral(".current")), current);
+        EXPECT_TRUE(start().foreignJournal.from.isEmpty());
+    }
+}
+
 // Another program's open write whose cache spilled into the file: its journal is live.
 // Nothing is touched, and its COMMIT succeeds afterwards with its rows stored.
 TEST_F(DbJournal, AnotherProgramsOpenWriteIsLeftAlone)
