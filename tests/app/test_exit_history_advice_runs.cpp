@@ -180,6 +180,93 @@ TEST_F(ExitHistoryAdviceRuns, AKeptFileHoldingEveryRowButNotTheDatabasesHistoryI
     }
 }
 
+// The other machine deleted the newest draw (削除 of 105) while this machine entered draw
+// 106, or stored a prediction of 106; the other's database was then brought over this
+// one's. The deleted draw is the user's deletion: the box never lists it. It lists draw 106
+// to enter again; or the prediction, with the order that stores it for 106 (draw 105, as
+// the user now enters it, first). Followed to the letter, the database holds everything
+// the user meant, and the deleted draw's numbers are not back. A whole folder brought over
+// brings the other machine's backup too: nothing of this machine's is left to tell, and
+// the start is quiet. Plain and encrypted.
+TEST_F(ExitHistoryAdviceRuns, ADrawDeletedOnTheOtherMachineIsNeverListedToEnterAgain)
+{
+    const auto numbersOf105 = [] {
+        DB_Close_All();
+        sqlite3* h = DbOpenKeyed(DB_Path(), DbKeyFromSettings().value_or(QByteArray()), false);
+        QString out;
+        {
+            DbStmt st;
+            if (h && st.prepare(h, "SELECT printf('%d-%d-%d-%d-%d-%d', TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                                   "FROM past_data WHERE Time_No = 105") &&
+                sqlite3_step(st.get()) == SQLITE_ROW)
+                out = DbColumn(st.get(), 0).toString();
+        }
+        sqlite3_close(h);
+        return out;
+    };
+    const QString kMine106 = QStringLiteral("07-08-09-10-11-12");
+    for (const char* key : {"", "k1"}) {
+        for (const Carry how : {Carry::Cp, Carry::Mv, Carry::Folder}) {
+            for (const bool draw : {true, false}) {
+                SCOPED_TRACE(std::string(*key ? "encrypted, " : "plain, ") + "carried by " +
+                             (how == Carry::Cp ? "cp" : how == Carry::Mv ? "mv" : "the whole folder") +
+                             (draw ? ", draw 106 entered" : ", a prediction of 106 stored"));
+                livedFolderWithKey(key);
+                const QString deleted = numbersOf105();
+                const Folder other = onAnotherMachine(folderNow(), [&] { quietLife([&] { deleteDraw(105); }); });
+                quietLife([&] {
+                    if (draw)
+                        enterDraw(106);
+                    else
+                        addToList(kMine106);
+                });
+                bringOver(other, how);
+                if (how == Carry::Folder) {
+                    quietLife();
+                    EXPECT_TRUE(keptFiles().isEmpty());
+                    EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, kept 106:1:1-6, "
+                                                     "kept 106:2:10-15"));
+                    continue;
+                }
+                const QString kept = lifeWithABox([&] {
+                    if (draw) {
+                        enterDraw(106);
+                    } else {
+                        enterDraw(105, {"1", "2", "3", "4", "5", "6"});
+                        addToList(kMine106);
+                    }
+                });
+                const QString head =
+                    QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありました！"
+                                   "別名で残しました：\n") +
+                    kept + QStringLiteral("\n別名で残したファイル：") +
+                    (draw ? QStringLiteral("当選数字6回分（第106回まで）、予想数字2件")
+                          : QStringLiteral("当選数字5回分（第105回まで）、予想数字3件")) +
+                    QStringLiteral("\n今のデータベース：当選数字4回分（第104回まで）、予想数字2件\n別名で残したファイルには"
+                                   "今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換えずに、次のもの"
+                                   "を今のデータベースに入力し直して下さい！");
+                EXPECT_EQ(box_.toStdString(),
+                          (head + (draw ? QStringLiteral("\n当選数字：第106回")
+                                        : QStringLiteral("\n予想数字（第106回、６とセットで入力できます）：\n") + kMine106 +
+                                              QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、"
+                                                             "第106回の予想数字は、第105回の当選数字を入力してから入力して"
+                                                             "下さい！")))
+                              .toStdString());
+                quietLife();
+                EXPECT_EQ(keptFiles().size(), 1);
+                EXPECT_EQ(held(), draw ? QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 106, "
+                                                        "kept 106:1:1-6, kept 106:2:10-15")
+                                       : QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
+                                                        "kept 106:1:1-6, kept 106:2:7-12, kept 106:3:10-15"));
+                EXPECT_NE(numbersOf105(), deleted);
+                if (!draw) {
+                    EXPECT_EQ(numbersOf105(), QStringLiteral("1-2-3-4-5-6"));
+                }
+            }
+        }
+    }
+}
+
 // The same two machines where this machine's files were left by the version before the
 // digests of a history taken over were carried: its look took an identity of its own with
 // the digest of the rows, which the other machine's database holds under its own exit.

@@ -111,8 +111,12 @@ bool TakeHistory(const QString& mdb, const QString& file)
         return false;
     bool ok = DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {file, QString::fromUtf8(*key)});
     if (ok) {
-        const bool digests =
-            dbNumber(db, "SELECT count(*) FROM ruzi_other.sqlite_master WHERE type = 'table' AND name = 'exit_digest'") > 0;
+        const auto has = [db](const char* table) {
+            return dbNumber(db, "SELECT count(*) FROM ruzi_other.sqlite_master WHERE type = 'table' AND name = ?",
+                            {QString::fromLatin1(table)}) > 0;
+        };
+        const bool digests = has("exit_digest");
+        const bool draws = has("exit_draws");
         // The database's own rows move past the other file's numbers (through negative
         // numbers, so that no two rows share one on the way), and the other file's
         // identities take their own numbers before them.
@@ -124,6 +128,8 @@ bool TakeHistory(const QString& mdb, const QString& file)
                            "ruzi_other.exit_history WHERE Exit_Id NOT IN (SELECT Exit_Id FROM main.exit_history)") &&
              (!digests || DbExecAll(db, "INSERT OR IGNORE INTO main.exit_digest (Exit_Id, Digest) "
                                         "SELECT Exit_Id, Digest FROM ruzi_other.exit_digest")) &&
+             (!draws || DbExecAll(db, "INSERT OR IGNORE INTO main.exit_draws (Exit_Id, Newest_Draw, Draws_Digest) "
+                                      "SELECT Exit_Id, Newest_Draw, Draws_Digest FROM ruzi_other.exit_draws")) &&
              DbExecAll(db, "COMMIT");
         if (!ok) {
             qCWarning(lcJudgement) << "cannot take the history of" << file << "into" << mdb << ":"
