@@ -364,5 +364,70 @@ TEST_F(ExitHistoryAdviceRuns, EveryKeptFileIsNamedWithWhatToEnterAgainFromIt)
     }
 }
 
+// Two kept files beside a database cut in half, where the order of entry decides the draw
+// a prediction is stored for: one holds draw 106 and a prediction of 107, the other a
+// prediction of 106 only. Entered in the order of the box's lists, the prediction of 106
+// would follow draw 106 and be stored for 107: the second list says to enter it before
+// draw 106. Followed so, each prediction is stored for its own draw.
+TEST_F(ExitHistoryAdviceRuns, PredictionsOfSeveralKeptFilesAreListedWithTheOrderThatKeepsTheirDraws)
+{
+    const QString k107 = QStringLiteral("07-08-09-10-11-12");
+    const QString k106 = QStringLiteral("05-06-07-08-09-10");
+    const QString here106 = QStringLiteral("02-03-04-05-06-07");
+    for (const char* key : {"", "k1"}) {
+        SCOPED_TRACE(*key ? "encrypted" : "plain");
+        livedFolderWithKey(key);
+        const QByteArray older = readFile(DB_Path());
+        quietLife([&] {
+            enterDraw(106);
+            addToList(k107);
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with106 = lifeWithABox([&] { addToList(k106); });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with106Prediction = lifeWithABox([&] { addToList(here106); });
+        DB_Close_All();
+        QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
+        ui().messages.clear();
+        EXPECT_FALSE(start());
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー")) << shownTexts().join('|').toStdString();
+        const QString first = QFileInfo(with106).fileName();
+        const QString second = QFileInfo(with106Prediction).fileName();
+        const QString text = ui().messages.back().text;
+        EXPECT_TRUE(text.endsWith(
+            QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があります：\n") +
+            with106 + QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字3件）\n") + with106Prediction +
+            QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字3件）\nバックアップファイルを戻した後、") + first +
+            QStringLiteral("にしか無い次のものを入力し直して下さい！\n当選数字：第106回\n予想数字（第107回、６とセットで入力"
+                           "できます）：\n") +
+            k107 +
+            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！\n") +
+            second + QStringLiteral("にある次のものも入力し直して下さい！\n予想数字（第106回、６とセットで入力できます）：\n") +
+            k106 +
+            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第106回の予想数字は、第106回以降の"
+                           "当選数字より先に入力して下さい！")))
+            << text.toStdString();
+        // Followed: the unusable database renamed, the backup copied in its place; then
+        // the prediction of 106 first, draw 106, and the prediction of 107.
+        DB_Close_All();
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
+        ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+        quietLife([&] {
+            addToList(k106);
+            enterDraw(106);
+            addToList(k107);
+        });
+        quietLife();
+        EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, "
+                                         "kept 106:1:1-6, kept 106:2:2-7, kept 106:3:5-10, kept 106:4:10-15, "
+                                         "kept 107:1:7-12"));
+        DB_Close_All();
+        QFile::remove(DB_Path() + QStringLiteral(".damaged"));
+    }
+}
+
 }  // namespace
 }  // namespace ruzi::test

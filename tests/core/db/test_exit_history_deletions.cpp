@@ -143,7 +143,9 @@ TEST_F(ExitHistoryDeletions, ADrawTheDatabaseDeletedSinceItPartedIsNeverListedTo
             EXPECT_TRUE(keptFiles().isEmpty());
             continue;
         }
-        ASSERT_EQ(judged.kept.size(), 1u);
+        EXPECT_EQ(judged.kept.size(), 1u);
+        if (judged.kept.size() != 1)
+            continue;
         EXPECT_EQ(judged.kept[0].databaseLacks.draws, r.listed);
         std::vector<qint64> differing;
         for (const DbDrawVersions& d : judged.kept[0].databaseLacks.differing)
