@@ -1,10 +1,15 @@
 // What one database file holds beside another: the rows a start and an exit compare (every
 // column of a draw, and the combinations of stored predictions), the exit history by which
-// a file is known for an earlier state of the database without comparing, and the digest
-// of those rows by which an exit that changed nothing is known.
+// a file is known for an earlier state of the database without comparing, the digest of
+// those rows by which an exit that changed nothing is known, and the draws each exit left
+// (exit_draws: its newest draw and the digest of every draw) by which a draw the database
+// deleted after the two files parted is known from one entered in the file.
 //
 // The moments of two files, as the comparison sees them (the tests DbRotation.WhatADatabase...
-// and ExitHistory.ACorrectionOnOneMachine... hold the rows):
+// and ExitHistory.ACorrectionOnOneMachine... hold the rows above the line; the table of
+// ExitHistoryDeletions.ADrawTheDatabaseDeleted... and the tests beside it those below, and
+// ExitHistoryAdviceRuns.ADrawDeletedOnTheOtherMachine... the first of them through the
+// windows, plain and encrypted):
 //
 //   moment                                          what the database lacks of the file
 //   the file holds a draw the database does not     the draw, to enter again
@@ -12,10 +17,29 @@
 //                                                   user chooses
 //   the file holds predictions of a drawn draw      past records: they stay in the file
 //   the file holds the coming draw's predictions    their combinations, to enter with ６ and セット
-//   the database deleted a draw the file holds      the draw (told only for a file outside the
-//                                                   database's history)
 //   an exit whose rows equal its last exit's        the same digest: no new identity
 //     (a look, changes that cancelled out)
+//   ----------------------------------------------------------------------------------------------------
+//   the database deleted a draw the file holds,     nothing: the draw is at or below the newest
+//     after the newest exit both histories hold     draw of that exit (C), and the file's draws
+//     (削除, once or more)                          up to it are as C left them, so the draw
+//                                                   was in both when they parted
+//   the same, the file entered draws above C's      those draws, to enter again
+//     newest (登録, 最新データ取込)
+//   the deleted draw is all the file holds more     nothing more: the database takes the
+//                                                   file's history, no box
+//   the file's coming predictions are of a draw     their combinations, and the draw to enter
+//     two after the database's last (its draw       before them (the order, said in the box)
+//     before them deleted in the database)
+//   the file deleted the same draw and entered it   the file's draws up to C differ from C's:
+//     otherwise, or corrected an older one          every draw the database lacks, as before
+//                                                   (the user's own entries on both sides)
+//   the database deleted the draw and entered it    the draw apart, with both versions
+//     otherwise
+//   the database deleted the draw and took it       nothing of it (its exit took no identity:
+//     again as it was (最新データ取込)                the file descends from the database)
+//   files of an earlier version, or exits whose     no C carries draws: every draw the
+//     draws were not kept                           database lacks, as before
 #include "core/db/db_history.h"
 
 #include "core/db/db_access.h"

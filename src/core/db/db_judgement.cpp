@@ -57,6 +57,14 @@
 //     other deleted past records, its database E2                             exit: kept aside, what E2
 //     copied over this one                                                    lacks listed to enter
 //                                                                             again, never put in place
+//   this machine entered draw 106 (or stored a      E          b (not in E)   compared: draw 105, deleted
+//     prediction of 106), the other deleted the                               in E after the two parted,
+//     newest draw 105 (削除), its database E copied                            is never listed; 106 (or
+//     over this one (cp, mv)                                                  the prediction, with draw
+//                                                                             105 to enter first) listed
+//   the same where the deletion is all the backup   E          b (not in E)   compared: holds nothing
+//     holds more                                                              more: E takes b's history,
+//                                                                             quiet
 //   the same where the version before took the      E2         l (not in E2,  quiet: l's digest is that
 //     history over (the backup's exit moved last,              its digest in  of the other's exit, which
 //     no digest) and a look took an identity l                 E2)            E2 holds
