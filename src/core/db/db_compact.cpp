@@ -101,7 +101,8 @@ namespace {
 bool InsertExitDraws(sqlite3* db, const QByteArray& schema, const DbCompactExit& exit)
 {
     if (exit.drawsDigest.isEmpty() ||
-        dbNumber(db, "SELECT count(*) FROM " + schema + ".sqlite_master WHERE type = 'table' AND name = 'exit_draws'") <= 0)
+        dbNumber(db, "SELECT count(*) FROM " + schema +
+                         ".sqlite_master WHERE type = 'table' AND name = 'exit_draws'") <= 0)
         return true;
     DbStmt st;
     return st.prepare(db, "INSERT OR REPLACE INTO " + schema +

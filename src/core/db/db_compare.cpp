@@ -171,7 +171,8 @@ std::optional<QByteArray> dbDrawsDigest(sqlite3* db, const QByteArray& schema, q
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!AddRows(hash, db,
-                 "SELECT " + QByteArray(kDrawColumns) + " FROM " + schema + ".past_data WHERE Time_No <= ? ORDER BY Time_No",
+                 "SELECT " + QByteArray(kDrawColumns) + " FROM " + schema +
+                     ".past_data WHERE Time_No <= ? ORDER BY Time_No",
                  upTo))
         return std::nullopt;
     return hash.result();
