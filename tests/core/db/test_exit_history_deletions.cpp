@@ -136,6 +136,13 @@ TEST_F(ExitHistoryDeletions, ADrawTheDatabaseDeletedSinceItPartedIsNeverListedTo
         if (!r.kept) {
             EXPECT_TRUE(judged.kept.empty());
             EXPECT_TRUE(keptFiles().isEmpty());
+            // The backup's exits come into the database's history with the draws they left.
+            const std::optional<qint64> backupsLast = dbHoldings(dbBakPath()).lastExit;
+            ASSERT_TRUE(backupsLast);
+            sqlite3* h = DbOpenKeyed(DB_Path(), QByteArray(), false);
+            ASSERT_NE(h, nullptr);
+            EXPECT_EQ(dbNumber(h, "SELECT count(*) FROM exit_draws WHERE Exit_Id = ?", {*backupsLast}), 1);
+            sqlite3_close(h);
             // The database took the backup's history: the next exit replaces it quietly.
             exitOk();
             recoverDatabaseFiles();
