@@ -136,6 +136,13 @@ bool frmMain::openDatabaseFiles()
         showStartNotice(linkNotSeparatedNotice(report.linkNotSeparated));
         return false;
     }
+    if (!report.notSeparatedFromKept.isEmpty()) {
+        // The same for a second name (ln) of a kept file.
+        Busy(false);
+        unloaded_ = true;
+        showStartNotice(keptNotSeparatedNotice(report.notSeparatedFromKept));
+        return false;
+    }
     if (report.journalStopsStart()) {
         // Left beside the database, the engine would play it: nothing opens the file.
         Busy(false);

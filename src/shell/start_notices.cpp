@@ -125,14 +125,38 @@ QString PastPredictions(const DbLacks& lacks)
     return past.join(QStringLiteral("、"));
 }
 
+// Where the predictions of draw `draw` listed to enter again would be stored for another
+// draw if entered as the box lists them: a prediction is stored for the draw after the
+// last draw entered. The draw before must be entered first unless the database holds it
+// (its last draw `databaseLast`; -1: not known) or the lists above (`earlier`: the draws
+// they name) enter it just before; draws from `draw` on named by the lists above must come
+// after them. Empty when nothing needs saying.
+QString ComingOrder(qint64 draw, qint64 databaseLast, const std::vector<qint64>& earlier)
+{
+    const bool later = std::any_of(earlier.begin(), earlier.end(), [draw](qint64 d) { return d >= draw; });
+    const bool ready = databaseLast < 0 || databaseLast >= draw - 1 ||
+                       (!later && std::find(earlier.begin(), earlier.end(), draw - 1) != earlier.end());
+    if (ready && !later)
+        return QString();
+    QString text = QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第%1回の予想数字は、").arg(draw);
+    if (!ready)
+        text += QStringLiteral("第%1回の当選数字を入力").arg(draw - 1) +
+                (later ? QStringLiteral("した後、") : QStringLiteral("してから入力して下さい！"));
+    if (later)
+        text += QStringLiteral("第%1回以降の当選数字より先に入力して下さい！").arg(draw);
+    return text;
+}
+
 // What the database lacks of a file that the user can enter again: the draws it lacks,
 // and the coming draw's predictions with their numbers (to enter with ６ and セット). A
 // prediction is stored for the draw after the last draw entered: where the listed draws
 // include the last draw of both files (so that entering them moves the coming draw), the
-// list says to enter the draws first. Past predictions and draws held otherwise are no part
-// of it (see PastAfterList, PastOnly and DifferingText). Empty when there is nothing to
-// enter again.
-QString EnterAgainText(const DbLacks& lacks, const QString& named)
+// list says to enter the draws first; where the draw before the coming draw is in neither
+// the database nor the list (deleted in the database), or the lists above it in the same
+// box (`earlier`: the draws they name) enter that draw or a later one, it says the order.
+// Past predictions and draws held otherwise are no part of it (see PastAfterList, PastOnly
+// and DifferingText). Empty when there is nothing to enter again.
+QString EnterAgainText(const DbLacks& lacks, const QString& named, const std::vector<qint64>& earlier = {})
 {
     QString text;
     if (!lacks.draws.empty())
@@ -160,9 +184,13 @@ QString EnterAgainText(const DbLacks& lacks, const QString& named)
             text += QStringLiteral("\nほか%1件は").arg(j - i - static_cast<size_t>(shown)) + named + QStringLiteral("で見て下さい");
         i = j;
     }
-    if (!lacks.draws.empty() && !lacks.coming.empty() && lacks.draws.back() == lacks.lastDrawn)
-        text += QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
-    return text;
+    if (lacks.coming.empty())
+        return text;
+    const qint64 coming = lacks.coming.front().first;
+    const bool listedBefore = !lacks.draws.empty() && lacks.draws.back() == coming - 1;
+    if (listedBefore && std::none_of(earlier.begin(), earlier.end(), [coming](qint64 d) { return d >= coming; }))
+        return text + QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
+    return text + ComingOrder(coming, lacks.databaseLast, earlier);
 }
 
 // After a list of what to enter again: the past predictions stay in the file (`named`)
@@ -307,9 +335,10 @@ QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target
         std::erase_if(lacks.coming, [&](const std::pair<qint64, QString>& c) {
             return std::find(namedComing.begin(), namedComing.end(), c) != namedComing.end();
         });
+        const std::vector<qint64> earlier = namedDraws;
         note(lacks);
         const QString named = QFileInfo(kept[i].path).fileName();
-        const QString again = EnterAgainText(lacks, named);
+        const QString again = EnterAgainText(lacks, named, earlier);
         const QString otherwise = DifferingText(lacks, named, targetName, !target.isEmpty());
         if (again.isEmpty())
             text += otherwise + PastOnly(lacks, named);
@@ -632,11 +661,6 @@ std::vector<StartNotice> recoveryNotices(const DbRecoveryReport& r, bool databas
         out.push_back(ForeignJournalNotice(journal));
     if (!r.foreignJournal.from.isEmpty())
         out.push_back(ForeignJournalNotice(r.foreignJournal));
-    if (!r.notSeparatedFromKept.isEmpty())
-        out.push_back({QStringLiteral("データベースを、別名で残したファイルから切り離せませんでした！！\n") +
-                           Shown(r.notSeparatedFromKept) +
-                           QStringLiteral("\n今回の変更は、このファイルにも書き込まれます！終了時の最適化で切り離します。"),
-                       vbExclamation, QStringLiteral("バックアップ警告")});
     if (!r.noteFailed.isEmpty())
         out.insert(out.begin(), StartNotice{QStringLiteral("お知らせを記録するファイルに書き込めませんでした！！\n") + Shown(r.noteFailed) +
                            QStringLiteral("\nこの後のお知らせを表示している間にプログラムが終了すると、次の起動では"
@@ -889,6 +913,21 @@ StartNotice linkNotSeparatedNotice(const QString& target)
                 QStringLiteral("を残すため、データベースをそのコピーに置き換えようとしましたが、できませんでした！！\n"
                                "リンク：\n") +
                 Shown(DB_Path()) + QStringLiteral("\nリンク先：\n") + Shown(target) + QStringLiteral("\n") + what +
+                QStringLiteral("に書き込まないように、起動を中止しました。ファイルには何も手を加えていません。ディスクに"
+                               "空きを作ってから（このフォルダに書き込めない場合は書き込めるようにしてから）、"
+                               "もう一度起動して下さい！"),
+            vbExclamation, QStringLiteral("起動エラー")};
+}
+
+StartNotice keptNotSeparatedNotice(const QString& kept)
+{
+    const QString what = QStringLiteral("別名で残したファイル");
+    return {QStringLiteral("データベース（") + QFileInfo(DB_Path()).fileName() + QStringLiteral("）は") + what +
+                QStringLiteral("と同じファイルです（ハードリンク）。") + what +
+                QStringLiteral("を残すため、データベースをそのコピーに置き換えようとしましたが、できませんでした！！\n"
+                               "データベース：\n") +
+                Shown(dbLinkTarget(DB_Path())) + QLatin1Char('\n') + what + QStringLiteral("：\n") + Shown(kept) +
+                QLatin1Char('\n') + what +
                 QStringLiteral("に書き込まないように、起動を中止しました。ファイルには何も手を加えていません。ディスクに"
                                "空きを作ってから（このフォルダに書き込めない場合は書き込めるようにしてから）、"
                                "もう一度起動して下さい！"),

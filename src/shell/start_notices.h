@@ -138,6 +138,9 @@ StartNotice journalUnjudgedNotice(const QString& journal);
 // kept file or the backup), could not be made a copy of it: the program would have
 // written into that file. It names the link, the file and what to lift.
 StartNotice linkNotSeparatedNotice(const QString& target);
+// The start stopped because the database stayed a second name (ln) of the kept file
+// `kept`, which could not be made a file of its own: nothing was opened or changed.
+StartNotice keptNotSeparatedNotice(const QString& kept);
 
 // The boxes of the start's judgement (see dbJudgeAtStart): each file kept aside because
 // it held what the database lacks or holds otherwise, with what it and the database hold

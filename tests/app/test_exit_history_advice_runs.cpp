@@ -180,6 +180,93 @@ TEST_F(ExitHistoryAdviceRuns, AKeptFileHoldingEveryRowButNotTheDatabasesHistoryI
     }
 }
 
+// The other machine deleted the newest draw (削除 of 105) while this machine entered draw
+// 106, or stored a prediction of 106; the other's database was then brought over this
+// one's. The deleted draw is the user's deletion: the box never lists it. It lists draw 106
+// to enter again; or the prediction, with the order that stores it for 106 (draw 105, as
+// the user now enters it, first). Followed to the letter, the database holds everything
+// the user meant, and the deleted draw's numbers are not back. A whole folder brought over
+// brings the other machine's backup too: nothing of this machine's is left to tell, and
+// the start is quiet. Plain and encrypted.
+TEST_F(ExitHistoryAdviceRuns, ADrawDeletedOnTheOtherMachineIsNeverListedToEnterAgain)
+{
+    const auto numbersOf105 = [] {
+        DB_Close_All();
+        sqlite3* h = DbOpenKeyed(DB_Path(), DbKeyFromSettings().value_or(QByteArray()), false);
+        QString out;
+        {
+            DbStmt st;
+            if (h && st.prepare(h, "SELECT printf('%d-%d-%d-%d-%d-%d', TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                                   "FROM past_data WHERE Time_No = 105") &&
+                sqlite3_step(st.get()) == SQLITE_ROW)
+                out = DbColumn(st.get(), 0).toString();
+        }
+        sqlite3_close(h);
+        return out;
+    };
+    const QString kMine106 = QStringLiteral("07-08-09-10-11-12");
+    for (const char* key : {"", "k1"}) {
+        for (const Carry how : {Carry::Cp, Carry::Mv, Carry::Folder}) {
+            for (const bool draw : {true, false}) {
+                SCOPED_TRACE(std::string(*key ? "encrypted, " : "plain, ") + "carried by " +
+                             (how == Carry::Cp ? "cp" : how == Carry::Mv ? "mv" : "the whole folder") +
+                             (draw ? ", draw 106 entered" : ", a prediction of 106 stored"));
+                livedFolderWithKey(key);
+                const QString deleted = numbersOf105();
+                const Folder other = onAnotherMachine(folderNow(), [&] { quietLife([&] { deleteDraw(105); }); });
+                quietLife([&] {
+                    if (draw)
+                        enterDraw(106);
+                    else
+                        addToList(kMine106);
+                });
+                bringOver(other, how);
+                if (how == Carry::Folder) {
+                    quietLife();
+                    EXPECT_TRUE(keptFiles().isEmpty());
+                    EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, kept 106:1:1-6, "
+                                                     "kept 106:2:10-15"));
+                    continue;
+                }
+                const QString kept = lifeWithABox([&] {
+                    if (draw) {
+                        enterDraw(106);
+                    } else {
+                        enterDraw(105, {"1", "2", "3", "4", "5", "6"});
+                        addToList(kMine106);
+                    }
+                });
+                const QString head =
+                    QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありました！"
+                                   "別名で残しました：\n") +
+                    kept + QStringLiteral("\n別名で残したファイル：") +
+                    (draw ? QStringLiteral("当選数字6回分（第106回まで）、予想数字2件")
+                          : QStringLiteral("当選数字5回分（第105回まで）、予想数字3件")) +
+                    QStringLiteral("\n今のデータベース：当選数字4回分（第104回まで）、予想数字2件\n別名で残したファイルには"
+                                   "今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換えずに、次のもの"
+                                   "を今のデータベースに入力し直して下さい！");
+                EXPECT_EQ(box_.toStdString(),
+                          (head + (draw ? QStringLiteral("\n当選数字：第106回")
+                                        : QStringLiteral("\n予想数字（第106回、６とセットで入力できます）：\n") + kMine106 +
+                                              QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、"
+                                                             "第106回の予想数字は、第105回の当選数字を入力してから入力して"
+                                                             "下さい！")))
+                              .toStdString());
+                quietLife();
+                EXPECT_EQ(keptFiles().size(), 1);
+                EXPECT_EQ(held(), draw ? QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 106, "
+                                                        "kept 106:1:1-6, kept 106:2:10-15")
+                                       : QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
+                                                        "kept 106:1:1-6, kept 106:2:7-12, kept 106:3:10-15"));
+                EXPECT_NE(numbersOf105(), deleted);
+                if (!draw) {
+                    EXPECT_EQ(numbersOf105(), QStringLiteral("1-2-3-4-5-6"));
+                }
+            }
+        }
+    }
+}
+
 // The same two machines where this machine's files were left by the version before the
 // digests of a history taken over were carried: its look took an identity of its own with
 // the digest of the rows, which the other machine's database holds under its own exit.
@@ -272,6 +359,71 @@ TEST_F(ExitHistoryAdviceRuns, EveryKeptFileIsNamedWithWhatToEnterAgainFromIt)
         quietLife();
         EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
                                          "kept 106:1:1-6, kept 106:2:10-15, kept 108:1:7-12"));
+        DB_Close_All();
+        QFile::remove(DB_Path() + QStringLiteral(".damaged"));
+    }
+}
+
+// Two kept files beside a database cut in half, where the order of entry decides the draw
+// a prediction is stored for: one holds draw 106 and a prediction of 107, the other a
+// prediction of 106 only. Entered in the order of the box's lists, the prediction of 106
+// would follow draw 106 and be stored for 107: the second list says to enter it before
+// draw 106. Followed so, each prediction is stored for its own draw.
+TEST_F(ExitHistoryAdviceRuns, PredictionsOfSeveralKeptFilesAreListedWithTheOrderThatKeepsTheirDraws)
+{
+    const QString k107 = QStringLiteral("07-08-09-10-11-12");
+    const QString k106 = QStringLiteral("05-06-07-08-09-10");
+    const QString here106 = QStringLiteral("02-03-04-05-06-07");
+    for (const char* key : {"", "k1"}) {
+        SCOPED_TRACE(*key ? "encrypted" : "plain");
+        livedFolderWithKey(key);
+        const QByteArray older = readFile(DB_Path());
+        quietLife([&] {
+            enterDraw(106);
+            addToList(k107);
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with106 = lifeWithABox([&] { addToList(k106); });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with106Prediction = lifeWithABox([&] { addToList(here106); });
+        DB_Close_All();
+        QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
+        ui().messages.clear();
+        EXPECT_FALSE(start());
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー")) << shownTexts().join('|').toStdString();
+        const QString first = QFileInfo(with106).fileName();
+        const QString second = QFileInfo(with106Prediction).fileName();
+        const QString text = ui().messages.back().text;
+        EXPECT_TRUE(text.endsWith(
+            QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があります：\n") +
+            with106 + QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字3件）\n") + with106Prediction +
+            QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字3件）\nバックアップファイルを戻した後、") + first +
+            QStringLiteral("にしか無い次のものを入力し直して下さい！\n当選数字：第106回\n予想数字（第107回、６とセットで入力"
+                           "できます）：\n") +
+            k107 +
+            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！\n") +
+            second + QStringLiteral("にある次のものも入力し直して下さい！\n予想数字（第106回、６とセットで入力できます）：\n") +
+            k106 +
+            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第106回の予想数字は、第106回以降の"
+                           "当選数字より先に入力して下さい！")))
+            << text.toStdString();
+        // Followed: the unusable database renamed, the backup copied in its place; then
+        // the prediction of 106 first, draw 106, and the prediction of 107.
+        DB_Close_All();
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
+        ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+        quietLife([&] {
+            addToList(k106);
+            enterDraw(106);
+            addToList(k107);
+        });
+        quietLife();
+        EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, "
+                                         "kept 106:1:1-6, kept 106:2:2-7, kept 106:3:5-10, kept 106:4:10-15, "
+                                         "kept 107:1:7-12"));
         DB_Close_All();
         QFile::remove(DB_Path() + QStringLiteral(".damaged"));
     }

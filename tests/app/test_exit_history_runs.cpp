@@ -994,12 +994,10 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
              writeFile(db, after.at(QStringLiteral("Ruzi_Tessen.mdb")));
              // Told: the backup holds draw 106, which the copy lacks, and every row the copy
              // holds, but not the copy's history (its 削除): it is never offered in the
-             // copy's place, and what the copy lacks is listed; entered as listed.
+             // copy's place, and what the copy lacks is listed, but never draw 105, which
+             // the copy deleted after the two parted; entered as listed.
              const QString kept = lifeWithABox(
-                 [&] {
-                     enterDraw(105);
-                     enterDraw(106);
-                 },
+                 [&] { enterDraw(106); },
                  [&](const QString& k) {
                      return QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字"
                                            "がありました！別名で残しました：\n") +
@@ -1007,12 +1005,11 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
                             QStringLiteral("\n別名で残したファイル：当選数字6回分（第106回まで）、予想数字2件\n今の"
                                            "データベース：当選数字4回分（第104回まで）、予想数字2件\n別名で残したファイル"
                                            "には今のデータベースで行った削除などの変更が入っていないため、ファイルは置き"
-                                           "換えずに、次のものを今のデータベースに入力し直して下さい！\n当選数字：第105回"
-                                           "～第106回");
+                                           "換えずに、次のものを今のデータベースに入力し直して下さい！\n当選数字：第106回");
                  });
              EXPECT_EQ(numbersOf106(kept), QStringLiteral("3-38"));
              quietLife();
-             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
+             return QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 106, kept 106:1:1-6, "
                                    "kept 106:2:10-15");
          }},
         {"the same draw entered on both machines, the other's database with a prediction more copied here, a "
@@ -1299,6 +1296,55 @@ TEST_F(ExitHistoryRuns, ADatabaseLinkedToAKeptFileOrTheBackupBecomesAFileOfItsOw
     EXPECT_EQ(QFileInfo(db).symLinkTarget(), elsewhere);
     EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 107, kept 106:1:1-6, "
                                      "kept 106:2:10-15"));
+}
+
+// Ruzi_Tessen.mdb made a second name of a kept file (ln, in place of the copy of a box's
+// step ２). Where the copy that separates them cannot be put in place (no room, or a
+// file system that takes no write), the start stops as it does for a symbolic link, nothing
+// opened or changed; with the cause lifted, as the box says, the start is quiet, and 削除,
+// a new draw and the exits leave the kept file byte for byte.
+TEST_F(ExitHistoryRuns, ADatabaseThatStaysASecondNameOfAKeptFileStopsTheStart)
+{
+    const QString db = DB_Path();
+    for (const int cause : {ENOSPC, EROFS}) {
+        SCOPED_TRACE(cause == ENOSPC ? "no room" : "a read-only file system");
+        restoreLivedFolder();
+        const QString kept = keptFileWith106();
+        const QByteArray bytes = readFile(kept);
+        DB_Close_All();
+        ASSERT_TRUE(QFile::remove(db));
+        ASSERT_EQ(::link(QFile::encodeName(kept).constData(), QFile::encodeName(db).constData()), 0);
+        SetRenameFaultForTest([db, cause](const QString&, const QString& to) { return to == db ? cause : 0; });
+        ui().messages.clear();
+        EXPECT_FALSE(start());
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+        EXPECT_EQ(ui().messages[0].style, 48);
+        EXPECT_EQ(ui().messages[0].text.toStdString(),
+                  (QStringLiteral("データベース（Ruzi_Tessen.mdb）は別名で残したファイルと同じファイルです（ハードリンク）。"
+                                  "別名で残したファイルを残すため、データベースをそのコピーに置き換えようとしましたが、"
+                                  "できませんでした！！\nデータベース：\n") +
+                   db + QStringLiteral("\n別名で残したファイル：\n") + kept +
+                   QStringLiteral("\n別名で残したファイルに書き込まないように、起動を中止しました。ファイルには何も手を"
+                                  "加えていません。ディスクに空きを作ってから（このフォルダに書き込めない場合は書き込める"
+                                  "ようにしてから）、もう一度起動して下さい！"))
+                      .toStdString());
+        EXPECT_TRUE(dbSameFile(db, kept));
+        EXPECT_TRUE(readFile(kept) == bytes);
+
+        // As the box says: room made (or the folder made writable), the program started again.
+        liftFaults();
+        quietLife([&] {
+            EXPECT_FALSE(dbSameFile(db, kept));
+            deleteDraw(106);
+            enterDraw(107);
+            EXPECT_TRUE(readFile(kept) == bytes) << "the kept file changed while the program ran";
+        });
+        quietLife();
+        EXPECT_TRUE(readFile(kept) == bytes) << "the kept file changed";
+        EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 107, kept 106:1:1-6, "
+                                         "kept 106:2:10-15, kept 107:1:5-10"));
+    }
 }
 
 // A journal left by a kill during 登録 beside the database, then each way a user puts a

@@ -895,25 +895,33 @@ TEST_F(StartNotices, AForeignJournalsBoxNamesTheFileItBelongsTo)
                   .toStdString());
 }
 
-// A database that stayed a second name of a kept file, and a note that could not be
-// written, are told.
-TEST_F(StartNotices, AFailedSeparationAndAnUnwrittenNoteAreTold)
+// A note that could not be written is told first; a database that stayed a second name
+// of a kept file is no box of a start that goes on (it stops the start: see
+// keptNotSeparatedNotice).
+TEST_F(StartNotices, AnUnwrittenNoteIsToldAndAFailedSeparationStopsTheStartInstead)
 {
     DbRecoveryReport r;
     r.notSeparatedFromKept = DB_Path() + QStringLiteral(".unused-20261215-093012");
     r.noteFailed = dbUntoldPath();
     const std::vector<StartNotice> shown = recoveryNotices(r, false);
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QStringLiteral("お知らせを記録するファイルに書き込めませんでした！！\n") + dbUntoldPath() +
                                  QStringLiteral("\nこの後のお知らせを表示している間にプログラムが終了すると、次の起動では"
                                                 "表示できません。このフォルダに書き込めるようにして下さい！"));
     EXPECT_EQ(shown[0].title, QStringLiteral("データベース復元"));
     EXPECT_EQ(shown[0].style, 48);
-    EXPECT_EQ(shown[1].text, QStringLiteral("データベースを、別名で残したファイルから切り離せませんでした！！\n") +
-                                 r.notSeparatedFromKept +
-                                 QStringLiteral("\n今回の変更は、このファイルにも書き込まれます！終了時の最適化で切り離します。"));
-    EXPECT_EQ(shown[1].title, QStringLiteral("バックアップ警告"));
-    EXPECT_EQ(shown[1].style, 48);
+    const StartNotice stop = keptNotSeparatedNotice(r.notSeparatedFromKept);
+    EXPECT_EQ(stop.text.toStdString(),
+              (QStringLiteral("データベース（Ruzi_Tessen.mdb）は別名で残したファイルと同じファイルです（ハードリンク）。"
+                              "別名で残したファイルを残すため、データベースをそのコピーに置き換えようとしましたが、"
+                              "できませんでした！！\nデータベース：\n") +
+               DB_Path() + QStringLiteral("\n別名で残したファイル：\n") + r.notSeparatedFromKept +
+               QStringLiteral("\n別名で残したファイルに書き込まないように、起動を中止しました。ファイルには何も手を加えて"
+                              "いません。ディスクに空きを作ってから（このフォルダに書き込めない場合は書き込めるように"
+                              "してから）、もう一度起動して下さい！"))
+                  .toStdString());
+    EXPECT_EQ(stop.title, QStringLiteral("起動エラー"));
+    EXPECT_EQ(stop.style, 48);
 }
 
 TEST_F(StartNotices, AnEmptyStartNamesACompleteFileKeptAsideEarlierWithTheStepsToPutItInPlace)
@@ -1228,7 +1236,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 95u);
+    ASSERT_EQ(all.size(), 96u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

@@ -717,7 +717,7 @@ TEST_F(StartRecovery, ABookkeepingTableDroppedWhileTheProgramRunsIsMadeAgainByTh
         window_.reset();
         EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
     };
-    for (const char* table : {"exit_history", "exit_digest", "judged_backup"}) {
+    for (const char* table : {"exit_history", "exit_digest", "exit_draws", "judged_backup"}) {
         SCOPED_TRACE(table);
         DB_Close_All();
         for (const QString& name : QDir(App_Path).entryList({"Ruzi_Tessen*"}, QDir::Files))

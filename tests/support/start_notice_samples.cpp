@@ -157,6 +157,8 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
                      journalUnjudgedNotice(DB_Path() + QStringLiteral("-journal"))});
     boxes.push_back({QStringLiteral("start_failed_link_not_separated"),
                      linkNotSeparatedNotice(DB_Path() + QStringLiteral(".unused-20260815-093000"))});
+    boxes.push_back({QStringLiteral("start_failed_kept_not_separated"),
+                     keptNotSeparatedNotice(DB_Path() + QStringLiteral(".unused-20260815-093000"))});
     for (StartStep step : steps)
         for (const auto& [name, facts] : starts)
             boxes.push_back({QStringLiteral("start_failed_%1").arg(QLatin1String(name)), failedStartNotice(step, facts)});

@@ -94,6 +94,28 @@ bool Synced(const QString& path, Why& why)
 
 void SetCompactHookForTest(std::function<void(sqlite3* db, const char* step)> hook) { Hook() = std::move(hook); }
 
+namespace {
+
+// The draws the exit `exit` left, kept with its identity in `schema`.exit_draws; nothing
+// where the file has no such table or the exit carries no digest of its draws.
+bool InsertExitDraws(sqlite3* db, const QByteArray& schema, const DbCompactExit& exit)
+{
+    if (exit.drawsDigest.isEmpty() ||
+        dbNumber(db, "SELECT count(*) FROM " + schema +
+                         ".sqlite_master WHERE type = 'table' AND name = 'exit_draws'") <= 0)
+        return true;
+    DbStmt st;
+    return st.prepare(db, "INSERT OR REPLACE INTO " + schema +
+                              ".exit_draws (Exit_Id, Newest_Draw, Draws_Digest) VALUES (?, ?, ?)") &&
+           sqlite3_bind_int64(st.get(), 1, *exit.id) == SQLITE_OK &&
+           sqlite3_bind_int64(st.get(), 2, exit.newestDraw) == SQLITE_OK &&
+           sqlite3_bind_blob(st.get(), 3, exit.drawsDigest.constData(), static_cast<int>(exit.drawsDigest.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK &&
+           dbStepMarked(db, st.get()) == SQLITE_DONE;
+}
+
+}  // namespace
+
 bool dbInsertExit(sqlite3* db, const QByteArray& schema, const DbCompactExit& exit)
 {
     DbStmt st;
@@ -104,7 +126,7 @@ bool dbInsertExit(sqlite3* db, const QByteArray& schema, const DbCompactExit& ex
            sqlite3_bind_int64(st.get(), 1, *exit.id) == SQLITE_OK &&
            sqlite3_bind_blob(st.get(), 2, exit.digest.constData(), static_cast<int>(exit.digest.size()),
                              SQLITE_TRANSIENT) == SQLITE_OK &&
-           dbStepMarked(db, st.get()) == SQLITE_DONE;
+           dbStepMarked(db, st.get()) == SQLITE_DONE && InsertExitDraws(db, schema, exit);
 }
 
 DbStepResult DB_Compact_Database(const QString& source, const QString& target)

@@ -1,10 +1,15 @@
 // What one database file holds beside another: the rows a start and an exit compare (every
 // column of a draw, and the combinations of stored predictions), the exit history by which
-// a file is known for an earlier state of the database without comparing, and the digest
-// of those rows by which an exit that changed nothing is known.
+// a file is known for an earlier state of the database without comparing, the digest of
+// those rows by which an exit that changed nothing is known, and the draws each exit left
+// (exit_draws: its newest draw and the digest of every draw) by which a draw the database
+// deleted after the two files parted is known from one entered in the file.
 //
 // The moments of two files, as the comparison sees them (the tests DbRotation.WhatADatabase...
-// and ExitHistory.ACorrectionOnOneMachine... hold the rows):
+// and ExitHistory.ACorrectionOnOneMachine... hold the rows above the line; the table of
+// ExitHistoryDeletions.ADrawTheDatabaseDeleted... and the tests beside it those below, and
+// ExitHistoryAdviceRuns.ADrawDeletedOnTheOtherMachine... the first of them through the
+// windows, plain and encrypted):
 //
 //   moment                                          what the database lacks of the file
 //   the file holds a draw the database does not     the draw, to enter again
@@ -12,10 +17,29 @@
 //                                                   user chooses
 //   the file holds predictions of a drawn draw      past records: they stay in the file
 //   the file holds the coming draw's predictions    their combinations, to enter with ６ and セット
-//   the database deleted a draw the file holds      the draw (told only for a file outside the
-//                                                   database's history)
 //   an exit whose rows equal its last exit's        the same digest: no new identity
 //     (a look, changes that cancelled out)
+//   ----------------------------------------------------------------------------------------------------
+//   the database deleted a draw the file holds,     nothing: the draw is at or below the newest
+//     after the newest exit both histories hold     draw of that exit (C), and the file's draws
+//     (削除, once or more)                          up to it are as C left them, so the draw
+//                                                   was in both when they parted
+//   the same, the file entered draws above C's      those draws, to enter again
+//     newest (登録, 最新データ取込)
+//   the deleted draw is all the file holds more     nothing more: the database takes the
+//                                                   file's history, no box
+//   the file's coming predictions are of a draw     their combinations, and the draw to enter
+//     two after the database's last (its draw       before them (the order, said in the box)
+//     before them deleted in the database)
+//   the file deleted the same draw and entered it   the file's draws up to C differ from C's:
+//     otherwise, or corrected an older one          every draw the database lacks, as before
+//                                                   (the user's own entries on both sides)
+//   the database deleted the draw and entered it    the draw apart, with both versions
+//     otherwise
+//   the database deleted the draw and took it       nothing of it (its exit took no identity:
+//     again as it was (最新データ取込)                the file descends from the database)
+//   files of an earlier version, or exits whose     no C carries draws: every draw the
+//     draws were not kept                           database lacks, as before
 #include "core/db/db_history.h"
 
 #include "core/db/db_access.h"
@@ -27,6 +51,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <map>
 
 namespace ruzi {
 
@@ -101,31 +126,55 @@ bool dbHoldsHistoryOf(const QString& file, const QString& replaced)
     return held.value_or(true);
 }
 
+namespace {
+
+const char* const kDrawColumns = "Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall";
+
+// Adds to `hash` every row `sql` gives on `db` (`upTo` bound to its one parameter, where
+// it has one), each value by its type and its text, the text's length first, and the end
+// of the rows; false when the rows could not be read.
+bool AddRows(QCryptographicHash& hash, sqlite3* db, const QByteArray& sql, std::optional<qint64> upTo = std::nullopt)
+{
+    DbStmt st;
+    if (!st.prepare(db, sql) || (upTo && sqlite3_bind_int64(st.get(), 1, *upTo) != SQLITE_OK))
+        return false;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), i));
+            const qint32 head[2] = {sqlite3_column_type(st.get(), i), sqlite3_column_bytes(st.get(), i)};
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(head), sizeof head));
+            if (text)
+                hash.addData(QByteArrayView(text, head[1]));
+        }
+    }
+    if (rc != SQLITE_DONE)
+        return false;
+    hash.addData(QByteArrayView("\0", 1));  // the end of a table's rows
+    return true;
+}
+
+}  // namespace
+
 std::optional<QByteArray> dbRowsDigest(sqlite3* db)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const char* sql :
-         {"SELECT Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall FROM main.past_data ORDER BY Time_No",
-          "SELECT Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 FROM main.result_data "
-          "ORDER BY Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6"}) {
-        DbStmt st;
-        if (!st.prepare(db, sql))
-            return std::nullopt;
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
-                // Each value by its type and its text, the text's length first.
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), i));
-                const qint32 head[2] = {sqlite3_column_type(st.get(), i), sqlite3_column_bytes(st.get(), i)};
-                hash.addData(QByteArrayView(reinterpret_cast<const char*>(head), sizeof head));
-                if (text)
-                    hash.addData(QByteArrayView(text, head[1]));
-            }
-        }
-        if (rc != SQLITE_DONE)
-            return std::nullopt;
-        hash.addData(QByteArrayView("\0", 1));  // the end of a table's rows
-    }
+    if (!AddRows(hash, db, "SELECT " + QByteArray(kDrawColumns) + " FROM main.past_data ORDER BY Time_No") ||
+        !AddRows(hash, db,
+                 "SELECT Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 FROM main.result_data "
+                 "ORDER BY Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6"))
+        return std::nullopt;
+    return hash.result();
+}
+
+std::optional<QByteArray> dbDrawsDigest(sqlite3* db, const QByteArray& schema, qint64 upTo)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!AddRows(hash, db,
+                 "SELECT " + QByteArray(kDrawColumns) + " FROM " + schema +
+                     ".past_data WHERE Time_No <= ? ORDER BY Time_No",
+                 upTo))
+        return std::nullopt;
     return hash.result();
 }
 
@@ -196,6 +245,64 @@ bool dbDescendsFrom(const QString& database, const QString& file)
     return holds;
 }
 
+namespace {
+
+// With the database attached as ruzi_other to the open file `db`: the newest draw of the
+// newest exit that both histories hold (the same identity, or the file's exit and one of
+// the database's with the same digest) whose draws the file still holds as that exit left
+// them (the same digest of its draws up to that exit's newest). Every draw the file holds
+// up to it was in both when they parted; one the database lacks was deleted on the
+// database's side since. None where no such exit is known (a file or a database of an
+// earlier version, whose exits carry no draws, or two files with no exit in common).
+std::optional<qint64> DrawsBothHeldUpTo(sqlite3* db)
+{
+    if (!HasTable(db, "main", "exit_history") || !HasTable(db, "ruzi_other", "exit_history"))
+        return std::nullopt;
+    // A table a file of an earlier version lacks reads as one without rows.
+    const auto table = [db](const char* schema, const char* name, const char* columns) {
+        return HasTable(db, schema, name) ? QByteArray(schema) + '.' + name
+                                          : "(SELECT " + QByteArray(columns) + " WHERE 0)";
+    };
+    const QByteArray draws = "NULL AS Exit_Id, NULL AS Newest_Draw, NULL AS Draws_Digest";
+    const QByteArray digests = "NULL AS Exit_Id, NULL AS Digest";
+    const QByteArray fileDraws = table("main", "exit_draws", draws);
+    const QByteArray fileDigests = table("main", "exit_digest", digests);
+    const QByteArray otherDraws = table("ruzi_other", "exit_draws", draws);
+    const QByteArray otherDigests = table("ruzi_other", "exit_digest", digests);
+    // The database's exit with the file's exit's digest, where it holds that exit under
+    // another identity.
+    const auto byDigest = [&](const char* column) {
+        return "(SELECT x." + QByteArray(column) + " FROM " + otherDraws + " x JOIN " + otherDigests +
+               " g ON g.Exit_Id = x.Exit_Id JOIN ruzi_other.exit_history h ON h.Exit_Id = x.Exit_Id "
+               "WHERE g.Digest = fg.Digest LIMIT 1)";
+    };
+    const QByteArray sql =
+        "SELECT coalesce(fd.Newest_Draw, od.Newest_Draw, " + byDigest("Newest_Draw") +
+        "), coalesce(fd.Draws_Digest, od.Draws_Digest, " + byDigest("Draws_Digest") +
+        ") FROM main.exit_history f LEFT JOIN " + fileDraws + " fd ON fd.Exit_Id = f.Exit_Id LEFT JOIN " + otherDraws +
+        " od ON od.Exit_Id = f.Exit_Id LEFT JOIN " + fileDigests +
+        " fg ON fg.Exit_Id = f.Exit_Id WHERE f.Exit_Id IN (SELECT Exit_Id FROM ruzi_other.exit_history) OR fg.Digest IN "
+        "(SELECT g.Digest FROM " + otherDigests +
+        " g JOIN ruzi_other.exit_history h ON h.Exit_Id = g.Exit_Id) ORDER BY f.Seq DESC";
+    DbStmt st;
+    if (!st.prepare(db, sql))
+        return std::nullopt;
+    std::map<qint64, std::optional<QByteArray>> held;  // the file's digest of its draws up to a number
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL || sqlite3_column_type(st.get(), 1) == SQLITE_NULL)
+            continue;  // an exit that carries no draws: an older one may
+        const qint64 newest = sqlite3_column_int64(st.get(), 0);
+        const QByteArray left = DbColumn(st.get(), 1).toByteArray();
+        if (!held.contains(newest))
+            held[newest] = dbDrawsDigest(db, "main", newest);
+        if (held[newest] == left)
+            return newest;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 DbLacks dbLacks(const QString& file, const QString& database)
 {
     DbLacks lacks;
@@ -239,6 +346,11 @@ DbLacks dbLacks(const QString& file, const QString& database)
                     lacks.differing.push_back({draw, drawRow(1), drawRow(11)});
             }
         }
+        // A draw the database deleted after the two parted is the user's deletion, never
+        // one to enter again.
+        if (const auto bothHeld = none ? std::nullopt : DrawsBothHeldUpTo(db))
+            std::erase_if(lacks.draws, [&](qint64 draw) { return draw <= *bothHeld; });
+        lacks.databaseLast = none ? 0 : dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM ruzi_other.past_data");
         const QByteArray combos = rowsLacking("Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6", "result_data");
         {
             DbStmt st;

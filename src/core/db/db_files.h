@@ -41,10 +41,15 @@ void SetSyncFaultForTest(std::function<int(const QString& path)> fault);
 struct DbCompactExit {
     std::optional<qint64> id;  // the exit's new identity; none: the exit changed nothing
     QByteArray digest;         // of the draws and predictions, kept with the identity
+    // The draws the exit left: the newest draw number (0: none) and the digest of every
+    // draw (see dbDrawsDigest), kept with the identity where the file has exit_draws.
+    qint64 newestDraw = 0;
+    QByteArray drawsDigest;
 };
 // Adds the exit `exit` (it has an identity) to the history of the schema `schema` ("main",
-// or an attached file) of the open database `db`, with its digest; false with the
-// engine's error on `db`.
+// or an attached file) of the open database `db`, with its digest and its draws (where
+// the file has exit_draws and the exit carries them); false with the engine's error on
+// `db`.
 bool dbInsertExit(sqlite3* db, const QByteArray& schema, const DbCompactExit& exit);
 // DB_Compact_Database for an exit: its new identity (when it has one) added to the copy's
 // exit history with its digest, and the judged backup's record left out (the copy is

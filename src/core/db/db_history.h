@@ -27,6 +27,10 @@ std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path);
 // every stored prediction, in a fixed order. Equal digests: the same draws and
 // predictions. None when the rows could not be read.
 std::optional<QByteArray> dbRowsDigest(sqlite3* db);
+// The digest of the draws of `schema` ("main", or an attached file) of the open database
+// `db` up to the draw `upTo`, every column of each, as dbRowsDigest reads them. None when
+// the rows could not be read.
+std::optional<QByteArray> dbDrawsDigest(sqlite3* db, const QByteArray& schema, qint64 upTo);
 // A file kept aside in the folder of `path` (by a start or an exit before, and told then)
 // holds the bytes of `path`: `path` is kept already.
 bool dbKeptAlready(const QString& path);

@@ -477,7 +477,13 @@ void dbSettleBeforeOpen(DbRecoveryReport& report)
     dbSeparateLinkFromKept(report);
     // Through a symbolic link, the file it points to is the database.
     const QString mdb = dbLinkTarget(DB_Path());
+    // A database still a kept file under another name stops the start: nothing is played
+    // into it.
+    if (!report.linkNotSeparated.isEmpty())
+        return;
     SeparateFromKept(mdb, report);
+    if (!report.notSeparatedFromKept.isEmpty())
+        return;
     SettleJournal(mdb, report);
 }
 

@@ -57,6 +57,14 @@
 //     other deleted past records, its database E2                             exit: kept aside, what E2
 //     copied over this one                                                    lacks listed to enter
 //                                                                             again, never put in place
+//   this machine entered draw 106 (or stored a      E          b (not in E)   compared: draw 105, deleted
+//     prediction of 106), the other deleted the                               in E after the two parted,
+//     newest draw 105 (削除), its database E copied                            is never listed; 106 (or
+//     over this one (cp, mv)                                                  the prediction, with draw
+//                                                                             105 to enter first) listed
+//   the same where the deletion is all the backup   E          b (not in E)   compared: holds nothing
+//     holds more                                                              more: E takes b's history,
+//                                                                             quiet
 //   the same where the version before took the      E2         l (not in E2,  quiet: l's digest is that
 //     history over (the backup's exit moved last,              its digest in  of the other's exit, which
 //     no digest) and a look took an identity l                 E2)            E2 holds
@@ -111,8 +119,12 @@ bool TakeHistory(const QString& mdb, const QString& file)
         return false;
     bool ok = DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {file, QString::fromUtf8(*key)});
     if (ok) {
-        const bool digests =
-            dbNumber(db, "SELECT count(*) FROM ruzi_other.sqlite_master WHERE type = 'table' AND name = 'exit_digest'") > 0;
+        const auto has = [db](const char* table) {
+            return dbNumber(db, "SELECT count(*) FROM ruzi_other.sqlite_master WHERE type = 'table' AND name = ?",
+                            {QString::fromLatin1(table)}) > 0;
+        };
+        const bool digests = has("exit_digest");
+        const bool draws = has("exit_draws");
         // The database's own rows move past the other file's numbers (through negative
         // numbers, so that no two rows share one on the way), and the other file's
         // identities take their own numbers before them.
@@ -124,6 +136,8 @@ bool TakeHistory(const QString& mdb, const QString& file)
                            "ruzi_other.exit_history WHERE Exit_Id NOT IN (SELECT Exit_Id FROM main.exit_history)") &&
              (!digests || DbExecAll(db, "INSERT OR IGNORE INTO main.exit_digest (Exit_Id, Digest) "
                                         "SELECT Exit_Id, Digest FROM ruzi_other.exit_digest")) &&
+             (!draws || DbExecAll(db, "INSERT OR IGNORE INTO main.exit_draws (Exit_Id, Newest_Draw, Draws_Digest) "
+                                      "SELECT Exit_Id, Newest_Draw, Draws_Digest FROM ruzi_other.exit_draws")) &&
              DbExecAll(db, "COMMIT");
         if (!ok) {
             qCWarning(lcJudgement) << "cannot take the history of" << file << "into" << mdb << ":"

@@ -170,8 +170,9 @@ DbRecoveryReport dbPrepareAtStart(const std::function<void(const DbUntold&)>& te
 {
     DbRecoveryReport settled;
     dbSettleBeforeOpen(settled);
-    // A link to a kept file that could not be made a file of its own stops the start too.
-    if (settled.journalStopsStart() || !settled.linkNotSeparated.isEmpty())
+    // A database that stayed a kept file under another name (a link, ln -s, or a second
+    // name, ln) stops the start too.
+    if (settled.journalStopsStart() || !settled.linkNotSeparated.isEmpty() || !settled.notSeparatedFromKept.isEmpty())
         return settled;
     const DbRecoveryReport::Unused journal = settled.foreignJournal;
     if (auto untold = dbUntold()) {
@@ -190,7 +191,6 @@ DbRecoveryReport dbPrepareAtStart(const std::function<void(const DbUntold&)>& te
     DbRecoveryReport report;
     recoverDatabaseFiles(&report);
     report.foreignJournal = journal;
-    report.notSeparatedFromKept = settled.notSeparatedFromKept;
     if (report.noteFailed.isEmpty())
         report.noteFailed = settled.noteFailed;
     return report;

@@ -52,6 +52,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,6 +222,8 @@ DbCompactExit ExitOf(sqlite3* db)
     if (digest && digest == LastDigestIn(db))
         return exit;
     exit.digest = digest.value_or(QByteArray());
+    exit.newestDraw = std::max<qint64>(0, dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM main.past_data"));
+    exit.drawsDigest = dbDrawsDigest(db, "main", exit.newestDraw).value_or(QByteArray());
     for (;;) {
         const auto id = static_cast<qint64>(QRandomGenerator::system()->generate64() >> 1);
         if (id != 0 && !dbHistoryHolds(db, id)) {

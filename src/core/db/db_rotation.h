@@ -112,6 +112,9 @@ struct DbLacks {
     // shows them (01-02-03-04-05-06), by draw and in the order of the list.
     std::vector<std::pair<qint64, QString>> coming;
     std::vector<DbDrawVersions> differing;  // draws both hold otherwise, ascending
+    // The last draw of the other (0: none): a prediction entered there is stored for the
+    // draw after it. -1: not known.
+    qint64 databaseLast = -1;
     // Anything the other lacks or holds otherwise.
     bool any() const { return !draws.empty() || !differing.empty() || !predictions.empty(); }
 };
@@ -323,7 +326,8 @@ struct DbRecoveryReport {
     std::optional<DbFileState> journalLeftForKey;
     // Journals kept aside by earlier starts and noted, not yet told (see dbUntold).
     std::vector<Unused> keptJournals;
-    // A kept file that the database stayed a second name of (see dbSettleBeforeOpen).
+    // A kept file that the database stayed a second name of (see dbSettleBeforeOpen):
+    // nothing may open the database, or the program would write into that file.
     QString notSeparatedFromKept;
     // The note of what is still to be told (dbUntoldPath) could not be written.
     QString noteFailed;
@@ -375,7 +379,8 @@ struct DbRecoveryReport {
 // to): a database that is a symbolic link to a kept file or to the backup becomes a copy
 // of it (dbSeparateLinkFromKept; report.linkNotSeparated when it cannot), and one that is a
 // second name of a kept file (Ruzi_Tessen*.unused-*, made with
-// ln) becomes a file of its own, the kept file keeping its bytes; then a journal the
+// ln) becomes a file of its own, the kept file keeping its bytes (report.notSeparatedFromKept
+// when it cannot; either failure ends the settling there); then a journal the
 // engine calls hot beside it is settled by whose it is (the table of moments in
 // db_journal.cpp): the database's own is played as the engine plays it, quietly; one not
 // proven its own is kept aside (report.foreignJournal, noted first with

@@ -160,6 +160,9 @@ struct BookkeepingTable {
 };
 constexpr BookkeepingTable kExitHistoryTable{"exit_history", "(Seq INTEGER PRIMARY KEY, Exit_Id INTEGER NOT NULL UNIQUE)"};
 constexpr BookkeepingTable kExitDigestTable{"exit_digest", "(Exit_Id INTEGER PRIMARY KEY, Digest BLOB NOT NULL)"};
+constexpr BookkeepingTable kExitDrawsTable{"exit_draws",
+                                           "(Exit_Id INTEGER PRIMARY KEY, Newest_Draw INTEGER NOT NULL, "
+                                           "Draws_Digest BLOB NOT NULL)"};
 constexpr BookkeepingTable kJudgedBackupTable{"judged_backup",
                                               "(Device INTEGER NOT NULL, Inode INTEGER NOT NULL, Size INTEGER NOT NULL, "
                                               "Modified INTEGER NOT NULL, Changed INTEGER NOT NULL)"};
@@ -199,6 +202,12 @@ const std::vector<SchemaStep>& dbSchemaSteps()
          {QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kExitDigestTable.definition(),
           QStringLiteral("DROP TABLE IF EXISTS judged_backup"),
           QStringLiteral("CREATE TABLE ") + kJudgedBackupTable.definition()}},
+        // ------------------------------------------------------------------------------
+        // Step 7: the draws each exit of this file left: the newest draw number and the
+        // digest of every draw (see db_compare.cpp), so that a start tells a draw the
+        // database deleted after it parted from a kept file from one entered in that file.
+        {7, {QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kExitDrawsTable.definition()}},
+        // ------------------------------------------------------------------------------
     };
     return steps;
 }
@@ -243,7 +252,7 @@ std::vector<std::pair<QString, QString>> dbRequiredIndexes()
 std::vector<std::pair<QString, QString>> dbRequiredTables()
 {
     std::vector<std::pair<QString, QString>> out;
-    for (const BookkeepingTable& t : {kExitHistoryTable, kExitDigestTable, kJudgedBackupTable})
+    for (const BookkeepingTable& t : {kExitHistoryTable, kExitDigestTable, kExitDrawsTable, kJudgedBackupTable})
         out.emplace_back(QLatin1String(t.name), QStringLiteral("CREATE TABLE IF NOT EXISTS ") + t.definition());
     return out;
 }

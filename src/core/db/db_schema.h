@@ -23,7 +23,7 @@ struct SchemaStep {
 // The steps of this program, in order; the last one's version is kDbSchemaVersion.
 const std::vector<SchemaStep>& dbSchemaSteps();
 // Schema version kept in PRAGMA user_version.
-constexpr int kDbSchemaVersion = 6;
+constexpr int kDbSchemaVersion = 7;
 
 // Creates DB_Path() with its fixed contents when it is missing (or empty). An existing
 // file is left as it is. Shows its own message and gives false on failure; a failure
@@ -41,8 +41,8 @@ bool upgradeDbSchema();
 // The indexes the saved queries name (INDEXED BY) and so cannot do without: name and the
 // statement that makes it when missing.
 std::vector<std::pair<QString, QString>> dbRequiredIndexes();
-// The program's own bookkeeping tables (the exit history with its digests, and the
-// judged backup), which every exit and start reads and writes: name and the statement
+// The program's own bookkeeping tables (the exit history with its digests and the draws
+// each exit left, and the judged backup), which every exit and start reads and writes: name and the statement
 // that makes it, empty, when missing.
 std::vector<std::pair<QString, QString>> dbRequiredTables();
 // The same with a given list of steps on an open connection (tests).

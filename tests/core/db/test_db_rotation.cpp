@@ -747,10 +747,11 @@ TEST_F(DbRotation, TheExitHistoryTellsAnOlderCopyPutInPlaceFromADeletion)
     EXPECT_EQ(r.backupHolds.draws, 4);
     EXPECT_EQ(r.databaseHolds.lastDraw, 3);
     EXPECT_EQ(r.databaseHolds.draws, 3);
-    // The kept file lacks draw 2 (deleted later): the box advises entering draws 5 and
-    // 6 again, not putting the file in place.
+    // The kept file lacks draws 2 and 3, deleted on its own line after the copy's last
+    // exit, which its history holds: it descends from the copy, and the box offers it in
+    // the copy's place (entering draws 5 and 6 into the copy would bring 2 and 3 back).
     EXPECT_EQ(r.databaseLacks.draws, (std::vector<qint64>{5, 6}));
-    EXPECT_FALSE(r.backupHoldsAll);
+    EXPECT_TRUE(r.backupHoldsAll);
     // The next exit is quiet, whether the user entered them or not.
     for (const bool followed : {false, true}) {
         SCOPED_TRACE(followed);

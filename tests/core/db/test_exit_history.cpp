@@ -951,14 +951,15 @@ TEST_F(ExitHistory, ALookOnOneMachineAndADeletionOnTheOtherIsQuiet)
     EXPECT_EQ(dbHoldings(DB_Path()).draws, 2);
 
     // A's own change (draw 4) made at its exit, then B's database copied over A's: A's
-    // backup holds draw 4, which B's lacks, and is kept aside.
+    // backup holds draw 4, which B's lacks, and is kept aside; draw 3, which B deleted
+    // after the two parted, is never listed to enter again.
     putBack(common);
     exec(DB_Path(), "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)");
     exitOk();
     writeFile(DB_Path(), onB);
     const DbStartJudgement judged = startFiles();
     ASSERT_EQ(judged.kept.size(), 1u);
-    EXPECT_EQ(judged.kept[0].databaseLacks.draws, (std::vector<qint64>{3, 4}));
+    EXPECT_EQ(judged.kept[0].databaseLacks.draws, (std::vector<qint64>{4}));
 }
 
 // A draw corrected on another machine, that machine's database then copied over this

@@ -1,0 +1,233 @@
+// A draw the database deleted after it parted from a kept file, as the start's judgement
+// and its box see it: two machines share a database of draws 1 to 3 (one exit); each
+// changes its copy and exits; the other machine's database is copied over this one's.
+// Each row of the table of moments beside dbLacks (db_compare.cpp) is a row here: what the
+// database lacks of this machine's backup, kept aside, and what the box says to enter
+// again, followed where it asks for an order.
+#include "core/db/db_files.h"
+#include "core/db/db_handle.h"
+#include "core/db/db_rotation.h"
+#include "core/db/db_test_env.h"
+#include "shell/start_notices.h"
+
+#include <QDir>
+#include <QFile>
+#include <map>
+
+namespace ruzi::test {
+namespace {
+
+class ExitHistoryDeletions : public DbTest {
+protected:
+    static void exec(const QString& path, const QString& sql)
+    {
+        DB_Close_All();
+        sqlite3* db = DbOpenKeyed(path, QByteArray(), false);
+        ASSERT_NE(db, nullptr);
+        EXPECT_TRUE(DbExecAll(db, sql.toUtf8())) << sql.toStdString();
+        sqlite3_close(db);
+    }
+    static void exitOk()
+    {
+        const RotationResult r = compactAndRotate();
+        EXPECT_TRUE(r) << r.reason.toStdString();
+    }
+    using Folder = std::map<QString, QByteArray>;
+    static Folder folder()
+    {
+        DB_Close_All();
+        Folder f;
+        for (const QString& path : {DB_Path(), dbBakPath()})
+            if (QFile::exists(path))
+                f[path] = readFile(path);
+        return f;
+    }
+    static void putBack(const Folder& f)
+    {
+        DB_Close_All();
+        for (const QString& name : QDir(App_Path).entryList(QDir::Files))
+            if (name.startsWith(QLatin1String("Ruzi_Tessen")))
+                QFile::remove(App_Path + name);
+        for (const auto& [path, bytes] : f)
+            writeFile(path, bytes);
+    }
+    static QStringList keptFiles()
+    {
+        return QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files);
+    }
+    static QString draws()
+    {
+        DB_Close_All();
+        sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
+        QStringList out;
+        {
+            DbStmt st;
+            if (db && st.prepare(db, "SELECT Time_No || ':' || TNo1 FROM past_data ORDER BY Time_No"))
+                while (sqlite3_step(st.get()) == SQLITE_ROW)
+                    out << DbColumn(st.get(), 0).toString();
+        }
+        sqlite3_close(db);
+        return out.join(QLatin1Char(' '));
+    }
+};
+
+// Draws are written here as Time_No and TNo1 alone: (3, 3) is draw 3 as both machines
+// had it; (3, 33) the same draw entered again otherwise.
+TEST_F(ExitHistoryDeletions, ADrawTheDatabaseDeletedSinceItPartedIsNeverListedToEnterAgain)
+{
+    struct Row {
+        const char* moment;
+        const char* there;  // on the other machine, whose database is copied over
+        const char* here;   // on this machine, whose backup is judged
+        std::vector<qint64> listed;     // the draws the box lists to enter again
+        std::vector<qint64> differing;  // the draws it shows with both versions
+        bool kept;                      // the backup kept aside (else: holds nothing more)
+        bool holdsAll = false;          // offered in the database's place (it descends from it)
+    };
+    const char* deleted3 = "DELETE FROM past_data WHERE Time_No = 3";
+    const std::vector<Row> rows = {
+        {"the database deleted the newest draw; this machine entered the next", deleted3,
+         "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)", {4}, {}, true},
+        {"削除 twice there; this machine entered the next", "DELETE FROM past_data WHERE Time_No >= 2",
+         "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)", {4}, {}, true},
+        {"the deleted draw is all this machine's file holds more: nothing to enter",
+         "DELETE FROM past_data WHERE Time_No = 3; INSERT INTO result_data (Time_No, SEQ, TNo1) VALUES (4, 1, 9)",
+         "INSERT INTO result_data (Time_No, SEQ, TNo1) VALUES (4, 1, 9)", {}, {}, false},
+        {"this machine deleted the same draw and entered it otherwise: its own entry, listed", deleted3,
+         "DELETE FROM past_data WHERE Time_No = 3; INSERT INTO past_data (Time_No, TNo1) VALUES (3, 33)", {3}, {},
+         true},
+        {"this machine corrected an older draw: every draw from the parting listed",
+         "DELETE FROM past_data WHERE Time_No = 3",
+         "UPDATE past_data SET TNo1 = 11 WHERE Time_No = 1; INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)",
+         {3, 4}, {1}, true},
+        {"the database deleted the draw and entered it otherwise: both versions",
+         "DELETE FROM past_data WHERE Time_No = 3; INSERT INTO past_data (Time_No, TNo1) VALUES (3, 33)",
+         "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)", {4}, {3}, true},
+        // The database's rows as they were when the two parted: its exit took no identity,
+        // so this machine's file descends from it, and is offered in its place.
+        {"the database deleted the draw and took it again as it was (最新データ取込)",
+         "DELETE FROM past_data WHERE Time_No = 3; INSERT INTO past_data (Time_No, TNo1) VALUES (3, 3)",
+         "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)", {4}, {}, true, true},
+        {"this machine took the next draws (最新データ取込)", deleted3,
+         "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4), (5, 5)", {4, 5}, {}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.moment);
+        putBack({});
+        {
+            DbConnection cn;
+            createAndConnect(cn);
+            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
+            cn.close();
+        }
+        exitOk();
+        const Folder shared = folder();
+        exec(DB_Path(), QString::fromUtf8(r.there));
+        exitOk();
+        const QByteArray there = readFile(DB_Path());
+        const QString thereDraws = draws();
+        putBack(shared);
+        exec(DB_Path(), QString::fromUtf8(r.here));
+        exitOk();
+        writeFile(DB_Path(), there);
+        recoverDatabaseFiles();
+        const DbStartJudgement judged = dbJudgeAtStart();
+        EXPECT_EQ(draws(), thereDraws) << "the database changed";
+        if (!r.kept) {
+            EXPECT_TRUE(judged.kept.empty());
+            EXPECT_TRUE(keptFiles().isEmpty());
+            // The backup's exits come into the database's history with the draws they left.
+            const std::optional<qint64> backupsLast = dbHoldings(dbBakPath()).lastExit;
+            ASSERT_TRUE(backupsLast);
+            sqlite3* h = DbOpenKeyed(DB_Path(), QByteArray(), false);
+            ASSERT_NE(h, nullptr);
+            EXPECT_EQ(dbNumber(h, "SELECT count(*) FROM exit_draws WHERE Exit_Id = ?", {*backupsLast}), 1);
+            sqlite3_close(h);
+            // The database took the backup's history: the next exit replaces it quietly.
+            exitOk();
+            recoverDatabaseFiles();
+            EXPECT_TRUE(dbJudgeAtStart().kept.empty());
+            EXPECT_TRUE(keptFiles().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(judged.kept.size(), 1u);
+        if (judged.kept.size() != 1)
+            continue;
+        EXPECT_EQ(judged.kept[0].databaseLacks.draws, r.listed);
+        std::vector<qint64> differing;
+        for (const DbDrawVersions& d : judged.kept[0].databaseLacks.differing)
+            differing.push_back(d.draw);
+        EXPECT_EQ(differing, r.differing);
+        EXPECT_EQ(judged.kept[0].holdsAll, r.holdsAll);
+    }
+}
+
+// Files whose exits carry no draws (left by the version before, or their table emptied)
+// are listed as before: the deleted draw among what to enter again.
+TEST_F(ExitHistoryDeletions, FilesWhoseExitsCarryNoDrawsListTheDeletedDrawAsBefore)
+{
+    for (const char* without : {"DROP TABLE exit_draws; PRAGMA user_version = 6", "DELETE FROM exit_draws"}) {
+        SCOPED_TRACE(without);
+        putBack({});
+        {
+            DbConnection cn;
+            createAndConnect(cn);
+            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
+            cn.close();
+        }
+        exitOk();
+        const Folder shared = folder();
+        exec(DB_Path(), "DELETE FROM past_data WHERE Time_No = 3");
+        exitOk();
+        const QByteArray there = readFile(DB_Path());
+        putBack(shared);
+        exec(DB_Path(), "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)");
+        exitOk();
+        writeFile(DB_Path(), there);
+        for (const QString& path : {DB_Path(), dbBakPath()})
+            exec(path, QString::fromUtf8(without));
+        recoverDatabaseFiles();
+        const DbStartJudgement judged = dbJudgeAtStart();
+        ASSERT_EQ(judged.kept.size(), 1u);
+        EXPECT_EQ(judged.kept[0].databaseLacks.draws, (std::vector<qint64>{3, 4}));
+    }
+}
+
+// The other machine deleted draws 3 and 2; this machine stored a prediction of draw 4.
+// Its prediction is listed with the order that stores it for draw 4: the database's
+// coming draw is 2, so draw 3 first. Followed (draw 2 and 3 entered as they now are,
+// then the prediction stored), the prediction is stored for draw 4 and draw 3 is the
+// user's new entry.
+TEST_F(ExitHistoryDeletions, APredictionOfADrawAfterTheDeletedOnesSaysWhichDrawToEnterFirst)
+{
+    {
+        DbConnection cn;
+        createAndConnect(cn);
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
+        cn.close();
+    }
+    exitOk();
+    const Folder shared = folder();
+    exec(DB_Path(), "DELETE FROM past_data WHERE Time_No = 3; DELETE FROM past_data WHERE Time_No = 2");
+    exitOk();
+    const QByteArray there = readFile(DB_Path());
+    putBack(shared);
+    exec(DB_Path(), "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                    "VALUES (4, 1, 7, 8, 9, 10, 11, 12)");
+    exitOk();
+    writeFile(DB_Path(), there);
+    recoverDatabaseFiles();
+    const DbStartJudgement judged = dbJudgeAtStart();
+    ASSERT_EQ(judged.kept.size(), 1u);
+    const std::vector<StartNotice> box = judgementNotices(judged.kept);
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_TRUE(box[0].text.endsWith(
+        QStringLiteral("\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換え"
+                       "ずに、次のものを今のデータベースに入力し直して下さい！\n予想数字（第4回、６とセットで入力できます）：\n"
+                       "07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の予想数字は、"
+                       "第3回の当選数字を入力してから入力して下さい！")))
+        << box[0].text.toStdString();
+}
+
+}  // namespace
+}  // namespace ruzi::test
