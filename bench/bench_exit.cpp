@@ -1,7 +1,7 @@
 // The exit as the user waits for it (frmMain_Form_Unload): the settings, the prediction
 // list stored under the coming draw, the compaction and the backup, on a generated
 // 3,000-draw history with 1,000 predictions in the list, plain and encrypted (keyed:1,
-// where every open of a file derives its key anew). The main window is loaded before each
+// where the first open of a file of each salt derives its key). The main window is loaded before each
 // measured exit (not timed).
 #include "core/db/db_access.h"
 #include "core/db/db_rotation.h"

@@ -174,8 +174,8 @@ DbStartJudgement dbJudgeAtStart()
     // Every start but a rare one finds the backup an earlier state of the database, or the
     // one an earlier start judged: read through the start's own connection, it costs one
     // open of the backup. An earlier state is recorded by its stamp as judged, so that
-    // the exit replaces it without opening it again (each open of an encrypted file
-    // derives its key anew).
+    // the exit replaces it without opening it again (an encrypted file of another salt
+    // costs a derivation of its key at its first open in a run).
     const std::optional<DbFileStamp> backup = dbFileStamp(bak);
     bool backupToJudge = backup && !dbSameFile(mdb, bak);
     if (backupToJudge) {

@@ -276,7 +276,7 @@ RotationResult compactAndRotate(const CompactFn& compact)
     const auto& step = StepHook();
     RotationResult result;
     // The exit reads and writes the database through one connection, the shared one
-    // while it is open (each open of an encrypted file derives its key anew), and closes
+    // while it is open (an encrypted file of a new salt costs a key derivation), and closes
     // it before the file steps.
     std::shared_ptr<DbHandle> h;
     {

@@ -730,8 +730,8 @@ TEST_F(ExitHistory, AJournalIsToldOnlyOnceItIsKeptAside)
 }
 
 // The exit reads and writes the database through the connection the program has open,
-// and opens no other file but the compaction copy it writes (each open of an encrypted
-// file derives its key anew): after a look and after a change, plain and encrypted.
+// and opens no other file but the compaction copy it writes (an encrypted file of a
+// new salt costs a key derivation): after a look and after a change, plain and encrypted.
 TEST_F(ExitHistory, TheExitOpensOnlyTheCopyItWrites)
 {
     for (const char* key : {"", "a key"}) {
