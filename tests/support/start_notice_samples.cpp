@@ -143,6 +143,18 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
                              {QStringLiteral("2026-08-%1").arg(10 + k), {3, 11, 19, 27, 35, 42}, 17, QStringLiteral("J")}});
     FailedStartFacts besideOtherwise = besideLess;
     besideOtherwise.keptBesideBackup[0].databaseLacks.differing = otherwise;
+    // Two kept files beside a damaged database whose backup ends at 2137: the first holds
+    // 2139 and the predictions of 2140, the second only predictions of 2139, which must go
+    // in after 2138 and before the first file's 2139 (each list says its order).
+    FailedStartFacts besideOrdered = besideLess;
+    besideOrdered.keptBesideBackup[0].databaseLacks = {true, {2139}, {{2140, 3}}, 2139, {}, {}, 2137};
+    besideOrdered.keptBesideBackup[0].databaseLacks.coming = {
+        {2140, QStringLiteral("01-10-20-30-40-43")}, {2140, QStringLiteral("02-11-21-31-41-43")},
+        {2140, QStringLiteral("03-12-22-32-42-43")}};
+    besideOrdered.keptBesideBackup[1].databaseLacks = {true, {}, {{2139, 2}}, 2137, {}, {}, 2137};
+    besideOrdered.keptBesideBackup[1].databaseLacks.coming = {{2139, QStringLiteral("04-13-23-33-39-42")},
+                                                              {2139, QStringLiteral("05-14-24-34-38-41")}};
+    boxes.push_back({QStringLiteral("start_failed_beside_ordered"), failedStartNotice(StartStep::Open, besideOrdered)});
     boxes.push_back({QStringLiteral("start_failed_beside_kept"), failedStartNotice(StartStep::Open, besideKept)});
     boxes.push_back({QStringLiteral("start_failed_beside_less"), failedStartNotice(StartStep::Open, besideLess)});
     boxes.push_back({QStringLiteral("start_failed_beside_otherwise"), failedStartNotice(StartStep::Open, besideOtherwise)});
