@@ -65,6 +65,10 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     DbRecoveryReport foreignJournal;
     foreignJournal.foreignJournal = {DB_Path() + QStringLiteral("-journal"),
                                      DB_Path() + QStringLiteral("-journal") + stamp, S::NotDatabase};
+    // The same, its file named: the copy of the database kept with a journal that carries
+    // no first page, or a file of the folder that carries the journal's mark.
+    DbRecoveryReport foreignJournalNamed = foreignJournal;
+    foreignJournalNamed.foreignJournal.owner = DB_Path() + QStringLiteral(".unused-20261215-093013");
     DbRecoveryReport foreignJournalLeft;
     foreignJournalLeft.foreignJournal = {DB_Path() + QStringLiteral("-journal"), QString(), S::NotDatabase};
 
@@ -75,7 +79,7 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     std::vector<std::pair<QString, StartNotice>> boxes;
     int i = 0;
     for (const auto* r : {&fromCopy, &fromBackup, &empty, &emptyWithAside, &emptyAtRisk, &fromBackupBesideKept,
-                          &fromBackupBesideLess, &emptyWithTwoAside, &foreignJournal, &foreignJournalLeft,
+                          &fromBackupBesideLess, &emptyWithTwoAside, &foreignJournal, &foreignJournalNamed, &foreignJournalLeft,
                           &fromBackupUnusable})
         for (const StartNotice& n : recoveryNotices(*r, true))
             boxes.push_back({QStringLiteral("start_notice_%1").arg(++i), n});
