@@ -70,4 +70,24 @@ void RuziTest::writeFile(const QString& path, const QByteArray& data)
     f.write(data);
 }
 
+RuziTest::DbFiles RuziTest::takeDbFiles(std::initializer_list<QString> paths)
+{
+    DB_Close_All();
+    DbFiles files;
+    for (const QString& path : paths)
+        if (QFile::exists(path))
+            files[path] = readFile(path);
+    return files;
+}
+
+void RuziTest::putDbFilesBack(const DbFiles& files)
+{
+    DB_Close_All();
+    for (const QString& name : QDir(App_Path).entryList(QDir::Files))
+        if (name.startsWith(QLatin1String("Ruzi_Tessen")))
+            QFile::remove(App_Path + name);
+    for (const auto& [path, bytes] : files)
+        writeFile(path, bytes);
+}
+
 }  // namespace ruzi::test

@@ -5,9 +5,12 @@
 #include "support/history_fixture.h"
 #include "support/scripted_ui.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,6 +29,11 @@ protected:
     // Reads a whole file.
     static QByteArray readFile(const QString& path);
     static void writeFile(const QString& path, const QByteArray& data);
+    // The files among `paths` that exist, as bytes, the database closed first; and the
+    // folder's files named after the database (Ruzi_Tessen*) replaced by such a set.
+    using DbFiles = std::map<QString, QByteArray>;
+    static DbFiles takeDbFiles(std::initializer_list<QString> paths);
+    static void putDbFilesBack(const DbFiles& files);
 
     std::unique_ptr<QTemporaryDir> tmp_;
     std::unique_ptr<ScopedScriptedUi> ui_;

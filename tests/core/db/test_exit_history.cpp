@@ -61,25 +61,9 @@ protected:
         return QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files, QDir::Name);
     }
     // The database and backup files of the folder, as bytes.
-    using Folder = std::map<QString, QByteArray>;
-    static Folder folder()
-    {
-        DB_Close_All();
-        Folder f;
-        for (const QString& path : {DB_Path(), dbBakPath(), dbNewPath()})
-            if (QFile::exists(path))
-                f[path] = readFile(path);
-        return f;
-    }
-    static void putBack(const Folder& f)
-    {
-        DB_Close_All();
-        for (const QString& name : QDir(App_Path).entryList(QDir::Files))
-            if (name.startsWith(QLatin1String("Ruzi_Tessen")))
-                QFile::remove(App_Path + name);
-        for (const auto& [path, bytes] : f)
-            writeFile(path, bytes);
-    }
+    using Folder = DbFiles;
+    static Folder folder() { return takeDbFiles({DB_Path(), dbBakPath(), dbNewPath()}); }
+    static void putBack(const Folder& f) { putDbFilesBack(f); }
     // An exit killed at `step`, in a child process, as a power cut would stop it.
     static void exitKilledAt(const char* step)
     {

@@ -32,25 +32,9 @@ protected:
         const RotationResult r = compactAndRotate();
         EXPECT_TRUE(r) << r.reason.toStdString();
     }
-    using Folder = std::map<QString, QByteArray>;
-    static Folder folder()
-    {
-        DB_Close_All();
-        Folder f;
-        for (const QString& path : {DB_Path(), dbBakPath()})
-            if (QFile::exists(path))
-                f[path] = readFile(path);
-        return f;
-    }
-    static void putBack(const Folder& f)
-    {
-        DB_Close_All();
-        for (const QString& name : QDir(App_Path).entryList(QDir::Files))
-            if (name.startsWith(QLatin1String("Ruzi_Tessen")))
-                QFile::remove(App_Path + name);
-        for (const auto& [path, bytes] : f)
-            writeFile(path, bytes);
-    }
+    using Folder = DbFiles;
+    static Folder folder() { return takeDbFiles({DB_Path(), dbBakPath()}); }
+    static void putBack(const Folder& f) { putDbFilesBack(f); }
     static QStringList keptFiles()
     {
         return QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files);
