@@ -519,5 +519,78 @@ TEST_F(ExitHistoryAdviceRuns, ThreeKeptFilesAreEachNamedAndFollowedLoseNothing)
     }
 }
 
+// Two kept files that both hold draw 108, each its own way (entered on two lives), beside
+// a database cut in half and a third that holds draws 106 and 107. The 起動エラー lists draw
+// 108 to enter again from the file that holds the most, and shows both versions of it
+// beside the other, so that the user chooses; never the other file named with nothing said
+// of it. Followed, the version the user judged right is the one the database holds.
+TEST_F(ExitHistoryAdviceRuns, ADrawTwoKeptFilesHoldOtherwiseIsShownBothWays)
+{
+    const QString k106 = QStringLiteral("02-03-04-05-06-07");
+    for (const char* key : {"", "k1"}) {
+        SCOPED_TRACE(*key ? "encrypted" : "plain");
+        livedFolderWithKey(key);
+        const QByteArray older = readFile(DB_Path());
+        quietLife([&] {
+            enterDraw(106);
+            enterDraw(107);
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with107 = lifeWithABox([&] { enterDraw(108); });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with108 = lifeWithABox([&] {
+            addToList(k106);
+            enterDraw(108, {"1", "2", "4", "5", "6", "7"});
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with108Otherwise = lifeWithABox();
+        DB_Close_All();
+        QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
+        ui().messages.clear();
+        EXPECT_FALSE(start());
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー")) << shownTexts().join('|').toStdString();
+        const QString first = QFileInfo(with107).fileName();
+        const QString second = QFileInfo(with108Otherwise).fileName();
+        const QString third = QFileInfo(with108).fileName();
+        const QString text = ui().messages.back().text;
+        EXPECT_TRUE(text.endsWith(
+            QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があります：\n") +
+            with107 + QStringLiteral("\n（当選数字7回分（第107回まで）、予想数字2件）\n") + with108Otherwise +
+            QStringLiteral("\n（当選数字6回分（第108回まで）、予想数字3件）\n") + with108 +
+            QStringLiteral("\n（当選数字6回分（第108回まで）、予想数字2件）\n") + first +
+            QStringLiteral("にはバックアップファイルにあるものもすべて入っているため、２．ではバックアップファイルの代わりに") +
+            first + QStringLiteral("をコピーして下さい！\n") + second +
+            QStringLiteral("にある次の当選数字も入力し直して下さい：第108回\n抽選済みの回の予想数字（第106回の1件）は"
+                           "入力し直せないため、過去記録として") +
+            second + QStringLiteral("に残ります\n") + third + QStringLiteral("と") + second +
+            QStringLiteral("で内容が違う当選数字（どちらが正しいか確かめて、") + second +
+            QStringLiteral("の方が違っていれば当選データ更新で直して下さい！）：\n"
+                           "第108回：2024/01/04　03 10 17 24 31 38　ボーナス09　セット球A（") +
+            third + QStringLiteral("）\n第108回：2024/01/04　01 02 04 05 06 07　ボーナス09　セット球A（") + second +
+            QStringLiteral("）")))
+            << text.toStdString();
+        // Followed: the first file put in place, draw 108 entered as the second holds it,
+        // and, the third's version judged the right one, corrected to it.
+        DB_Close_All();
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
+        ASSERT_TRUE(QFile::copy(with107, DB_Path()));
+        quietLife([&] {
+            enterDraw(108, {"1", "2", "4", "5", "6", "7"});
+            enterDraw(108);
+        });
+        quietLife();
+        EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
+                                         "draw 108, kept 106:1:1-6, kept 106:2:10-15"));
+        DB_Close_All();
+        EXPECT_FALSE(dbLacks(with108, DB_Path()).any()) << "draw 108 as the third file holds it";
+        DB_Close_All();
+        QFile::remove(DB_Path() + QStringLiteral(".damaged"));
+    }
+}
+
 }  // namespace
 }  // namespace ruzi::test
