@@ -311,24 +311,45 @@ QString FirstKept(const std::vector<DbKeptFile>& kept)
 // What each kept file but the first holds that the file the user ends with lacks, to be
 // entered again: `target` is that file (empty: the database as it is; else the first kept
 // file, put in place as the box advised), `targetName` as the box calls it. A draw or a
-// coming prediction named for one file is not named again for the next. Every draw and
-// prediction of every kept file is then in the database or named in the box (past
+// coming prediction named for one file is not named again for the next; where the next
+// holds such a draw otherwise, both versions are shown for the user to choose. Every draw
+// and prediction of every kept file is then in the database or named in the box (past
 // predictions said to stay in their file). Empty when the others hold nothing more.
 QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target, const QString& targetName)
 {
     std::vector<qint64> namedDraws;
+    std::vector<size_t> namedIn;  // the file whose list names each of namedDraws
     std::vector<std::pair<qint64, QString>> namedComing;
-    const auto note = [&](const DbLacks& l) {
+    const auto note = [&](const DbLacks& l, size_t in) {
         namedDraws.insert(namedDraws.end(), l.draws.begin(), l.draws.end());
+        namedIn.insert(namedIn.end(), l.draws.size(), in);
         namedComing.insert(namedComing.end(), l.coming.begin(), l.coming.end());
     };
     if (!kept.empty())
-        note(target.isEmpty() ? kept.front().databaseLacks : dbLacks(kept.front().path, target));
+        note(target.isEmpty() ? kept.front().databaseLacks : dbLacks(kept.front().path, target), 0);
     QString text;
     for (size_t i = 1; i < kept.size(); ++i) {
         DbLacks lacks = target.isEmpty() ? kept[i].databaseLacks : dbLacks(kept[i].path, target);
         if (!lacks.any())
             continue;
+        // A draw named above is entered as that file holds it: where this file holds it
+        // otherwise, both versions are shown, so that the user chooses.
+        QString otherwise;
+        for (size_t j = 0; j < i; ++j) {
+            DbLacks aboveOtherwise;  // the draws file j's list names, as both files hold them
+            for (size_t n = 0; n < namedDraws.size(); ++n)
+                if (namedIn[n] == j &&
+                    std::find(lacks.draws.begin(), lacks.draws.end(), namedDraws[n]) != lacks.draws.end())
+                    aboveOtherwise.draws.push_back(namedDraws[n]);
+            if (aboveOtherwise.draws.empty())
+                continue;
+            for (const DbDrawVersions& d : dbLacks(kept[i].path, kept[j].path).differing)
+                if (std::find(aboveOtherwise.draws.begin(), aboveOtherwise.draws.end(), d.draw) !=
+                    aboveOtherwise.draws.end())
+                    aboveOtherwise.differing.push_back(d);
+            otherwise += DifferingText(aboveOtherwise, QFileInfo(kept[i].path).fileName(),
+                                       QFileInfo(kept[j].path).fileName(), false);
+        }
         std::erase_if(lacks.draws, [&](qint64 d) {
             return std::find(namedDraws.begin(), namedDraws.end(), d) != namedDraws.end();
         });
@@ -336,10 +357,10 @@ QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target
             return std::find(namedComing.begin(), namedComing.end(), c) != namedComing.end();
         });
         const std::vector<qint64> earlier = namedDraws;
-        note(lacks);
+        note(lacks, i);
         const QString named = QFileInfo(kept[i].path).fileName();
         const QString again = EnterAgainText(lacks, named, earlier);
-        const QString otherwise = DifferingText(lacks, named, targetName, !target.isEmpty());
+        otherwise = DifferingText(lacks, named, targetName, !target.isEmpty()) + otherwise;
         if (again.isEmpty())
             text += otherwise + PastOnly(lacks, named);
         else if (lacks.coming.empty())  // draws alone: on one line

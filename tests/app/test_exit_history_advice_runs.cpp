@@ -429,5 +429,168 @@ TEST_F(ExitHistoryAdviceRuns, PredictionsOfSeveralKeptFilesAreListedWithTheOrder
     }
 }
 
+// Three kept files beside a database cut in half, made by lives on the older file
+// written back: one holds draws 106 and 107 and a prediction of 108, one draw 108 and a
+// prediction of 109, one draw 109 and a prediction of 106 made before it. The start's
+// 起動エラー names all three with what each holds, advises the first in the backup's place,
+// lists draw 109 to enter again from the third (its prediction of 106, since drawn, said
+// to stay in it) and draw 108 and the prediction of 109 from the second, with the order
+// that stores that prediction under 109 although the list above names draw 109. Followed
+// so, the database holds every draw of every life and each prediction under its own draw.
+TEST_F(ExitHistoryAdviceRuns, ThreeKeptFilesAreEachNamedAndFollowedLoseNothing)
+{
+    const QString k108 = QStringLiteral("07-08-09-10-11-12");
+    const QString k109 = QStringLiteral("05-06-07-08-09-10");
+    const QString k106 = QStringLiteral("02-03-04-05-06-07");
+    for (const char* key : {"", "k1"}) {
+        SCOPED_TRACE(*key ? "encrypted" : "plain");
+        livedFolderWithKey(key);
+        const QByteArray older = readFile(DB_Path());
+        quietLife([&] {
+            enterDraw(106);
+            enterDraw(107);
+            addToList(k108);
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with107 = lifeWithABox([&] {
+            enterDraw(108);
+            addToList(k109);
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with108 = lifeWithABox([&] {
+            addToList(k106);
+            enterDraw(109);
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with109 = lifeWithABox();
+        const QByteArray keptWith109 = readFile(with109);
+        DB_Close_All();
+        QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
+        ui().messages.clear();
+        EXPECT_FALSE(start());
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー")) << shownTexts().join('|').toStdString();
+        const QString first = QFileInfo(with107).fileName();
+        const QString second = QFileInfo(with109).fileName();
+        const QString third = QFileInfo(with108).fileName();
+        const QString text = ui().messages.back().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                                                 "１．使えない Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb."
+                                                 "damaged）\n２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピー"
+                                                 "する\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(
+            QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があります：\n") +
+            with107 + QStringLiteral("\n（当選数字7回分（第107回まで）、予想数字3件）\n") + with109 +
+            QStringLiteral("\n（当選数字6回分（第109回まで）、予想数字3件）\n") + with108 +
+            QStringLiteral("\n（当選数字6回分（第108回まで）、予想数字3件）\n") + first +
+            QStringLiteral("にはバックアップファイルにあるものもすべて入っているため、２．ではバックアップファイルの代わりに") +
+            first + QStringLiteral("をコピーして下さい！\n") + second +
+            QStringLiteral("にある次の当選数字も入力し直して下さい：第109回\n抽選済みの回の予想数字（第106回の1件）は"
+                           "入力し直せないため、過去記録として") +
+            second + QStringLiteral("に残ります\n") + third +
+            QStringLiteral("にある次のものも入力し直して下さい！\n当選数字：第108回\n予想数字（第109回、６とセットで入力"
+                           "できます）：\n") +
+            k109 +
+            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第109回の予想数字は、第108回の"
+                           "当選数字を入力した後、第109回以降の当選数字より先に入力して下さい！")))
+            << text.toStdString();
+        // Followed: the unusable database renamed, the first kept file copied in its
+        // place; then draw 108, the prediction of 109, and draw 109.
+        DB_Close_All();
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
+        ASSERT_TRUE(QFile::copy(with107, DB_Path()));
+        quietLife([&] {
+            enterDraw(108);
+            addToList(k109);
+            enterDraw(109);
+        });
+        quietLife();
+        EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
+                                         "draw 108, draw 109, kept 106:1:1-6, kept 106:2:10-15, kept 108:1:7-12, "
+                                         "kept 109:1:5-10"));
+        // The prediction of 106, drawn since, stays in its file as the box says.
+        EXPECT_EQ(readFile(with109), keptWith109);
+        DB_Close_All();
+        QFile::remove(DB_Path() + QStringLiteral(".damaged"));
+    }
+}
+
+// Two kept files that both hold draw 108, each its own way (entered on two lives), beside
+// a database cut in half and a third that holds draws 106 and 107. The 起動エラー lists draw
+// 108 to enter again from the file that holds the most, and shows both versions of it
+// beside the other, so that the user chooses; never the other file named with nothing said
+// of it. Followed, the version the user judged right is the one the database holds.
+TEST_F(ExitHistoryAdviceRuns, ADrawTwoKeptFilesHoldOtherwiseIsShownBothWays)
+{
+    const QString k106 = QStringLiteral("02-03-04-05-06-07");
+    for (const char* key : {"", "k1"}) {
+        SCOPED_TRACE(*key ? "encrypted" : "plain");
+        livedFolderWithKey(key);
+        const QByteArray older = readFile(DB_Path());
+        quietLife([&] {
+            enterDraw(106);
+            enterDraw(107);
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with107 = lifeWithABox([&] { enterDraw(108); });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with108 = lifeWithABox([&] {
+            addToList(k106);
+            enterDraw(108, {"1", "2", "4", "5", "6", "7"});
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with108Otherwise = lifeWithABox();
+        DB_Close_All();
+        QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
+        ui().messages.clear();
+        EXPECT_FALSE(start());
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー")) << shownTexts().join('|').toStdString();
+        const QString first = QFileInfo(with107).fileName();
+        const QString second = QFileInfo(with108Otherwise).fileName();
+        const QString third = QFileInfo(with108).fileName();
+        const QString text = ui().messages.back().text;
+        EXPECT_TRUE(text.endsWith(
+            QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があります：\n") +
+            with107 + QStringLiteral("\n（当選数字7回分（第107回まで）、予想数字2件）\n") + with108Otherwise +
+            QStringLiteral("\n（当選数字6回分（第108回まで）、予想数字3件）\n") + with108 +
+            QStringLiteral("\n（当選数字6回分（第108回まで）、予想数字2件）\n") + first +
+            QStringLiteral("にはバックアップファイルにあるものもすべて入っているため、２．ではバックアップファイルの代わりに") +
+            first + QStringLiteral("をコピーして下さい！\n") + second +
+            QStringLiteral("にある次の当選数字も入力し直して下さい：第108回\n抽選済みの回の予想数字（第106回の1件）は"
+                           "入力し直せないため、過去記録として") +
+            second + QStringLiteral("に残ります\n") + third + QStringLiteral("と") + second +
+            QStringLiteral("で内容が違う当選数字（どちらが正しいか確かめて、") + second +
+            QStringLiteral("の方が違っていれば当選データ更新で直して下さい！）：\n"
+                           "第108回：2024/01/04　03 10 17 24 31 38　ボーナス09　セット球A（") +
+            third + QStringLiteral("）\n第108回：2024/01/04　01 02 04 05 06 07　ボーナス09　セット球A（") + second +
+            QStringLiteral("）")))
+            << text.toStdString();
+        // Followed: the first file put in place, draw 108 entered as the second holds it,
+        // and, the third's version judged the right one, corrected to it.
+        DB_Close_All();
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
+        ASSERT_TRUE(QFile::copy(with107, DB_Path()));
+        quietLife([&] {
+            enterDraw(108, {"1", "2", "4", "5", "6", "7"});
+            enterDraw(108);
+        });
+        quietLife();
+        EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
+                                         "draw 108, kept 106:1:1-6, kept 106:2:10-15"));
+        DB_Close_All();
+        EXPECT_FALSE(dbLacks(with108, DB_Path()).any()) << "draw 108 as the third file holds it";
+        DB_Close_All();
+        QFile::remove(DB_Path() + QStringLiteral(".damaged"));
+    }
+}
+
 }  // namespace
 }  // namespace ruzi::test
