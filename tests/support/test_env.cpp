@@ -1,5 +1,6 @@
 #include "support/test_env.h"
 
+#include "app/startup.h"
 #include "core/csv/csv_out_frame.h"
 #include "core/db/db_access.h"
 #include "core/globals.h"
@@ -35,6 +36,9 @@ void RuziTest::TearDown()
 {
     Set_Data_Server_For_Test(nullptr);
     DB_Close_All();
+    // A start of the program in this test took the lock of a folder that goes with it;
+    // the next test, in the same process, starts as a fresh process would.
+    ReleaseInstanceLockForTest();
     ui_.reset();
     tmp_.reset();
 }
