@@ -1,5 +1,7 @@
 #include "support/kill_vfs.h"
 
+#include "core/db/db_vfs.h"
+
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +94,8 @@ void MakeDefault()
 {
     static sqlite3_vfs vfs;
     if (!gReal) {
+        // Over the program's own layer, as the program opens its files.
+        dbInstallJournalReadAhead();
         gReal = sqlite3_vfs_find(nullptr);
         vfs = *gReal;
         vfs.zName = "ruzi_write_watch";

@@ -4,6 +4,7 @@
 #include "core/db/db_handle.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_schema.h"
+#include "core/db/db_vfs.h"
 #include "platform/file_causes.h"
 
 #include <QDateTime>
@@ -378,6 +379,7 @@ bool LooksEncrypted(const QByteArray& head)
 DbFileState MalformedState(const QString& path, const QByteArray& key)
 {
     sqlite3* db = nullptr;
+    dbInstallJournalReadAhead();
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK && !key.isEmpty())
         rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));

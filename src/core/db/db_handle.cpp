@@ -3,6 +3,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_key.h"
 #include "core/db/db_mark.h"
+#include "core/db/db_vfs.h"
 
 #include "core/globals.h"
 #include "platform/ini_file.h"
@@ -125,6 +126,7 @@ sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QS
     };
     const QByteArray page = key.isEmpty() ? QByteArray() : salt();
     int rc = SQLITE_OK;
+    dbInstallJournalReadAhead();
     for (const bool raw : {true, false}) {
         rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
         // Another program reading or writing the file is waited for, from the first read on.

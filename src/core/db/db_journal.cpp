@@ -86,6 +86,7 @@
 #include "core/db/db_handle.h"
 #include "core/db/db_key.h"
 #include "core/db/db_rotation.h"
+#include "core/db/db_vfs.h"
 
 #include "platform/atomic_file.h"
 
@@ -117,6 +118,7 @@ enum class Hotness { NotHot, Hot, Busy };
 Hotness EngineSays(const QString& mdb)
 {
     sqlite3* db = nullptr;
+    dbInstallJournalReadAhead();
     int rc = sqlite3_open_v2(QFile::encodeName(mdb).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
@@ -215,6 +217,7 @@ PageRead ReadPage(const QString& mdb, const QByteArray& page, qint64 size)
     f.close();
     const std::optional<QByteArray> key = DbKeyFromSettings();
     sqlite3* db = nullptr;
+    dbInstallJournalReadAhead();
     int rc = sqlite3_open_v2(QFile::encodeName(scratch).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     // The key is derived once per salt: the journal's page 1 and the file's share theirs.
     if (rc == SQLITE_OK && key && !key->isEmpty())
