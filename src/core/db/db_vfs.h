@@ -11,8 +11,8 @@
 // truncation of that file (and any file control) drops the buffer first, so a read after
 // them sees the file. No other connection writes the journal behind the buffer: the engine
 // closes a journal when it lets go of the database's lock (journal_mode DELETE, the
-// program's), and a buffer lives as long as its open file. The database file, locks, syncs, deletions and every other file are
-// the default file system's own, untouched.
+// program's), and a buffer lives as long as its open file. The database file, locks,
+// syncs, deletions and every other file are the default file system's own, untouched.
 namespace ruzi {
 
 constexpr int kJournalReadAhead = 64 * 1024;
