@@ -8,6 +8,7 @@
 
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "support/other_program_write.h"
 
 #include <QDir>
 #include <QFile>
@@ -307,27 +308,11 @@ TEST_F(StartJournal, AnotherProgramsOpenWriteIsLeftAloneAndTheStartSaysTheDataba
 {
     loadSmallHistory(false, {"01-02-03-04-05-06"});
     DB_Close_All();
-    int toChild[2];
-    int toParent[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(toParent), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        sqlite3* h = DbOpenKeyed(DB_Path(), QByteArray(), false);
-        const bool spilled =
-            h && DbExecAll(h, "PRAGMA cache_size = 1; BEGIN; PRAGMA application_id = 5; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                              "FROM n WHERE i < 3000) INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, "
-                              "TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, 6 FROM n");
-        char c = spilled ? 's' : 'x';
-        (void)!::write(toParent[1], &c, 1);
-        (void)!::read(toChild[0], &c, 1);
-        const bool committed = DbExecAll(h, "COMMIT");
-        sqlite3_close(h);
-        ::_exit(committed ? 0 : 1);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(toParent[0], &c, 1), 1);
-    ASSERT_EQ(c, 's');
+    OtherProgramWrite browser;
+    ASSERT_TRUE(browser.begin(DB_Path(), QByteArray(),
+                              "PRAGMA cache_size = 1; BEGIN; PRAGMA application_id = 5; WITH RECURSIVE n(i) AS (SELECT 1 "
+                              "UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO result_data (Time_No, SEQ, TNo1, "
+                              "TNo2, TNo3, TNo4, TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, 6 FROM n"));
     const QByteArray journalBytes = readFile(journal());
     const QByteArray databaseBytes = readFile(DB_Path());
     SetDbBusyTimeoutForTest(50);  // the program's own wait for the other program's lock, shortened
@@ -341,13 +326,7 @@ TEST_F(StartJournal, AnotherProgramsOpenWriteIsLeftAloneAndTheStartSaysTheDataba
     EXPECT_TRUE(readFile(journal()) == journalBytes);
     EXPECT_TRUE(readFile(DB_Path()) == databaseBytes);
     EXPECT_TRUE(kept().isEmpty());
-    c = 'c';
-    ASSERT_EQ(::write(toChild[1], &c, 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "its COMMIT failed";
-    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
-        ::close(fd);
+    EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
     EXPECT_EQ(number(DB_Path(), "SELECT count(*) FROM result_data WHERE Time_No = 900"), 3000);
 }
 

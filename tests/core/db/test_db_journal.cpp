@@ -15,6 +15,7 @@
 #include "platform/ini_file.h"
 #include "support/full_disk.h"
 #include "support/kill_vfs.h"
+#include "support/other_program_write.h"
 
 #include <QDir>
 #include <QFile>
@@ -538,28 +539,11 @@ TEST_F(DbJournal, AnotherProgramsOpenWriteIsLeftAlone)
         clearFolder();
         setKey(k);
         makeDatabase(300);
-        int toChild[2];
-        int toParent[2];
-        ASSERT_EQ(::pipe(toChild), 0);
-        ASSERT_EQ(::pipe(toParent), 0);
-        const QByteArray kk = key();
-        const QString path = db();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            sqlite3* h = DbOpenKeyed(path, kk, false);
-            // A database browser's write, which sets the header's mark as it likes.
-            const bool spilled = h && DbExecAll(h, "PRAGMA cache_size = 1; BEGIN; PRAGMA application_id = 5; "
-                                                   "UPDATE past_data SET YMD = '1999-12-31'");
-            char c = spilled ? 's' : 'x';
-            (void)!::write(toParent[1], &c, 1);
-            (void)!::read(toChild[0], &c, 1);
-            const bool committed = DbExecAll(h, "COMMIT");
-            sqlite3_close(h);
-            ::_exit(committed ? 0 : 1);
-        }
-        char c = 0;
-        ASSERT_EQ(::read(toParent[0], &c, 1), 1);
-        ASSERT_EQ(c, 's');
+        // A database browser's write, which sets the header's mark as it likes.
+        OtherProgramWrite browser;
+        ASSERT_TRUE(browser.begin(db(), key(),
+                                  "PRAGMA cache_size = 1; BEGIN; PRAGMA application_id = 5; "
+                                  "UPDATE past_data SET YMD = '1999-12-31'"));
         const QByteArray journalBytes = readFile(journal());
         const QByteArray databaseBytes = readFile(db());
         const qint64 opens = DbFileOpensForTest();
@@ -570,13 +554,7 @@ TEST_F(DbJournal, AnotherProgramsOpenWriteIsLeftAlone)
         EXPECT_TRUE(readFile(journal()) == journalBytes);
         EXPECT_TRUE(readFile(db()) == databaseBytes);
         EXPECT_FALSE(QFileInfo::exists(db() + QStringLiteral(".settling")));
-        c = 'c';
-        ASSERT_EQ(::write(toChild[1], &c, 1), 1);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "its COMMIT failed";
-        for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
-            ::close(fd);
+        EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
         EXPECT_TRUE(rows(db()).contains(QStringLiteral("1999-12-31")));
         EXPECT_FALSE(rows(db()).contains(QStringLiteral("2026-01-01")));
     }
