@@ -385,18 +385,20 @@ struct DbRecoveryReport {
 // db_journal.cpp): the database's own is played as the engine plays it, quietly; one not
 // proven its own is kept aside (report.foreignJournal, noted first with
 // dbNoteJournalUntold, with the file of the folder it belongs to where one is found);
-// a key that opens neither page 1 leaves both (report.journalKeyOpensNothing), as does
-// a journal whose owner cannot be read for want of room (report.journalUnjudged). Another
-// connection's live journal is left alone. A scratch file left by a start cut off while
-// it settled is removed. Idempotent; shows nothing.
+// a key that opens neither page 1 leaves both (report.journalLeftForKey, the database's
+// state under that key), as does a journal whose owner cannot be read for want of room
+// (report.journalUnjudged). Another connection's live journal is left alone. A scratch
+// file left by a start cut off while it settled is removed. Idempotent; shows nothing.
 void dbSettleBeforeOpen(DbRecoveryReport& report);
 // Tests: how many times the settling has run in this process (once per start).
 qint64 dbSettlingsForTest();
 
 // Puts the database files in order before the database is opened, and gives true when a
 // database was put back (a Ruzi_Tessen.mdb that is a link to a missing file is left as it
-// is, with nothing put in its place: see missingLinkTarget):
-// - the database is made a file of its own and its journal settled (dbSettleBeforeOpen);
+// is, with nothing put in its place: see missingLinkTarget). It settles no journal:
+// dbPrepareAtStart runs the settling (dbSettleBeforeOpen, which also makes the database a
+// file of its own) before it, and a journal beside a missing database is kept aside here,
+// never played. It does this:
 // - a backup that is another name of the database file itself (a cut-off exit, a link
 //   made by hand) becomes a file of its own again;
 // - the database layer's stale temporary files are deleted;
