@@ -126,8 +126,11 @@ bool PastRecordRows::fetch(int draw, int index, Block& out) const
     out.rows.clear();
     if (!cn_.isOpen())
         return false;
+    // A draw shows the records it was counted with: a block reads no record past them.
     const int wanted = std::min(kBlockRows, d.count - index * kBlockRows);
-    out.rows.reserve(static_cast<size_t>(std::max(wanted, 0)));
+    if (wanted <= 0)
+        return true;
+    out.rows.reserve(static_cast<size_t>(wanted));
     QVariant last;
     auto each = [&](const DbRow& r) {
         Numbers n;
@@ -143,13 +146,13 @@ bool PastRecordRows::fetch(int draw, int index, Block& out) const
     const auto before = lastSeq_.find({draw, index - 1});
     if (index == 0)
         ok = DB_SQL_Scan(cn_, columns + QStringLiteral("WHERE Time_No = ? ORDER BY SEQ LIMIT ?"),
-                         {d.key, kBlockRows}, each, true);
+                         {d.key, wanted}, each, true);
     else if (before != lastSeq_.end())
         ok = DB_SQL_Scan(cn_, columns + QStringLiteral("WHERE Time_No = ? AND SEQ > ? ORDER BY SEQ LIMIT ?"),
-                         {d.key, before->second, kBlockRows}, each, true);
+                         {d.key, before->second, wanted}, each, true);
     else
         ok = DB_SQL_Scan(cn_, columns + QStringLiteral("WHERE Time_No = ? ORDER BY SEQ LIMIT ? OFFSET ?"),
-                         {d.key, kBlockRows, index * kBlockRows}, each, true);
+                         {d.key, wanted, index * kBlockRows}, each, true);
     if (ok && !out.rows.empty())
         lastSeq_[{draw, index}] = last;
     return ok;

@@ -42,6 +42,18 @@ private:
     QString prefix_;
 };
 
+// Row i: "r<i>/<n>" in column 0, n the number of columns it was asked to fill, and
+// "c<c>" in every other column.
+class ColumnRows : public FlexRowSource {
+public:
+    int rowCount() const override { return 1000; }
+    void rowCells(int index, std::span<FlexCellValues> cells) const override
+    {
+        for (size_t c = 0; c < cells.size(); ++c)
+            cells[c].text = c == 0 ? QStringLiteral("r%1/%2").arg(index).arg(cells.size()) : QStringLiteral("c%1").arg(c);
+    }
+};
+
 class FlexGridServed : public RuziTest {
 protected:
     void SetUp() override
@@ -223,6 +235,94 @@ TEST_F(FlexGridServed, TheFrozenPanesKeepOnlyTheRowsTheyShow)
     EXPECT_EQ(shownText(FlexGridView::Left, 10, 0), QStringLiteral("a"));
     grid->setFixedCols(0);
     EXPECT_EQ(sections(FlexGridView::Left), 1);
+}
+
+// A change of the columns reads the served rows anew: a row read before shows the cells of
+// the new columns, not those it was read with.
+TEST_F(FlexGridServed, AChangeOfTheColumnsReadsTheServedRowsAnew)
+{
+    grid->setRowSource(std::make_shared<ColumnRows>());
+    grid->show();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->textMatrix(5, 0), QStringLiteral("r4/3"));
+    EXPECT_EQ(grid->textMatrix(6, 2), QStringLiteral("c2"));
+    grid->setCols(2);
+    ASSERT_EQ(grid->textMatrix(5, 0), QStringLiteral("r4/2")) << "a row read with the columns before";
+    grid->setCols(9);
+    ASSERT_EQ(grid->textMatrix(5, 0), QStringLiteral("r4/9"));
+    EXPECT_EQ(grid->textMatrix(5, 8), QStringLiteral("c8"));
+    EXPECT_EQ(grid->textMatrix(6, 8), QStringLiteral("c8"));
+    // As the view is given them to paint.
+    grid->refresh();
+    QApplication::processEvents();
+    const QAbstractItemModel* m = grid->view()->model();
+    ASSERT_EQ(m->columnCount(), 9);
+    EXPECT_EQ(m->data(m->index(5, 0), Qt::DisplayRole).toString(), QStringLiteral("r4/9"));
+    EXPECT_EQ(m->data(m->index(7, 8), Qt::DisplayRole).toString(), QStringLiteral("c8"));
+}
+
+// A change of cells reaches every pane that shows them, each told of the rows it shows, so
+// that each paints them anew: a fixed row's the top pane, the corner and the pane of the
+// fixed columns; another row's the pane of the fixed columns while there are any.
+TEST_F(FlexGridServed, AChangeOfCellsReachesEveryPaneThatShowsThem)
+{
+    grid->setRowSource(nullptr);
+    grid->setRows(50);
+    grid->setFixedCols(1);
+    grid->show();
+    QApplication::processEvents();
+    std::map<FlexGridView::Pane, FlexGridView*> panes;
+    for (FlexGridView* v : grid->findChildren<FlexGridView*>())
+        panes[v->pane()] = v;
+    ASSERT_EQ(panes.size(), 4u);
+    const FlexGridView::Pane all[] = {FlexGridView::Main, FlexGridView::Top, FlexGridView::Corner,
+                                      FlexGridView::Left};
+    // The changes each pane is told of after `change`, as "row r, column c" of each cell
+    // they cover that the pane shows.
+    auto told = [&](const std::function<void()>& change) {
+        std::map<FlexGridView::Pane, std::set<std::pair<int, int>>> cells;
+        std::vector<QMetaObject::Connection> heard;
+        for (FlexGridView::Pane p : all) {
+            const QAbstractItemModel* m = panes[p]->model();
+            cells[p];
+            heard.push_back(QObject::connect(m, &QAbstractItemModel::dataChanged, m,
+                                             [&cells, p, m](const QModelIndex& from, const QModelIndex& to) {
+                                                 EXPECT_TRUE(from.isValid() && to.isValid() && to.row() < m->rowCount())
+                                                     << "pane " << p;
+                                                 for (int r = from.row(); r <= to.row(); ++r)
+                                                     for (int c = from.column(); c <= to.column(); ++c)
+                                                         cells[p].insert({r, c});
+                                             }));
+        }
+        change();
+        grid->refresh();
+        QApplication::processEvents();
+        for (const QMetaObject::Connection& c : heard)
+            QObject::disconnect(c);
+        return cells;
+    };
+    const std::pair<int, int> head{0, 1}, below{30, 0};
+    auto cells = told([&] { grid->setTextMatrix(0, 1, QStringLiteral("h1")); });
+    for (FlexGridView::Pane p : all)
+        EXPECT_TRUE(cells[p].contains(head)) << "pane " << p << " not told of the fixed row's cell";
+    EXPECT_EQ(panes[FlexGridView::Top]->model()->data(panes[FlexGridView::Top]->model()->index(0, 1)).toString(),
+              QStringLiteral("h1"));
+
+    cells = told([&] { grid->setTextMatrix(30, 0, QStringLiteral("x")); });
+    EXPECT_TRUE(cells[FlexGridView::Main].contains(below));
+    EXPECT_TRUE(cells[FlexGridView::Left].contains(below)) << "the pane of the fixed column not told";
+    EXPECT_TRUE(cells[FlexGridView::Top].empty());
+    EXPECT_TRUE(cells[FlexGridView::Corner].empty());
+
+    // No fixed column: its pane shows the fixed rows alone, and hears of them alone.
+    grid->setFixedCols(0);
+    grid->refresh();
+    cells = told([&] { grid->setTextMatrix(30, 0, QStringLiteral("y")); });
+    EXPECT_TRUE(cells[FlexGridView::Main].contains(below));
+    EXPECT_TRUE(cells[FlexGridView::Left].empty());
+    cells = told([&] { grid->setCellBackColorAt(0, 2, 0x00FF00); });
+    for (FlexGridView::Pane p : all)
+        EXPECT_TRUE(cells[p].contains({0, 2})) << "pane " << p;
 }
 
 }  // namespace

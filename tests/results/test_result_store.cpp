@@ -165,5 +165,68 @@ TEST_F(ResultStore, PastRecordsMatchTheTableWhicheverRowIsReadFirst)
     EXPECT_EQ(last.timeNo, 99);
 }
 
+// How many records each draw shows: the draws are counted in runs as the rows are reached
+// (the newest alone, then twice as many each time) and the oldest draw gets the records
+// the others leave of the total. Each case is read from its last row first (every draw
+// counted at once) and from its first row on (run by run); every row shows its own
+// record, the first of each draw right after the last of the one before.
+TEST_F(ResultStore, EachDrawShowsEveryOneOfItsRecords)
+{
+    load(SmallHistory());
+    DbConnection cn;
+    ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> draws;  // draw, records (SEQ 1 on), newest first
+    };
+    const Case cases[] = {
+        {"one draw, one record", {{105, 1}}},
+        {"one draw over two blocks", {{105, 300}}},
+        {"the oldest draw one record past a block", {{105, 2}, {104, 257}}},
+        {"the oldest draw counted with another", {{105, 3}, {104, 1}, {103, 256}, {102, 5}, {101, 2}, {99, 513}}},
+        {"the oldest draw with one record", {{105, 40}, {104, 7}, {103, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(DB_SQL_Exec(cn, "DELETE FROM result_data", "x"));
+        std::vector<std::pair<int, int>> expected;  // draw, SEQ of each row
+        for (const auto& [draw, records] : c.draws) {
+            ASSERT_TRUE(DB_SQL_Exec(cn,
+                                    "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                                    "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                                    "SELECT ?, i, 1, 2, 3, 4, 5, 6 FROM k",
+                                    {records, draw}, "x"));
+            for (int seq = 1; seq <= records; ++seq)
+                expected.emplace_back(draw, seq);
+        }
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                                    "VALUES (106, 1, 1, 2, 3, 4, 5, 6)", "x"));  // the coming draw: shown nowhere
+        ASSERT_TRUE(buildResultQueries(cn));
+        ASSERT_EQ(Now_Time, 106);
+        const int total = static_cast<int>(expected.size());
+        for (const bool lastFirst : {true, false}) {
+            SCOPED_TRACE(lastFirst ? "the last row read first" : "read from the first row");
+            const std::shared_ptr<PastRecordRows> past = PastRecordRows::read(cn);
+            ASSERT_TRUE(past);
+            ASSERT_EQ(past->rowCount(), total);
+            std::vector<int> order;
+            if (lastFirst)
+                order.push_back(total - 1);
+            for (int i = 0; i < total; ++i)
+                order.push_back(i);
+            for (int index : order) {
+                PastRecord r;
+                ASSERT_TRUE(past->record(index, r)) << "row " << index << " shows its draw alone";
+                EXPECT_EQ(r.timeNo, expected[static_cast<size_t>(index)].first) << index;
+                EXPECT_EQ(r.seq, expected[static_cast<size_t>(index)].second) << index;
+                std::vector<FlexCellValues> cells(9);
+                past->rowCells(index, cells);
+                EXPECT_EQ(cells[0].text, QString::number(r.timeNo) + QStringLiteral("回")) << index;
+                EXPECT_EQ(cells[1].text, QStringLiteral("01")) << index;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ruzi::test
