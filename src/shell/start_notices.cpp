@@ -138,8 +138,10 @@ QString ComingOrder(qint64 draw, qint64 databaseLast, const std::vector<qint64>&
     if (databaseLast < 0 || databaseLast >= draw - 1 ||
         std::find(earlier.begin(), earlier.end(), draw - 1) != earlier.end())
         return QString();
-    return QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第%1回の予想数字は、").arg(draw) +
-           QStringLiteral("第%1回の当選数字を入力してから入力して下さい！").arg(draw - 1);
+    return QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第%1回の予想数字は、第%2回の"
+                          "当選数字を入力してから入力して下さい！")
+        .arg(draw)
+        .arg(draw - 1);
 }
 
 // What the database lacks of a file that the user can enter again: the draws it lacks,
