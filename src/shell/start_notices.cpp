@@ -3,11 +3,13 @@
 #include "core/globals.h"
 #include "platform/file_causes.h"
 #include "platform/ui_service.h"
+#include "shell/enter_again_order.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 
 namespace ruzi {
 
@@ -127,24 +129,19 @@ QString PastPredictions(const DbLacks& lacks)
 
 // Where the predictions of draw `draw` listed to enter again would be stored for another
 // draw if entered as the box lists them: a prediction is stored for the draw after the
-// last draw entered. The draw before must be entered first unless the database holds it
-// (its last draw `databaseLast`; -1: not known) or the lists above (`earlier`: the draws
-// they name) enter it just before; draws from `draw` on named by the lists above must come
-// after them. Empty when nothing needs saying.
+// last draw entered, and no list above it names a draw from `draw` on (enterAgainOrder).
+// The draw before must be entered first unless the database holds it (its last draw
+// `databaseLast`; -1: not known) or the lists above (`earlier`: the draws they name) enter
+// it. Empty when nothing needs saying.
 QString ComingOrder(qint64 draw, qint64 databaseLast, const std::vector<qint64>& earlier)
 {
-    const bool later = std::any_of(earlier.begin(), earlier.end(), [draw](qint64 d) { return d >= draw; });
-    const bool ready = databaseLast < 0 || databaseLast >= draw - 1 ||
-                       (!later && std::find(earlier.begin(), earlier.end(), draw - 1) != earlier.end());
-    if (ready && !later)
+    if (databaseLast < 0 || databaseLast >= draw - 1 ||
+        std::find(earlier.begin(), earlier.end(), draw - 1) != earlier.end())
         return QString();
-    QString text = QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第%1回の予想数字は、").arg(draw);
-    if (!ready)
-        text += QStringLiteral("第%1回の当選数字を入力").arg(draw - 1) +
-                (later ? QStringLiteral("した後、") : QStringLiteral("してから入力して下さい！"));
-    if (later)
-        text += QStringLiteral("第%1回以降の当選数字より先に入力して下さい！").arg(draw);
-    return text;
+    return QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第%1回の予想数字は、第%2回の"
+                          "当選数字を入力してから入力して下さい！")
+        .arg(draw)
+        .arg(draw - 1);
 }
 
 // What the database lacks of a file that the user can enter again: the draws it lacks,
@@ -152,8 +149,8 @@ QString ComingOrder(qint64 draw, qint64 databaseLast, const std::vector<qint64>&
 // prediction is stored for the draw after the last draw entered: where the listed draws
 // include the last draw of both files (so that entering them moves the coming draw), the
 // list says to enter the draws first; where the draw before the coming draw is in neither
-// the database nor the list (deleted in the database), or the lists above it in the same
-// box (`earlier`: the draws they name) enter that draw or a later one, it says the order.
+// the database nor the list (deleted in the database) nor the lists above it in the same
+// box (`earlier`: the draws they name), it says to enter that draw first.
 // Past predictions and draws held otherwise are no part of it (see PastAfterList, PastOnly
 // and DifferingText). Empty when there is nothing to enter again.
 QString EnterAgainText(const DbLacks& lacks, const QString& named, const std::vector<qint64>& earlier = {})
@@ -187,8 +184,7 @@ QString EnterAgainText(const DbLacks& lacks, const QString& named, const std::ve
     if (lacks.coming.empty())
         return text;
     const qint64 coming = lacks.coming.front().first;
-    const bool listedBefore = !lacks.draws.empty() && lacks.draws.back() == coming - 1;
-    if (listedBefore && std::none_of(earlier.begin(), earlier.end(), [coming](qint64 d) { return d >= coming; }))
+    if (!lacks.draws.empty() && lacks.draws.back() == coming - 1)
         return text + QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
     return text + ComingOrder(coming, lacks.databaseLast, earlier);
 }
@@ -261,6 +257,17 @@ QString DifferingText(const DbLacks& lacks, const QString& named, const QString&
     return text;
 }
 
+// Why a file (`named`) that holds what the database lacks is not put in its place, as the
+// beginning of the sentence that says what to do instead: it lacks the database's own
+// changes (`lacksHistory`), or something only the database holds.
+QString KeptAsItIs(bool lacksHistory, const QString& named)
+{
+    return QLatin1Char('\n') + named +
+           (lacksHistory ? QStringLiteral("には今のデータベースで行った削除などの変更が入っていないため、"
+                                          "ファイルは置き換えずに、")
+                         : QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、"));
+}
+
 // The advice for a file that holds what the database lacks: put it in place where it
 // holds everything the database holds and descends from it (`named`: the file as the
 // steps name it), or else enter again what the database lacks of it, the file kept as it
@@ -278,10 +285,7 @@ QString KeptFileAdvice(bool holdsAll, bool lacksHistory, const DbLacks& lacks, c
                PutBackSteps(QStringLiteral("今の"), example, named);
     const QString again = EnterAgainText(lacks, named);
     const QString otherwise = DifferingText(lacks, named, QStringLiteral("今のデータベース"), false);
-    const QString keep = QLatin1Char('\n') + named +
-                         (lacksHistory ? QStringLiteral("には今のデータベースで行った削除などの変更が入っていないため、"
-                                                        "ファイルは置き換えずに、")
-                                       : QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、"));
+    const QString keep = KeptAsItIs(lacksHistory, named);
     if (!again.isEmpty())
         return keep + QStringLiteral("次のものを今のデータベースに入力し直して下さい！") + again +
                PastAfterList(lacks, named) + otherwise;
@@ -308,15 +312,33 @@ QString FirstKept(const std::vector<DbKeptFile>& kept)
     return kept.size() > 1 ? QFileInfo(kept.front().path).fileName() : QStringLiteral("このファイル");
 }
 
-// What each kept file but the first holds that the file the user ends with lacks, to be
-// entered again: `target` is that file (empty: the database as it is; else the first kept
-// file, put in place as the box advised), `targetName` as the box calls it. A draw or a
-// coming prediction named for one file is not named again for the next; where the next
-// holds such a draw otherwise, both versions are shown for the user to choose. Every draw
-// and prediction of every kept file is then in the database or named in the box (past
+// The first kept file's own list, where a box lists what to enter again from it beside the
+// others (it is not put in place): its name in the box, the sentence that opens the box's
+// list (`ownFirst`: the list begins with the first file's own step; else `from` names the
+// file whose step begins it), and what follows its last step (its past predictions, the
+// draws held otherwise).
+struct FirstFileList {
+    QString named;
+    std::function<QString(bool ownFirst, const QString& from)> opening;
+    QString notes;
+};
+
+// What each kept file holds that the file the user ends with lacks, to be entered again:
+// `target` is that file (empty: the database as it is; else the first kept file, put in
+// place as the box advised), `targetName` as the box calls it. The first file's own list is
+// part of it only where `first` is given. A draw or a coming prediction named for one file
+// is not named again for the next; where the next holds such a draw otherwise, both
+// versions are shown for the user to choose. The steps of all the files come in the order
+// that stores each prediction under its own draw (enterAgainOrder), each under the file
+// that holds it; each file's past predictions and draws held otherwise follow its last
+// step, or, where nothing of it is to be entered, the steps of the files before it. Every
+// draw and prediction of every kept file is then in the database or named in the box (past
 // predictions said to stay in their file). Empty when the others hold nothing more.
-QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target, const QString& targetName)
+QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target, const QString& targetName,
+                      const FirstFileList* first = nullptr)
 {
+    if (kept.empty())
+        return QString();
     std::vector<qint64> namedDraws;
     std::vector<size_t> namedIn;  // the file whose list names each of namedDraws
     std::vector<std::pair<qint64, QString>> namedComing;
@@ -325,9 +347,19 @@ QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target
         namedIn.insert(namedIn.end(), l.draws.size(), in);
         namedComing.insert(namedComing.end(), l.coming.begin(), l.coming.end());
     };
-    if (!kept.empty())
-        note(target.isEmpty() ? kept.front().databaseLacks : dbLacks(kept.front().path, target), 0);
-    QString text;
+    std::vector<DbLacks> lists(kept.size());
+    std::vector<QString> names(kept.size());
+    std::vector<QString> notes(kept.size());  // after the file's last step
+    std::vector<QString> nothingToEnter(kept.size());  // in place of its steps, where it has none
+    lists[0] = target.isEmpty() ? kept.front().databaseLacks : dbLacks(kept.front().path, target);
+    note(lists[0], 0);
+    if (first) {
+        names[0] = first->named;
+        notes[0] = first->notes;
+    } else {
+        lists[0].draws.clear();
+        lists[0].coming.clear();
+    }
     for (size_t i = 1; i < kept.size(); ++i) {
         DbLacks lacks = target.isEmpty() ? kept[i].databaseLacks : dbLacks(kept[i].path, target);
         if (!lacks.any())
@@ -356,20 +388,49 @@ QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target
         std::erase_if(lacks.coming, [&](const std::pair<qint64, QString>& c) {
             return std::find(namedComing.begin(), namedComing.end(), c) != namedComing.end();
         });
-        const std::vector<qint64> earlier = namedDraws;
         note(lacks, i);
-        const QString named = QFileInfo(kept[i].path).fileName();
-        const QString again = EnterAgainText(lacks, named, earlier);
-        otherwise = DifferingText(lacks, named, targetName, !target.isEmpty()) + otherwise;
-        if (again.isEmpty())
-            text += otherwise + PastOnly(lacks, named);
-        else if (lacks.coming.empty())  // draws alone: on one line
-            text += QLatin1Char('\n') + named + QStringLiteral("にある次の当選数字も入力し直して下さい：") +
-                    DrawRuns(lacks.draws) + PastAfterList(lacks, named) + otherwise;
-        else
-            text += QLatin1Char('\n') + named + QStringLiteral("にある次のものも入力し直して下さい！") + again +
-                    PastAfterList(lacks, named) + otherwise;
+        names[i] = QFileInfo(kept[i].path).fileName();
+        otherwise = DifferingText(lacks, names[i], targetName, !target.isEmpty()) + otherwise;
+        notes[i] = PastAfterList(lacks, names[i]) + otherwise;
+        nothingToEnter[i] = otherwise + PastOnly(lacks, names[i]);
+        lists[i] = std::move(lacks);
     }
+    const std::vector<EnterAgainPart> parts = enterAgainOrder(lists);
+    std::vector<size_t> lastPart(kept.size(), parts.size());
+    for (size_t k = 0; k < parts.size(); ++k)
+        lastPart[parts[k].file] = k;
+    QString text;
+    // A file with nothing to enter keeps its place among the files: after those named
+    // before it, never above the box's opening.
+    size_t told = 1;
+    const auto tellNothingToEnter = [&](size_t upTo) {
+        for (; told < upTo; ++told)
+            if (lastPart[told] == parts.size())
+                text += nothingToEnter[told];
+    };
+    std::vector<qint64> earlier;  // the draws the parts above name
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const EnterAgainPart& p = parts[k];
+        const QString& named = names[p.file];
+        if (k > 0 || !first)
+            tellNothingToEnter(p.file);
+        DbLacks part;
+        part.draws = p.draws;
+        part.coming = p.coming;
+        part.databaseLast = lists[p.file].databaseLast;
+        if (k == 0 && first)
+            text += first->opening(p.file == 0, named) + EnterAgainText(part, named, earlier);
+        else if (p.coming.empty())  // draws alone: on one line
+            text += QLatin1Char('\n') + named + QStringLiteral("にある次の当選数字も入力し直して下さい：") +
+                    DrawRuns(p.draws);
+        else
+            text += QLatin1Char('\n') + named + QStringLiteral("にある次のものも入力し直して下さい！") +
+                    EnterAgainText(part, named, earlier);
+        earlier.insert(earlier.end(), p.draws.begin(), p.draws.end());
+        if (lastPart[p.file] == k)
+            text += notes[p.file];
+    }
+    tellNothingToEnter(kept.size());
     return text;
 }
 
@@ -380,11 +441,26 @@ QString KeptFilesHoldingMore(const std::vector<DbKeptFile>& kept)
 {
     if (kept.empty())
         return QString();
+    const DbKeptFile& k = kept.front();
     const QString named = FirstKept(kept);
-    return KeptFilesList(kept, QStringLiteral("今のデータベース")) +
-           KeptFileAdvice(kept.front().holdsAll, kept.front().lacksHistory, kept.front().databaseLacks, named, QStringLiteral("restored")) +
-           (kept.front().holdsAll ? OthersToEnter(kept, kept.front().path, named)
-                                  : OthersToEnter(kept, QString(), QStringLiteral("今のデータベース")));
+    const QString list = KeptFilesList(kept, QStringLiteral("今のデータベース"));
+    if (k.holdsAll)
+        return list + KeptFileAdvice(true, k.lacksHistory, k.databaseLacks, named, QStringLiteral("restored")) +
+               OthersToEnter(kept, k.path, named);
+    if (EnterAgainText(k.databaseLacks, named).isEmpty())
+        return list + KeptFileAdvice(false, k.lacksHistory, k.databaseLacks, named, QStringLiteral("restored")) +
+               OthersToEnter(kept, QString(), QStringLiteral("今のデータベース"));
+    // The first file's list among the others', in the order of entry.
+    const FirstFileList first{
+        named,
+        [&](bool ownFirst, const QString& from) {
+            return KeptAsItIs(k.lacksHistory, named) +
+                   (ownFirst ? QStringLiteral("次のものを今のデータベースに入力し直して下さい！")
+                             : from + QStringLiteral("にある次のものから今のデータベースに入力し直して下さい！"));
+        },
+        PastAfterList(k.databaseLacks, named) +
+            DifferingText(k.databaseLacks, named, QStringLiteral("今のデータベース"), false)};
+    return list + OthersToEnter(kept, QString(), QStringLiteral("今のデータベース"), &first);
 }
 
 // The files kept aside that hold something `base` (the file advised in place of the
@@ -403,14 +479,19 @@ QString KeptBesideBackup(const std::vector<DbKeptFile>& kept, const QString& bas
                QStringLiteral("にあるものもすべて入っているため、２．では") + base + QStringLiteral("の代わりに") +
                named + QStringLiteral("をコピーして下さい！") + OthersToEnter(kept, kept.front().path, named);
     const DbLacks& lacks = kept.front().databaseLacks;
-    const QString again = EnterAgainText(lacks, named);
     const QString otherwise = DifferingText(lacks, named, base, true);
-    const QString others = OthersToEnter(kept, QString(), base);
-    if (again.isEmpty())
-        return text + otherwise + PastOnly(lacks, named) + others;
-    return text + QLatin1Char('\n') + base + QStringLiteral("を戻した後、") + named +
-           QStringLiteral("にしか無い次のものを入力し直して下さい！") + again + PastAfterList(lacks, named) + otherwise +
-           others;
+    if (EnterAgainText(lacks, named).isEmpty())
+        return text + otherwise + PastOnly(lacks, named) + OthersToEnter(kept, QString(), base);
+    // The first file's list among the others', in the order of entry.
+    const FirstFileList first{
+        named,
+        [&](bool ownFirst, const QString& from) {
+            return QLatin1Char('\n') + base + QStringLiteral("を戻した後、") +
+                   (ownFirst ? named + QStringLiteral("にしか無い次のものを入力し直して下さい！")
+                             : from + QStringLiteral("にある次のものから入力し直して下さい！"));
+        },
+        PastAfterList(lacks, named) + otherwise};
+    return text + OthersToEnter(kept, QString(), base, &first);
 }
 
 // The compaction copy of an exit, as the boxes call it.

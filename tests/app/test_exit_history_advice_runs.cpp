@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -123,6 +124,73 @@ protected:
         bringOver(other, how);
         quietLife();
         return other;
+    }
+
+    // One step of a box's lists to enter again, as the user reads them from the top: a
+    // draw (no combination) or a prediction, with the file whose list names it.
+    struct Listed {
+        QString file;
+        int draw = 0;
+        QString combination;
+    };
+    static std::vector<Listed> listedSteps(const QString& box)
+    {
+        static const QRegularExpression heading(QStringLiteral("(?:、|^)([^、]+)に(?:しか無い|ある)次の"));
+        static const QRegularExpression draws(QStringLiteral("第(\\d+)回(?:～第(\\d+)回)?"));
+        static const QRegularExpression combination(QStringLiteral("^\\d\\d(?:-\\d\\d){5}$"));
+        std::vector<Listed> out;
+        QString file;
+        bool predictions = false;
+        const auto addDraws = [&](const QString& runs) {
+            for (auto it = draws.globalMatch(runs); it.hasNext();) {
+                const auto m = it.next();
+                const int to = m.captured(2).isEmpty() ? m.captured(1).toInt() : m.captured(2).toInt();
+                for (int d = m.captured(1).toInt(); d <= to; ++d)
+                    out.push_back({file, d, QString()});
+            }
+        };
+        for (const QString& line : box.split(QLatin1Char('\n'))) {
+            if (const auto m = heading.match(line); m.hasMatch() && line.contains(QStringLiteral("入力し直して下さい"))) {
+                file = m.captured(1);
+                predictions = false;
+                if (line.contains(QStringLiteral("当選数字も入力し直して下さい：")))
+                    addDraws(line.section(QStringLiteral("："), 1));
+            } else if (line.startsWith(QStringLiteral("当選数字："))) {
+                predictions = false;
+                addDraws(line);
+            } else if (line.startsWith(QStringLiteral("予想数字（"))) {
+                predictions = true;
+            } else if (predictions) {
+                for (const QString& c : line.split(QStringLiteral("　")))
+                    if (combination.match(c).hasMatch())
+                        out.push_back({file, 0, c});
+                    else
+                        predictions = false;
+            }
+        }
+        return out;
+    }
+    // The box's lists followed from the top in this life: each draw entered as the file
+    // whose list names it holds it (`versions`, by file name and draw), each prediction
+    // added to the list. Gives the steps done, as "file:draw" and "file:combination".
+    QString followFromTheTop(const QString& box, const std::map<std::pair<QString, int>, std::array<const char*, 6>>& versions)
+    {
+        QStringList done;
+        for (const Listed& step : listedSteps(box)) {
+            if (step.combination.isEmpty()) {
+                const auto v = versions.find({step.file, step.draw});
+                if (v == versions.end()) {
+                    ADD_FAILURE() << "no version of draw " << step.draw << " in " << step.file.toStdString();
+                    continue;
+                }
+                enterDraw(step.draw, v->second);
+                done << step.file + QStringLiteral(":") + QString::number(step.draw);
+            } else {
+                addToList(step.combination);
+                done << step.file + QStringLiteral(":") + step.combination;
+            }
+        }
+        return done.join(QStringLiteral(", "));
     }
 
     QString box_;  // the text of the box of the last lifeWithABox
@@ -366,9 +434,9 @@ TEST_F(ExitHistoryAdviceRuns, EveryKeptFileIsNamedWithWhatToEnterAgainFromIt)
 
 // Two kept files beside a database cut in half, where the order of entry decides the draw
 // a prediction is stored for: one holds draw 106 and a prediction of 107, the other a
-// prediction of 106 only. Entered in the order of the box's lists, the prediction of 106
-// would follow draw 106 and be stored for 107: the second list says to enter it before
-// draw 106. Followed so, each prediction is stored for its own draw.
+// prediction of 106 only. Entered after draw 106, the prediction of 106 would be stored
+// for 107: the box lists it first, under the file that holds it, then the other file's
+// draw and prediction. Followed from the top, each prediction is stored for its own draw.
 TEST_F(ExitHistoryAdviceRuns, PredictionsOfSeveralKeptFilesAreListedWithTheOrderThatKeepsTheirDraws)
 {
     const QString k107 = QStringLiteral("07-08-09-10-11-12");
@@ -400,26 +468,23 @@ TEST_F(ExitHistoryAdviceRuns, PredictionsOfSeveralKeptFilesAreListedWithTheOrder
         EXPECT_TRUE(text.endsWith(
             QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があります：\n") +
             with106 + QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字3件）\n") + with106Prediction +
-            QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字3件）\nバックアップファイルを戻した後、") + first +
-            QStringLiteral("にしか無い次のものを入力し直して下さい！\n当選数字：第106回\n予想数字（第107回、６とセットで入力"
+            QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字3件）\nバックアップファイルを戻した後、") + second +
+            QStringLiteral("にある次のものから入力し直して下さい！\n予想数字（第106回、６とセットで入力できます）：\n") +
+            k106 + QStringLiteral("\n") + first +
+            QStringLiteral("にある次のものも入力し直して下さい！\n当選数字：第106回\n予想数字（第107回、６とセットで入力"
                            "できます）：\n") +
             k107 +
-            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！\n") +
-            second + QStringLiteral("にある次のものも入力し直して下さい！\n予想数字（第106回、６とセットで入力できます）：\n") +
-            k106 +
-            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第106回の予想数字は、第106回以降の"
-                           "当選数字より先に入力して下さい！")))
+            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！")))
             << text.toStdString();
-        // Followed: the unusable database renamed, the backup copied in its place; then
-        // the prediction of 106 first, draw 106, and the prediction of 107.
+        // Followed from the top: the unusable database renamed, the backup copied in its
+        // place; then the prediction of 106, draw 106, and the prediction of 107.
         DB_Close_All();
         ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
         ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
-        quietLife([&] {
-            addToList(k106);
-            enterDraw(106);
-            addToList(k107);
-        });
+        QString done;
+        quietLife([&] { done = followFromTheTop(text, {{{first, 106}, {"3", "10", "17", "24", "31", "38"}}}); });
+        EXPECT_EQ(done, second + QStringLiteral(":") + k106 + QStringLiteral(", ") + first + QStringLiteral(":106, ") +
+                            first + QStringLiteral(":") + k107);
         quietLife();
         EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, "
                                          "kept 106:1:1-6, kept 106:2:2-7, kept 106:3:5-10, kept 106:4:10-15, "
@@ -429,14 +494,100 @@ TEST_F(ExitHistoryAdviceRuns, PredictionsOfSeveralKeptFilesAreListedWithTheOrder
     }
 }
 
+// Two kept files beside a database cut in half, made by lives on the older file written
+// back: one holds draw 106 and a prediction of 107, the other draw 106 entered otherwise,
+// draw 107 and a prediction of 108; the backup a prediction of 106 that neither holds, so
+// that neither is offered in its place. The start's 起動エラー advises the backup and lists the
+// steps of both files in the order of entry: the second file's 106, the first file's
+// prediction of 107, then the second file's 107 and its prediction of 108, each under the
+// file that holds it, with both versions of 106 to choose from. Followed from the top, every
+// draw and prediction is stored under its own draw, nothing is lost, and the next start is
+// quiet.
+TEST_F(ExitHistoryAdviceRuns, APredictionOfOneKeptFileIsListedBetweenTheDrawsOfAnother)
+{
+    const QString k107 = QStringLiteral("01-02-03-04-05-06");
+    const QString here106 = QStringLiteral("02-03-04-05-06-07");
+    const std::array<const char*, 6> otherwise106 = {"1", "2", "4", "5", "6", "7"};
+    for (const char* key : {"", "k1"}) {
+        SCOPED_TRACE(*key ? "encrypted" : "plain");
+        livedFolderWithKey(key);
+        const QByteArray older = readFile(DB_Path());
+        quietLife([&] {
+            enterDraw(106);
+            addToList(k107);
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with106 = lifeWithABox([&] {
+            enterDraw(106, otherwise106);
+            enterDraw(107);
+            addToList(kMine108);
+        });
+        DB_Close_All();
+        writeFile(DB_Path(), older);
+        const QString with107 = lifeWithABox([&] { addToList(here106); });
+        DB_Close_All();
+        QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
+        ui().messages.clear();
+        EXPECT_FALSE(start());
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー")) << shownTexts().join('|').toStdString();
+        const QString first = QFileInfo(with107).fileName();
+        const QString second = QFileInfo(with106).fileName();
+        const QString text = ui().messages.back().text;
+        EXPECT_TRUE(text.endsWith(
+            QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があります：\n") +
+            with107 + QStringLiteral("\n（当選数字7回分（第107回まで）、予想数字3件）\n") + with106 +
+            QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字3件）\nバックアップファイルを戻した後、") + first +
+            QStringLiteral("にしか無い次のものを入力し直して下さい！\n当選数字：第106回\n") + second +
+            QStringLiteral("にある次のものも入力し直して下さい！\n予想数字（第107回、６とセットで入力できます）：\n") + k107 +
+            QStringLiteral("\n") + second + QStringLiteral("と") + first +
+            QStringLiteral("で内容が違う当選数字（どちらが正しいか確かめて、") + first +
+            QStringLiteral("の方が違っていれば当選データ更新で直して下さい！）：\n"
+                           "第106回：2024/01/04　03 10 17 24 31 38　ボーナス09　セット球A（") +
+            second + QStringLiteral("）\n第106回：2024/01/04　01 02 04 05 06 07　ボーナス09　セット球A（") + first +
+            QStringLiteral("）\n") + first +
+            QStringLiteral("にある次のものも入力し直して下さい！\n当選数字：第107回\n予想数字（第108回、６とセットで入力"
+                           "できます）：\n") +
+            kMine108 +
+            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！")))
+            << text.toStdString();
+        // Followed from the top: the unusable database renamed, the backup copied in its
+        // place, then the lists as they stand.
+        DB_Close_All();
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
+        ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+        QString done;
+        quietLife([&] {
+            done = followFromTheTop(text, {{{first, 106}, otherwise106}, {{first, 107}, {"3", "10", "17", "24", "31", "38"}}});
+        });
+        EXPECT_EQ(done, first + QStringLiteral(":106, ") + second + QStringLiteral(":") + k107 + QStringLiteral(", ") +
+                            first + QStringLiteral(":107, ") + first + QStringLiteral(":") + kMine108);
+        quietLife();
+        EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
+                                         "kept 106:1:1-6, kept 106:2:2-7, kept 106:3:10-15, kept 107:1:1-6, "
+                                         "kept 108:1:7-12"));
+        // Nothing lost: the first kept file holds nothing the database lacks, the second
+        // only its own version of 106, which the user chose against.
+        DB_Close_All();
+        EXPECT_FALSE(dbLacks(with107, DB_Path()).any());
+        const DbLacks secondLacks = dbLacks(with106, DB_Path());
+        EXPECT_TRUE(secondLacks.draws.empty() && secondLacks.predictions.empty());
+        ASSERT_EQ(secondLacks.differing.size(), 1u);
+        EXPECT_EQ(secondLacks.differing[0].draw, 106);
+        DB_Close_All();
+        QFile::remove(DB_Path() + QStringLiteral(".damaged"));
+    }
+}
+
 // Three kept files beside a database cut in half, made by lives on the older file
 // written back: one holds draws 106 and 107 and a prediction of 108, one draw 108 and a
 // prediction of 109, one draw 109 and a prediction of 106 made before it. The start's
 // 起動エラー names all three with what each holds, advises the first in the backup's place,
-// lists draw 109 to enter again from the third (its prediction of 106, since drawn, said
-// to stay in it) and draw 108 and the prediction of 109 from the second, with the order
-// that stores that prediction under 109 although the list above names draw 109. Followed
-// so, the database holds every draw of every life and each prediction under its own draw.
+// and lists, in the order of entry, draw 108 and the prediction of 109 from the file that
+// holds them, then draw 109 from the other (its prediction of 106, since drawn, said to
+// stay in it). Followed from the top, the database holds every draw of every life and each
+// prediction under its own draw.
 TEST_F(ExitHistoryAdviceRuns, ThreeKeptFilesAreEachNamedAndFollowedLoseNothing)
 {
     const QString k108 = QStringLiteral("07-08-09-10-11-12");
@@ -488,26 +639,26 @@ TEST_F(ExitHistoryAdviceRuns, ThreeKeptFilesAreEachNamedAndFollowedLoseNothing)
             QStringLiteral("\n（当選数字6回分（第109回まで）、予想数字3件）\n") + with108 +
             QStringLiteral("\n（当選数字6回分（第108回まで）、予想数字3件）\n") + first +
             QStringLiteral("にはバックアップファイルにあるものもすべて入っているため、２．ではバックアップファイルの代わりに") +
-            first + QStringLiteral("をコピーして下さい！\n") + second +
-            QStringLiteral("にある次の当選数字も入力し直して下さい：第109回\n抽選済みの回の予想数字（第106回の1件）は"
-                           "入力し直せないため、過去記録として") +
-            second + QStringLiteral("に残ります\n") + third +
+            first + QStringLiteral("をコピーして下さい！\n") + third +
             QStringLiteral("にある次のものも入力し直して下さい！\n当選数字：第108回\n予想数字（第109回、６とセットで入力"
                            "できます）：\n") +
             k109 +
-            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第109回の予想数字は、第108回の"
-                           "当選数字を入力した後、第109回以降の当選数字より先に入力して下さい！")))
+            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！\n") +
+            second +
+            QStringLiteral("にある次の当選数字も入力し直して下さい：第109回\n抽選済みの回の予想数字（第106回の1件）は"
+                           "入力し直せないため、過去記録として") +
+            second + QStringLiteral("に残ります")))
             << text.toStdString();
-        // Followed: the unusable database renamed, the first kept file copied in its
-        // place; then draw 108, the prediction of 109, and draw 109.
+        // Followed from the top: the unusable database renamed, the first kept file copied
+        // in its place; then draw 108, the prediction of 109, and draw 109.
         DB_Close_All();
         ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
         ASSERT_TRUE(QFile::copy(with107, DB_Path()));
-        quietLife([&] {
-            enterDraw(108);
-            addToList(k109);
-            enterDraw(109);
-        });
+        const std::array<const char*, 6> numbers = {"3", "10", "17", "24", "31", "38"};
+        QString done;
+        quietLife([&] { done = followFromTheTop(text, {{{third, 108}, numbers}, {{second, 109}, numbers}}); });
+        EXPECT_EQ(done, third + QStringLiteral(":108, ") + third + QStringLiteral(":") + k109 + QStringLiteral(", ") +
+                            second + QStringLiteral(":109"));
         quietLife();
         EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
                                          "draw 108, draw 109, kept 106:1:1-6, kept 106:2:10-15, kept 108:1:7-12, "

@@ -769,6 +769,83 @@ TEST_F(StartNotices, OfSeveralKeptFilesEachIsNamedWithWhatToEnterAgainFromIt)
         << failed.toStdString();
 }
 
+// Where several kept files are listed, a box lists their steps in the order of entry, each
+// under the file that holds it: a prediction of one file between the draw before it and its
+// own draw of another, the first file named again for its later steps and its past
+// predictions after its last one; where another file's step comes first, the list opens
+// with that file. The same in 起動エラー beside the backup and in データベース復元.
+TEST_F(StartNotices, OfSeveralKeptFilesTheStepsComeInTheOrderOfEntry)
+{
+    const QString first = dbBakPath() + QStringLiteral(".unused-20261215-093012");
+    const QString second = dbBakPath() + QStringLiteral(".unused-20261201-080000");
+    const QString a = QFileInfo(first).fileName();
+    const QString b = QFileInfo(second).fileName();
+    const QString k2139 = QStringLiteral("01-02-03-04-05-06");
+    const QString k2140 = QStringLiteral("07-08-09-10-11-12");
+    const QString drawsFirst =
+        QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
+    const QString past = QStringLiteral("\n抽選済みの回の予想数字（第2136回の3件）は入力し直せないため、過去記録として") + a +
+                         QStringLiteral("に残ります");
+    // The first holds 2138, 2139 and a prediction of 2140 (and past predictions of 2136);
+    // the second a prediction of 2139, or of 2138.
+    const auto kept = [&](qint64 secondDraw) {
+        return std::vector<DbKeptFile>{
+            {first, {true, 2139, 2139, 40, 4, {}},
+             {true, {2138, 2139}, {{2136, 3}, {2140, 1}}, 2139, {{2140, k2140}}, {}, 2137}, false, false},
+            {second, {true, 2137, 2137, 40, 3, {}},
+             {true, {}, {{secondDraw, 1}}, 2137, {{secondDraw, k2139}}, {}, 2137}, false, false}};
+    };
+    const QString interleaved = QStringLiteral("\n当選数字：第2138回\n") + b +
+                                QStringLiteral("にある次のものも入力し直して下さい！\n予想数字（第2139回、６とセットで入力できます）：\n") +
+                                k2139 + QStringLiteral("\n") + a +
+                                QStringLiteral("にある次のものも入力し直して下さい！\n当選数字：第2139回\n予想数字（第2140回、"
+                                               "６とセットで入力できます）：\n") +
+                                k2140 + drawsFirst + past;
+    const QString secondFirst = QStringLiteral("\n予想数字（第2138回、６とセットで入力できます）：\n") + k2139 + QStringLiteral("\n") +
+                                a +
+                                QStringLiteral("にある次のものも入力し直して下さい！\n当選数字：第2138回～第2139回\n予想数字（第"
+                                               "2140回、６とセットで入力できます）：\n") +
+                                k2140 + drawsFirst + past;
+    const QString restoredOpening = QStringLiteral("\n") + a +
+                                    QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、");
+    struct Case {
+        const char* what;
+        bool failedStart;  // 起動エラー beside the backup; else データベース復元
+        qint64 secondDraw;
+        QString ending;
+    };
+    const std::vector<Case> cases = {
+        {"beside the backup, the second file's prediction between the first file's draws", true, 2139,
+         QStringLiteral("\nバックアップファイルを戻した後、") + a + QStringLiteral("にしか無い次のものを入力し直して下さい！") +
+             interleaved},
+        {"beside the backup, the second file's prediction first", true, 2138,
+         QStringLiteral("\nバックアップファイルを戻した後、") + b + QStringLiteral("にある次のものから入力し直して下さい！") +
+             secondFirst},
+        {"after a restore, the second file's prediction between the first file's draws", false, 2139,
+         restoredOpening + QStringLiteral("次のものを今のデータベースに入力し直して下さい！") + interleaved},
+        {"after a restore, the second file's prediction first", false, 2138,
+         restoredOpening + b + QStringLiteral("にある次のものから今のデータベースに入力し直して下さい！") + secondFirst},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString text;
+        if (c.failedStart) {
+            FailedStartFacts f = Facts(DbFileFault::Io, true, DbFileState::Damaged, DbFileState::Complete);
+            f.keptBesideBackup = kept(c.secondDraw);
+            text = failedStartNotice(StartStep::Open, f).text;
+        } else {
+            DbRecoveryReport r;
+            r.databaseMissing = true;
+            r.restoredFrom = dbBakPath();
+            r.keptHoldingMore = kept(c.secondDraw);
+            const std::vector<StartNotice> shown = recoveryNotices(r, false);
+            ASSERT_EQ(shown.size(), 1u);
+            text = shown[0].text;
+        }
+        EXPECT_TRUE(text.endsWith(c.ending)) << text.toStdString();
+    }
+}
+
 // A box that says what this session's exit does with a backup left under its name says,
 // where the same start stops before its exit, what a later start does instead.
 TEST_F(StartNotices, AKeepAsideIsPromisedForTheExitOnlyWhereTheStartGoesOn)
@@ -1236,7 +1313,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 98u);
+    ASSERT_EQ(all.size(), 100u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

@@ -149,7 +149,7 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     besideOtherwise.keptBesideBackup[0].databaseLacks.differing = otherwise;
     // Two kept files beside a damaged database whose backup ends at 2137: the first holds
     // 2139 and the predictions of 2140, the second only predictions of 2139, which must go
-    // in after 2138 and before the first file's 2139 (each list says its order).
+    // in after 2138 and before the first file's 2139 (listed first, under their own file).
     FailedStartFacts besideOrdered = besideLess;
     besideOrdered.keptBesideBackup[0].databaseLacks = {true, {2139}, {{2140, 3}}, 2139, {}, {}, 2137};
     besideOrdered.keptBesideBackup[0].databaseLacks.coming = {
@@ -159,6 +159,18 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     besideOrdered.keptBesideBackup[1].databaseLacks.coming = {{2139, QStringLiteral("04-13-23-33-39-42")},
                                                               {2139, QStringLiteral("05-14-24-34-38-41")}};
     boxes.push_back({QStringLiteral("start_failed_beside_ordered"), failedStartNotice(StartStep::Open, besideOrdered)});
+    // The first holds 2138, 2139 and the predictions of 2140, the second a prediction of
+    // 2139 (and its own 2138, which the first names): the steps of the two files
+    // interleave, beside the backup and after a restore.
+    FailedStartFacts besideInterleaved = besideOrdered;
+    besideInterleaved.keptBesideBackup[0].databaseLacks.draws = {2138, 2139};
+    besideInterleaved.keptBesideBackup[1].databaseLacks.draws = {2138};
+    besideInterleaved.keptBesideBackup[1].databaseLacks.lastDrawn = 2138;
+    boxes.push_back({QStringLiteral("start_failed_beside_interleaved"), failedStartNotice(StartStep::Open, besideInterleaved)});
+    DbRecoveryReport fromBackupInterleaved = fromBackupBesideLess;
+    fromBackupInterleaved.keptHoldingMore = besideInterleaved.keptBesideBackup;
+    for (const StartNotice& n : recoveryNotices(fromBackupInterleaved, true))
+        boxes.push_back({QStringLiteral("start_notice_interleaved"), n});
     boxes.push_back({QStringLiteral("start_failed_beside_kept"), failedStartNotice(StartStep::Open, besideKept)});
     boxes.push_back({QStringLiteral("start_failed_beside_less"), failedStartNotice(StartStep::Open, besideLess)});
     boxes.push_back({QStringLiteral("start_failed_beside_otherwise"), failedStartNotice(StartStep::Open, besideOtherwise)});
