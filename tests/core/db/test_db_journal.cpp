@@ -400,6 +400,9 @@ TEST_F(DbJournal, AJournalBesideAnotherFileIsKeptAsideNamingItsFileAndTheStepsPl
          [&] {
              exec(db(), "ATTACH '" + other.toUtf8() + "' AS o KEY '" + key() +
                             "'; CREATE TABLE o.past_data AS SELECT * FROM main.past_data WHERE Time_No > 10");
+             // The layer raised the database's mark for that write: taken back to none.
+             exec(db(), "PRAGMA application_id = 0");
+             EXPECT_EQ(markOf(db()), 0u);
              killedWrite("BEGIN; " + QByteArray(kEntry) + "; COMMIT", 3);
              EXPECT_TRUE(QFile::rename(db(), older));
              EXPECT_TRUE(QFile::rename(other, db()));
