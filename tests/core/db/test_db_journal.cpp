@@ -364,7 +364,15 @@ TEST_F(DbJournal, AJournalBesideAnotherFileIsKeptAsideNamingItsFileAndTheStepsPl
     };
     const std::vector<Moment> moments = {
         {"a file of another mark moved in with mv", "", kMark, movedIn(false)},
-        {"the same at the mark's wrap (the half file's mark 1)", "", 0xffffffffu, movedIn(false)},
+        {"the same at the mark's wrap, page 1 written (the half file's mark 1)", "", 0xffffffffu,
+         [&] {
+             otherFile();
+             killedWrite(marked(kEntry), 2);
+             EXPECT_EQ(qFromBigEndian<quint32>(readFile(db()).constData() + 68), 1u);
+             EXPECT_TRUE(QFile::rename(db(), older));
+             EXPECT_TRUE(QFile::rename(other, db()));
+             return older;
+         }},
         {"a file of another key moved in, the settings' key its (the key opens the file's page 1 only)",
          "Ruzi-2024", kMark,
          [&] {
