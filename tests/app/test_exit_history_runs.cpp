@@ -1149,10 +1149,11 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
     }
 }
 
-// A journal left by a kill during 登録, on a drive filled but for a little room: its owner
-// is read from memory, so the start plays it into its own file as on any drive, quietly,
-// and the lives after it are quiet.
-TEST_F(ExitHistoryRuns, AJournalOnANearlyFullDriveIsPlayedQuietly)
+// A journal left by a kill during 登録, on a drive filled to its last page: its owner is
+// read from memory, so the start plays it into its own file as on any drive. What then
+// needs room is the start's statistics, whose box says to make room; as it says, room
+// made, the next lives are quiet with every row.
+TEST_F(ExitHistoryRuns, AJournalOnAFullDriveIsPlayedAndTheStartSaysWhatNeedsRoom)
 {
     const Folder lived = filesNow();
     SmallDisk disk(QFileInfo(DB_Path()).absolutePath(), 4 * 1024 * 1024);
@@ -1160,15 +1161,17 @@ TEST_F(ExitHistoryRuns, AJournalOnANearlyFullDriveIsPlayedQuietly)
         GTEST_SKIP() << "a small drive needs the right to mount one";
     asAtTheKill(lived);
     entryKilled(106, 6);
-    ASSERT_TRUE(disk.leaveRoom(64 * 1024));
+    ASSERT_TRUE(disk.leaveRoom(0));
     ui().messages.clear();
-    ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
-    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-    EXPECT_FALSE(QFileInfo::exists(DB_Path() + QStringLiteral("-journal")));
-    // Room for the exit's compaction copy.
+    EXPECT_FALSE(start());
+    EXPECT_FALSE(QFileInfo::exists(DB_Path() + QStringLiteral("-journal"))) << "the journal not played";
+    EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー"));
+    EXPECT_TRUE(ui().messages.back().text.contains(QStringLiteral("空きを作ってから起動して下さい！")))
+        << shownTexts().join('|').toStdString();
     disk.makeRoom();
-    ASSERT_TRUE(exitProgram());
-    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    quietLife();
     quietLife();
     EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
     EXPECT_EQ(held(), kHistory);
