@@ -20,9 +20,8 @@
 // byte of a file made long); an encrypted page 1 is stored in the journal with a fresh
 // IV: its bytes never compare; a plain one could be read raw, but one way serves both.
 // The journal is the database's own iff F is J or the mark after J. A journal of a file
-// without a mark (J = 0: an earlier version,
-// or another program's file never written by this one) falls back on what the engine
-// itself keeps in page 1: a plain file's change counter (bytes 24-27, raised by one by
+// without a mark (J = 0: an earlier version, or another program's file never written by
+// this one) falls back on what the engine itself keeps in page 1: a plain file's change counter (bytes 24-27, raised by one by
 // every commit) C is the image's Jc, page 1 then byte for byte the image, or Jc + 1; an
 // encrypted file's salt (its first 16 bytes, the same in the file and in its journal,
 // new with every file made) is the image's.
@@ -32,7 +31,9 @@
 // for every write since the copy raised it; only a copy taken after the write's last
 // predecessor carries J, and what the journal restores then is that copy's own state.
 // The database's own journal cannot fail: the mark is the write's first change, so the
-// file holds J or J + 1 at every moment until the engine removes the journal.
+// file holds J or the mark after J at every moment until the engine removes the journal;
+// and reading the two pages needs no room on the drive. The same rule judges a journal
+// beside the backup (dbJournalIsOwnedBy says it of any file).
 //
 //   moment (a journal beside the database)                     F against J          the start
 //   ---------------------------------------------------------  -------------------  --------------------------

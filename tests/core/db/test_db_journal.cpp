@@ -1077,6 +1077,15 @@ TEST_F(DbJournal, AJournalBesideTheBackupIsJudgedByTheSameRule)
         EXPECT_FALSE(dbJournalIsOwnedBy(dbBakPath()));
         const QByteArray journalBytes = readFile(bakJournal);
         const QByteArray backupBytes = readFile(dbBakPath());
+        // Where it cannot be kept aside, the start stops before anything opens the backup.
+        SetRenameFaultForTest([&](const QString& from, const QString&) { return from == bakJournal ? EACCES : 0; });
+        const DbRecoveryReport stopped = start();
+        SetRenameFaultForTest({});
+        EXPECT_TRUE(stopped.journalStopsStart());
+        EXPECT_EQ(stopped.backupJournal.from, bakJournal);
+        EXPECT_TRUE(stopped.backupJournal.to.isEmpty());
+        EXPECT_TRUE(readFile(bakJournal) == journalBytes);
+        EXPECT_TRUE(readFile(dbBakPath()) == backupBytes);
         const DbRecoveryReport report = start();
         EXPECT_FALSE(report.journalStopsStart());
         EXPECT_EQ(report.backupJournal.from, bakJournal);
