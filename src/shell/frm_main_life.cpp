@@ -156,8 +156,9 @@ bool frmMain::openDatabaseFiles()
                 facts.usableAside = dbUsableKeptAside();
             showStartNotice(failedStartNotice(StartStep::Open, facts));
         } else {
-            showStartNotice(report.journalUnjudged.isEmpty() ? journalLeftNotice(report.foreignJournal.from)
-                                                             : journalUnjudgedNotice(report.journalUnjudged));
+            showStartNotice(journalLeftNotice(report.foreignJournal.to.isEmpty() && !report.foreignJournal.from.isEmpty()
+                                                  ? report.foreignJournal.from
+                                                  : report.backupJournal.from));
         }
         return false;
     }

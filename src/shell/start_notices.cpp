@@ -710,7 +710,9 @@ QString DatabaseName(const QString& journal)
 
 QString JournalFound(const QString& journal)
 {
-    return QStringLiteral("データベースの横に、途中で終わった書き込みの記録（") + JournalName(journal) +
+    const bool backup = DatabaseName(journal) == QFileInfo(dbBakPath()).fileName();
+    return (backup ? QStringLiteral("バックアップファイルの横に") : QStringLiteral("データベースの横に")) +
+           QStringLiteral("、途中で終わった書き込みの記録（") + JournalName(journal) +
            QStringLiteral("）がありました。今の ") + DatabaseName(journal) +
            QStringLiteral(" のものと確かめられなかったため、");
 }
@@ -725,10 +727,22 @@ StartNotice ForeignJournalNotice(const DbRecoveryReport::Unused& journal)
     // The file it belongs to, by its name, where a file of the folder carries its identity.
     const QString that = journal.owner.isEmpty() ? QStringLiteral("そのファイル")
                                                  : QFileInfo(journal.owner).fileName() + QLatin1Char(' ');
+    const QString found = JournalFound(journal.from) + QStringLiteral("当てずに別名で残しました：\n") +
+                          Shown(journal.to) + QStringLiteral("\nこの記録は、書き込みが途中で終わった時に ") + db +
+                          QStringLiteral(" という名前だったファイルのものです。");
+    // Without its pair recorded, the journal put back beside the copy would be kept aside
+    // again: no steps are given, and both files are to be kept.
+    if (!journal.notRecorded.isEmpty())
+        return StartNotice{found + QStringLiteral("その時の ") + db + QStringLiteral(" のコピーも別名で残しました（") +
+                               QFileInfo(journal.owner).fileName() +
+                               QStringLiteral("）が、この二つが組であることを記録できませんでした！！\n") +
+                               Shown(journal.notRecorded) +
+                               QStringLiteral("\nそのため、名前を戻しても、次の起動では書き込みの前の状態に戻せません。"
+                                              "今の ") +
+                               db + QStringLiteral(" には何も手を加えていません。別名で残した記録とコピーは消さずに残して下さい！"),
+                           vbInformation, kRecoveryTitle};
     const QString text =
-        JournalFound(journal.from) + QStringLiteral("当てずに別名で残しました：\n") + Shown(journal.to) +
-        QStringLiteral("\nこの記録は、書き込みが途中で終わった時に ") + db +
-        QStringLiteral(" という名前だったファイルのものです。") + that +
+        found + that +
         QStringLiteral("を書き込みの前の状態に戻すには、プログラムを終了してから、次の順に行って下さい！\n１．今の ") + db +
         QStringLiteral(" の名前を変えて残す（例：") + db + QStringLiteral(".current）\n２．") + that +
         QStringLiteral("の名前を ") + db + QStringLiteral(" に戻す\n３．別名で残した記録の名前を ") +
@@ -763,6 +777,8 @@ std::vector<StartNotice> recoveryNotices(const DbRecoveryReport& r, bool databas
         out.push_back(ForeignJournalNotice(journal));
     if (!r.foreignJournal.from.isEmpty())
         out.push_back(ForeignJournalNotice(r.foreignJournal));
+    if (!r.backupJournal.from.isEmpty())
+        out.push_back(ForeignJournalNotice(r.backupJournal));
     if (!r.noteFailed.isEmpty())
         out.insert(out.begin(), StartNotice{QStringLiteral("お知らせを記録するファイルに書き込めませんでした！！\n") + Shown(r.noteFailed) +
                            QStringLiteral("\nこの後のお知らせを表示している間にプログラムが終了すると、次の起動では"
@@ -990,18 +1006,6 @@ StartNotice journalLeftNotice(const QString& journal)
                 QStringLiteral("\n今の ") + DatabaseName(journal) +
                 QStringLiteral(" に当てないように、起動を中止しました。このフォルダに書き込めるようにしてから"
                                "（ディスクに空きが無ければ空きを作ってから）、もう一度起動して下さい！"),
-            vbExclamation, QStringLiteral("起動エラー")};
-}
-
-StartNotice journalUnjudgedNotice(const QString& journal)
-{
-    return {QStringLiteral("データベースの横に、途中で終わった書き込みの記録（") + JournalName(journal) +
-                QStringLiteral("）がありましたが、今の ") + DatabaseName(journal) +
-                QStringLiteral(" のものか確かめるためのコピーを作れませんでした！！\n") + Shown(journal) +
-                QStringLiteral("\n今の ") + DatabaseName(journal) +
-                QStringLiteral(" に当てないように、起動を中止しました。ファイルには何も手を加えていません。ディスクに"
-                               "空きを作ってから（このフォルダに書き込めない場合は書き込めるようにしてから）、"
-                               "もう一度起動して下さい！"),
             vbExclamation, QStringLiteral("起動エラー")};
 }
 

@@ -126,13 +126,10 @@ std::vector<StartNotice> rotationNotices(const RotationResult& result);
 // file that is gone for good.
 StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete);
 
-// The box of a start that stopped because a hot journal beside the database (`journal`),
-// not proven to be the database's own, could not be kept aside: the engine would have
-// played it into the database. It names the journal and what to lift.
+// The box of a start that stopped because a hot journal beside the database or the
+// backup (`journal`), not proven to be that file's own, could not be kept aside: the
+// engine would have played it into that file. It names the journal and what to lift.
 StartNotice journalLeftNotice(const QString& journal);
-// The box of a start that stopped because no copy of the database could be made beside
-// it to judge a hot journal (`journal`) on: nothing was changed.
-StartNotice journalUnjudgedNotice(const QString& journal);
 
 // The box of a start that stopped because Ruzi_Tessen.mdb, a symbolic link to `target` (a
 // kept file or the backup), could not be made a copy of it: the program would have

@@ -1149,10 +1149,11 @@ TEST_F(ExitHistoryRuns, EachRunKeepsTheHistoryTheUserMeantAndShowsOnlyTheBoxesTh
     }
 }
 
-// A journal left by a kill during 登録, and no room on the drive for the copies that judge
-// it: the start stops before anything opens the database and says so; as the box says,
-// room made, the next start plays the journal into its own file and runs quietly.
-TEST_F(ExitHistoryRuns, AJournalWithNoRoomToJudgeItStopsTheStartUntilRoomIsMade)
+// A journal left by a kill during 登録, on a drive filled to its last page: its owner is
+// read from memory, so the start plays it into its own file as on any drive. What then
+// needs room is the start's statistics, whose box says to make room; as it says, room
+// made, the next lives are quiet with every row.
+TEST_F(ExitHistoryRuns, AJournalOnAFullDriveIsPlayedAndTheStartSaysWhatNeedsRoom)
 {
     const Folder lived = filesNow();
     SmallDisk disk(QFileInfo(DB_Path()).absolutePath(), 4 * 1024 * 1024);
@@ -1160,24 +1161,15 @@ TEST_F(ExitHistoryRuns, AJournalWithNoRoomToJudgeItStopsTheStartUntilRoomIsMade)
         GTEST_SKIP() << "a small drive needs the right to mount one";
     asAtTheKill(lived);
     entryKilled(106, 6);
-    const QByteArray journal = readFile(DB_Path() + QStringLiteral("-journal"));
-    const QByteArray database = readFile(DB_Path());
     ASSERT_TRUE(disk.leaveRoom(0));
     ui().messages.clear();
     EXPECT_FALSE(start());
-    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-    EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
-    EXPECT_EQ(ui().messages[0].style, 48);
-    EXPECT_EQ(ui().messages[0].text.toStdString(),
-              (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありましたが、"
-                              "今の Ruzi_Tessen.mdb のものか確かめるためのコピーを作れませんでした！！\n") +
-               DB_Path() +
-               QStringLiteral("-journal\n今の Ruzi_Tessen.mdb に当てないように、起動を中止しました。ファイルには何も"
-                              "手を加えていません。ディスクに空きを作ってから（このフォルダに書き込めない場合は書き込める"
-                              "ようにしてから）、もう一度起動して下さい！"))
-                  .toStdString());
-    EXPECT_TRUE(readFile(DB_Path()) == database);
-    EXPECT_TRUE(readFile(DB_Path() + QStringLiteral("-journal")) == journal);
+    EXPECT_FALSE(QFileInfo::exists(DB_Path() + QStringLiteral("-journal"))) << "the journal not played";
+    EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー"));
+    EXPECT_TRUE(ui().messages.back().text.contains(QStringLiteral("空きを作ってから起動して下さい！")))
+        << shownTexts().join('|').toStdString();
     disk.makeRoom();
     quietLife();
     quietLife();

@@ -6,8 +6,11 @@
 // start saying the database is in use.
 #include "shell_test.h"
 
+#include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_rotation.h"
+#include "support/full_disk.h"
 #include "support/other_program_write.h"
 
 #include <QDir>
@@ -62,6 +65,41 @@ protected:
                                  "TNo2, TNo3, TNo4, TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, 6 FROM n");
             ::raise(SIGKILL);
             ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
+        QFile j(journal());
+        ASSERT_TRUE(j.open(QIODevice::ReadOnly));
+        ASSERT_NE(j.read(1), QByteArray(1, '\0'));
+    }
+    // A write of the program killed part-way in a child process, as the program writes it
+    // (the layer raising the mark): big, 過去記録削除 of the stored predictions with a cache
+    // of a few pages, so that its pages spill into the file before its end; small, 登録 of
+    // a draw, its pages written into the file before its commit.
+    static void programsWriteKilled(bool big)
+    {
+        DB_Close_All();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            DbConnection cn;
+            if (!DB_Connect(cn, DB_Path()))
+                ::_exit(2);
+            bool ok = false;
+            if (big) {
+                sqlite3_exec(cn.raw(), "PRAGMA cache_size = 8", nullptr, nullptr, nullptr);
+                DbTransaction tx(cn, QStringLiteral("過去記録削除"));
+                ok = DB_SQL_Exec(cn, QStringLiteral("DELETE FROM result_data WHERE Time_No <= 900"), QString());
+                ::raise(SIGKILL);
+            }
+            DbTransaction tx(cn, QStringLiteral("登録"));
+            ok = DB_SQL_Exec(cn,
+                             QStringLiteral("INSERT INTO past_data (Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, "
+                                            "TNoB, SetBall) VALUES (2301, '2026-12-17', 3, 11, 19, 27, 35, 42, 7, 'B')"),
+                             QString()) &&
+                 sqlite3_db_cacheflush(cn.raw()) == SQLITE_OK;
+            if (ok)
+                ::raise(SIGKILL);
+            ::_exit(3);
         }
         int status = 0;
         ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
@@ -328,6 +366,163 @@ TEST_F(StartJournal, AnotherProgramsOpenWriteIsLeftAloneAndTheStartSaysTheDataba
     EXPECT_TRUE(kept().isEmpty());
     EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
     EXPECT_EQ(number(DB_Path(), "SELECT count(*) FROM result_data WHERE Time_No = 900"), 3000);
+}
+
+// The database's own journal of a write of the program, big and small, plain and
+// encrypted, on a drive where a file costs every byte its size says (exFAT, FAT32 on a
+// USB stick): the start runs under a limit on the size of every file written of twice the
+// database, and is quiet, with every row as before the write.
+TEST_F(StartJournal, TheDatabasesOwnJournalIsPlayedQuietlyWhereAFileCostsItsSize)
+{
+    for (bool keyed : {false, true}) {
+        for (bool big : {true, false}) {
+            SCOPED_TRACE(keyed ? "encrypted" : "plain");
+            SCOPED_TRACE(big ? "過去記録削除 cut off" : "登録 cut off");
+            DB_Close_All();
+            for (const QString& name : QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*")}, QDir::Files))
+                ASSERT_TRUE(QFile::remove(App_Path + name));
+            loadSmallHistory(keyed, {"01-02-03-04-05-06"});
+            exec(DB_Path(), "PRAGMA application_id = 4242; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                            "FROM n WHERE i < 3000) INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, "
+                            "TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, 6 FROM n");
+            const QString before = held(DB_Path());
+            programsWriteKilled(big);
+            {
+                FileSizeLimit limit(2 * QFileInfo(DB_Path()).size());
+                ASSERT_TRUE(limit.ok());
+                open();
+            }
+            EXPECT_TRUE(loadedOk_);
+            EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+            EXPECT_FALSE(QFile::exists(journal()));
+            EXPECT_TRUE(kept().isEmpty());
+            ASSERT_TRUE(closeWindow());
+            window_.reset();
+            ui().messages.clear();
+            EXPECT_EQ(held(DB_Path()), before);
+            INI_Write(Ini_File, "DB_PassWord", "");
+        }
+    }
+}
+
+// Another program's journal without a record of page 1 whose pair cannot be recorded (a
+// folder stands in the record's place): the box says so and gives no steps that would
+// lead back to it; the files are kept, and the next start is quiet.
+TEST_F(StartJournal, AJournalWhosePairCannotBeRecordedIsToldWithoutSteps)
+{
+    loadSmallHistory(false, {"01-02-03-04-05-06"});
+    exec(DB_Path(), "PRAGMA application_id = 4242; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                    "FROM n WHERE i < 3000) INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, "
+                    "TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, 6 FROM n");
+    const QString record = App_Path + QStringLiteral("Ruzi_Tessen.journals");
+    ASSERT_TRUE(QDir().mkpath(record + QStringLiteral("/in the way")));
+    DB_Close_All();
+    const QByteArray path = QFile::encodeName(DB_Path());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(h, "BEGIN; UPDATE result_data SET TNo6 = 7 WHERE Time_No = 900 AND SEQ = 1", nullptr, nullptr,
+                     nullptr);
+        sqlite3_db_cacheflush(h);
+        sqlite3_exec(h, "UPDATE result_data SET TNo6 = 7 WHERE Time_No = 900 AND SEQ = 3000", nullptr, nullptr,
+                     nullptr);
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
+    const QByteArray halfBytes = readFile(DB_Path());
+    open();
+    ASSERT_TRUE(loadedOk_);
+    ASSERT_EQ(kept().size(), 1);
+    const QString aside = App_Path + kept()[0];
+    const QStringList copies = QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.mdb.unused-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+    EXPECT_EQ(ui().messages[0].style, 64);
+    EXPECT_EQ(ui().messages[0].text.toStdString(),
+              (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありました。"
+                              "今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
+               aside +
+               QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
+                              "ものです。その時の Ruzi_Tessen.mdb のコピーも別名で残しました（") +
+               copies[0] +
+               QStringLiteral("）が、この二つが組であることを記録できませんでした！！\n") + record +
+               QStringLiteral("\nそのため、名前を戻しても、次の起動では書き込みの前の状態に戻せません。今の "
+                              "Ruzi_Tessen.mdb には何も手を加えていません。別名で残した記録とコピーは消さずに残して"
+                              "下さい！"))
+                  .toStdString());
+    ASSERT_TRUE(closeWindow());
+    window_.reset();
+    ui().messages.clear();
+    // Done as the box says (both kept): the next start does not come back to it.
+    EXPECT_TRUE(readFile(App_Path + copies[0]) == halfBytes);
+    open();
+    EXPECT_TRUE(loadedOk_);
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    ASSERT_TRUE(closeWindow());
+    window_.reset();
+    EXPECT_TRUE(QFileInfo::exists(aside));
+    EXPECT_TRUE(QFileInfo::exists(App_Path + copies[0]));
+    QDir(record).removeRecursively();
+}
+
+// A journal beside the backup that is another file's (the database's, moved in): kept
+// aside with a box that names the backup and the file it belongs to; the steps followed
+// make that file whole at the next start, quietly.
+TEST_F(StartJournal, AJournalBesideTheBackupNotItsOwnIsKeptAsideNamingItsFile)
+{
+    loadSmallHistory(false, {"01-02-03-04-05-06"});
+    exec(DB_Path(), "PRAGMA application_id = 4242");
+    ASSERT_TRUE(QFile::copy(DB_Path(), dbBakPath()));
+    exec(dbBakPath(), "PRAGMA application_id = 77");
+    const QString before = held(DB_Path());
+    writeKilledAfterItsPagesSpilled();
+    const QString bakJournal = dbBakPath() + QStringLiteral("-journal");
+    ASSERT_TRUE(QFile::rename(journal(), bakJournal));
+    // The half-written database moved away as the user would, so that the start opens a
+    // whole one.
+    const QString half = App_Path + QStringLiteral("x.half");
+    ASSERT_TRUE(QFile::rename(DB_Path(), half));
+    ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+    open();
+    ASSERT_TRUE(loadedOk_);
+    const QStringList keptNames =
+        QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.bak-journal.unused-*")}, QDir::Files);
+    ASSERT_EQ(keptNames.size(), 1);
+    const QString aside = App_Path + keptNames[0];
+    EXPECT_FALSE(QFile::exists(bakJournal));
+    ASSERT_GE(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    const QString text = shownTexts().join('|');
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("バックアップファイルの横に、途中で終わった書き込みの記録（Ruzi_Tessen.bak-journal）がありました。"
+                       "今の Ruzi_Tessen.bak のものと確かめられなかったため、当てずに別名で残しました：\n") +
+        aside +
+        QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.bak という名前だったファイルのものです。"
+                       "x.half を書き込みの前の状態に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
+                       "１．今の Ruzi_Tessen.bak の名前を変えて残す（例：Ruzi_Tessen.bak.current）\n"
+                       "２．x.half の名前を Ruzi_Tessen.bak に戻す\n"
+                       "３．別名で残した記録の名前を Ruzi_Tessen.bak-journal に戻す\n"
+                       "次の起動で、x.half を書き込みの前の状態に戻します。")))
+        << text.toStdString();
+    ASSERT_TRUE(closeWindow());
+    window_.reset();
+    ui().messages.clear();
+    // The steps, as the box says them.
+    DB_Close_All();
+    ASSERT_TRUE(QFile::rename(dbBakPath(), dbBakPath() + QStringLiteral(".current")));
+    ASSERT_TRUE(QFile::rename(half, dbBakPath()));
+    ASSERT_TRUE(QFile::rename(aside, bakJournal));
+    open();
+    EXPECT_TRUE(loadedOk_);
+    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(bakJournal));
+    // The half file made whole: what the database held before the write.
+    EXPECT_EQ(held(dbBakPath()), before);
+    ASSERT_TRUE(closeWindow());
+    window_.reset();
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <sqlite3.h>
+#include <csignal>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
 
@@ -160,5 +162,26 @@ qint64 LinklessDisk::room() const { return RoomIn(folder_); }
 void LinklessDisk::makeRoom() { QFile::remove(folder_ + kFiller); }
 
 bool LinklessDisk::leaveRoom(qint64 room) { return LeaveRoomIn(folder_, room); }
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    soft_ = limit.rlim_cur;
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = static_cast<rlim_t>(soft_);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::signal(SIGXFSZ, handler_);
+}
 
 }  // namespace ruzi::test

@@ -2,7 +2,9 @@
 // A database that cannot grow, as on a full disk: the statistics rebuild's work tables
 // are dropped and the file shrunk, so the next rebuild needs pages the file cannot get.
 // And a real small drive: a file system of a few pages, filled to the room a test wants;
-// or one whose file system keeps no second name of a file, as a memory card's.
+// or one whose file system keeps no second name of a file, as a memory card's. And a limit
+// on the size of every file the process writes, as a drive without sparse files sets one
+// on what writing costs.
 #include <QString>
 
 struct sqlite3;
@@ -64,6 +66,24 @@ private:
     QString device_;  // the loop device holding the image
     bool mounted_ = false;
     bool ok_ = false;
+};
+
+// While it lives, no file of this process grows past `bytes`: a write or a truncation
+// beyond it is refused with EFBIG (SIGXFSZ ignored meanwhile), as on a drive whose file
+// system writes every byte of a file it is asked to make long (exFAT, FAT32: no sparse
+// files). The soft limit alone is lowered and raised back: no right is needed.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+    unsigned long long soft_ = 0;
+    void (*handler_)(int) = nullptr;
 };
 
 }  // namespace ruzi::test

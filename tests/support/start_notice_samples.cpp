@@ -181,8 +181,8 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     boxes.push_back({QStringLiteral("start_failed_other_user"), failedStartNotice(StartStep::Statistics, otherUser)});
     boxes.push_back({QStringLiteral("start_failed_left_for_key"), failedStartNotice(StartStep::Restore, leftForKey)});
     boxes.push_back({QStringLiteral("start_failed_left_aside"), failedStartNotice(StartStep::Restore, leftWithAside)});
-    boxes.push_back({QStringLiteral("start_failed_journal_unjudged"),
-                     journalUnjudgedNotice(DB_Path() + QStringLiteral("-journal"))});
+    boxes.push_back({QStringLiteral("start_failed_backup_journal_left"),
+                     journalLeftNotice(dbBakPath() + QStringLiteral("-journal"))});
     boxes.push_back({QStringLiteral("start_failed_link_not_separated"),
                      linkNotSeparatedNotice(DB_Path() + QStringLiteral(".unused-20260815-093000"))});
     boxes.push_back({QStringLiteral("start_failed_kept_not_separated"),

@@ -12,13 +12,16 @@
 // 68-71) as its first change, and every new file the program makes (creation, each exit's
 // compaction copy) gets a random non-zero mark: so page 1 is the journal's first record,
 // holding the mark J as it was before the write. The database file's own mark F is J while
-// page 1 is not yet written back, J + 1 once it is. Both are read through the engine with
-// the key of the settings, each page alone in a scratch file beside the database (an
-// encrypted page 1 is stored in the journal with a fresh IV: its bytes never compare; a
-// plain one could be read raw, but one way serves both). The journal is the database's
-// own iff F is J or J + 1. A journal of a file without a mark (J = 0: an earlier version,
-// or another program's file never written by this one) falls back on what the engine
-// itself keeps in page 1: a plain file's change counter (bytes 24-27, raised by one by
+// page 1 is not yet written back, the mark after J once it is (J + 1; past 2^32 - 1, 1:
+// dbMarkIsOrFollows, the one place marks are compared). Both are read through the engine
+// with the key of the settings, each page alone served from memory by a file system of
+// our own (DbPageOneFile, db_vfs.h) as a file of the size the database had, so that
+// nothing of that size is written on any drive (a USB stick's exFAT or FAT32 writes every
+// byte of a file made long); an encrypted page 1 is stored in the journal with a fresh
+// IV: its bytes never compare; a plain one could be read raw, but one way serves both.
+// The journal is the database's own iff F is J or the mark after J. A journal of a file
+// without a mark (J = 0: an earlier version, or another program's file never written by
+// this one) falls back on what the engine itself keeps in page 1: a plain file's change counter (bytes 24-27, raised by one by
 // every commit) C is the image's Jc, page 1 then byte for byte the image, or Jc + 1; an
 // encrypted file's salt (its first 16 bytes, the same in the file and in its journal,
 // new with every file made) is the image's.
@@ -28,7 +31,9 @@
 // for every write since the copy raised it; only a copy taken after the write's last
 // predecessor carries J, and what the journal restores then is that copy's own state.
 // The database's own journal cannot fail: the mark is the write's first change, so the
-// file holds J or J + 1 at every moment until the engine removes the journal.
+// file holds J or the mark after J at every moment until the engine removes the journal;
+// and reading the two pages needs no room on the drive. The same rule judges a journal
+// beside the backup (dbJournalIsOwnedBy says it of any file).
 //
 //   moment (a journal beside the database)                     F against J          the start
 //   ---------------------------------------------------------  -------------------  --------------------------
@@ -37,6 +42,13 @@
 //   the same, part-way through the commit, after a spill        F = J + 1 (page 1    played quietly
 //     that wrote page 1, or with every page written before                           first), or F = J
 //     the journal's removal
+//   the same at the mark's wrap (J = 2^32 - 1)                  F = J, or F = 1      played quietly
+//   the same on a drive without sparse files (exFAT, FAT32),    pages read from      played quietly, at the
+//     or with no room left on it                                memory               cost it has on any drive
+//   page 1 journaled after a spill (another program's write:    its record in a      played quietly
+//     a later segment, its header at the next sector)           later segment
+//   a journal whose last record is torn (cut off before its     the torn record is   judged by the whole
+//     sync)                                                     no record            records before it
 //   the start's own first write cut off (judged_backup)         F = J or J + 1       played quietly
 //   a journal that restores nothing (cut off before its first   -                    played quietly: the
 //     sync: the engine plays no record of it)                                        engine removes it
@@ -54,8 +66,11 @@
 //                                                                                    copy's own state
 //   files of an earlier version (no mark): plain                C = Jc (page 1 the   played quietly
 //                                                               image) or Jc + 1
-//                                              plain, another   other counter or     kept aside and told
-//                                              file             page 1
+//                                              plain, another   other counter, or    kept aside and told
+//                                              file             C = Jc and page 1
+//                                                               another
+//                                              encrypted,       other salt           kept aside and told
+//                                              another file
 //                                              encrypted        same salt            played quietly; copies
 //                                                                                    taken since the last
 //                                                                                    compaction share the salt:
@@ -65,6 +80,9 @@
 //     write, or an earlier version's, cut off after a spill,                           a copy of the database
 //     before its commit had journaled page 1)                                          as it is, named as its
 //                                                                                      file; the pair recorded
+//   the same where the pair cannot be recorded (the record      -                    kept aside with the copy;
+//     unwritable)                                                                      the box says the pair is
+//                                                                                      not recorded, no steps
 //   that journal put back beside that copy, as the box says     the recorded pair    played quietly, the pair
 //     (or beside the database while nothing committed to it)    (journal's bytes,    forgotten: the rows as
 //                                                               file's page 1)       before that write
@@ -73,18 +91,27 @@
 //   a key that opens neither page 1                             -                    both left as they are,
 //                                                                                    nothing opens the file:
 //                                                                                    the start stops at the key
-//   a key that opens one page 1 only                            -                    kept aside and told
-//   no room beside the database for the scratch page            -                    both left; the start stops
+//   a key that opens one page 1 only (the journal's or the      -                    kept aside and told
+//     file's)
 //   a journal that cannot be kept aside                         -                    the start stops, says so
+//   a write of the program whose mark cannot be raised          -                    none: the write is
+//                                                                                    refused (dbStepMarked)
+//   a journal beside the backup (Ruzi_Tessen.bak-journal)       the same rule, F     the backup's own played
+//                                                               the backup's mark    quietly; another kept
+//                                                                                    aside and told, naming
+//                                                                                    the file; under a key
+//                                                                                    that opens neither, left
 //   the database a second name of a kept file (ln)             the database made a file of its own first, so
 //                                                               that nothing played or written reaches the kept
 //                                                               file
 //
-// The tests DbJournal.* hold each row, and ExitHistoryRuns.* follow them through the
-// program.
+// The tests DbJournal.* hold each row, and ExitHistoryRuns.* and StartJournal.* follow
+// them through the program. A scratch file Ruzi_Tessen.mdb.settling that an earlier
+// version read the pages from is removed where a kill left it.
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
 #include "core/db/db_key.h"
+#include "core/db/db_mark.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_vfs.h"
 
@@ -180,8 +207,8 @@ JournalImage ReadJournal(const QString& journal)
     return image;
 }
 
-// The scratch file the pages are read from, beside the database (one file system);
-// removed afterwards, and at the next start when a kill left it.
+// The scratch file an earlier version read the pages from, beside the database: removed
+// where a kill left it.
 QString ScratchOf(const QString& mdb) { return mdb + QStringLiteral(".settling"); }
 
 void RemoveScratch(const QString& mdb)
@@ -192,44 +219,33 @@ void RemoveScratch(const QString& mdb)
         qCWarning(lcJournal) << "cannot remove the scratch file" << path;
 }
 
-// What a page 1 says through the engine with the key of the settings.
-struct PageRead {
-    bool written = true;          // the scratch page could be written
-    std::optional<quint32> mark;  // none: the key does not open it
-};
-
-// Page 1 alone in the scratch file, made as long as `size` (sparsely: the engine reads a
-// file shorter than its header says as damaged, and reads here no other page).
-PageRead ReadPage(const QString& mdb, const QByteArray& page, qint64 size)
+// The mark a page 1 says through the engine with the key of the settings; none: the key
+// does not open it. The page is served from memory as a file of `size` bytes, its other
+// pages zeros (the engine reads a file shorter than its header says as damaged, and reads
+// here no other page): nothing of the database's size reaches the disk.
+std::optional<quint32> ReadPage(const QByteArray& page, qint64 size)
 {
-    PageRead read;
-    const QString scratch = ScratchOf(mdb);
-    RemoveScratch(mdb);
-    QFile f(scratch);
-    const qint64 length = std::max<qint64>(size, page.size()) * 4 + (qint64(1) << 30);
-    if (!f.open(QIODevice::WriteOnly) || f.write(page) != page.size() || !f.flush() || !f.resize(length)) {
-        qCWarning(lcJournal) << "cannot write the scratch page" << scratch << f.errorString();
-        f.close();
-        QFile::remove(scratch);
-        read.written = false;
-        return read;
-    }
-    f.close();
     const std::optional<QByteArray> key = DbKeyFromSettings();
+    if (!key)
+        return std::nullopt;
+    const DbPageOneFile file(page, std::max<qint64>(size, page.size()) * 4 + (qint64(1) << 30));
     sqlite3* db = nullptr;
-    dbInstallJournalReadAhead();
-    int rc = sqlite3_open_v2(QFile::encodeName(scratch).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = file.name().isEmpty()
+                 ? SQLITE_CANTOPEN
+                 : sqlite3_open_v2(file.name().constData(), &db, SQLITE_OPEN_READONLY, kPageOneVfs);
     // The key is derived once per salt: the journal's page 1 and the file's share theirs.
-    if (rc == SQLITE_OK && key && !key->isEmpty())
+    if (rc == SQLITE_OK && !key->isEmpty())
         rc = dbKeyConnectionFor(db, page, *key);
+    std::optional<quint32> mark;
     sqlite3_stmt* st = nullptr;
-    if (key && rc == SQLITE_OK && sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
+    if (rc == SQLITE_OK && sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
-        read.mark = static_cast<quint32>(sqlite3_column_int(st, 0));
+        mark = static_cast<quint32>(sqlite3_column_int(st, 0));
+    else if (rc != SQLITE_OK || !st)
+        qCWarning(lcJournal) << "cannot read a page 1 from memory:" << (db ? sqlite3_errmsg(db) : "no connection");
     sqlite3_finalize(st);
     sqlite3_close(db);
-    QFile::remove(scratch);
-    return read;
+    return mark;
 }
 
 QByteArray PageOneOf(const QString& path, qsizetype pageSize)
@@ -273,34 +289,40 @@ bool WritePairs(QList<QByteArray> pairs)
     pairs.removeAll(QByteArray());
     while (pairs.size() > 16)
         pairs.removeFirst();
-    const FileWriteResult written =
-        pairs.isEmpty() ? FileWriteResult() : Write_File_Atomic(PairsPath(), pairs.join('\n') + '\n');
-    if (pairs.isEmpty() && QFileInfo::exists(PairsPath()))
-        QFile::remove(PairsPath());
+    FileWriteResult written;
+    if (!pairs.isEmpty())
+        written = Write_File_Atomic(PairsPath(), pairs.join('\n') + '\n');
+    else if (QFileInfo::exists(PairsPath()) && !QFile::remove(PairsPath()))
+        written = {FileWriteStatus::Failed, QStringLiteral("cannot remove it"), EACCES};
     if (!written.ok())
-        qCWarning(lcJournal) << "cannot record the journal kept aside in" << PairsPath() << written.reason;
+        qCWarning(lcJournal) << "cannot record the journals kept aside in" << PairsPath() << written.reason;
     return written.ok();
 }
 
-enum class Owner { Own, NotProven, KeyOpensNeither, NoRoom };
+void ForgetPair(const QByteArray& pair)
+{
+    QList<QByteArray> pairs = Pairs();
+    if (pairs.removeAll(pair) > 0)
+        WritePairs(pairs);
+}
+
+enum class Owner { Own, NotProven, KeyOpensNeither };
 
 // Whether `path`, whose page 1 is `page`, is the file the journal of `image` belongs to
 // (the rule above the table of moments).
-Owner Judge(const QString& mdb, const QString& path, const QByteArray& page, const JournalImage& image)
+Owner Judge(const QString& path, const QByteArray& page, const JournalImage& image)
 {
     if (image.pageOne.isEmpty())
         return Owner::NotProven;
     const qint64 size = std::max(QFileInfo(path).size(), image.sizeBefore);
-    const PageRead j = ReadPage(mdb, image.pageOne, size);
-    const PageRead f = page.size() == image.pageOne.size() ? ReadPage(mdb, page, size) : PageRead{true, {}};
-    if (!j.written || !f.written)
-        return Owner::NoRoom;
-    if (!j.mark && !f.mark)
+    const std::optional<quint32> j = ReadPage(image.pageOne, size);
+    const std::optional<quint32> f = page.size() == image.pageOne.size() ? ReadPage(page, size) : std::nullopt;
+    if (!j && !f)
         return Owner::KeyOpensNeither;
-    if (!j.mark || !f.mark)
+    if (!j || !f)
         return Owner::NotProven;
-    if (*j.mark != 0)
-        return *f.mark == *j.mark || *f.mark == *j.mark + 1 ? Owner::Own : Owner::NotProven;
+    if (*j != 0)
+        return dbMarkIsOrFollows(static_cast<qint32>(*f), static_cast<qint32>(*j)) ? Owner::Own : Owner::NotProven;
     if (page.startsWith(kPlainHeader)) {
         const quint32 counter = Be32(page, 24);
         const quint32 before = Be32(image.pageOne, 24);
@@ -329,12 +351,13 @@ QString OwnerInFolder(const QString& mdb, const JournalImage& image)
             const quint32 counter = Be32(page, 24);
             const quint32 before = Be32(image.pageOne, 24);
             if (!page.startsWith(kPlainHeader) ||
-                (was != 0 ? mark != was && mark != was + 1 : counter != before && counter != before + 1))
+                (was != 0 ? !dbMarkIsOrFollows(static_cast<qint32>(mark), static_cast<qint32>(was))
+                          : counter != before && counter != before + 1))
                 continue;
         } else if (page.left(16) != image.pageOne.left(16)) {
             continue;
         }
-        if (Judge(mdb, path, page, image) == Owner::Own)
+        if (Judge(path, page, image) == Owner::Own)
             return path;
     }
     return {};
@@ -357,76 +380,84 @@ bool PlayOwn(const QString& mdb, const QString& journal)
 }
 
 // The journal kept aside, noted first (beside what an earlier run left untold) so that a
-// start cut off before its box is answered tells it; `to` empty when either failed.
+// start cut off before its box is answered tells it; `kept.to` empty when either failed.
 // A journal without a record of page 1 (`pair` not empty) goes with a copy of the
-// database as it is, named as its file, and the pair is recorded once both are kept.
+// database as it is, named as its file, and the pair is recorded before the note, so that
+// the note says when it could not be.
 void KeepJournalAside(const QString& mdb, const QString& journal, const JournalImage& image,
-                      const QByteArray& pair, DbRecoveryReport& report)
+                      const QByteArray& pair, DbRecoveryReport::Unused& kept)
 {
-    qCWarning(lcJournal) << journal << "is not proven to be the database's own";
-    report.foreignJournal = {journal, dbAsideName(journal), DbFileState::NotDatabase};
+    qCWarning(lcJournal) << journal << "is not proven to be" << mdb << "'s own";
+    kept = {journal, dbAsideName(journal), DbFileState::NotDatabase};
     if (pair.isEmpty()) {
-        report.foreignJournal.owner = OwnerInFolder(mdb, image);
+        kept.owner = OwnerInFolder(mdb, image);
     } else if (const QString copy = dbAsideName(mdb); dbKeepCopyAsideAs(mdb, copy)) {
-        report.foreignJournal.owner = copy;
+        kept.owner = copy;
     } else {
         qCWarning(lcJournal) << "cannot keep a copy of" << mdb << "with its journal:" << dbLastFileError();
     }
-    if (!dbNoteJournalUntold(report.foreignJournal) || !dbKeepAsideAs(journal, report.foreignJournal.to)) {
+    const bool recorded = !pair.isEmpty() && !kept.owner.isEmpty() && WritePairs(Pairs() << pair);
+    if (!pair.isEmpty() && !kept.owner.isEmpty() && !recorded)
+        kept.notRecorded = PairsPath();
+    if (!dbNoteJournalUntold(kept) || !dbKeepAsideAs(journal, kept.to)) {
         qCWarning(lcJournal) << "cannot keep" << journal << "aside:" << dbLastFileError();
-        report.foreignJournal.to.clear();
-        return;
+        kept.to.clear();
+        // Left beside the file, it is kept aside again by the next start.
+        if (recorded)
+            ForgetPair(pair);
     }
-    if (!pair.isEmpty() && !report.foreignJournal.owner.isEmpty())
-        WritePairs(Pairs() << pair);
 }
 
-void SettleJournal(const QString& mdb, DbRecoveryReport& report)
+// What is known of a hot journal beside `file`: what it restores, the pair it makes with
+// `file` where it has no record of page 1, and whose it is by the rule above the table.
+struct Verdict {
+    Hotness hot = Hotness::NotHot;
+    JournalImage image;
+    QByteArray pair;
+    Owner owner = Owner::NotProven;
+};
+
+Verdict JudgeJournalOf(const QString& file)
 {
-    RemoveScratch(mdb);
-    const QString journal = dbJournalPath(mdb);
-    const QFileInfo fi(mdb);
+    Verdict v;
+    const QFileInfo fi(file);
     // A journal beside an empty or missing database is the restore's (recoverDatabaseFiles).
-    if (!QFileInfo::exists(journal) || !fi.isFile() || fi.size() <= 0)
-        return;
-    switch (EngineSays(mdb)) {
-    case Hotness::NotHot: return;
-    case Hotness::Busy:
-        qCWarning(lcJournal) << "another connection is writing" << mdb << ": its journal is left alone";
-        return;
-    case Hotness::Hot: break;
-    }
-    const JournalImage image = ReadJournal(journal);
+    if (!QFileInfo::exists(dbJournalPath(file)) || !fi.isFile() || fi.size() <= 0)
+        return v;
+    v.hot = EngineSays(file);
+    if (v.hot != Hotness::Hot)
+        return v;
+    v.image = ReadJournal(dbJournalPath(file));
     // Without a record of page 1, only a pair kept aside and put back together is known.
-    const QByteArray pair = !image.restoresNothing && image.pageOne.isEmpty()
-                                ? PairOf(journal, mdb, image.pageSize)
-                                : QByteArray();
-    const Owner owner = image.restoresNothing ? Owner::Own
-                        : !pair.isEmpty()     ? (Pairs().contains(pair) ? Owner::Own : Owner::NotProven)
-                                              : Judge(mdb, mdb, PageOneOf(mdb, image.pageOne.size()), image);
-    RemoveScratch(mdb);
-    switch (owner) {
+    if (!v.image.restoresNothing && v.image.pageOne.isEmpty())
+        v.pair = PairOf(dbJournalPath(file), file, v.image.pageSize);
+    v.owner = v.image.restoresNothing ? Owner::Own
+              : !v.pair.isEmpty()     ? (Pairs().contains(v.pair) ? Owner::Own : Owner::NotProven)
+                                      : Judge(file, PageOneOf(file, v.image.pageOne.size()), v.image);
+    return v;
+}
+
+// The journal beside `file` settled: played when it is `file`'s own, else kept aside
+// into `kept`. Gives true when the key of the settings opens neither page 1 (both left).
+bool SettleJournal(const QString& file, DbRecoveryReport::Unused& kept)
+{
+    const QString journal = dbJournalPath(file);
+    const Verdict v = JudgeJournalOf(file);
+    if (v.hot == Hotness::Busy)
+        qCWarning(lcJournal) << "another connection is writing" << file << ": its journal is left alone";
+    if (v.hot != Hotness::Hot)
+        return false;
+    switch (v.owner) {
     case Owner::Own:
-        if (PlayOwn(mdb, journal) && !pair.isEmpty()) {
-            QList<QByteArray> pairs = Pairs();
-            pairs.removeAll(pair);
-            WritePairs(pairs);
-        }
-        return;
-    case Owner::NotProven: KeepJournalAside(mdb, journal, image, pair, report); return;
+        if (PlayOwn(file, journal) && !v.pair.isEmpty())
+            ForgetPair(v.pair);
+        return false;
+    case Owner::NotProven: KeepJournalAside(file, journal, v.image, v.pair, kept); return false;
     case Owner::KeyOpensNeither:
-        qCWarning(lcJournal) << "the key of the settings opens neither" << mdb << "nor its journal";
-        {
-            const auto key = DbKeyFromSettings();
-            report.journalLeftForKey = key && !key->isEmpty() ? DbFileState::WrongKey
-                                                              : DbFileState::NotDatabaseOrKeyMissing;
-        }
-        return;
-    case Owner::NoRoom:
-        qCWarning(lcJournal) << "no room beside" << mdb << "to read its journal's owner";
-        report.journalUnjudged = journal;
-        return;
+        qCWarning(lcJournal) << "the key of the settings opens neither" << file << "nor its journal";
+        return true;
     }
+    return false;
 }
 
 // A kept file that is the database under a second name (made with ln, or a file manager's
@@ -487,7 +518,21 @@ void dbSettleBeforeOpen(DbRecoveryReport& report)
     SeparateFromKept(mdb, report);
     if (!report.notSeparatedFromKept.isEmpty())
         return;
-    SettleJournal(mdb, report);
+    RemoveScratch(mdb);
+    if (SettleJournal(mdb, report.foreignJournal)) {
+        const auto key = DbKeyFromSettings();
+        report.journalLeftForKey =
+            key && !key->isEmpty() ? DbFileState::WrongKey : DbFileState::NotDatabaseOrKeyMissing;
+    }
+    // The backup's journal under a key that opens neither page 1 stays beside it: the
+    // backup is then a file this key does not open, and nothing plays it.
+    SettleJournal(dbBakPath(), report.backupJournal);
+}
+
+bool dbJournalIsOwnedBy(const QString& file)
+{
+    const Verdict v = JudgeJournalOf(file);
+    return v.hot == Hotness::Hot && v.owner == Owner::Own;
 }
 
 }  // namespace ruzi

@@ -137,6 +137,8 @@ qint32 dbNextMark(qint32 mark)
     return static_cast<qint32>(next == 0 ? 1u : next);
 }
 
+bool dbMarkIsOrFollows(qint32 file, qint32 journal) { return file == journal || file == dbNextMark(journal); }
+
 qint32 dbNewFileMark(qint32 unlike)
 {
     for (;;) {

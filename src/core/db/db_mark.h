@@ -59,5 +59,9 @@ bool dbReadMark(sqlite3* db, const char* schema, qint32& mark);
 bool dbWriteMark(sqlite3* db, const char* schema, qint32 mark);
 // The mark after `mark`: one more, past 2^32 - 1 to 1, never 0.
 qint32 dbNextMark(qint32 mark);
+// The mark `file` is `journal` or the mark after it (dbNextMark): a file whose journal's
+// page 1 carries `journal` and that carries `file` is where that write went, before or
+// after page 1 reached it. The one place the rule of a journal's owner compares marks.
+bool dbMarkIsOrFollows(qint32 file, qint32 journal);
 
 }  // namespace ruzi

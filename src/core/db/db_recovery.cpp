@@ -175,22 +175,28 @@ DbRecoveryReport dbPrepareAtStart(const std::function<void(const DbUntold&)>& te
     if (settled.journalStopsStart() || !settled.linkNotSeparated.isEmpty() || !settled.notSeparatedFromKept.isEmpty())
         return settled;
     const DbRecoveryReport::Unused journal = settled.foreignJournal;
+    const DbRecoveryReport::Unused backupJournal = settled.backupJournal;
     if (auto untold = dbUntold()) {
-        std::erase_if(untold->restore.keptJournals,
-                      [&](const DbRecoveryReport::Unused& j) { return !journal.to.isEmpty() && j.to == journal.to; });
+        std::erase_if(untold->restore.keptJournals, [&](const DbRecoveryReport::Unused& j) {
+            return (!journal.to.isEmpty() && j.to == journal.to) ||
+                   (!backupJournal.to.isEmpty() && j.to == backupJournal.to);
+        });
         if (tellAgain && !untold->empty())
             tellAgain(*untold);
     }
-    // Only this start's own keep-aside stays noted until its box is answered.
+    // Only this start's own keep-asides stay noted until their boxes are answered.
     DbRecoveryReport noted;
     noted.foreignJournal = journal;
-    if (journal.from.isEmpty())
+    if (!backupJournal.from.isEmpty())
+        noted.keptJournals.push_back(backupJournal);
+    if (journal.from.isEmpty() && backupJournal.from.isEmpty())
         dbClearUntold();
     else if (!dbNoteUntold({noted, RotationResult(), {}}))
         settled.noteFailed = dbUntoldPath();
     DbRecoveryReport report;
     recoverDatabaseFiles(&report);
     report.foreignJournal = journal;
+    report.backupJournal = backupJournal;
     if (report.noteFailed.isEmpty())
         report.noteFailed = settled.noteFailed;
     return report;

@@ -299,6 +299,10 @@ struct DbRecoveryReport {
         // A journal: the file of the database's folder it belongs to, found by what that
         // file carries (see the table of moments in db_journal.cpp); empty: none found.
         QString owner;
+        // A journal kept with a copy of its file whose pair could not be recorded: the
+        // record's file (Ruzi_Tessen.journals). Put back beside that copy, it would be
+        // kept aside again: there are no steps to give. Empty: recorded, or none needed.
+        QString notRecorded;
     };
     bool databaseMissing = false;  // Ruzi_Tessen.mdb was missing or empty
     QString restoredFrom;          // the file the database was put back from; empty: none
@@ -314,10 +318,10 @@ struct DbRecoveryReport {
     // untouched. `to` empty: it could not be kept aside, and nothing may open the
     // database (the engine would play it).
     Unused foreignJournal;
-    // A hot rollback journal beside the database that could not be judged: no copy of the
-    // database could be made beside it to play it on (a full disk, an unreadable file).
-    // It and the database are left as they are, and nothing may open the database.
-    QString journalUnjudged;
+    // The same beside the backup (Ruzi_Tessen.bak-journal), judged by the same rule: kept
+    // aside under `to`, the backup untouched. `to` empty: it could not be kept aside, and
+    // the start stops before anything opens the backup.
+    Unused backupJournal;
     // A hot rollback journal beside the database and a key of the settings that opens
     // neither the database's page 1 nor the journal's: both are left as they are, and
     // nothing may open the database in this start (the engine plays a journal whatever
@@ -334,8 +338,8 @@ struct DbRecoveryReport {
     // A journal left beside the database: nothing may open it in this start.
     bool journalStopsStart() const
     {
-        return (!foreignJournal.from.isEmpty() && foreignJournal.to.isEmpty()) || !journalUnjudged.isEmpty() ||
-               journalLeftForKey.has_value();
+        return (!foreignJournal.from.isEmpty() && foreignJournal.to.isEmpty()) ||
+               (!backupJournal.from.isEmpty() && backupJournal.to.isEmpty()) || journalLeftForKey.has_value();
     }
     // Ruzi_Tessen.mdb was missing and a file that could take its place may be a database
     // that another key would open: the files found, each with its state, left under their
@@ -385,11 +389,20 @@ struct DbRecoveryReport {
 // db_journal.cpp): the database's own is played as the engine plays it, quietly; one not
 // proven its own is kept aside (report.foreignJournal, noted first with
 // dbNoteJournalUntold, with the file of the folder it belongs to where one is found);
-// a key that opens neither page 1 leaves both (report.journalLeftForKey, the database's
-// state under that key), as does a journal whose owner cannot be read for want of room
-// (report.journalUnjudged). Another connection's live journal is left alone. A scratch
-// file left by a start cut off while it settled is removed. Idempotent; shows nothing.
+// a key that opens neither page 1 leaves both (report.journalLeftForKey). Then a hot
+// journal beside the backup (Ruzi_Tessen.bak-journal) by the same rule: the backup's own
+// played quietly, one not proven its own kept aside (report.backupJournal); under a key
+// that opens neither page 1 both are left. Another connection's live journal is left
+// alone. Pages are read from memory: the settling writes no file but what the engine's
+// playback writes and the kept files. A scratch file that an earlier version left beside
+// the database is removed. Idempotent; shows nothing.
 void dbSettleBeforeOpen(DbRecoveryReport& report);
+// A hot journal lies beside the database file `file` and is proven `file`'s own by the
+// rule of the table of moments in db_journal.cpp (its mark, the fallbacks, a recorded
+// pair; one that restores nothing is any file's): playing it makes `file` what it was
+// before the write cut off. False without a hot journal, for another connection's live
+// one, or for one not proven. Plays and changes nothing.
+bool dbJournalIsOwnedBy(const QString& file);
 // Tests: how many times the settling has run in this process (once per start).
 qint64 dbSettlingsForTest();
 

@@ -9,6 +9,7 @@
 // database that is a second name of a kept file becomes a file of its own first.
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_mark.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
 #include "platform/atomic_file.h"
@@ -89,27 +90,32 @@ protected:
     QByteArray marked(const char* sql) const
     {
         const quint32 mark = markOf(db());
-        const QByteArray raise = mark ? "PRAGMA application_id = " + QByteArray::number(qint32(mark + 1)) + "; " : "";
+        const QByteArray raise =
+            mark ? "PRAGMA application_id = " + QByteArray::number(dbNextMark(qint32(mark))) + "; " : "";
         return "BEGIN; " + raise + sql + "; COMMIT";
     }
     // `sql` written into the database by a process that a kill ends: at its `n`-th write
     // into the file, or (n = 0) once the statements have run with a cache of one page, so
     // that its pages spilled, before any commit. Its journal stays beside the file, hot.
-    void killedWrite(const QByteArray& sql, int n)
+    // With `program`, the statements run as the program runs them (DbExecAll: the mark
+    // raised by the layer itself, past 2^32 - 1 to 1); `path` the file written (empty: the
+    // database).
+    void killedWrite(const QByteArray& sql, int n, bool program = false, QString path = QString())
     {
         DB_Close_All();
         const QByteArray k = key();
-        const QString path = db();
+        if (path.isEmpty())
+            path = db();
         const pid_t pid = ::fork();
         if (pid == 0) {
             KillAtDatabaseWrite(0);
             sqlite3* h = DbOpenKeyed(path, k, false);
             KillAtDatabaseWrite(n);
-            if (h && n == 0)
-                sqlite3_exec(h, ("PRAGMA cache_size = 1; " + QByteArray(sql).replace("; COMMIT", "")).constData(),
-                             nullptr, nullptr, nullptr);
+            const QByteArray run = n == 0 ? "PRAGMA cache_size = 1; " + QByteArray(sql).replace("; COMMIT", "") : sql;
+            if (h && program)
+                DbExecAll(h, run);
             else if (h)
-                sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+                sqlite3_exec(h, run.constData(), nullptr, nullptr, nullptr);
             if (n == 0)
                 ::raise(SIGKILL);
             ::_exit(1);
@@ -254,6 +260,27 @@ TEST_F(DbJournal, TheDatabasesOwnJournalIsPlayedQuietlyAtEveryMomentOfItsWrite)
              killedWrite(marked(kEntry), 1);
              folderCopied(true);
          }},
+        // The mark's wrap: the file's mark 2^32 - 1, the program's write raising it to 1.
+        {"the program's 登録 at the mark's wrap, cut off before any page", "", 0xffffffffu,
+         [this] { killedWrite(kEntry, 1, true); }},
+        {"the same, page 1 written (the file's mark 1)", "", 0xffffffffu, [this] { killedWrite(kEntry, 2, true); }},
+        {"the same, encrypted, a later page", "Ruzi-2024", 0xffffffffu, [this] { killedWrite(kEntry, 3, true); }},
+        {"the program's long write at the wrap, its pages spilled", "Ruzi-2024", 0xffffffffu,
+         [this] { killedWrite("BEGIN; " + QByteArray(kLongWrite), 0, true); }},
+        // Page 1 journaled after a spill synced the journal: its record in a later segment,
+        // whose header lies at the next sector boundary.
+        {"another program's long write, page 1 journaled after its pages spilled", "", kMark,
+         [this] {
+             killedWrite("BEGIN; " + QByteArray(kLongWrite) + "; PRAGMA user_version = 7; COMMIT", 0);
+             const QByteArray j = readFile(journal());
+             const quint32 sector = qFromBigEndian<quint32>(j.constData() + 20);
+             const qsizetype second = j.indexOf(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8), 1);
+             ASSERT_GT(second, 0) << "one segment only";
+             ASSERT_EQ(second % sector, 0);
+             const quint32 pageSize = qFromBigEndian<quint32>(j.constData() + 24);
+             ASSERT_NE((qFromBigEndian<quint32>(j.constData() + 8) * (pageSize + 8) + sector) % sector, 0u)
+                 << "the first segment ends on a sector boundary: no rounding to tell";
+         }},
         {"a journal the engine plays nothing of (cut off before its first sync)", "", kMark,
          [&] {
              killedWrite(marked(kEntry), 1);
@@ -329,8 +356,42 @@ TEST_F(DbJournal, AJournalBesideAnotherFileIsKeptAsideNamingItsFileAndTheStepsPl
             return half;
         };
     };
+    // A copy of the database under another key (a salt of its own), moved in.
+    const auto otherKeysFile = [&] {
+        exec(db(), "ATTACH '" + other.toUtf8() +
+                       "' AS o KEY 'another key'; CREATE TABLE o.past_data AS SELECT * FROM main.past_data; "
+                       "PRAGMA o.application_id = 777");
+    };
     const std::vector<Moment> moments = {
         {"a file of another mark moved in with mv", "", kMark, movedIn(false)},
+        {"the same at the mark's wrap, page 1 written (the half file's mark 1)", "", 0xffffffffu,
+         [&] {
+             otherFile();
+             killedWrite(marked(kEntry), 2);
+             EXPECT_EQ(qFromBigEndian<quint32>(readFile(db()).constData() + 68), 1u);
+             EXPECT_TRUE(QFile::rename(db(), older));
+             EXPECT_TRUE(QFile::rename(other, db()));
+             return older;
+         }},
+        {"a file of another key moved in, the settings' key its (the key opens the file's page 1 only)",
+         "Ruzi-2024", kMark,
+         [&] {
+             otherKeysFile();
+             killedWrite(marked(kLongWrite), 0);
+             EXPECT_TRUE(QFile::rename(db(), older));
+             EXPECT_TRUE(QFile::rename(other, db()));
+             setKey("another key");
+             return QString();
+         }},
+        {"a plain file of an earlier version of the journal's counter, page 1 another", "", 0,
+         [&] {
+             killedWrite("BEGIN; " + QByteArray(kEntry) + "; COMMIT", 1);
+             // Another file that reached the same count of commits: its user_version another.
+             QByteArray bytes = readFile(db());
+             bytes[63] = 9;
+             writeFile(db(), bytes);
+             return QString();
+         }},
         {"the same, encrypted", "Ruzi-2024", kMark, movedIn(false)},
         {"a fresh copy of it put in place", "", kMark, movedIn(true)},
         {"it copied over the database in place (cp keeps the inode)", "", kMark,
@@ -347,6 +408,9 @@ TEST_F(DbJournal, AJournalBesideAnotherFileIsKeptAsideNamingItsFileAndTheStepsPl
          [&] {
              exec(db(), "ATTACH '" + other.toUtf8() + "' AS o KEY '" + key() +
                             "'; CREATE TABLE o.past_data AS SELECT * FROM main.past_data WHERE Time_No > 10");
+             // The layer raised the database's mark for that write: taken back to none.
+             exec(db(), "PRAGMA application_id = 0");
+             EXPECT_EQ(markOf(db()), 0u);
              killedWrite("BEGIN; " + QByteArray(kEntry) + "; COMMIT", 3);
              EXPECT_TRUE(QFile::rename(db(), older));
              EXPECT_TRUE(QFile::rename(other, db()));
@@ -502,11 +566,14 @@ TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptWithACopyAndTheStepsPlayIt)
         EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QLatin1String("Ruzi_Tessen.mdb.unused-")));
         EXPECT_TRUE(readFile(copy) == halfBytes) << "the copy is not the file the journal was found beside";
         EXPECT_TRUE(readFile(db()) == halfBytes);
+        const QString record = App_Path + QStringLiteral("Ruzi_Tessen.journals");
+        EXPECT_TRUE(QFileInfo::exists(record)) << "the pair not recorded";
         if (besideTheDatabase) {
             ASSERT_TRUE(QFile::rename(report.foreignJournal.to, journal()));
             EXPECT_TRUE(start().foreignJournal.from.isEmpty());
             EXPECT_FALSE(QFileInfo::exists(journal()));
             EXPECT_EQ(rows(db()), meant);
+            EXPECT_FALSE(QFileInfo::exists(record)) << "the played pair not forgotten";
             continue;
         }
         // Beside the database after a write of the program: another file now.
@@ -526,6 +593,9 @@ TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptWithACopyAndTheStepsPlayIt)
         EXPECT_FALSE(QFileInfo::exists(journal()));
         EXPECT_EQ(rows(db()), meant);
         EXPECT_EQ(rows(db() + QStringLiteral(".current")), current);
+        // Of the two pairs recorded (beside the database, beside the file changed since),
+        // the one played is forgotten.
+        EXPECT_EQ(readFile(record).count('\n'), 1) << "the played pair not forgotten";
         EXPECT_TRUE(start().foreignJournal.from.isEmpty());
     }
 }
@@ -617,33 +687,6 @@ TEST_F(DbJournal, AJournalThatCannotBeKeptAsideIsLeftAndSaidSo)
     EXPECT_FALSE(report.foreignJournal.to.isEmpty());
     EXPECT_TRUE(readFile(report.foreignJournal.to) == journalBytes);
     EXPECT_TRUE(readFile(db()) == databaseBytes);
-}
-
-// No room beside the database for the scratch page its owner is read from: the journal
-// and the database are left as they are (the start stops and says so); with room made,
-// the next start settles it.
-TEST_F(DbJournal, AJournalWithNoRoomToReadItsOwnerIsLeftAsItIs)
-{
-    SmallDisk disk(QFileInfo(DB_Path()).absolutePath(), 2 * 1024 * 1024);
-    if (!disk.ok())
-        GTEST_SKIP() << "a small drive needs the right to mount one";
-    makeDatabase(300);
-    const QString before = rows(db());
-    killedWrite(marked(kLongWrite), 0);
-    const QByteArray journalBytes = readFile(journal());
-    const QByteArray databaseBytes = readFile(db());
-    ASSERT_TRUE(disk.leaveRoom(0));
-    DbRecoveryReport report = start();
-    EXPECT_EQ(report.journalUnjudged, journal());
-    EXPECT_TRUE(report.foreignJournal.from.isEmpty());
-    EXPECT_TRUE(readFile(journal()) == journalBytes);
-    EXPECT_TRUE(readFile(db()) == databaseBytes);
-    EXPECT_FALSE(QFileInfo::exists(db() + QStringLiteral(".settling")));
-    disk.makeRoom();
-    report = start();
-    EXPECT_TRUE(report.journalUnjudged.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(journal()));
-    EXPECT_EQ(rows(db()), before);
 }
 
 // A scratch file (or an earlier version's scratch folder) left by a start killed while
@@ -813,6 +856,253 @@ TEST_F(DbJournal, AKeptFileSharesItsBytesWithNeitherTheDatabaseNorTheBackup)
     ASSERT_EQ(::link(QFile::encodeName(kept).constData(), QFile::encodeName(db()).constData()), 0);
     SetRenameFaultForTest([&](const QString&, const QString& to) { return to == db() ? ENOSPC : 0; });
     EXPECT_EQ(start().notSeparatedFromKept, kept);
+}
+
+// The database's own journal, big (a long write whose pages spilled) and small (登録 cut
+// off), plain and encrypted, settled where a file costs every byte its size says (exFAT,
+// FAT32): under a limit on the size of every file written of twice the database, and on a
+// small drive filled to its last page. Its owner is read from memory: quietly, as on any
+// drive.
+TEST_F(DbJournal, TheOwnJournalIsSettledWithoutWritingAFileOfTheDatabasesSize)
+{
+    struct Moment {
+        const char* what;
+        const char* key;
+        const char* sql;
+        int n;
+        int draws;
+    };
+    const std::vector<Moment> moments = {
+        {"a long write whose pages spilled", "", kLongWrite, 0, 5000},
+        {"the same, encrypted", "Ruzi-2024", kLongWrite, 0, 5000},
+        {"登録 cut off before any page reached the file", "", kEntry, 1, 300},
+        {"登録 cut off part-way through its commit, encrypted", "Ruzi-2024", kEntry, 3, 300},
+    };
+    const auto settle = [&](const Moment& m, const std::function<bool()>& narrow) {
+        SCOPED_TRACE(m.what);
+        clearFolder();
+        setKey(m.key);
+        makeDatabase(m.draws);
+        const QString before = rows(db());
+        killedWrite(marked(m.sql), m.n);
+        const QByteArray journalBytes = readFile(journal());
+        ASSERT_TRUE(narrow());
+        const DbRecoveryReport report = start();
+        EXPECT_TRUE(report.foreignJournal.from.isEmpty());
+        EXPECT_FALSE(report.journalStopsStart());
+        EXPECT_FALSE(QFileInfo::exists(journal()));
+        EXPECT_EQ(rows(db()), before);
+        EXPECT_TRUE(QDir(App_Path).entryList({QStringLiteral("*.unused-*")}).isEmpty());
+    };
+    for (const Moment& m : moments) {
+        std::unique_ptr<FileSizeLimit> limit;
+        settle(m, [&] {
+            limit = std::make_unique<FileSizeLimit>(2 * QFileInfo(db()).size());
+            return limit->ok();
+        });
+    }
+    SmallDisk disk(QFileInfo(DB_Path()).absolutePath(), 4 * 1024 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << "a small drive needs the right to mount one";
+    for (const Moment& m : moments) {
+        settle(m, [&] { return disk.leaveRoom(0); });
+        disk.makeRoom();
+    }
+}
+
+// A key that opens the journal's page 1 and not the file's: the file is another one (of
+// another key), and the journal is kept aside, naming the file of the folder it belongs
+// to; the file is left byte for byte.
+TEST_F(DbJournal, AKeyThatOpensTheJournalsPageOneOnlyKeepsItAside)
+{
+    setKey("Ruzi-2024");
+    makeDatabase(300);
+    const QString other = tmpPath() + QStringLiteral("/other.mdb");
+    exec(db(), "ATTACH '" + other.toUtf8() +
+                   "' AS o KEY 'another key'; CREATE TABLE o.past_data AS SELECT * FROM main.past_data");
+    killedWrite(marked(kLongWrite), 0);
+    const QString older = db() + QStringLiteral(".older");
+    ASSERT_TRUE(QFile::rename(db(), older));
+    ASSERT_TRUE(QFile::rename(other, db()));
+    const QByteArray databaseBytes = readFile(db());
+    const QByteArray journalBytes = readFile(journal());
+    EXPECT_FALSE(dbJournalIsOwnedBy(db()));
+    const DbRecoveryReport report = start();
+    EXPECT_FALSE(report.journalStopsStart());
+    EXPECT_EQ(report.foreignJournal.from, journal());
+    EXPECT_EQ(report.foreignJournal.owner, older);
+    EXPECT_TRUE(readFile(report.foreignJournal.to) == journalBytes);
+    EXPECT_TRUE(readFile(db()) == databaseBytes) << "played into a file of another key";
+}
+
+// A journal whose one record is torn (a write cut off while the engine wrote it, before
+// its sync) restores nothing: the engine plays no torn record. Beside any file of the same
+// size it is removed quietly, the file's bytes as they were.
+TEST_F(DbJournal, ATornLastRecordIsNoRecord)
+{
+    for (bool ownFile : {true, false}) {
+        SCOPED_TRACE(ownFile ? "beside its own file" : "beside a file of another mark");
+        clearFolder();
+        makeDatabase(300);
+        killedWrite(marked(kEntry), 1);
+        QByteArray j = readFile(journal());
+        const quint32 sector = qFromBigEndian<quint32>(j.constData() + 20);
+        const quint32 pageSize = qFromBigEndian<quint32>(j.constData() + 24);
+        // One record counted, its page cut off halfway.
+        qToBigEndian<quint32>(1, j.data() + 8);
+        j.truncate(sector + 4 + pageSize / 2);
+        writeFile(journal(), j);
+        if (!ownFile) {
+            QByteArray bytes = readFile(db());
+            qToBigEndian<quint32>(777, bytes.data() + 68);
+            writeFile(db(), bytes);
+        }
+        const QByteArray databaseBytes = readFile(db());
+        const DbRecoveryReport report = start();
+        EXPECT_TRUE(report.foreignJournal.from.isEmpty()) << "a torn record read as page 1";
+        EXPECT_FALSE(QFileInfo::exists(journal()));
+        EXPECT_TRUE(readFile(db()) == databaseBytes);
+    }
+}
+
+// A write of the program whose mark cannot be raised (here the raise refused by an
+// authorizer, as a lock taken by another program between the two would refuse it) is
+// refused whole: no row of it is kept without the raise, which the rule of a journal's
+// owner rests on.
+TEST_F(DbJournal, AWriteWhoseMarkCannotBeRaisedIsNotKept)
+{
+    makeDatabase(300);
+    const QString before = rows(db());
+    DB_Close_All();
+    sqlite3* h = DbOpenKeyed(db(), key(), false);
+    ASSERT_NE(h, nullptr);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, kEntry, -1, &st, nullptr), SQLITE_OK);
+    sqlite3_set_authorizer(
+        h,
+        [](void*, int action, const char* name, const char* value, const char*, const char*) {
+            return action == SQLITE_PRAGMA && name && value && qstricmp(name, "application_id") == 0 ? SQLITE_DENY
+                                                                                                     : SQLITE_OK;
+        },
+        nullptr);
+    EXPECT_NE(dbStepMarked(h, st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    EXPECT_EQ(rows(db()), before) << "a write kept without its mark";
+    EXPECT_EQ(markOf(db()), kMark);
+}
+
+// A journal without a record of page 1 whose pair cannot be recorded (a folder in the
+// record's place): it is kept aside with the copy as ever, and the report says the pair
+// is not recorded, so that its box gives no steps that would lead back to it. The start
+// after it is quiet.
+TEST_F(DbJournal, APairThatCannotBeRecordedIsReported)
+{
+    for (const char* k : {"", "Ruzi-2024"}) {
+        SCOPED_TRACE(*k ? "encrypted" : "plain");
+        clearFolder();
+        setKey(k);
+        makeDatabase(300);
+        const QString record = App_Path + QStringLiteral("Ruzi_Tessen.journals");
+        QDir(record).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(record + QStringLiteral("/in the way")));
+        DB_Close_All();
+        const QByteArray path = QFile::encodeName(db());
+        const QByteArray passphrase = key();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+            if (!passphrase.isEmpty())
+                sqlite3_key(h, passphrase.constData(), static_cast<int>(passphrase.size()));
+            sqlite3_exec(h, "BEGIN; UPDATE past_data SET TNo1 = 40 WHERE Time_No = 1", nullptr, nullptr, nullptr);
+            sqlite3_db_cacheflush(h);
+            sqlite3_exec(h, "UPDATE past_data SET TNo1 = 40 WHERE Time_No = 300", nullptr, nullptr, nullptr);
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
+        const QByteArray halfBytes = readFile(db());
+        const DbRecoveryReport report = start();
+        EXPECT_FALSE(report.journalStopsStart());
+        ASSERT_TRUE(QFileInfo::exists(report.foreignJournal.to));
+        EXPECT_FALSE(report.foreignJournal.owner.isEmpty());
+        EXPECT_EQ(report.foreignJournal.notRecorded, record);
+        EXPECT_TRUE(readFile(db()) == halfBytes);
+        // Noted so, for a start cut off before its box.
+        const auto untold = dbUntold();
+        ASSERT_TRUE(untold);
+        ASSERT_EQ(untold->restore.keptJournals.size(), 1u);
+        EXPECT_EQ(untold->restore.keptJournals[0].notRecorded, record);
+        EXPECT_TRUE(start().foreignJournal.from.isEmpty());
+        QDir(record).removeRecursively();
+    }
+}
+
+// A journal beside the backup, judged by the rule of the database's: the backup's own (a
+// real write cut off, plain and encrypted) played quietly into it; another file's moved
+// in beside it kept aside, naming the file it belongs to, the backup left byte for byte.
+// dbJournalIsOwnedBy says which before the start.
+TEST_F(DbJournal, AJournalBesideTheBackupIsJudgedByTheSameRule)
+{
+    for (const char* k : {"", "Ruzi-2024"}) {
+        SCOPED_TRACE(*k ? "encrypted" : "plain");
+        clearFolder();
+        setKey(k);
+        makeDatabase(300);
+        ASSERT_TRUE(QFile::copy(db(), dbBakPath()));
+        exec(dbBakPath(), "PRAGMA application_id = 4242");
+        const QString backupBefore = rows(dbBakPath());
+        const QString bakJournal = dbBakPath() + QStringLiteral("-journal");
+        // The backup's own journal: a write into it cut off, part-way and after a spill.
+        for (int n : {3, 0}) {
+            SCOPED_TRACE(n);
+            killedWrite(n ? QByteArray(kEntry) : "BEGIN; " + QByteArray(kLongWrite), n, true, dbBakPath());
+            ASSERT_TRUE(QFileInfo::exists(bakJournal));
+            EXPECT_TRUE(dbJournalIsOwnedBy(dbBakPath()));
+            EXPECT_FALSE(dbJournalIsOwnedBy(db()));
+            const DbRecoveryReport report = start();
+            EXPECT_TRUE(report.backupJournal.from.isEmpty());
+            EXPECT_FALSE(report.journalStopsStart());
+            EXPECT_FALSE(QFileInfo::exists(bakJournal));
+            EXPECT_EQ(rows(dbBakPath()), backupBefore);
+            EXPECT_FALSE(dbUntold());
+        }
+        // The database's journal moved in beside the backup (another mark).
+        const QString databaseBefore = rows(db());
+        killedWrite(marked(kLongWrite), 0);
+        EXPECT_TRUE(dbJournalIsOwnedBy(db()));
+        ASSERT_TRUE(QFile::rename(journal(), bakJournal));
+        EXPECT_FALSE(dbJournalIsOwnedBy(dbBakPath()));
+        const QByteArray journalBytes = readFile(bakJournal);
+        const QByteArray backupBytes = readFile(dbBakPath());
+        // Where it cannot be kept aside, the start stops before anything opens the backup.
+        SetRenameFaultForTest([&](const QString& from, const QString&) { return from == bakJournal ? EACCES : 0; });
+        const DbRecoveryReport stopped = start();
+        SetRenameFaultForTest({});
+        EXPECT_TRUE(stopped.journalStopsStart());
+        EXPECT_EQ(stopped.backupJournal.from, bakJournal);
+        EXPECT_TRUE(stopped.backupJournal.to.isEmpty());
+        EXPECT_TRUE(readFile(bakJournal) == journalBytes);
+        EXPECT_TRUE(readFile(dbBakPath()) == backupBytes);
+        const DbRecoveryReport report = start();
+        EXPECT_FALSE(report.journalStopsStart());
+        EXPECT_EQ(report.backupJournal.from, bakJournal);
+        EXPECT_EQ(report.backupJournal.owner, db());
+        ASSERT_TRUE(QFileInfo::exists(report.backupJournal.to));
+        EXPECT_TRUE(readFile(report.backupJournal.to) == journalBytes);
+        EXPECT_TRUE(readFile(dbBakPath()) == backupBytes) << "played into the backup";
+        EXPECT_FALSE(QFileInfo::exists(bakJournal));
+        const auto untold = dbUntold();
+        ASSERT_TRUE(untold);
+        ASSERT_EQ(untold->restore.keptJournals.size(), 1u);
+        EXPECT_EQ(untold->restore.keptJournals[0].to, report.backupJournal.to);
+        // Put back beside the file it belongs to, it makes the database whole.
+        ASSERT_TRUE(QFile::rename(report.backupJournal.to, journal()));
+        EXPECT_TRUE(start().foreignJournal.from.isEmpty());
+        EXPECT_EQ(rows(db()), databaseBefore);
+    }
 }
 
 }  // namespace
