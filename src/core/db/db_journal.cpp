@@ -50,8 +50,12 @@
 //   a journal whose last record is torn (cut off before its     the torn record is   judged by the whole
 //     sync)                                                     no record            records before it
 //   the start's own first write cut off (judged_backup)         F = J or J + 1       played quietly
-//   a journal that restores nothing (cut off before its first   -                    played quietly: the
-//     sync: the engine plays no record of it)                                        engine removes it
+//   a journal that restores nothing (cut off before its first   the file's size is   played quietly: the
+//     sync: the engine plays no record of it)                   the size before the  engine removes it
+//                                                               write
+//   the same beside a file of another size (a larger file       size differs: the    kept aside and told,
+//     moved in), which the engine would cut back to the size    engine would cut or  the file untouched
+//     before the write                                          grow it
 //   another program's write killed at commit, in this file      F = J or J + 1 if    played quietly (the
 //                                                               it raised the mark;  program's own writes
 //                                                               else the fallback    raise it first)
@@ -162,6 +166,9 @@ Hotness EngineSays(const QString& mdb)
 // and the records its header counts.
 struct JournalImage {
     bool restoresNothing = true;  // the engine plays no record of it
+    // Its first header is one the engine reads: before any record, the engine cuts the file
+    // back to (or grows it to) sizeBefore, even where it then plays no record.
+    bool headerRead = false;
     QByteArray pageOne;           // page 1 as it restores it; empty: none
     qint64 sizeBefore = 0;        // the file's size before the write
     qint64 pageSize = 0;
@@ -180,6 +187,7 @@ JournalImage ReadJournal(const QString& journal)
     const quint32 pageSize = Be32(head, 24);
     if (!head.startsWith(kJournalMagic) || sector < 28 || pageSize < 512 || pageSize > 65536)
         return image;
+    image.headerRead = true;
     image.sizeBefore = qint64(Be32(head, 16)) * pageSize;
     image.pageSize = pageSize;
     const qint64 record = qint64(pageSize) + 8;
@@ -431,7 +439,10 @@ Verdict JudgeJournalOf(const QString& file)
     // Without a record of page 1, only a pair kept aside and put back together is known.
     if (!v.image.restoresNothing && v.image.pageOne.isEmpty())
         v.pair = PairOf(dbJournalPath(file), file, v.image.pageSize);
-    v.owner = v.image.restoresNothing ? Owner::Own
+    // One that restores nothing is any file's only where the engine's cut back to the size
+    // before the write leaves the file as it is.
+    const bool sizeKept = !v.image.headerRead || fi.size() == v.image.sizeBefore;
+    v.owner = v.image.restoresNothing ? (sizeKept ? Owner::Own : Owner::NotProven)
               : !v.pair.isEmpty()     ? (Pairs().contains(v.pair) ? Owner::Own : Owner::NotProven)
                                       : Judge(file, PageOneOf(file, v.image.pageOne.size()), v.image);
     return v;

@@ -1,9 +1,9 @@
 #include "core/db/db_key.h"
 
-#include <QDir>
+#include "core/db/db_vfs.h"
+
 #include <QFile>
 #include <QLoggingCategory>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <map>
 #include <openssl/crypto.h>
@@ -25,6 +25,7 @@ constexpr int kKeyBytes = 32;
 constexpr int kRounds = 64000;
 // The engine's largest page: page 1 of any file lies within it.
 constexpr qint64 kLargestPage = 65536;
+constexpr qint64 kLargerThanAnyFile = qint64(1) << 34;  // 16 GiB: larger than any database of the program
 const QByteArray kPlainHeader("SQLite format 3\0", 16);
 
 qint64 gDerivations = 0;
@@ -87,13 +88,14 @@ QByteArray RawForm(const QByteArray& key, const QByteArray& salt)
     return raw;
 }
 
-// Whether the engine reads page 1 of the scratch `file` keyed with `form` (a passphrase,
-// or a raw form): the page is decrypted and its check passes.
-bool KeyReadsPageOne(const QString& file, const QByteArray& form)
+// Whether the engine reads page 1 served from memory as `file` (a DbPageOneFile), keyed
+// with `form` (a passphrase, or a raw form): the page is decrypted and its check passes.
+bool KeyReadsPageOne(const DbPageOneFile& file, const QByteArray& form)
 {
     sqlite3* db = nullptr;
     bool reads = false;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+    if (!file.name().isEmpty() &&
+        sqlite3_open_v2(file.name().constData(), &db, SQLITE_OPEN_READONLY, kPageOneVfs) == SQLITE_OK &&
         sqlite3_key(db, form.constData(), static_cast<int>(form.size())) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         reads = sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK &&
@@ -109,31 +111,32 @@ bool KeyReadsPageOne(const QString& file, const QByteArray& form)
 // only the engine's own derivation reads it (an engine that derives otherwise than this
 // program: built with other defaults, or a later version). Where neither reads (another
 // passphrase, a page 1 being written) nothing is decided and the raw form is tried, as the
-// passphrase would read nothing either. Page 1 is read from a scratch copy made as long as
-// the file (sparsely), so the check takes no lock on the file and plays no journal beside it.
-Form FormFor(sqlite3* db, const QByteArray& salt, Entry& entry, const QByteArray& passphrase)
+// passphrase would read nothing either. Page 1 is served from memory as a file of the
+// file's size, so the check writes nothing, takes no lock on the file and plays no journal
+// beside it.
+// A connection that is itself a page served from memory (no file of its name) is checked
+// with `pageOne`, the whole page its caller gave.
+Form FormFor(sqlite3* db, const QByteArray& pageOne, Entry& entry, const QByteArray& passphrase)
 {
     if (entry.form != Form::Unchecked)
         return entry.form;
+    const QByteArray salt = pageOne.left(kSaltBytes);
     const char* name = sqlite3_db_filename(db, "main");
     const QString path = name ? QFile::decodeName(name) : QString();
     QFile file(path);
-    const QByteArray page = !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.read(kLargestPage) : QByteArray();
+    const bool onDisk = !path.isEmpty() && file.open(QIODevice::ReadOnly);
+    const QByteArray page = onDisk ? file.read(kLargestPage) : pageOne;
     if (page.left(kSaltBytes) != salt)
         return Form::Unchecked;  // another file in its place since its salt was read
-    QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/ruzi-key-check-XXXXXX"));
-    if (!scratch.open() || scratch.write(page) != page.size() || !scratch.resize(std::max(file.size(), qint64(page.size())))) {
-        qCWarning(lcDbKey) << "cannot write the scratch page of the key's check" << scratch.fileName()
-                           << scratch.errorString();
-        return Form::Unchecked;
-    }
-    scratch.close();
+    // The engine reads a file shorter than its header says as damaged: a page without its
+    // file is served as a file larger than any database of the program.
+    const DbPageOneFile served(page, onDisk ? std::max(file.size(), qint64(page.size())) : kLargerThanAnyFile);
     QByteArray raw = RawForm(entry.key, salt);
-    const bool rawReads = KeyReadsPageOne(scratch.fileName(), raw);
+    const bool rawReads = KeyReadsPageOne(served, raw);
     Wipe(raw);
     if (rawReads) {
         entry.form = Form::Raw;
-    } else if (KeyReadsPageOne(scratch.fileName(), passphrase)) {
+    } else if (KeyReadsPageOne(served, passphrase)) {
         qCWarning(lcDbKey).noquote() << "the engine derives the key of" << path
                                      << "otherwise than the program: its opens in this run give the engine the passphrase";
         entry.form = Form::Passphrase;
@@ -157,7 +160,7 @@ int dbKeyConnectionFor(sqlite3* db, const QByteArray& pageOne, const QByteArray&
         return KeyWithPassphrase(db, passphrase);
     const QByteArray salt = pageOne.left(kSaltBytes);
     Entry* entry = DerivedEntry(passphrase, salt);
-    if (!entry || FormFor(db, salt, *entry, passphrase) == Form::Passphrase)
+    if (!entry || FormFor(db, pageOne, *entry, passphrase) == Form::Passphrase)
         return KeyWithPassphrase(db, passphrase);
     QByteArray raw = RawForm(entry->key, salt);
     const int rc = sqlite3_key(db, raw.constData(), static_cast<int>(raw.size()));

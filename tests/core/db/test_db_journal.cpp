@@ -965,6 +965,33 @@ TEST_F(DbJournal, ATornLastRecordIsNoRecord)
     }
 }
 
+// A journal that restores nothing still says the file's size before the write, and the
+// engine cuts the file back to it before it plays any record. Beside a file of another
+// size (here the file grown by pages a later write added, as a larger file moved in is)
+// it is kept aside, and the file keeps every byte.
+TEST_F(DbJournal, AJournalThatRestoresNothingBesideAFileOfAnotherSizeIsKeptAside)
+{
+    for (bool torn : {true, false}) {
+        SCOPED_TRACE(torn ? "its one record torn" : "cut off before its first sync, no record counted");
+        clearFolder();
+        makeDatabase(300);
+        killedWrite(marked(kEntry), 1);
+        QByteArray j = readFile(journal());
+        const quint32 sector = qFromBigEndian<quint32>(j.constData() + 20);
+        const quint32 pageSize = qFromBigEndian<quint32>(j.constData() + 24);
+        qToBigEndian<quint32>(torn ? 1 : 0, j.data() + 8);
+        j.truncate(torn ? sector + 4 + pageSize / 2 : sector);
+        writeFile(journal(), j);
+        writeFile(db(), readFile(db()) + QByteArray(3 * pageSize, '\x5a'));
+        const QByteArray databaseBytes = readFile(db());
+        EXPECT_FALSE(dbJournalIsOwnedBy(db()));
+        const DbRecoveryReport report = start();
+        EXPECT_EQ(report.foreignJournal.from, journal());
+        EXPECT_TRUE(readFile(report.foreignJournal.to) == j);
+        EXPECT_TRUE(readFile(db()) == databaseBytes) << "cut back to the size the journal says";
+    }
+}
+
 // A write of the program whose mark cannot be raised (here the raise refused by an
 // authorizer, as a lock taken by another program between the two would refuse it) is
 // refused whole: no row of it is kept without the raise, which the rule of a journal's
