@@ -6,12 +6,19 @@
 // - BM_Start: the start to a shown main window, each in a process of its own (this
 //   program started again), so that its peak memory (ru_maxrss) is the start's alone.
 //   The figure is the time from the child's main() to the shown window.
+// - BM_Exit_Draws_Recorded: what the first start of this version adds over a file whose
+//   last exit an earlier version wrote (its draws unrecorded): the read of every row that
+//   shows the rows are still that exit's, and the draws recorded draw by draw; and the
+//   same check at every later start, which finds them recorded.
 // - BM_Hand_Entry_Register / BM_Hand_Entry_Delete: 登録 of the next draw and 削除 of the
 //   newest draw in 当籤データ更新 (frmIn answered as a user would), each with the reload
 //   of the main window that follows; the other of the two puts the history back, untimed.
 //
 // The fixture is written with one statement inside one transaction.
 #include "core/db/db_access.h"
+#include "core/db/db_files.h"
+#include "core/db/db_handle.h"
+#include "core/db/db_history.h"
 #include "core/globals.h"
 #include "platform/date_picker.h"
 #include "platform/flex_grid.h"
@@ -120,6 +127,38 @@ void BM_Start(benchmark::State& state)
     state.counters["child_cpu_ms"] = state.iterations() > 0 ? cpu * 1000.0 / static_cast<double>(state.iterations()) : 0.0;
 }
 BENCHMARK(BM_Start)->Arg(40)->Arg(300000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+void BM_Exit_Draws_Recorded(benchmark::State& state)
+{
+    if (!Prepare(state, 300000))
+        return;
+    const bool first = state.range(0) == 0;
+    // One exit's identity with its digest, as an earlier version left it.
+    sqlite3* db = dbOpenWithKey(DB_Path());
+    const std::optional<QByteArray> digest = db ? dbRowsDigest(db) : std::nullopt;
+    if (!digest || !DbExecBound(db, "INSERT INTO exit_history (Exit_Id) VALUES (4242)", {}) ||
+        !DbExecBound(db, "INSERT INTO exit_digest (Exit_Id, Digest) VALUES (4242, ?)", {*digest})) {
+        state.SkipWithError("preparing the exit failed");
+        sqlite3_close(db);
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (first && !DbExecAll(db, "DELETE FROM exit_draws; DELETE FROM exit_draw_sets")) {
+            state.SkipWithError("emptying the recorded draws failed");
+            break;
+        }
+        state.ResumeTiming();
+        if (!dbLastExitDrawsKnown(db) && !dbRecordLastExitDraws(db)) {
+            state.SkipWithError("recording failed");
+            break;
+        }
+    }
+    state.counters["set_bytes"] =
+        static_cast<double>(dbNumber(db, "SELECT coalesce(sum(length(Draws)), 0) FROM exit_draw_sets"));
+    sqlite3_close(db);
+}
+BENCHMARK(BM_Exit_Draws_Recorded)->ArgName("recorded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // frmIn as the user works it: the draw looked up by its number, then 登録 with the
 // numbers typed, or 削除 (its question answered yes by the benchmark's UI).

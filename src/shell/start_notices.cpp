@@ -261,6 +261,22 @@ QString DifferingText(const DbLacks& lacks, const QString& named, const QString&
     return text;
 }
 
+// The draws `other` deleted after it parted from a file (`named`) that the file changed
+// since: the file's version of each, for the user to judge; never listed to enter again.
+// Empty when none.
+QString DeletedChangedText(const DbLacks& lacks, const QString& named, const QString& other)
+{
+    if (lacks.deletedChanged.empty())
+        return QString();
+    QString text = QLatin1Char('\n') + other + QStringLiteral("で削除した次の当選数字は、") + named +
+                   QStringLiteral("では内容を直してあります（削除したままでよいか確かめて、残す場合は") + named +
+                   QStringLiteral("の内容で入力し直して下さい！）：");
+    for (const auto& [draw, row] : lacks.deletedChanged)
+        text += QStringLiteral("\n第%1回：").arg(draw) + DrawRowText(row) + QStringLiteral("（") + named +
+                QStringLiteral("）");
+    return text;
+}
+
 // The advice for a file that holds what the database lacks: put it in place where it
 // holds everything the database holds and descends from it (`named`: the file as the
 // steps name it), or else enter again what the database lacks of it, the file kept as it
@@ -277,7 +293,8 @@ QString KeptFileAdvice(bool holdsAll, bool lacksHistory, const DbLacks& lacks, c
         return QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
                PutBackSteps(QStringLiteral("今の"), example, named);
     const QString again = EnterAgainText(lacks, named);
-    const QString otherwise = DifferingText(lacks, named, QStringLiteral("今のデータベース"), false);
+    const QString otherwise = DifferingText(lacks, named, QStringLiteral("今のデータベース"), false) +
+                              DeletedChangedText(lacks, named, QStringLiteral("今のデータベース"));
     const QString keep = QLatin1Char('\n') + named +
                          (lacksHistory ? QStringLiteral("には今のデータベースで行った削除などの変更が入っていないため、"
                                                         "ファイルは置き換えずに、")
@@ -360,7 +377,8 @@ QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target
         note(lacks, i);
         const QString named = QFileInfo(kept[i].path).fileName();
         const QString again = EnterAgainText(lacks, named, earlier);
-        otherwise = DifferingText(lacks, named, targetName, !target.isEmpty()) + otherwise;
+        otherwise = DifferingText(lacks, named, targetName, !target.isEmpty()) +
+                    DeletedChangedText(lacks, named, targetName) + otherwise;
         if (again.isEmpty())
             text += otherwise + PastOnly(lacks, named);
         else if (lacks.coming.empty())  // draws alone: on one line
@@ -404,7 +422,7 @@ QString KeptBesideBackup(const std::vector<DbKeptFile>& kept, const QString& bas
                named + QStringLiteral("をコピーして下さい！") + OthersToEnter(kept, kept.front().path, named);
     const DbLacks& lacks = kept.front().databaseLacks;
     const QString again = EnterAgainText(lacks, named);
-    const QString otherwise = DifferingText(lacks, named, base, true);
+    const QString otherwise = DifferingText(lacks, named, base, true) + DeletedChangedText(lacks, named, base);
     const QString others = OthersToEnter(kept, QString(), base);
     if (again.isEmpty())
         return text + otherwise + PastOnly(lacks, named) + others;

@@ -219,11 +219,16 @@ DbCompactExit ExitOf(sqlite3* db)
 {
     DbCompactExit exit;
     const std::optional<QByteArray> digest = dbRowsDigest(db);
-    if (digest && digest == LastDigestIn(db))
+    if (digest && digest == LastDigestIn(db)) {
+        // A look: the rows are the last exit's, whose draws an earlier version may have
+        // left unrecorded.
+        dbRecordLastExitDraws(db, digest);
         return exit;
+    }
     exit.digest = digest.value_or(QByteArray());
     exit.newestDraw = std::max<qint64>(0, dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM main.past_data"));
     exit.drawsDigest = dbDrawsDigest(db, "main", exit.newestDraw).value_or(QByteArray());
+    exit.drawSet = dbDrawSet(db, "main").value_or(QByteArray());
     for (;;) {
         const auto id = static_cast<qint64>(QRandomGenerator::system()->generate64() >> 1);
         if (id != 0 && !dbHistoryHolds(db, id)) {
