@@ -6,8 +6,9 @@
 // of moments beside dbLacks in db_compare.cpp).
 //
 // A file of an earlier version carries no sets: its exits are recorded as they are met,
-// the last exit's set at the first start or exit of this version whose draws and
-// predictions are still those that exit left (its digest), a look included.
+// the last exit's set at the first start or exit of this version whose draws
+// are still those that exit left (the digest of its draws where step 7 kept one, else the
+// digest of every row: a read of every stored prediction, once), a look included.
 #include "core/db/db_history.h"
 
 #include "core/db/db_access.h"
@@ -103,16 +104,25 @@ bool dbRecordLastExitDraws(sqlite3* db, const std::optional<QByteArray>& rowsDig
     if (dbLastExitDrawsKnown(db))
         return true;
     const std::optional<qint64> last = dbLastExitIn(db);
-    // The rows are those the last exit left only where its digest says so.
-    const std::optional<QByteArray> digest = rowsDigest ? rowsDigest : dbRowsDigest(db);
-    if (!digest || dbNumber(db, "SELECT count(*) FROM main.exit_digest WHERE Exit_Id = ? AND Digest = ?",
-                            {*last, *digest}) <= 0)
-        return true;
     const qint64 newest = std::max<qint64>(0, dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM main.past_data"));
     const std::optional<QByteArray> drawsDigest = dbDrawsDigest(db, "main", newest);
     const std::optional<QByteArray> set = dbDrawSet(db, "main");
     if (!drawsDigest || !set)
         return false;
+    // The draws are those the last exit left only where its digests say so: the digest of
+    // its draws where an earlier version kept one (a read of the draws alone), else the
+    // digest of every row (at a look, the one the exit read already).
+    if (dbNumber(db, "SELECT count(*) FROM main.exit_draws WHERE Exit_Id = ?", {*last}) > 0) {
+        if (dbNumber(db,
+                     "SELECT count(*) FROM main.exit_draws WHERE Exit_Id = ? AND Newest_Draw = ? AND Draws_Digest = ?",
+                     {*last, newest, *drawsDigest}) <= 0)
+            return true;
+    } else {
+        const std::optional<QByteArray> digest = rowsDigest ? rowsDigest : dbRowsDigest(db);
+        if (!digest || dbNumber(db, "SELECT count(*) FROM main.exit_digest WHERE Exit_Id = ? AND Digest = ?",
+                                {*last, *digest}) <= 0)
+            return true;
+    }
     DbStmt st;
     const bool ok =
         DbExecAll(db, "BEGIN IMMEDIATE") &&
@@ -120,12 +130,7 @@ bool dbRecordLastExitDraws(sqlite3* db, const std::optional<QByteArray>& rowsDig
         sqlite3_bind_int64(st.get(), 1, *last) == SQLITE_OK && sqlite3_bind_int64(st.get(), 2, newest) == SQLITE_OK &&
         sqlite3_bind_blob(st.get(), 3, drawsDigest->constData(), static_cast<int>(drawsDigest->size()),
                           SQLITE_TRANSIENT) == SQLITE_OK &&
-        dbStepMarked(db, st.get()) == SQLITE_DONE &&
-        // An exit_draws row an earlier version wrote names the same digest: the set is
-        // recorded under the one it names.
-        dbNumber(db, "SELECT count(*) FROM main.exit_draws WHERE Exit_Id = ? AND Draws_Digest = ?",
-                 {*last, *drawsDigest}) > 0 &&
-        dbInsertDrawSet(db, "main", *drawsDigest, *set) && DbExecAll(db, "COMMIT");
+        dbStepMarked(db, st.get()) == SQLITE_DONE && dbInsertDrawSet(db, "main", *drawsDigest, *set) && DbExecAll(db, "COMMIT");
     if (!ok) {
         qCWarning(lcExitDraws) << "cannot record the draws of the last exit:" << DbLastError(db).message;
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
