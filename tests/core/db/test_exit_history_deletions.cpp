@@ -260,6 +260,33 @@ TEST_F(ExitHistoryDeletions, SharedExitsOfTheVersionBeforeAreRecordedAtTheFirstS
     }
 }
 
+// A file of the version before whose draws changed after its last exit (a run cut off
+// before its exit): the first start of this version records nothing for that exit, whose
+// draws the rows no longer show.
+TEST_F(ExitHistoryDeletions, AnEarlierVersionsExitWhoseRowsChangedSinceIsNotRecorded)
+{
+    for (const char* strip : {"DROP TABLE exit_draw_sets; PRAGMA user_version = 7",
+                              "DROP TABLE exit_draw_sets; DROP TABLE exit_draws; PRAGMA user_version = 6"}) {
+        SCOPED_TRACE(strip);
+        putBack({});
+        {
+            DbConnection cn;
+            createAndConnect(cn);
+            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2)", "x"));
+            cn.close();
+        }
+        exitOk();
+        exec(DB_Path(), QString::fromUtf8(strip) + "; UPDATE past_data SET TNo1 = 22 WHERE Time_No = 2");
+        EXPECT_TRUE(upgradeDbSchema());
+        EXPECT_TRUE(dbJudgeAtStart().kept.empty());
+        DB_Close_All();
+        sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(dbNumber(db, "SELECT count(*) FROM exit_draw_sets"), 0);
+        sqlite3_close(db);
+    }
+}
+
 // This machine corrected draw 3, which the other machine deleted: the box says that the
 // database deleted it and shows this machine's version, never listing it to enter again.
 TEST_F(ExitHistoryDeletions, ADeletedDrawThisMachineCorrectedIsShownWithItsVersion)
