@@ -287,6 +287,41 @@ TEST_F(ExitHistoryDeletions, AnEarlierVersionsExitWhoseRowsChangedSinceIsNotReco
     }
 }
 
+// A backup that holds nothing more gives the database its history with the draws of
+// each of its exits, draw by draw: this machine deleted draw 1 (a set of draws no exit of
+// the other machine left), the other entered draw 4, and its database was copied over
+// this one's.
+TEST_F(ExitHistoryDeletions, AHistoryTakenOverBringsTheDrawsOfItsExitsDrawByDraw)
+{
+    {
+        DbConnection cn;
+        createAndConnect(cn);
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
+        cn.close();
+    }
+    exitOk();
+    const Folder shared = folder();
+    exec(DB_Path(), "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)");
+    exitOk();
+    const QByteArray there = readFile(DB_Path());
+    putBack(shared);
+    exec(DB_Path(), "DELETE FROM past_data WHERE Time_No = 1");
+    exitOk();
+    const std::optional<qint64> backupsLast = dbHoldings(dbBakPath()).lastExit;
+    ASSERT_TRUE(backupsLast);
+    writeFile(DB_Path(), there);
+    recoverDatabaseFiles();
+    EXPECT_TRUE(dbJudgeAtStart().kept.empty());
+    DB_Close_All();
+    sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(dbNumber(db, "SELECT count(*) FROM exit_draws d JOIN exit_draw_sets s USING (Draws_Digest) "
+                           "WHERE d.Exit_Id = ?",
+                       {*backupsLast}),
+              1);
+    sqlite3_close(db);
+}
+
 // This machine corrected draw 3, which the other machine deleted: the box says that the
 // database deleted it and shows this machine's version, never listing it to enter again.
 TEST_F(ExitHistoryDeletions, ADeletedDrawThisMachineCorrectedIsShownWithItsVersion)
