@@ -6,12 +6,20 @@
 // - BM_Start: the start to a shown main window, each in a process of its own (this
 //   program started again), so that its peak memory (ru_maxrss) is the start's alone.
 //   The figure is the time from the child's main() to the shown window.
+// - BM_Exit_Draws_Recorded: what the first start of this version adds over a file whose
+//   last exit an earlier version wrote (its draws unrecorded): the read that shows the
+//   draws are still that exit's (step 6: every row; step 7: the draws), and the draws
+//   recorded draw by draw; and (step 8) the check of every later start, which finds them
+//   recorded.
 // - BM_Hand_Entry_Register / BM_Hand_Entry_Delete: 登録 of the next draw and 削除 of the
 //   newest draw in 当籤データ更新 (frmIn answered as a user would), each with the reload
 //   of the main window that follows; the other of the two puts the history back, untimed.
 //
 // The fixture is written with one statement inside one transaction.
 #include "core/db/db_access.h"
+#include "core/db/db_files.h"
+#include "core/db/db_handle.h"
+#include "core/db/db_history.h"
 #include "core/globals.h"
 #include "platform/date_picker.h"
 #include "platform/flex_grid.h"
@@ -120,6 +128,42 @@ void BM_Start(benchmark::State& state)
     state.counters["child_cpu_ms"] = state.iterations() > 0 ? cpu * 1000.0 / static_cast<double>(state.iterations()) : 0.0;
 }
 BENCHMARK(BM_Start)->Arg(40)->Arg(300000)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+void BM_Exit_Draws_Recorded(benchmark::State& state)
+{
+    if (!Prepare(state, 300000))
+        return;
+    // 6: an exit as schema step 6 left it (its digest of every row alone); 7: as step 7
+    // left it (also its newest draw and the digest of its draws); 8: its draws recorded.
+    const int step = static_cast<int>(state.range(0));
+    sqlite3* db = dbOpenWithKey(DB_Path());
+    const std::optional<QByteArray> digest = db ? dbRowsDigest(db) : std::nullopt;
+    const std::optional<QByteArray> draws = db ? dbDrawsDigest(db, "main", 2137) : std::nullopt;
+    if (!digest || !draws ||
+        !DbExecAll(db, "DELETE FROM exit_history; DELETE FROM exit_digest; DELETE FROM exit_draws; "
+                       "DELETE FROM exit_draw_sets; INSERT INTO exit_history (Exit_Id) VALUES (4242)") ||
+        !DbExecBound(db, "INSERT INTO exit_digest (Exit_Id, Digest) VALUES (4242, ?)", {*digest}) ||
+        (step >= 7 &&
+         !DbExecBound(db, "INSERT INTO exit_draws (Exit_Id, Newest_Draw, Draws_Digest) VALUES (4242, 2137, ?)", {*draws}))) {
+        state.SkipWithError("preparing the exit failed");
+        sqlite3_close(db);
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool emptied = step == 8 || DbExecAll(db, step == 6 ? "DELETE FROM exit_draws; DELETE FROM exit_draw_sets"
+                                                                  : "DELETE FROM exit_draw_sets");
+        state.ResumeTiming();
+        if (!emptied || (!dbLastExitDrawsKnown(db) && !dbRecordLastExitDraws(db)) || !dbLastExitDrawsKnown(db)) {
+            state.SkipWithError("recording failed");
+            break;
+        }
+    }
+    state.counters["set_bytes"] =
+        static_cast<double>(dbNumber(db, "SELECT coalesce(sum(length(Draws)), 0) FROM exit_draw_sets"));
+    sqlite3_close(db);
+}
+BENCHMARK(BM_Exit_Draws_Recorded)->ArgName("step")->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // frmIn as the user works it: the draw looked up by its number, then 登録 with the
 // numbers typed, or 削除 (its question answered yes by the benchmark's UI).

@@ -268,6 +268,22 @@ QString KeptAsItIs(bool lacksHistory, const QString& named)
                          : QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、"));
 }
 
+// The draws `other` deleted after it parted from a file (`named`) that the file changed
+// since: the file's version of each, for the user to judge; never listed to enter again.
+// Empty when none.
+QString DeletedChangedText(const DbLacks& lacks, const QString& named, const QString& other)
+{
+    if (lacks.deletedChanged.empty())
+        return QString();
+    QString text = QLatin1Char('\n') + other + QStringLiteral("で削除した次の当選数字は、") + named +
+                   QStringLiteral("では内容を直してあります（削除したままでよいか確かめて、残す場合は") + named +
+                   QStringLiteral("の内容で入力し直して下さい！）：");
+    for (const auto& [draw, row] : lacks.deletedChanged)
+        text += QStringLiteral("\n第%1回：").arg(draw) + DrawRowText(row) + QStringLiteral("（") + named +
+                QStringLiteral("）");
+    return text;
+}
+
 // The advice for a file that holds what the database lacks: put it in place where it
 // holds everything the database holds and descends from it (`named`: the file as the
 // steps name it), or else enter again what the database lacks of it, the file kept as it
@@ -284,7 +300,8 @@ QString KeptFileAdvice(bool holdsAll, bool lacksHistory, const DbLacks& lacks, c
         return QStringLiteral("\n元に戻すには、プログラムを終了してから、次の順に行って下さい！\n") +
                PutBackSteps(QStringLiteral("今の"), example, named);
     const QString again = EnterAgainText(lacks, named);
-    const QString otherwise = DifferingText(lacks, named, QStringLiteral("今のデータベース"), false);
+    const QString otherwise = DifferingText(lacks, named, QStringLiteral("今のデータベース"), false) +
+                              DeletedChangedText(lacks, named, QStringLiteral("今のデータベース"));
     const QString keep = KeptAsItIs(lacksHistory, named);
     if (!again.isEmpty())
         return keep + QStringLiteral("次のものを今のデータベースに入力し直して下さい！") + again +
@@ -390,7 +407,8 @@ QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target
         });
         note(lacks, i);
         names[i] = QFileInfo(kept[i].path).fileName();
-        otherwise = DifferingText(lacks, names[i], targetName, !target.isEmpty()) + otherwise;
+        otherwise = DifferingText(lacks, names[i], targetName, !target.isEmpty()) +
+                    DeletedChangedText(lacks, names[i], targetName) + otherwise;
         notes[i] = PastAfterList(lacks, names[i]) + otherwise;
         nothingToEnter[i] = otherwise + PastOnly(lacks, names[i]);
         lists[i] = std::move(lacks);
@@ -479,7 +497,7 @@ QString KeptBesideBackup(const std::vector<DbKeptFile>& kept, const QString& bas
                QStringLiteral("にあるものもすべて入っているため、２．では") + base + QStringLiteral("の代わりに") +
                named + QStringLiteral("をコピーして下さい！") + OthersToEnter(kept, kept.front().path, named);
     const DbLacks& lacks = kept.front().databaseLacks;
-    const QString otherwise = DifferingText(lacks, named, base, true);
+    const QString otherwise = DifferingText(lacks, named, base, true) + DeletedChangedText(lacks, named, base);
     if (EnterAgainText(lacks, named).isEmpty())
         return text + otherwise + PastOnly(lacks, named) + OthersToEnter(kept, QString(), base);
     // The first file's list among the others', in the order of entry.

@@ -193,6 +193,34 @@ protected:
         return done.join(QStringLiteral(", "));
     }
 
+    // Draw `draw` as the database holds it, as a box shows it (2024/01/04　03 10 17 24 31 38
+    // ボーナス09　セット球A); empty where it holds none.
+    static QString drawShown(int draw)
+    {
+        DB_Close_All();
+        sqlite3* h = DbOpenKeyed(DB_Path(), DbKeyFromSettings().value_or(QByteArray()), false);
+        QString out;
+        {
+            DbStmt st;
+            if (h && st.prepare(h, "SELECT replace(YMD, '-', '/') || '　' || printf('%02d %02d %02d %02d %02d %02d', "
+                                   "TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) || '　ボーナス' || printf('%02d', TNoB) || "
+                                   "'　セット球' || SetBall FROM past_data WHERE Time_No = ?") &&
+                sqlite3_bind_int(st.get(), 1, draw) == SQLITE_OK && sqlite3_step(st.get()) == SQLITE_ROW)
+                out = DbColumn(st.get(), 0).toString();
+        }
+        sqlite3_close(h);
+        return out;
+    }
+    // The database and backup of the folder as the version before left them: the draws of
+    // their exits unrecorded (schema step 7, one digest over every draw), or not even that
+    // digest (step 6).
+    static void asTheVersionBefore(int step)
+    {
+        for (const QString& path : {DB_Path(), dbBakPath()})
+            exec(path, step == 7 ? "DROP TABLE exit_draw_sets; PRAGMA user_version = 7"
+                                 : "DROP TABLE exit_draw_sets; DROP TABLE exit_draws; PRAGMA user_version = 6");
+    }
+
     QString box_;  // the text of the box of the last lifeWithABox
     const QString kOthers107 = QStringLiteral("05-06-07-08-09-10");
     const QString kMine108 = QStringLiteral("07-08-09-10-11-12");
@@ -740,6 +768,163 @@ TEST_F(ExitHistoryAdviceRuns, ADrawTwoKeptFilesHoldOtherwiseIsShownBothWays)
         EXPECT_FALSE(dbLacks(with108, DB_Path()).any()) << "draw 108 as the third file holds it";
         DB_Close_All();
         QFile::remove(DB_Path() + QStringLiteral(".damaged"));
+    }
+}
+
+// Both machines hold draw 106 (entered in an exit of its own); the other machine deletes
+// it, so that its rows are those of the exit before; this machine stores a prediction of
+// 107, or corrects the older draw 103 (当選データ更新); the other's database is copied over
+// this one's. The kept file is never offered in the database's place ("元に戻すには…"), and
+// draw 106 is never listed to enter again: the box lists the prediction (with the draw to
+// enter before it, the new draw 106 as the user now enters it), or shows both versions of
+// draw 103. Followed to the letter, the deletion stays, the other machine's entries and
+// this one's are in the database, and the next start is quiet. The same where the shared
+// exits were written by the version before (their draws unrecorded: recorded at the first
+// start of this version on each machine). Plain and encrypted.
+TEST_F(ExitHistoryAdviceRuns, ADeletionOnTheOtherMachineIsNeverUndoneByFollowingTheBox)
+{
+    const QString corrected = QStringLiteral("2024/01/04　01 02 04 05 06 07　ボーナス09　セット球A");
+    for (const char* key : {"", "k1"}) {
+        for (const int version : {8, 7, 6}) {
+            for (const bool prediction : {true, false}) {
+                SCOPED_TRACE(std::string(*key ? "encrypted" : "plain") + ", shared exits of schema step " +
+                             std::to_string(version) + (prediction ? ", a prediction stored" : ", draw 103 corrected"));
+                livedFolderWithKey(key);
+                quietLife([&] { enterDraw(106); });
+                const QString deleted = drawShown(106);
+                if (version < 8)
+                    asTheVersionBefore(version);
+                const Folder other = onAnotherMachine(folderNow(), [&] { quietLife([&] { deleteDraw(106); }); });
+                quietLife([&] {
+                    if (prediction)
+                        addToList(QStringLiteral("07-08-09-10-11-12"));
+                    else
+                        enterDraw(103, {"1", "2", "4", "5", "6", "7"});
+                });
+                bringOver(other, version == 7 ? Carry::Mv : Carry::Cp);
+                const QString before103 = drawShown(103);
+                const QString kept = lifeWithABox([&] {
+                    if (prediction) {
+                        enterDraw(106, {"1", "2", "3", "4", "5", "6"});
+                        addToList(QStringLiteral("07-08-09-10-11-12"));
+                    } else {
+                        enterDraw(103, {"1", "2", "4", "5", "6", "7"});
+                    }
+                });
+                const QString head =
+                    QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありました！"
+                                   "別名で残しました：\n") +
+                    kept + QStringLiteral("\n別名で残したファイル：当選数字6回分（第106回まで）、予想数字") +
+                    (prediction ? QStringLiteral("3件") : QStringLiteral("2件")) +
+                    QStringLiteral("\n今のデータベース：当選数字5回分（第105回まで）、予想数字2件\n別名で残したファイルには");
+                EXPECT_EQ(box_.toStdString(),
+                          (head + (prediction
+                                       ? QStringLiteral("今のデータベースで行った削除などの変更が入っていないため、ファイルは"
+                                                        "置き換えずに、次のものを今のデータベースに入力し直して下さい！\n予想"
+                                                        "数字（第107回、６とセットで入力できます）：\n07-08-09-10-11-12\n予想"
+                                                        "数字はいちばん新しい当選数字の次の回に保存されるため、第107回の予想数"
+                                                        "字は、第106回の当選数字を入力してから入力して下さい！")
+                                       : QStringLiteral("今のデータベースにしか無いものもあるため、ファイルは置き換えずに、"
+                                                        "次の当選数字を確かめて下さい！\n別名で残したファイルと今のデータ"
+                                                        "ベースで内容が違う当選数字（どちらが正しいか確かめて、今のデータベー"
+                                                        "スの方が違っていれば当選データ更新で直して下さい！）：\n第103回：") +
+                                             corrected + QStringLiteral("（別名で残したファイル）\n第103回：") + before103 +
+                                             QStringLiteral("（今のデータベース）")))
+                              .toStdString());
+                quietLife();
+                EXPECT_EQ(keptFiles().size(), 1);
+                EXPECT_EQ(held(), prediction ? QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
+                                                              "draw 106, kept 106:1:1-6, kept 106:2:10-15, kept 107:1:7-12")
+                                             : QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
+                                                              "kept 106:1:1-6, kept 106:2:10-15"));
+                EXPECT_NE(drawShown(106), deleted);
+                if (!prediction) {
+                    EXPECT_EQ(drawShown(103), corrected);
+                }
+            }
+        }
+    }
+}
+
+// The same two machines, where the box is left unanswered and the database is then found
+// cut in half: 起動エラー advises the backup (the other machine's rows) and never the kept
+// file in its place; the kept file is named with what to enter again after the backup is
+// back, never draw 106. Followed to the letter, the deletion stays and the next start is
+// quiet.
+TEST_F(ExitHistoryAdviceRuns, ADeletionOnTheOtherMachineIsNeverUndoneByTheStartErrorsWayBack)
+{
+    const QString corrected = QStringLiteral("2024/01/04　01 02 04 05 06 07　ボーナス09　セット球A");
+    for (const char* key : {"", "k1"}) {
+        for (const int version : {8, 7, 6}) {
+            for (const bool prediction : {true, false}) {
+                SCOPED_TRACE(std::string(*key ? "encrypted" : "plain") + ", shared exits of schema step " +
+                             std::to_string(version) + (prediction ? ", a prediction stored" : ", draw 103 corrected"));
+                livedFolderWithKey(key);
+                quietLife([&] { enterDraw(106); });
+                const QString deleted = drawShown(106);
+                if (version < 8)
+                    asTheVersionBefore(version);
+                const Folder other = onAnotherMachine(folderNow(), [&] { quietLife([&] { deleteDraw(106); }); });
+                quietLife([&] {
+                    if (prediction)
+                        addToList(QStringLiteral("07-08-09-10-11-12"));
+                    else
+                        enterDraw(103, {"1", "2", "4", "5", "6", "7"});
+                });
+                bringOver(other, Carry::Cp);
+                const QString before103 = drawShown(103);
+                const QString kept = lifeWithABox();
+                DB_Close_All();
+                QFile::resize(DB_Path(), QFileInfo(DB_Path()).size() / 2);
+                ui().messages.clear();
+                EXPECT_FALSE(start());
+                ASSERT_FALSE(ui().messages.empty());
+                EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー")) << shownTexts().join('|').toStdString();
+                const QString text = ui().messages.back().text;
+                EXPECT_TRUE(text.contains(QStringLiteral("\n２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピー"
+                                                         "する\n")))
+                    << text.toStdString();
+                EXPECT_TRUE(text.endsWith(
+                    QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があり"
+                                   "ます：\n") +
+                    kept + QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字") +
+                    (prediction
+                         ? QStringLiteral("3件）\nバックアップファイルを戻した後、このファイルにしか無い次のものを入力し直し"
+                                          "て下さい！\n予想数字（第107回、６とセットで入力できます）：\n07-08-09-10-11-12"
+                                          "\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第107回の予想数字"
+                                          "は、第106回の当選数字を入力してから入力して下さい！")
+                         : QStringLiteral("2件）\nこのファイルとバックアップファイルで内容が違う当選数字（どちらが正しいか"
+                                          "確かめて、バックアップファイルの方が違っていれば戻した後に当選データ更新で直し"
+                                          "て下さい！）：\n第103回：") +
+                               corrected + QStringLiteral("（このファイル）\n第103回：") + before103 +
+                               QStringLiteral("（バックアップファイル）"))))
+                    << text.toStdString();
+                // Followed: the unusable database renamed, the backup copied in its place,
+                // and what the box lists entered.
+                DB_Close_All();
+                ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
+                ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+                quietLife([&] {
+                    if (prediction) {
+                        enterDraw(106, {"1", "2", "3", "4", "5", "6"});
+                        addToList(QStringLiteral("07-08-09-10-11-12"));
+                    } else {
+                        enterDraw(103, {"1", "2", "4", "5", "6", "7"});
+                    }
+                });
+                quietLife();
+                EXPECT_EQ(held(), prediction ? QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
+                                                              "draw 106, kept 106:1:1-6, kept 106:2:10-15, kept 107:1:7-12")
+                                             : QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
+                                                              "kept 106:1:1-6, kept 106:2:10-15"));
+                EXPECT_NE(drawShown(106), deleted);
+                if (!prediction) {
+                    EXPECT_EQ(drawShown(103), corrected);
+                }
+                DB_Close_All();
+                QFile::remove(DB_Path() + QStringLiteral(".damaged"));
+            }
+        }
     }
 }
 

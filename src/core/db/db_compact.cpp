@@ -1,6 +1,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_history.h"
 #include "core/db/db_mark.h"
 #include "core/db/db_rotation.h"
 
@@ -96,8 +97,9 @@ void SetCompactHookForTest(std::function<void(sqlite3* db, const char* step)> ho
 
 namespace {
 
-// The draws the exit `exit` left, kept with its identity in `schema`.exit_draws; nothing
-// where the file has no such table or the exit carries no digest of its draws.
+// The draws the exit `exit` left, kept with its identity in `schema`.exit_draws, and draw
+// by draw in exit_draw_sets; nothing where the file has no such table or the exit carries
+// no digest of its draws.
 bool InsertExitDraws(sqlite3* db, const QByteArray& schema, const DbCompactExit& exit)
 {
     if (exit.drawsDigest.isEmpty() ||
@@ -111,7 +113,8 @@ bool InsertExitDraws(sqlite3* db, const QByteArray& schema, const DbCompactExit&
            sqlite3_bind_int64(st.get(), 2, exit.newestDraw) == SQLITE_OK &&
            sqlite3_bind_blob(st.get(), 3, exit.drawsDigest.constData(), static_cast<int>(exit.drawsDigest.size()),
                              SQLITE_TRANSIENT) == SQLITE_OK &&
-           dbStepMarked(db, st.get()) == SQLITE_DONE;
+           dbStepMarked(db, st.get()) == SQLITE_DONE &&
+           (exit.drawSet.isEmpty() || dbInsertDrawSet(db, schema, exit.drawsDigest, exit.drawSet));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // column of a draw, and the combinations of stored predictions), the exit history by which
 // a file is known for an earlier state of the database without comparing, the digest of
 // those rows by which an exit that changed nothing is known, and the draws each exit left
-// (exit_draws: its newest draw and the digest of every draw) by which a draw the database
-// deleted after the two files parted is known from one entered in the file.
+// (exit_draws: its newest draw and the digest of every draw; exit_draw_sets: each draw
+// with the digest of its row, see db_exit_draws.cpp) by which a draw the database deleted
+// after the two files parted (C: the newest exit both histories hold by identity) is
+// known from one entered in the file, whatever else either file corrected since.
 //
 // The moments of two files, as the comparison sees them (the tests DbRotation.WhatADatabase...
 // and ExitHistory.ACorrectionOnOneMachine... hold the rows above the line; the table of
@@ -20,26 +22,33 @@
 //   an exit whose rows equal its last exit's        the same digest: no new identity
 //     (a look, changes that cancelled out)
 //   ----------------------------------------------------------------------------------------------------
-//   the database deleted a draw the file holds,     nothing: the draw is at or below the newest
-//     after the newest exit both histories hold     draw of that exit (C), and the file's draws
-//     (削除, once or more)                          up to it are as C left them, so the draw
-//                                                   was in both when they parted
-//   the same, the file entered draws above C's      those draws, to enter again
-//     newest (登録, 最新データ取込)
+//   the database deleted a draw the file holds,     nothing: the draw is among C's draws, and
+//     after the newest exit both histories hold     the file holds it as C left it, so it was
+//     (削除, once or more)                          in both when they parted
+//   the same, the file entered draws C lacks        those draws, to enter again
+//     (登録, 最新データ取込)
+//   the same, either file corrected another draw    nothing of the deleted draw; the corrected
+//     since (当選データ更新)                           one apart, with both versions
 //   the deleted draw is all the file holds more     nothing more: the database takes the
 //                                                   file's history, no box
 //   the file's coming predictions are of a draw     their combinations, and the draw to enter
 //     two after the database's last (its draw       before them (the order, said in the box)
 //     before them deleted in the database)
-//   the file deleted the same draw and entered it   the file's draws up to C differ from C's:
-//     otherwise, or corrected an older one          every draw the database lacks, as before
-//                                                   (the user's own entries on both sides)
+//   the file corrected the deleted draw, or         the draw apart (deletedChanged): the
+//     deleted it and entered it otherwise           database deleted it, the file's version
 //   the database deleted the draw and entered it    the draw apart, with both versions
 //     otherwise
 //   the database deleted the draw and took it       nothing of it (its exit took no identity:
 //     again as it was (最新データ取込)                the file descends from the database)
-//   files of an earlier version, or exits whose     no C carries draws: every draw the
-//     draws were not kept                           database lacks, as before
+//   C written by an earlier version (its draws      recorded at the first start of this
+//     unrecorded), the rows still C's at the        version, or its first look, on each
+//     first start or look of this version           machine: as above
+//   C's draws unrecorded (both files changed        C's one digest of every draw up to its
+//     under an earlier version, or the tables       newest (exit_draws), where the file's draws
+//     emptied)                                      up to it are as C left them: nothing up
+//                                                   to it; else every draw the database lacks,
+//                                                   as before (an earlier version's files
+//                                                   cannot tell more)
 #include "core/db/db_history.h"
 
 #include "core/db/db_access.h"
@@ -105,10 +114,15 @@ std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path)
         if (HasTable(db, "main", "exit_history")) {
             held = dbNumber(db, "SELECT count(*) FROM main.exit_history WHERE Exit_Id = ?", {*last}) > 0;
             // The same rows under another identity: a state the history holds already
-            // (both lines reached it, or a history taken over without its digests).
+            // (both lines reached it, or a history taken over without its digests), but
+            // only at or after the newest exit both histories hold by identity: a digest
+            // equal to an older exit is a later change that went back to an earlier state
+            // (a deletion of the draw entered since), which this history never made.
             if (!*held && HasTable(db, "ruzi_other", "exit_digest") && HasTable(db, "main", "exit_digest"))
                 held = dbNumber(db, "SELECT count(*) FROM main.exit_digest d JOIN main.exit_history h USING (Exit_Id) "
-                                    "WHERE d.Digest = (SELECT Digest FROM ruzi_other.exit_digest WHERE Exit_Id = ?)",
+                                    "WHERE d.Digest = (SELECT Digest FROM ruzi_other.exit_digest WHERE Exit_Id = ?) "
+                                    "AND h.Seq >= (SELECT coalesce(max(c.Seq), 0) FROM main.exit_history c "
+                                    "WHERE c.Exit_Id IN (SELECT Exit_Id FROM ruzi_other.exit_history))",
                                 {*last}) > 0;
         }
     }
@@ -247,7 +261,8 @@ bool dbDescendsFrom(const QString& database, const QString& file)
 
 namespace {
 
-// With the database attached as ruzi_other to the open file `db`: the newest draw of the
+// Where C's draws were not recorded draw by draw (an earlier version's exits): with the
+// database attached as ruzi_other to the open file `db`, the newest draw of the
 // newest exit that both histories hold (the same identity, or the file's exit and one of
 // the database's with the same digest) whose draws the file still holds as that exit left
 // them (the same digest of its draws up to that exit's newest). Every draw the file holds
@@ -338,18 +353,36 @@ DbLacks dbLacks(const QString& file, const QString& database)
                 r.setBall = DbColumn(st.get(), at + 8).toString();
                 return r;
             };
+            std::map<qint64, DbDrawRow> lacking;  // the file's rows of lacks.draws
             while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW) {
                 const qint64 draw = sqlite3_column_int64(st.get(), 0);
-                if (sqlite3_column_type(st.get(), 10) == SQLITE_NULL)
+                if (sqlite3_column_type(st.get(), 10) == SQLITE_NULL) {
                     lacks.draws.push_back(draw);
-                else
+                    lacking[draw] = drawRow(1);
+                } else {
                     lacks.differing.push_back({draw, drawRow(1), drawRow(11)});
+                }
+            }
+            // A draw the database deleted after the two parted is the user's deletion,
+            // never one to enter again: told draw by draw by the newest exit both hold;
+            // where an earlier version left that exit's draws unrecorded, by the digest of
+            // every draw up to its newest.
+            const auto parting = none || lacks.draws.empty() ? std::nullopt : dbPartingDraws(db);
+            const auto mine = parting ? dbDrawsOfSet(dbDrawSet(db, "main").value_or(QByteArray("?")))
+                                      : std::nullopt;
+            if (parting && mine) {
+                std::erase_if(lacks.draws, [&](qint64 draw) {
+                    const auto was = parting->find(draw);
+                    if (was == parting->end())
+                        return false;  // entered in the file since
+                    if (mine->at(draw) != was->second)
+                        lacks.deletedChanged.emplace_back(draw, lacking[draw]);
+                    return true;
+                });
+            } else if (const auto bothHeld = none || lacks.draws.empty() ? std::nullopt : DrawsBothHeldUpTo(db)) {
+                std::erase_if(lacks.draws, [&](qint64 draw) { return draw <= *bothHeld; });
             }
         }
-        // A draw the database deleted after the two parted is the user's deletion, never
-        // one to enter again.
-        if (const auto bothHeld = none ? std::nullopt : DrawsBothHeldUpTo(db))
-            std::erase_if(lacks.draws, [&](qint64 draw) { return draw <= *bothHeld; });
         lacks.databaseLast = none ? 0 : dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM ruzi_other.past_data");
         const QByteArray combos = rowsLacking("Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6", "result_data");
         {

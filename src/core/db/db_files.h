@@ -45,6 +45,9 @@ struct DbCompactExit {
     // draw (see dbDrawsDigest), kept with the identity where the file has exit_draws.
     qint64 newestDraw = 0;
     QByteArray drawsDigest;
+    // The same draws draw by draw (see dbDrawSet), kept once under drawsDigest where the
+    // file has exit_draw_sets.
+    QByteArray drawSet;
 };
 // Adds the exit `exit` (it has an identity) to the history of the schema `schema` ("main",
 // or an attached file) of the open database `db`, with its digest and its draws (where

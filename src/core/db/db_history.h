@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <optional>
 
 struct sqlite3;
@@ -31,6 +32,28 @@ std::optional<QByteArray> dbRowsDigest(sqlite3* db);
 // `db` up to the draw `upTo`, every column of each, as dbRowsDigest reads them. None when
 // the rows could not be read.
 std::optional<QByteArray> dbDrawsDigest(sqlite3* db, const QByteArray& schema, qint64 upTo);
+// The draws of `schema` ("main", or an attached file) of the open database `db`, draw by
+// draw, as an exit keeps them in exit_draw_sets (see db_exit_draws.cpp); none when the
+// rows could not be read.
+std::optional<QByteArray> dbDrawSet(sqlite3* db, const QByteArray& schema);
+// The draws of a set by number, each with the digest of its row; none for a set that is
+// not one.
+std::optional<std::map<qint64, QByteArray>> dbDrawsOfSet(const QByteArray& set);
+// Keeps `set` under `drawsDigest` in `schema`.exit_draw_sets (once per set; nothing where
+// the file has no such table); false with the engine's error on `db`.
+bool dbInsertDrawSet(sqlite3* db, const QByteArray& schema, const QByteArray& drawsDigest, const QByteArray& set);
+// The last exit of the open database `db` has its draws recorded draw by draw, or there
+// is none to record (no history) or no table to record them in.
+bool dbLastExitDrawsKnown(sqlite3* db);
+// Records, in one transaction of its own, the draws of the last exit of the open database
+// `db` where an earlier version left them unrecorded and the rows are still those that
+// exit left (`rowsDigest`, or dbRowsDigest read now, equals its digest); true where
+// nothing needed recording or could be, false when the write failed (logged).
+bool dbRecordLastExitDraws(sqlite3* db, const std::optional<QByteArray>& rowsDigest = std::nullopt);
+// With another file attached as ruzi_other to the open file `db`: the draws of the newest
+// exit of `db`'s history that the other's history holds by identity, as either file keeps
+// them; none where no exit is shared or its draws were not recorded.
+std::optional<std::map<qint64, QByteArray>> dbPartingDraws(sqlite3* db);
 // A file kept aside in the folder of `path` (by a start or an exit before, and told then)
 // holds the bytes of `path`: `path` is kept already.
 bool dbKeptAlready(const QString& path);

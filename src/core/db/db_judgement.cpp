@@ -8,7 +8,10 @@
 // nothing written under another name changes, and the user told at once; one that holds
 // nothing more gives the database its history. A kept file is offered in the database's
 // place only where it descends from the database (its history holds the database's last
-// exit, or one with that exit's digest): then nothing the database's history did is undone;
+// exit, or one with that exit's digest at or after the newest exit both histories hold by
+// identity: a digest equal to an older exit is a later change back to an earlier state,
+// such as the deletion of the draw entered since): then nothing the database's history did
+// is undone;
 // any other is listed, what the database lacks of it to be entered again. Only a backup
 // found an earlier state or
 // judged to hold nothing more is recorded in the database by its stamp (judged_backup: its
@@ -22,7 +25,10 @@
 // The moments a start finds, with the database's history (H) and the backup's last exit
 // (b), and what it does (the test ExitHistory.EachMoment... holds every row, each
 // followed by a deletion of the user's own and a quiet exit; the tests beside it the
-// rows below the line):
+// rows below the line; ExitHistoryDeletions.ADrawTheDatabaseDeleted... and
+// ExitHistoryAdviceRuns.ADeletionOnTheOtherMachineIsNeverUndone... those of the newest
+// draw deleted on the other machine, the second through the windows, plain and encrypted,
+// with the box and 起動エラー followed):
 //
 //   moment                                          history    backup's last  the start
 //   a start that restores from the backup or from   b's, H+X   b or X         quiet
@@ -62,6 +68,18 @@
 //     newest draw 105 (削除), its database E copied                            is never listed; 106 (or
 //     over this one (cp, mv)                                                  the prediction, with draw
 //                                                                             105 to enter first) listed
+//   the other deleted its newest draw 106, its     E          b (not in E)   compared: kept aside, never
+//     rows those of the exit before 106 was                                   put in place (E's last
+//     entered; this machine stored a prediction;                              digest is an exit's older
+//     E copied over this one                                                  than 106's, the newest
+//                                                                             both hold): the prediction
+//                                                                             listed, 106 never
+//   the same, this machine corrected draw 103      E          b (not in E)   compared: kept aside, 103
+//     instead                                                                 with both versions, 106
+//                                                                             never listed
+//   the same where the shared exits were written   E          b (not in E)   as above: each machine's
+//     by an earlier version (draws unrecorded)                                first start of this
+//                                                                             version recorded them
 //   the same where the deletion is all the backup   E          b (not in E)   compared: holds nothing
 //     holds more                                                              more: E takes b's history,
 //                                                                             quiet
@@ -125,6 +143,7 @@ bool TakeHistory(const QString& mdb, const QString& file)
         };
         const bool digests = has("exit_digest");
         const bool draws = has("exit_draws");
+        const bool sets = has("exit_draw_sets");
         // The database's own rows move past the other file's numbers (through negative
         // numbers, so that no two rows share one on the way), and the other file's
         // identities take their own numbers before them.
@@ -138,6 +157,8 @@ bool TakeHistory(const QString& mdb, const QString& file)
                                         "SELECT Exit_Id, Digest FROM ruzi_other.exit_digest")) &&
              (!draws || DbExecAll(db, "INSERT OR IGNORE INTO main.exit_draws (Exit_Id, Newest_Draw, Draws_Digest) "
                                       "SELECT Exit_Id, Newest_Draw, Draws_Digest FROM ruzi_other.exit_draws")) &&
+             (!sets || DbExecAll(db, "INSERT OR IGNORE INTO main.exit_draw_sets (Draws_Digest, Draws) "
+                                     "SELECT Draws_Digest, Draws FROM ruzi_other.exit_draw_sets")) &&
              DbExecAll(db, "COMMIT");
         if (!ok) {
             qCWarning(lcJudgement) << "cannot take the history of" << file << "into" << mdb << ":"
@@ -178,6 +199,15 @@ DbStartJudgement dbJudgeAtStart()
     // costs a derivation of its key at its first open in a run).
     const std::optional<DbFileStamp> backup = dbFileStamp(bak);
     bool backupToJudge = backup && !dbSameFile(mdb, bak);
+    {
+        // The draws of the last exit, where an earlier version left them unrecorded and
+        // the rows are still that exit's: recorded before anything changes them, so that
+        // a draw deleted in this run is known as deleted when the two files meet again
+        // (one read of every row, at the first start of this version).
+        const std::shared_ptr<DbHandle> h = DbAcquire(DB_Path());
+        if (h && !dbLastExitDrawsKnown(h->db()))
+            dbRecordLastExitDraws(h->db());
+    }
     if (backupToJudge) {
         const std::shared_ptr<DbHandle> h = DbAcquire(DB_Path());
         // A database gone since it was opened has nothing to judge against: the exit,

@@ -10,7 +10,8 @@
 // history of the database that follows it. An exit whose rows equal those of the
 // database's last exit (a run that only looked, or whose changes cancelled out) takes
 // none: the backup of an unchanged state stays an earlier state of every copy of that
-// state. A file is an earlier state of the database exactly when its last exit is in the
+// state; such a look records the draws of the last exit where an earlier version left
+// them unrecorded (see db_exit_draws.cpp). A file is an earlier state of the database exactly when its last exit is in the
 // database's history, or left the same draws and predictions (the same digest) as an exit
 // the history holds (both lines reached that state, or a history taken over by an earlier
 // version without its digests); the exit replaces such a backup, and removes such a compaction
@@ -219,11 +220,16 @@ DbCompactExit ExitOf(sqlite3* db)
 {
     DbCompactExit exit;
     const std::optional<QByteArray> digest = dbRowsDigest(db);
-    if (digest && digest == LastDigestIn(db))
+    if (digest && digest == LastDigestIn(db)) {
+        // A look: the rows are the last exit's, whose draws an earlier version may have
+        // left unrecorded.
+        dbRecordLastExitDraws(db, digest);
         return exit;
+    }
     exit.digest = digest.value_or(QByteArray());
     exit.newestDraw = std::max<qint64>(0, dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM main.past_data"));
     exit.drawsDigest = dbDrawsDigest(db, "main", exit.newestDraw).value_or(QByteArray());
+    exit.drawSet = dbDrawSet(db, "main").value_or(QByteArray());
     for (;;) {
         const auto id = static_cast<qint64>(QRandomGenerator::system()->generate64() >> 1);
         if (id != 0 && !dbHistoryHolds(db, id)) {

@@ -115,8 +115,16 @@ struct DbLacks {
     // The last draw of the other (0: none): a prediction entered there is stored for the
     // draw after it. -1: not known.
     qint64 databaseLast = -1;
+    // Draws the other deleted after the two parted (both held them, as the newest exit
+    // both histories hold left them) that the file changed since: the file's version,
+    // ascending, for the user to judge; never among `draws`. A deleted draw the file
+    // left as it was is neither.
+    std::vector<std::pair<qint64, DbDrawRow>> deletedChanged = {};
     // Anything the other lacks or holds otherwise.
-    bool any() const { return !draws.empty() || !differing.empty() || !predictions.empty(); }
+    bool any() const
+    {
+        return !draws.empty() || !differing.empty() || !predictions.empty() || !deletedChanged.empty();
+    }
 };
 // What `database` lacks of `file` (`database` empty or missing: everything `file` holds).
 DbLacks dbLacks(const QString& file, const QString& database);

@@ -163,6 +163,8 @@ constexpr BookkeepingTable kExitDigestTable{"exit_digest", "(Exit_Id INTEGER PRI
 constexpr BookkeepingTable kExitDrawsTable{"exit_draws",
                                            "(Exit_Id INTEGER PRIMARY KEY, Newest_Draw INTEGER NOT NULL, "
                                            "Draws_Digest BLOB NOT NULL)"};
+constexpr BookkeepingTable kExitDrawSetsTable{"exit_draw_sets",
+                                              "(Draws_Digest BLOB PRIMARY KEY, Draws BLOB NOT NULL)"};
 constexpr BookkeepingTable kJudgedBackupTable{"judged_backup",
                                               "(Device INTEGER NOT NULL, Inode INTEGER NOT NULL, Size INTEGER NOT NULL, "
                                               "Modified INTEGER NOT NULL, Changed INTEGER NOT NULL)"};
@@ -208,6 +210,12 @@ const std::vector<SchemaStep>& dbSchemaSteps()
         // database deleted after it parted from a kept file from one entered in that file.
         {7, {QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kExitDrawsTable.definition()}},
         // ------------------------------------------------------------------------------
+        // Step 8: the draws each exit left draw by draw (see db_exit_draws.cpp), once per
+        // set under the digest exit_draws names, so that a draw the database deleted
+        // after it parted from a kept file is known whatever else either file corrected
+        // since. An earlier version's exits are recorded as they are met.
+        {8, {QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kExitDrawSetsTable.definition()}},
+        // ------------------------------------------------------------------------------
     };
     return steps;
 }
@@ -252,7 +260,8 @@ std::vector<std::pair<QString, QString>> dbRequiredIndexes()
 std::vector<std::pair<QString, QString>> dbRequiredTables()
 {
     std::vector<std::pair<QString, QString>> out;
-    for (const BookkeepingTable& t : {kExitHistoryTable, kExitDigestTable, kExitDrawsTable, kJudgedBackupTable})
+    for (const BookkeepingTable& t : {kExitHistoryTable, kExitDigestTable, kExitDrawsTable, kExitDrawSetsTable,
+                                        kJudgedBackupTable})
         out.emplace_back(QLatin1String(t.name), QStringLiteral("CREATE TABLE IF NOT EXISTS ") + t.definition());
     return out;
 }

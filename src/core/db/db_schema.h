@@ -23,7 +23,7 @@ struct SchemaStep {
 // The steps of this program, in order; the last one's version is kDbSchemaVersion.
 const std::vector<SchemaStep>& dbSchemaSteps();
 // Schema version kept in PRAGMA user_version.
-constexpr int kDbSchemaVersion = 7;
+constexpr int kDbSchemaVersion = 8;
 
 // Creates DB_Path() with its fixed contents when it is missing (or empty). An existing
 // file is left as it is. Shows its own message and gives false on failure; a failure

@@ -28,7 +28,8 @@ TEST_F(DbSchema, NewFileHoldsTheTablesAndQueriesThatComeWithIt)
     createAndConnect(cn);
     EXPECT_EQ(Column(cn, "SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('table', 'view') "
                          "ORDER BY type, name").join(", ").toStdString(),
-              "table AVR_Bunseki, table apattern, table avr, table exit_digest, table exit_draws, table exit_history, "
+              "table AVR_Bunseki, table apattern, table avr, table exit_digest, table exit_draw_sets, table exit_draws, "
+              "table exit_history, "
               "table judged_backup, "
               "table past_data, "
               "table pattern, "

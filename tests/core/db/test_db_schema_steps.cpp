@@ -30,6 +30,26 @@ TEST_F(DbSchemaSteps, AVersionOneFileGetsEveryLaterStepAndKeepsItsRows)
     EXPECT_TRUE(ui().messages.empty());
 }
 
+// A file the version before wrote (step 7: each exit's newest draw and one digest of its
+// draws) gets the table of the draws each exit left draw by draw, its exits kept; the step
+// records none (the start records the last exit's draws, see db_exit_draws.cpp).
+TEST_F(DbSchemaSteps, AVersionSevenFileGetsTheDrawSetsOfItsExitsAndKeepsItsHistory)
+{
+    DbConnection cn;
+    createAndConnect(cn);
+    ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No) VALUES (7)", "x"));
+    ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO exit_history (Exit_Id) VALUES (42)", "x"));
+    ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO exit_draws (Exit_Id, Newest_Draw, Draws_Digest) VALUES (42, 7, x'00')",
+                            "x"));
+    ASSERT_TRUE(DB_SQL_Exec(cn, "DROP TABLE exit_draw_sets; PRAGMA user_version = 7", "x"));
+    ASSERT_TRUE(upgradeDbSchema());
+    EXPECT_EQ(scalar(cn, "PRAGMA user_version").toInt(), kDbSchemaVersion);
+    EXPECT_EQ(scalar(cn, "SELECT count(*) FROM exit_draw_sets").toInt(), 0);
+    EXPECT_EQ(scalar(cn, "SELECT Newest_Draw FROM exit_draws WHERE Exit_Id = 42").toInt(), 7);
+    EXPECT_EQ(scalar(cn, "SELECT count(*) FROM exit_history").toInt(), 1);
+    EXPECT_TRUE(ui().messages.empty());
+}
+
 TEST_F(DbSchemaSteps, AVersionTwoFileGetsTheNewestFirstIndexWithEveryColumnOfADraw)
 {
     DbConnection cn;

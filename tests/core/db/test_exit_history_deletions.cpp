@@ -1,5 +1,6 @@
 // A draw the database deleted after it parted from a kept file, as the start's judgement
-// and its box see it: two machines share a database of draws 1 to 3 (one exit); each
+// and its box see it: two machines share a database of draws 1 to 3 (two exits, the
+// second entered draw 3); each
 // changes its copy and exits; the other machine's database is copied over this one's.
 // Each row of the table of moments beside dbLacks (db_compare.cpp) is a row here: what the
 // database lacks of this machine's backup, kept aside, and what the box says to enter
@@ -67,6 +68,9 @@ TEST_F(ExitHistoryDeletions, ADrawTheDatabaseDeletedSinceItPartedIsNeverListedTo
         std::vector<qint64> differing;  // the draws it shows with both versions
         bool kept;                      // the backup kept aside (else: holds nothing more)
         bool holdsAll = false;          // offered in the database's place (it descends from it)
+        // The draws the database deleted that this machine changed since: shown with this
+        // machine's version, never listed.
+        std::vector<qint64> deletedChanged = {};
     };
     const char* deleted3 = "DELETE FROM past_data WHERE Time_No = 3";
     const std::vector<Row> rows = {
@@ -77,13 +81,24 @@ TEST_F(ExitHistoryDeletions, ADrawTheDatabaseDeletedSinceItPartedIsNeverListedTo
         {"the deleted draw is all this machine's file holds more: nothing to enter",
          "DELETE FROM past_data WHERE Time_No = 3; INSERT INTO result_data (Time_No, SEQ, TNo1) VALUES (4, 1, 9)",
          "INSERT INTO result_data (Time_No, SEQ, TNo1) VALUES (4, 1, 9)", {}, {}, false},
-        {"this machine deleted the same draw and entered it otherwise: its own entry, listed", deleted3,
-         "DELETE FROM past_data WHERE Time_No = 3; INSERT INTO past_data (Time_No, TNo1) VALUES (3, 33)", {3}, {},
-         true},
-        {"this machine corrected an older draw: every draw from the parting listed",
+        {"this machine deleted the same draw and entered it otherwise: shown as deleted there, with its version",
+         deleted3, "DELETE FROM past_data WHERE Time_No = 3; INSERT INTO past_data (Time_No, TNo1) VALUES (3, 33)",
+         {}, {}, true, false, {3}},
+        {"this machine corrected the deleted draw (当選データ更新): shown as deleted there, with its version",
+         deleted3, "UPDATE past_data SET TNo1 = 33 WHERE Time_No = 3", {}, {}, true, false, {3}},
+        {"this machine corrected an older draw and entered the next: the deleted draw never listed",
          "DELETE FROM past_data WHERE Time_No = 3",
-         "UPDATE past_data SET TNo1 = 11 WHERE Time_No = 1; INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)",
-         {3, 4}, {1}, true},
+         "UPDATE past_data SET TNo1 = 11 WHERE Time_No = 1; INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)", {4},
+         {1}, true},
+        {"this machine corrected an older draw alone: both versions of it, the deleted draw never listed", deleted3,
+         "UPDATE past_data SET TNo1 = 11 WHERE Time_No = 1", {}, {1}, true},
+        {"the database corrected an older draw and deleted the newest, this machine entered the next",
+         "UPDATE past_data SET TNo1 = 11 WHERE Time_No = 1; DELETE FROM past_data WHERE Time_No = 3",
+         "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)", {4}, {1}, true},
+        // The database's rows are those of the exit before draw 3 was entered: its last exit's
+        // digest equals that older exit's, which is no state after the parting.
+        {"the database deleted the newest draw, this machine stored a prediction: never offered in place",
+         deleted3, "INSERT INTO result_data (Time_No, SEQ, TNo1) VALUES (4, 1, 9)", {}, {}, true},
         {"the database deleted the draw and entered it otherwise: both versions",
          "DELETE FROM past_data WHERE Time_No = 3; INSERT INTO past_data (Time_No, TNo1) VALUES (3, 33)",
          "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)", {4}, {3}, true},
@@ -101,9 +116,11 @@ TEST_F(ExitHistoryDeletions, ADrawTheDatabaseDeletedSinceItPartedIsNeverListedTo
         {
             DbConnection cn;
             createAndConnect(cn);
-            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
+            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2)", "x"));
             cn.close();
         }
+        exitOk();
+        exec(DB_Path(), "INSERT INTO past_data (Time_No, TNo1) VALUES (3, 3)");
         exitOk();
         const Folder shared = folder();
         exec(DB_Path(), QString::fromUtf8(r.there));
@@ -142,6 +159,10 @@ TEST_F(ExitHistoryDeletions, ADrawTheDatabaseDeletedSinceItPartedIsNeverListedTo
         for (const DbDrawVersions& d : judged.kept[0].databaseLacks.differing)
             differing.push_back(d.draw);
         EXPECT_EQ(differing, r.differing);
+        std::vector<qint64> deletedChanged;
+        for (const auto& [draw, row] : judged.kept[0].databaseLacks.deletedChanged)
+            deletedChanged.push_back(draw);
+        EXPECT_EQ(deletedChanged, r.deletedChanged);
         EXPECT_EQ(judged.kept[0].holdsAll, r.holdsAll);
     }
 }
@@ -175,6 +196,166 @@ TEST_F(ExitHistoryDeletions, FilesWhoseExitsCarryNoDrawsListTheDeletedDrawAsBefo
         ASSERT_EQ(judged.kept.size(), 1u);
         EXPECT_EQ(judged.kept[0].databaseLacks.draws, (std::vector<qint64>{3, 4}));
     }
+}
+
+// Two machines that share exits written by the version before (their draws unrecorded:
+// a file of schema step 7 with one digest of every draw, or of step 6 without it). The
+// first start of this version on each machine, or a look before anything changed, records
+// the draws of the last exit while the rows are still its own; then the other machine
+// deletes draw 3 (or this machine corrects draw 1 too): draw 3 is never listed.
+TEST_F(ExitHistoryDeletions, SharedExitsOfTheVersionBeforeAreRecordedAtTheFirstStartOrLookOfThisVersion)
+{
+    struct Row {
+        const char* version;
+        const char* strip;
+    };
+    const Row versions[] = {
+        {"step 7", "DROP TABLE exit_draw_sets; PRAGMA user_version = 7"},
+        {"step 6", "DROP TABLE exit_draw_sets; DROP TABLE exit_draws; PRAGMA user_version = 6"},
+    };
+    for (const Row& v : versions) {
+        for (const bool look : {false, true}) {
+            for (const bool corrected : {false, true}) {
+                SCOPED_TRACE(std::string(v.version) + (look ? ", recorded by a look" : ", recorded by a start") +
+                             (corrected ? ", draw 1 corrected here" : ""));
+                putBack({});
+                {
+                    DbConnection cn;
+                    createAndConnect(cn);
+                    ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
+                    cn.close();
+                }
+                exitOk();
+                for (const QString& path : {DB_Path(), dbBakPath()})
+                    exec(path, QString::fromUtf8(v.strip));
+                const Folder shared = folder();
+                // The first run of this version on a machine: a start (the schema's steps
+                // and the judgement), or a look's exit.
+                const auto firstRun = [&] {
+                    EXPECT_TRUE(upgradeDbSchema());
+                    if (look)
+                        exitOk();
+                    else
+                        EXPECT_TRUE(dbJudgeAtStart().kept.empty());
+                    DB_Close_All();
+                };
+                firstRun();
+                exec(DB_Path(), "DELETE FROM past_data WHERE Time_No = 3");
+                exitOk();
+                const QByteArray there = readFile(DB_Path());
+                putBack(shared);
+                firstRun();
+                exec(DB_Path(), corrected ? "UPDATE past_data SET TNo1 = 11 WHERE Time_No = 1; "
+                                            "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)"
+                                          : "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)");
+                exitOk();
+                writeFile(DB_Path(), there);
+                recoverDatabaseFiles();
+                const DbStartJudgement judged = dbJudgeAtStart();
+                ASSERT_EQ(judged.kept.size(), 1u);
+                EXPECT_EQ(judged.kept[0].databaseLacks.draws, (std::vector<qint64>{4}));
+                EXPECT_EQ(judged.kept[0].databaseLacks.differing.size(), corrected ? 1u : 0u);
+            }
+        }
+    }
+}
+
+// A file of the version before whose draws changed after its last exit (a run cut off
+// before its exit): the first start of this version records nothing for that exit, whose
+// draws the rows no longer show.
+TEST_F(ExitHistoryDeletions, AnEarlierVersionsExitWhoseRowsChangedSinceIsNotRecorded)
+{
+    for (const char* strip : {"DROP TABLE exit_draw_sets; PRAGMA user_version = 7",
+                              "DROP TABLE exit_draw_sets; DROP TABLE exit_draws; PRAGMA user_version = 6"}) {
+        SCOPED_TRACE(strip);
+        putBack({});
+        {
+            DbConnection cn;
+            createAndConnect(cn);
+            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2)", "x"));
+            cn.close();
+        }
+        exitOk();
+        exec(DB_Path(), QString::fromUtf8(strip) + "; UPDATE past_data SET TNo1 = 22 WHERE Time_No = 2");
+        EXPECT_TRUE(upgradeDbSchema());
+        EXPECT_TRUE(dbJudgeAtStart().kept.empty());
+        DB_Close_All();
+        sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(dbNumber(db, "SELECT count(*) FROM exit_draw_sets"), 0);
+        sqlite3_close(db);
+    }
+}
+
+// A backup that holds nothing more gives the database its history with the draws of
+// each of its exits, draw by draw: this machine deleted draw 1 (a set of draws no exit of
+// the other machine left), the other entered draw 4, and its database was copied over
+// this one's.
+TEST_F(ExitHistoryDeletions, AHistoryTakenOverBringsTheDrawsOfItsExitsDrawByDraw)
+{
+    {
+        DbConnection cn;
+        createAndConnect(cn);
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
+        cn.close();
+    }
+    exitOk();
+    const Folder shared = folder();
+    exec(DB_Path(), "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)");
+    exitOk();
+    const QByteArray there = readFile(DB_Path());
+    putBack(shared);
+    exec(DB_Path(), "DELETE FROM past_data WHERE Time_No = 1");
+    exitOk();
+    const std::optional<qint64> backupsLast = dbHoldings(dbBakPath()).lastExit;
+    ASSERT_TRUE(backupsLast);
+    writeFile(DB_Path(), there);
+    recoverDatabaseFiles();
+    EXPECT_TRUE(dbJudgeAtStart().kept.empty());
+    DB_Close_All();
+    sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(dbNumber(db, "SELECT count(*) FROM exit_draws d JOIN exit_draw_sets s USING (Draws_Digest) "
+                           "WHERE d.Exit_Id = ?",
+                       {*backupsLast}),
+              1);
+    sqlite3_close(db);
+}
+
+// This machine corrected draw 3, which the other machine deleted: the box says that the
+// database deleted it and shows this machine's version, never listing it to enter again.
+TEST_F(ExitHistoryDeletions, ADeletedDrawThisMachineCorrectedIsShownWithItsVersion)
+{
+    {
+        DbConnection cn;
+        createAndConnect(cn);
+        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, "
+                                    "SetBall) VALUES (1, '2026-09-03', 1, 2, 3, 4, 5, 6, 7, 'A'), "
+                                    "(2, '2026-09-07', 2, 3, 4, 5, 6, 7, 8, 'B')",
+                                "x"));
+        cn.close();
+    }
+    exitOk();
+    const Folder shared = folder();
+    exec(DB_Path(), "DELETE FROM past_data WHERE Time_No = 2");
+    exitOk();
+    const QByteArray there = readFile(DB_Path());
+    putBack(shared);
+    exec(DB_Path(), "UPDATE past_data SET TNo6 = 43 WHERE Time_No = 2");
+    exitOk();
+    writeFile(DB_Path(), there);
+    recoverDatabaseFiles();
+    const DbStartJudgement judged = dbJudgeAtStart();
+    ASSERT_EQ(judged.kept.size(), 1u);
+    EXPECT_TRUE(judged.kept[0].databaseLacks.draws.empty());
+    const std::vector<StartNotice> box = judgementNotices(judged.kept);
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_TRUE(box[0].text.endsWith(
+        QStringLiteral("\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換え"
+                       "ずに、次の当選数字を確かめて下さい！\n今のデータベースで削除した次の当選数字は、別名で残したファイル"
+                       "では内容を直してあります（削除したままでよいか確かめて、残す場合は別名で残したファイルの内容で入力し"
+                       "直して下さい！）：\n第2回：2026/09/07　02 03 04 05 06 43　ボーナス08　セット球B（別名で残したファイル）")))
+        << box[0].text.toStdString();
 }
 
 // The other machine deleted draws 3 and 2; this machine stored a prediction of draw 4.
