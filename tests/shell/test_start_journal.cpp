@@ -168,8 +168,9 @@ TEST_F(StartJournal, AnotherFilesJournalIsKeptAsideNamingItsFileAndTheStepsFollo
 
 // A database browser's UPDATE of two stored predictions on two pages, killed after its
 // cache spilled the first page into the file: its journal holds no record of page 1. The
-// box names a copy of the database as the journal's file; its steps followed end in a
-// quiet start with that copy as before the browser's write.
+// box says that the database holds the browser's half write and names a copy of the
+// database as the journal's file; the exit makes no backup of it; the steps followed end
+// in a quiet start with that copy as before the browser's write.
 TEST_F(StartJournal, AnotherProgramsJournalWithoutItsFirstPageIsPlayedWhenTheBoxIsFollowed)
 {
     for (bool keyed : {false, true}) {
@@ -212,27 +213,28 @@ TEST_F(StartJournal, AnotherProgramsJournalWithoutItsFirstPageIsPlayedWhenTheBox
             QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.mdb.unused-*")}, QDir::Files);
         ASSERT_EQ(copies.size(), 1);
         const QString copy = copies[0];
+        // The database holds the browser's half write: said first, with the steps.
+        const QString steps = QStringLiteral("１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n２．") +
+                              copy + QStringLiteral(" の名前を Ruzi_Tessen.mdb に戻す\n３．") + kept()[0] +
+                              QStringLiteral(" の名前を Ruzi_Tessen.mdb-journal に戻す\n次の起動で、書き込みの前の状態に"
+                                             "戻します。");
         ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
         EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
-        EXPECT_EQ(ui().messages[0].style, 64);
+        EXPECT_EQ(ui().messages[0].style, 48);
         EXPECT_EQ(ui().messages[0].text.toStdString(),
-                  (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありま"
-                                  "した。今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
-                   aside +
-                   QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
-                                  "ものです。") +
-                   copy +
-                   QStringLiteral(" を書き込みの前の状態に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
-                                  "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n"
-                                  "２．") +
-                   copy +
-                   QStringLiteral(" の名前を Ruzi_Tessen.mdb に戻す\n"
-                                  "３．別名で残した記録の名前を Ruzi_Tessen.mdb-journal に戻す\n"
-                                  "次の起動で、") +
-                   copy + QStringLiteral(" を書き込みの前の状態に戻します。"))
+                  (QStringLiteral("データベース（Ruzi_Tessen.mdb）に、ほかのプログラムの途中で終わった書き込みが入っています！"
+                                  "その書き込みを元に戻す記録（Ruzi_Tessen.mdb-journal）を、今のデータベースのコピーと"
+                                  "一緒に別名で残しました。\n書き込みの前の状態に戻すには、何も入力せずにプログラムを終了"
+                                  "してから、次の順に行って下さい！\n") +
+                   steps +
+                   QStringLiteral("\nそれまでは、終了時に最適化とバックアップを行わず、バックアップファイルを今のまま"
+                                  "残します！\n別名で残した記録：\n") +
+                   aside + QStringLiteral("\n今のデータベースのコピー：\n") + App_Path + copy)
                       .toStdString());
         ASSERT_TRUE(closeWindow());
         window_.reset();
+        // The exit made no backup of the database with the browser's half write.
+        EXPECT_FALSE(QFile::exists(dbBakPath()));
         ui().messages.clear();
         // The steps, as the box says them.
         DB_Close_All();
@@ -243,13 +245,8 @@ TEST_F(StartJournal, AnotherProgramsJournalWithoutItsFirstPageIsPlayedWhenTheBox
         EXPECT_TRUE(loadedOk_);
         EXPECT_FALSE(QFile::exists(journal()));
         EXPECT_TRUE(kept().isEmpty());
-        // The journal's box does not come back. The backup the exit made of the database
-        // with the browser's half write holds a prediction the file put back lacks: the
-        // backup's own box keeps it aside and says so.
-        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-        EXPECT_TRUE(ui().messages[0].text.startsWith(
-            QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありました！")))
-            << ui().messages[0].text.toStdString();
+        // The journal's box does not come back, and nothing else is to be told.
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
         ASSERT_TRUE(closeWindow());
         window_.reset();
         ui().messages.clear();

@@ -372,7 +372,14 @@ void KeepJournalAside(const QString& mdb, const QString& journal, const JournalI
     } else {
         qCWarning(lcJournal) << "cannot keep a copy of" << mdb << "with its journal:" << dbLastFileError();
     }
-    if (!dbNoteJournalUntold(report.foreignJournal) || !dbKeepAsideAs(journal, report.foreignJournal.to)) {
+    // The database holds that write until the pair is put back: noted before the journal
+    // leaves its side, so that no exit makes it the backup (db_half_write.cpp). Without
+    // its copy or the note, the journal stays beside the database and the start stops.
+    if (!pair.isEmpty() && (report.foreignJournal.owner.isEmpty() ||
+                            !dbNoteHalfWrite(mdb, {report.foreignJournal.to, report.foreignJournal.owner})))
+        report.foreignJournal.to.clear();
+    if (report.foreignJournal.to.isEmpty() || !dbNoteJournalUntold(report.foreignJournal) ||
+        !dbKeepAsideAs(journal, report.foreignJournal.to)) {
         qCWarning(lcJournal) << "cannot keep" << journal << "aside:" << dbLastFileError();
         report.foreignJournal.to.clear();
         return;

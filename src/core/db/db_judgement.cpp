@@ -177,7 +177,10 @@ DbStartJudgement dbJudgeAtStart()
     // the exit replaces it without opening it again (an encrypted file of another salt
     // costs a derivation of its key at its first open in a run).
     const std::optional<DbFileStamp> backup = dbFileStamp(bak);
-    bool backupToJudge = backup && !dbSameFile(mdb, bak);
+    // A backup that another program is writing, or beside which a journal lies, is
+    // neither opened (the open would wait for that write, or play the journal) nor judged:
+    // the exit leaves it, and a later start judges it once that write has ended.
+    bool backupToJudge = backup && !dbSameFile(mdb, bak) && !dbHeldState(bak);
     if (backupToJudge) {
         const std::shared_ptr<DbHandle> h = DbAcquire(DB_Path());
         // A database gone since it was opened has nothing to judge against: the exit,
