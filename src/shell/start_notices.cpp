@@ -643,13 +643,10 @@ QString HalfWriteSteps(const DbHalfWrite& half)
 {
     const QString db = QFileInfo(DB_Path()).fileName();
     return QStringLiteral("１．今の ") + db + QStringLiteral(" の名前を変えて残す（例：") + db +
-           QStringLiteral(".current）
-２．") + QFileInfo(half.copy).fileName() + QStringLiteral(" の名前を ") + db +
-           QStringLiteral(" に戻す
-３．") + QFileInfo(half.journal).fileName() + QStringLiteral(" の名前を ") +
+           QStringLiteral(".current）\n２．") + QFileInfo(half.copy).fileName() + QStringLiteral(" の名前を ") + db +
+           QStringLiteral(" に戻す\n３．") + QFileInfo(half.journal).fileName() + QStringLiteral(" の名前を ") +
            QFileInfo(dbJournalPath(DB_Path())).fileName() +
-           QStringLiteral(" に戻す
-次の起動で、書き込みの前の状態に戻します。");
+           QStringLiteral(" に戻す\n次の起動で、書き込みの前の状態に戻します。");
 }
 
 // A hot journal not proven to be the database's own, kept aside: the database was left
@@ -666,19 +663,12 @@ StartNotice ForeignJournalNotice(const DbRecoveryReport::Unused& journal)
             QStringLiteral("データベース（") + db +
                 QStringLiteral("）に、ほかのプログラムの途中で終わった書き込みが入っています！その書き込みを元に戻す記録（") +
                 JournalName(journal.from) +
-                QStringLiteral("）を、今のデータベースのコピーと一緒に別名で残しました。
-書き込みの前の状態に戻すには、"
-                               "何も入力せずにプログラムを終了してから、次の順に行って下さい！
-") +
+                QStringLiteral("）を、今のデータベースのコピーと一緒に別名で残しました。\n書き込みの前の状態に戻すには、"
+                               "何も入力せずにプログラムを終了してから、次の順に行って下さい！\n") +
                 HalfWriteSteps(*half) +
-                QStringLiteral("
-それまでは、終了時に最適化とバックアップを行わず、バックアップファイルを今のまま残します！
-"
-                               "別名で残した記録：
-") +
-                Shown(half->journal) + QStringLiteral("
-今のデータベースのコピー：
-") + Shown(half->copy),
+                QStringLiteral("\nそれまでは、終了時に最適化とバックアップを行わず、バックアップファイルを今のまま残します！\n"
+                               "別名で残した記録：\n") +
+                Shown(half->journal) + QStringLiteral("\n今のデータベースのコピー：\n") + Shown(half->copy),
             vbExclamation, kRecoveryTitle};
     // The file it belongs to, by its name, where a file of the folder carries its identity.
     const QString that = journal.owner.isEmpty() ? QStringLiteral("そのファイル")

@@ -176,12 +176,17 @@ TEST_F(ExitHalfWriteRuns, RowsAnotherProgramCommitsIntoTheBackupWhileTheProgramR
     ASSERT_EQ(kept.size(), 1) << kept.join('|').toStdString();
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
-    EXPECT_TRUE(ui().messages[0].text.startsWith(
-        QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！新しいバックアップを"
-                       "作る前に、別名で残しました：\n") +
-        App_Path + kept[0] + QLatin1Char('\n')))
-        << ui().messages[0].text.toStdString();
-    EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("07-08-09-10-11-12"))) << ui().messages[0].text.toStdString();
+    // The kept file holds everything the database holds and more: the box offers it.
+    EXPECT_EQ(ui().messages[0].text.toStdString(),
+              (QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！新しいバックアップを"
+                              "作る前に、別名で残しました：\n") +
+               App_Path + kept[0] +
+               QStringLiteral("\n別名で残したファイル：当選数字5回分（第105回まで）、予想数字3件\n今のデータベース："
+                              "当選数字5回分（第105回まで）、予想数字2件\nデータベースが古いファイルに置き換わっていた場合、"
+                              "元に戻すには、プログラムを終了してから、次の順に行って下さい！\n１．今の Ruzi_Tessen.mdb の"
+                              "名前を変えて残す（例：Ruzi_Tessen.mdb.older）\n２．別名で残したファイルを Ruzi_Tessen.mdb "
+                              "という名前でコピーする"))
+                  .toStdString());
     EXPECT_EQ(number(App_Path + kept[0], "SELECT count(*) FROM result_data WHERE Time_No = 106 AND SEQ = 3"), 1);
     ui().messages.clear();
     EXPECT_EQ(held(), kHistory);

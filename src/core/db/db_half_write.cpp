@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStringList>
 #include <sys/stat.h>
 
 namespace ruzi {

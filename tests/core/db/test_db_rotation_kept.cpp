@@ -144,8 +144,9 @@ TEST_F(DbRotationKept, ADatabaseThatHoldsAHalfWriteOrFailsItsCheckNeverBecomesTh
             EXPECT_TRUE(r.keptAsItWas());
             EXPECT_EQ(r.databaseDamaged, damaged);
             EXPECT_EQ(r.halfWrite.has_value(), !damaged);
-            if (!damaged)
+            if (!damaged) {
                 EXPECT_EQ(r.halfWrite, half);
+            }
             EXPECT_TRUE(r.backupUnchanged);
             EXPECT_TRUE(readFile(dbBakPath()) == backup);
             EXPECT_TRUE(readFile(DB_Path()) == database);
@@ -166,7 +167,7 @@ TEST_F(DbRotationKept, ADatabaseThatHoldsAHalfWriteOrFailsItsCheckNeverBecomesTh
         EXPECT_TRUE(r) << r.reason.toStdString();
         EXPECT_FALSE(r.keptAsItWas());
         // The file renamed away still holds what it held, and is named so if put back.
-        ASSERT_TRUE(QFile::rename(DB_Path() + ".current", DB_Path()));
+        ASSERT_TRUE(dbRenameOver(DB_Path() + ".current", DB_Path()));
         EXPECT_EQ(dbHalfWriteIn(DB_Path()).has_value(), !damaged);
     }
 }
