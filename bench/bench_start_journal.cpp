@@ -331,13 +331,16 @@ BENCHMARK(BM_Start_Hot_Journal)
 
 // The engine's full integrity check the exit runs on its connection before it makes the
 // database the backup: on the real history alone (records:0) and with the 300,000 stored
-// predictions (records:1), plain and encrypted. The connection is open before each
-// check, as the exit's is (not timed).
+// predictions (records:1), plain and encrypted; quick:1 the engine's quick check instead,
+// for comparison (it does not match an index against its table). The connection is open
+// before each check, as the exit's is (not timed).
 void BM_Exit_Integrity_Check(benchmark::State& state)
 {
     bench::InitBenchEnv();
     const bool keyed = state.range(0) != 0;
     const bool records = state.range(1) != 0;
+    const QString check = state.range(2) != 0 ? QStringLiteral("PRAGMA quick_check(1)")
+                                              : QStringLiteral("PRAGMA integrity_check(1)");
     static std::map<bool, QByteArray> historyOnly;
     QByteArray database;
     if (records) {
@@ -374,7 +377,7 @@ void BM_Exit_Integrity_Check(benchmark::State& state)
         }
         state.ResumeTiming();
         Recordset rs;
-        if (!DB_SQL_Open(cn, rs, QStringLiteral("PRAGMA integrity_check(1)"), false) ||
+        if (!DB_SQL_Open(cn, rs, check, false) ||
             rs.value(0).toString() != QLatin1String("ok")) {
             state.SkipWithError("the check failed");
             break;
@@ -383,11 +386,13 @@ void BM_Exit_Integrity_Check(benchmark::State& state)
     state.counters["db_mib"] = static_cast<double>(database.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_Exit_Integrity_Check)
-    ->ArgNames({"keyed", "records"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"keyed", "records", "quick"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
 
