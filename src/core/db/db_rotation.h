@@ -57,11 +57,6 @@ enum class DbFileState {
 DbFileState dbCheckFile(const QString& path);
 // That first look alone: InUse or JournalBeside, or none when neither holds.
 std::optional<DbFileState> dbHeldState(const QString& path);
-// Neither broken nor a key fault: the file is another program's until its write ends.
-inline bool dbHeldByWrite(DbFileState state)
-{
-    return state == DbFileState::InUse || state == DbFileState::JournalBeside;
-}
 // The file may be a database that another key (or a key at all) would open.
 inline bool dbKeyMayOpen(DbFileState state)
 {
