@@ -120,7 +120,8 @@ TEST_F(ExitHalfWriteRuns, AnotherProgramsWriteKilledAfterASpillNeverBecomesTheBa
 
 // The browser's open write on the backup, its cache spilled into the file: at 終了 and at
 // the next start and its 終了, the backup is neither read (the read would wait, or the
-// key would seem wrong) nor replaced; the browser's COMMIT then succeeds into the backup.
+// key would seem wrong) nor replaced; the browser's COMMIT then succeeds into the backup,
+// and the exit after it keeps that backup aside before it renews the backup.
 TEST_F(ExitHalfWriteRuns, ABackupAnotherProgramIsWritingIsLeftAtEachExitAndItsCommitLandsInIt)
 {
     for (const char* key : {"", "鍵"}) {
@@ -153,6 +154,25 @@ TEST_F(ExitHalfWriteRuns, ABackupAnotherProgramIsWritingIsLeftAtEachExitAndItsCo
         EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
         EXPECT_EQ(number(dbBakPath(), "SELECT count(*) FROM result_data WHERE Time_No = 900"), 3000);
         EXPECT_EQ(held(), kHistory);
+        // The box's advice followed, the browser closed: the next exit renews the backup,
+        // the backup with the browser's rows kept aside first and told.
+        ASSERT_TRUE(start());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        ASSERT_TRUE(exitProgram());
+        const QStringList kept = keptFiles();
+        ASSERT_EQ(kept.size(), 1) << kept.join('|').toStdString();
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
+        EXPECT_TRUE(ui().messages[0].text.startsWith(
+            QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！新しいバックアップを"
+                           "作る前に、別名で残しました：\n") +
+            App_Path + kept[0] + QLatin1Char('\n')))
+            << ui().messages[0].text.toStdString();
+        ui().messages.clear();
+        EXPECT_EQ(number(App_Path + kept[0], "SELECT count(*) FROM result_data WHERE Time_No = 900"), 3000);
+        EXPECT_EQ(held(), kHistory);
+        expectBackupIsTheDatabase();
+        quietLife();
     }
 }
 

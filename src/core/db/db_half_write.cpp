@@ -28,6 +28,12 @@
 // the note holds and the exit keeps the backup, which costs nothing but the backup's
 // renewal; the box says to rename first. A note whose file is gone can name an inode that
 // a later file reuses: the same outcome. A few notes at most are kept.
+//
+// The same file notes a backup that an exit left because another program held it with a
+// write (by its device and inode): that program's commit may have changed its rows since
+// its last exit, so the next start does not take it for an earlier state by its history
+// alone, and the exit compares it (dbJudgeAtStart, compactAndRotate). An exit that renews
+// the backup forgets the note.
 #include "core/db/db_rotation.h"
 
 #include "platform/atomic_file.h"
@@ -36,6 +42,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace ruzi {
@@ -100,6 +107,45 @@ std::optional<DbHalfWrite> dbHalfWriteIn(const QString& mdb)
             return DbHalfWrite{p[1], p[2]};
     }
     return std::nullopt;
+}
+
+bool dbNoteBackupHeld(const QString& bak)
+{
+    const QString line = QStringLiteral("held") + kTab + FileOf(bak);
+    QStringList notes = Notes();
+    if (FileOf(bak).isEmpty() || notes.contains(line))
+        return true;
+    notes << line;
+    while (notes.size() > 16)
+        notes.removeFirst();
+    const FileWriteResult written =
+        Write_File_Atomic(dbHalfWritesPath(), notes.join(QLatin1Char('\n')).toUtf8() + '\n');
+    if (!written.ok())
+        qCWarning(lcHalfWrite) << "cannot note the backup held by another program in" << dbHalfWritesPath()
+                               << written.reason;
+    return written.ok();
+}
+
+bool dbBackupWasHeld(const QString& bak)
+{
+    const QString file = FileOf(bak);
+    return !file.isEmpty() && Notes().contains(QStringLiteral("held") + kTab + file);
+}
+
+void dbForgetBackupHeld()
+{
+    QStringList notes = Notes();
+    const qsizetype before = notes.size();
+    notes.erase(std::remove_if(notes.begin(), notes.end(),
+                               [](const QString& n) { return n.startsWith(QStringLiteral("held") + kTab); }),
+                notes.end());
+    if (notes.size() == before)
+        return;
+    if (notes.isEmpty()) {
+        QFile::remove(dbHalfWritesPath());
+        return;
+    }
+    Write_File_Atomic(dbHalfWritesPath(), notes.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 }  // namespace ruzi

@@ -188,7 +188,10 @@ DbStartJudgement dbJudgeAtStart()
         if (!h)
             return out;
         backupToJudge = backup != dbJudgedBackupIn(h->db());
-        if (backupToJudge && dbHistoryHoldsLastOf(h->db(), bak).value_or(false)) {
+        // A backup an exit left to another program's write may hold that program's
+        // commit: it is not recorded, so that the exit compares what it holds with what
+        // its last exit left.
+        if (backupToJudge && !dbBackupWasHeld(bak) && dbHistoryHoldsLastOf(h->db(), bak).value_or(false)) {
             RecordJudgedBackup(h->db(), mdb, *backup);
             backupToJudge = false;
         }

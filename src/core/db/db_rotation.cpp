@@ -342,6 +342,9 @@ RotationResult compactAndRotate(const CompactFn& compact)
         if (const std::optional<DbFileState> held = dbHeldState(bak)) {
             result.backupHeld = bak;
             result.backupState = *held;
+            // Its rows may change with the other program's commit: the next start does not
+            // take it for an earlier state by its history alone.
+            dbNoteBackupHeld(bak);
             return keep(result);
         }
     if (!PassesIntegrityCheck(h->db())) {
@@ -430,6 +433,7 @@ RotationResult compactAndRotate(const CompactFn& compact)
     if (!dbRenameOver(fresh, mdb) || (linked && !dbSyncPath(QFileInfo(mdb).absolutePath())))
         return FileFailed(result, mdb);
     dbSyncFolder();
+    dbForgetBackupHeld();
     if (step)
         step("renamed");
     result.ok = true;

@@ -154,6 +154,13 @@ bool dbNoteHalfWrite(const QString& mdb, const DbHalfWrite& halfWrite);
 std::optional<DbHalfWrite> dbHalfWriteIn(const QString& mdb);
 // The note's file.
 QString dbHalfWritesPath();
+// Notes, in the same file, that an exit left the backup `bak` because another program
+// held it with a write; false when it could not be written.
+bool dbNoteBackupHeld(const QString& bak);
+// An exit left the file `bak`, as it is now, held by another program.
+bool dbBackupWasHeld(const QString& bak);
+// The backup was renewed: no note of a held backup holds any more.
+void dbForgetBackupHeld();
 
 // What the exit's compaction did.
 struct RotationResult {
