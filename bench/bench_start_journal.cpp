@@ -329,6 +329,73 @@ BENCHMARK(BM_Start_Hot_Journal)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(11);
 
+// The engine's full integrity check the exit runs on its connection before it makes the
+// database the backup: on the real history alone (records:0) and with the 300,000 stored
+// predictions (records:1), plain and encrypted; quick:1 the engine's quick check instead,
+// for comparison (it does not match an index against its table). The connection is open
+// before each check, as the exit's is (not timed).
+void BM_Exit_Integrity_Check(benchmark::State& state)
+{
+    bench::InitBenchEnv();
+    const bool keyed = state.range(0) != 0;
+    const bool records = state.range(1) != 0;
+    const QString check = state.range(2) != 0 ? QStringLiteral("PRAGMA quick_check(1)")
+                                              : QStringLiteral("PRAGMA integrity_check(1)");
+    static std::map<bool, QByteArray> historyOnly;
+    QByteArray database;
+    if (records) {
+        const Fixture& f = FixtureFor(keyed);
+        database = f.ok ? f.database : QByteArray();
+    } else {
+        if (!historyOnly.count(keyed)) {
+            DB_Close_All();
+            for (const QString& path : {DB_Path(), DB_Path() + QStringLiteral("-journal"), dbBakPath()})
+                QFile::remove(path);
+            INI_Write(Ini_File, QStringLiteral("DB_PassWord"), keyed ? QStringLiteral("bench key") : QString());
+            const auto draws = bench::RealHistory();
+            historyOnly[keyed] = !draws.empty() && test::LoadDraws(draws) ? (DB_Close_All(), ReadAll(DB_Path()))
+                                                                          : QByteArray();
+        }
+        database = historyOnly[keyed];
+    }
+    if (database.isEmpty()) {
+        state.SkipWithError("preparing the database failed (data/history.csv)");
+        return;
+    }
+    INI_Write(Ini_File, QStringLiteral("DB_PassWord"), keyed ? QStringLiteral("bench key") : QString());
+    if (!PutBack(database, QByteArray())) {
+        state.SkipWithError("the file could not be put in place");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        DB_Close_All();
+        DbConnection cn;
+        if (!DB_Connect(cn, DB_Path())) {
+            state.SkipWithError("the database does not open");
+            break;
+        }
+        state.ResumeTiming();
+        Recordset rs;
+        if (!DB_SQL_Open(cn, rs, check, false) ||
+            rs.value(0).toString() != QLatin1String("ok")) {
+            state.SkipWithError("the check failed");
+            break;
+        }
+    }
+    state.counters["db_mib"] = static_cast<double>(database.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_Exit_Integrity_Check)
+    ->ArgNames({"keyed", "records", "quick"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
+
 }  // namespace
 
 int main(int argc, char** argv)

@@ -156,9 +156,10 @@ bool frmMain::openDatabaseFiles()
                 facts.usableAside = dbUsableKeptAside();
             showStartNotice(failedStartNotice(StartStep::Open, facts));
         } else {
-            showStartNotice(journalLeftNotice(report.foreignJournal.to.isEmpty() && !report.foreignJournal.from.isEmpty()
-                                                  ? report.foreignJournal.from
-                                                  : report.backupJournal.from));
+            const DbRecoveryReport::Unused& left =
+                report.foreignJournal.to.isEmpty() && !report.foreignJournal.from.isEmpty() ? report.foreignJournal
+                                                                                             : report.backupJournal;
+            showStartNotice(journalLeftNotice(left.from, left.notRecorded));
         }
         return false;
     }

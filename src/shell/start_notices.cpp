@@ -37,6 +37,8 @@ QString Why(const QString& path, DbFileState state)
         return QStringLiteral("データベースファイルではないか、鍵が設定ファイルに無い暗号化ファイルです");
     case DbFileState::Incomplete: return QStringLiteral("必要な表やクエリが欠けています");
     case DbFileState::Damaged: return QStringLiteral("壊れています：整合性の検査で誤りが見つかりました");
+    case DbFileState::InUse: return QStringLiteral("ほかのプログラムが書き込み中です");
+    case DbFileState::JournalBeside: return QStringLiteral("横に途中で終わった書き込みの記録があります");
     }
     return {};
 }
@@ -735,30 +737,46 @@ QString JournalFound(const QString& journal)
            QStringLiteral(" のものと確かめられなかったため、");
 }
 
+// The steps that put another program's unfinished write out of the database: the copy
+// kept with its journal put in the database's place, the journal beside it, which the
+// next start plays.
+QString HalfWriteSteps(const DbHalfWrite& half)
+{
+    const QString db = QFileInfo(DB_Path()).fileName();
+    return QStringLiteral("１．今の ") + db + QStringLiteral(" の名前を変えて残す（例：") + db +
+           QStringLiteral(".current）\n２．") + QFileInfo(half.copy).fileName() + QStringLiteral(" の名前を ") + db +
+           QStringLiteral(" に戻す\n３．") + QFileInfo(half.journal).fileName() + QStringLiteral(" の名前を ") +
+           QFileInfo(dbJournalPath(DB_Path())).fileName() +
+           QStringLiteral(" に戻す\n次の起動で、書き込みの前の状態に戻します。");
+}
+
 // A hot journal not proven to be the database's own, kept aside: the database was left
-// as it was, and the journal goes back beside the file it belongs to.
+// as it was, and the journal goes back beside the file it belongs to. A journal kept
+// with a copy of the database while the database holds its write (see dbHalfWriteIn):
+// that first, and the steps before the user enters anything.
 StartNotice ForeignJournalNotice(const DbRecoveryReport::Unused& journal)
 {
     if (journal.to.isEmpty())
         return journalLeftNotice(journal.from);
     const QString db = DatabaseName(journal.from);
+    if (const auto half = dbHalfWriteIn(dbLinkTarget(DB_Path())); half && half->journal == journal.to)
+        return StartNotice{
+            QStringLiteral("データベース（") + db +
+                QStringLiteral("）に、ほかのプログラムの途中で終わった書き込みが入っています！その書き込みを元に戻す記録（") +
+                JournalName(journal.from) +
+                QStringLiteral("）を、今のデータベースのコピーと一緒に別名で残しました。\n書き込みの前の状態に戻すには、"
+                               "何も入力せずにプログラムを終了してから、次の順に行って下さい！\n") +
+                HalfWriteSteps(*half) +
+                QStringLiteral("\nそれまでは、終了時に最適化とバックアップを行わず、バックアップファイルを今のまま残します！\n"
+                               "別名で残した記録：\n") +
+                Shown(half->journal) + QStringLiteral("\n今のデータベースのコピー：\n") + Shown(half->copy),
+            vbExclamation, kRecoveryTitle};
     // The file it belongs to, by its name, where a file of the folder carries its identity.
     const QString that = journal.owner.isEmpty() ? QStringLiteral("そのファイル")
                                                  : QFileInfo(journal.owner).fileName() + QLatin1Char(' ');
     const QString found = JournalFound(journal.from) + QStringLiteral("当てずに別名で残しました：\n") +
                           Shown(journal.to) + QStringLiteral("\nこの記録は、書き込みが途中で終わった時に ") + db +
                           QStringLiteral(" という名前だったファイルのものです。");
-    // Without its pair recorded, the journal put back beside the copy would be kept aside
-    // again: no steps are given, and both files are to be kept.
-    if (!journal.notRecorded.isEmpty())
-        return StartNotice{found + QStringLiteral("その時の ") + db + QStringLiteral(" のコピーも別名で残しました（") +
-                               QFileInfo(journal.owner).fileName() +
-                               QStringLiteral("）が、この二つが組であることを記録できませんでした！！\n") +
-                               Shown(journal.notRecorded) +
-                               QStringLiteral("\nそのため、名前を戻しても、次の起動では書き込みの前の状態に戻せません。"
-                                              "今の ") +
-                               db + QStringLiteral(" には何も手を加えていません。別名で残した記録とコピーは消さずに残して下さい！"),
-                           vbInformation, kRecoveryTitle};
     const QString text =
         found + that +
         QStringLiteral("を書き込みの前の状態に戻すには、プログラムを終了してから、次の順に行って下さい！\n１．今の ") + db +
@@ -944,6 +962,39 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
                            FileAndWhy(r.backupKeptAside, dbBakPath(), r.backupState),
                        vbInformation, kProtectTitle});
     }
+    // Kept as it was on purpose: why, and what the user can do.
+    const QString dbName = QFileInfo(DB_Path()).fileName();
+    const QString backupKept = QStringLiteral("\nバックアップファイルは前回のまま残しています：\n") + Shown(dbBakPath());
+    if (r.halfWrite)
+        out.push_back({QStringLiteral("データベース（") + dbName +
+                           QStringLiteral("）には、ほかのプログラムの途中で終わった書き込みが入っているため、最適化と"
+                                          "バックアップを行いませんでした！！") +
+                           backupKept + QStringLiteral("\n書き込みの前の状態に戻すには、次の順に行って下さい！\n") +
+                           HalfWriteSteps(*r.halfWrite) +
+                           QStringLiteral("今の ") + dbName +
+                           QStringLiteral(" に入力した当選数字と予想数字は、その後で入力し直して下さい！"),
+                       vbExclamation, kProtectTitle});
+    else if (r.databaseDamaged)
+        out.push_back({QStringLiteral("データベース（") + dbName +
+                           QStringLiteral("）の整合性の検査で誤りが見つかったため、最適化とバックアップを行いませんでした！！") +
+                           backupKept +
+                           QStringLiteral("\nバックアップファイルから元に戻すには、プログラムを終了したまま、次の順に行って"
+                                          "下さい！\n") +
+                           PutBackSteps(QStringLiteral("今の"), QStringLiteral("damaged"), QStringLiteral("バックアップファイル")) +
+                           QLatin1Char('\n') + kBackupLacks,
+                       vbExclamation, kProtectTitle});
+    else if (!r.backupHeld.isEmpty())
+        out.push_back({(r.backupState == DbFileState::InUse
+                            ? QStringLiteral("バックアップファイルをほかのプログラムが書き込み中のため、")
+                            : QStringLiteral("バックアップファイルの横に、途中で終わった書き込みの記録（") +
+                                  QFileInfo(dbJournalPath(r.backupHeld)).fileName() + QStringLiteral("）があるため、")) +
+                           QStringLiteral("最適化とバックアップを行いませんでした！！\nバックアップファイルは読まずに、"
+                                          "そのまま残しています：\n") +
+                           Shown(r.backupHeld) +
+                           (r.backupState == DbFileState::InUse
+                                ? QStringLiteral("\nそのプログラムを終了してから次に終了すると、バックアップを作り直します。")
+                                : QStringLiteral("\n次の起動で記録を確かめ、その次の終了時にバックアップを作り直します。")),
+                       vbExclamation, QStringLiteral("バックアップ警告")});
     const QString untilMoved = QStringLiteral("\nこのファイルを別の場所に移すか名前を変えるまで、終了のたびに最適化と"
                                               "バックアップを行いません！");
     if (!r.backupNotKeptAside.isEmpty() && r.backupHoldsMore)
@@ -959,7 +1010,7 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
     // that takes no new file as such, any other as the engine or the system gave it) and
     // what became of the backup; what the exit found of a newer backup, which stays under
     // its name; then the box of an Err_SQL.txt that could not take the reason.
-    if (!r && r.backupNotKeptAside.isEmpty()) {
+    if (!r && r.backupNotKeptAside.isEmpty() && !r.keptAsItWas()) {
         QString text = QStringLiteral("最適化に失敗しました！");
         const bool full = r.fault == DbFileFault::Full;
         const QString backupLeft = QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") +
@@ -1018,8 +1069,18 @@ StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete)
     return {text, vbExclamation, QStringLiteral("起動エラー")};
 }
 
-StartNotice journalLeftNotice(const QString& journal)
+StartNotice journalLeftNotice(const QString& journal, const QString& notRecorded)
 {
+    // Kept aside without its pair recorded, put back as a box would say, the journal would
+    // be kept aside again: it stays, until the record can be written.
+    if (!notRecorded.isEmpty())
+        return {JournalFound(journal) + QStringLiteral("今の ") + DatabaseName(journal) +
+                    QStringLiteral(" のコピーと組で別名で残そうとしましたが、組であることを記録できませんでした！！\n") +
+                    Shown(notRecorded) + QStringLiteral("\n今の ") + DatabaseName(journal) +
+                    QStringLiteral(" に当てないように、起動を中止しました。ファイルには何も手を加えていません。"
+                                   "このファイルに書き込めるようにしてから（ディスクに空きが無ければ空きを作ってから）、"
+                                   "もう一度起動して下さい！"),
+                vbExclamation, QStringLiteral("起動エラー")};
     return {JournalFound(journal) + QStringLiteral("別名で残そうとしましたが、できませんでした！！\n") + Shown(journal) +
                 QStringLiteral("\n今の ") + DatabaseName(journal) +
                 QStringLiteral(" に当てないように、起動を中止しました。このフォルダに書き込めるようにしてから"

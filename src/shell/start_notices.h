@@ -129,7 +129,7 @@ StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete);
 // The box of a start that stopped because a hot journal beside the database or the
 // backup (`journal`), not proven to be that file's own, could not be kept aside: the
 // engine would have played it into that file. It names the journal and what to lift.
-StartNotice journalLeftNotice(const QString& journal);
+StartNotice journalLeftNotice(const QString& journal, const QString& notRecorded = QString());
 
 // The box of a start that stopped because Ruzi_Tessen.mdb, a symbolic link to `target` (a
 // kept file or the backup), could not be made a copy of it: the program would have

@@ -206,8 +206,9 @@ TEST_F(StartJournal, AnotherFilesJournalIsKeptAsideNamingItsFileAndTheStepsFollo
 
 // A database browser's UPDATE of two stored predictions on two pages, killed after its
 // cache spilled the first page into the file: its journal holds no record of page 1. The
-// box names a copy of the database as the journal's file; its steps followed end in a
-// quiet start with that copy as before the browser's write.
+// box says that the database holds the browser's half write and names a copy of the
+// database as the journal's file; the exit makes no backup of it; the steps followed end
+// in a quiet start with that copy as before the browser's write.
 TEST_F(StartJournal, AnotherProgramsJournalWithoutItsFirstPageIsPlayedWhenTheBoxIsFollowed)
 {
     for (bool keyed : {false, true}) {
@@ -250,27 +251,28 @@ TEST_F(StartJournal, AnotherProgramsJournalWithoutItsFirstPageIsPlayedWhenTheBox
             QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.mdb.unused-*")}, QDir::Files);
         ASSERT_EQ(copies.size(), 1);
         const QString copy = copies[0];
+        // The database holds the browser's half write: said first, with the steps.
+        const QString steps = QStringLiteral("１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n２．") +
+                              copy + QStringLiteral(" の名前を Ruzi_Tessen.mdb に戻す\n３．") + kept()[0] +
+                              QStringLiteral(" の名前を Ruzi_Tessen.mdb-journal に戻す\n次の起動で、書き込みの前の状態に"
+                                             "戻します。");
         ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
         EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
-        EXPECT_EQ(ui().messages[0].style, 64);
+        EXPECT_EQ(ui().messages[0].style, 48);
         EXPECT_EQ(ui().messages[0].text.toStdString(),
-                  (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありま"
-                                  "した。今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
-                   aside +
-                   QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
-                                  "ものです。") +
-                   copy +
-                   QStringLiteral(" を書き込みの前の状態に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
-                                  "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n"
-                                  "２．") +
-                   copy +
-                   QStringLiteral(" の名前を Ruzi_Tessen.mdb に戻す\n"
-                                  "３．別名で残した記録の名前を Ruzi_Tessen.mdb-journal に戻す\n"
-                                  "次の起動で、") +
-                   copy + QStringLiteral(" を書き込みの前の状態に戻します。"))
+                  (QStringLiteral("データベース（Ruzi_Tessen.mdb）に、ほかのプログラムの途中で終わった書き込みが入っています！"
+                                  "その書き込みを元に戻す記録（Ruzi_Tessen.mdb-journal）を、今のデータベースのコピーと"
+                                  "一緒に別名で残しました。\n書き込みの前の状態に戻すには、何も入力せずにプログラムを終了"
+                                  "してから、次の順に行って下さい！\n") +
+                   steps +
+                   QStringLiteral("\nそれまでは、終了時に最適化とバックアップを行わず、バックアップファイルを今のまま"
+                                  "残します！\n別名で残した記録：\n") +
+                   aside + QStringLiteral("\n今のデータベースのコピー：\n") + App_Path + copy)
                       .toStdString());
         ASSERT_TRUE(closeWindow());
         window_.reset();
+        // The exit made no backup of the database with the browser's half write.
+        EXPECT_FALSE(QFile::exists(dbBakPath()));
         ui().messages.clear();
         // The steps, as the box says them.
         DB_Close_All();
@@ -281,13 +283,8 @@ TEST_F(StartJournal, AnotherProgramsJournalWithoutItsFirstPageIsPlayedWhenTheBox
         EXPECT_TRUE(loadedOk_);
         EXPECT_FALSE(QFile::exists(journal()));
         EXPECT_TRUE(kept().isEmpty());
-        // The journal's box does not come back. The backup the exit made of the database
-        // with the browser's half write holds a prediction the file put back lacks: the
-        // backup's own box keeps it aside and says so.
-        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-        EXPECT_TRUE(ui().messages[0].text.startsWith(
-            QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありました！")))
-            << ui().messages[0].text.toStdString();
+        // The journal's box does not come back, and nothing else is to be told.
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
         ASSERT_TRUE(closeWindow());
         window_.reset();
         ui().messages.clear();
@@ -406,9 +403,11 @@ TEST_F(StartJournal, TheDatabasesOwnJournalIsPlayedQuietlyWhereAFileCostsItsSize
 }
 
 // Another program's journal without a record of page 1 whose pair cannot be recorded (a
-// folder stands in the record's place): the box says so and gives no steps that would
-// lead back to it; the files are kept, and the next start is quiet.
-TEST_F(StartJournal, AJournalWhosePairCannotBeRecordedIsToldWithoutSteps)
+// folder stands in the record's place): kept aside, its steps would lead back to the same
+// box, so it stays beside the database and the start stops with 起動エラー naming the
+// record's file. Done as that box says (the record made writable), the next start keeps it
+// aside with its copy and gives the steps, and the steps followed undo the write.
+TEST_F(StartJournal, AJournalWhosePairCannotBeRecordedStopsTheStartUntilItCanBe)
 {
     loadSmallHistory(false, {"01-02-03-04-05-06"});
     exec(DB_Path(), "PRAGMA application_id = 4242; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
@@ -433,6 +432,28 @@ TEST_F(StartJournal, AJournalWhosePairCannotBeRecordedIsToldWithoutSteps)
     int status = 0;
     ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
     const QByteArray halfBytes = readFile(DB_Path());
+    const QByteArray journalBytes = readFile(journal());
+    open();
+    EXPECT_FALSE(loadedOk_);
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+    EXPECT_EQ(ui().messages[0].style, 48);
+    EXPECT_EQ(ui().messages[0].text.toStdString(),
+              (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありました。"
+                              "今の Ruzi_Tessen.mdb のものと確かめられなかったため、今の Ruzi_Tessen.mdb のコピーと組で"
+                              "別名で残そうとしましたが、組であることを記録できませんでした！！\n") +
+               record +
+               QStringLiteral("\n今の Ruzi_Tessen.mdb に当てないように、起動を中止しました。ファイルには何も手を加えて"
+                              "いません。このファイルに書き込めるようにしてから（ディスクに空きが無ければ空きを作って"
+                              "から）、もう一度起動して下さい！"))
+                  .toStdString());
+    window_.reset();
+    ui().messages.clear();
+    EXPECT_TRUE(readFile(DB_Path()) == halfBytes);
+    EXPECT_TRUE(readFile(journal()) == journalBytes);
+    EXPECT_TRUE(kept().isEmpty());
+    // Done as the box says: the record's file made writable (the folder in its way gone).
+    QDir(record).removeRecursively();
     open();
     ASSERT_TRUE(loadedOk_);
     ASSERT_EQ(kept().size(), 1);
@@ -441,32 +462,22 @@ TEST_F(StartJournal, AJournalWhosePairCannotBeRecordedIsToldWithoutSteps)
     ASSERT_EQ(copies.size(), 1);
     ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
-    EXPECT_EQ(ui().messages[0].style, 64);
-    EXPECT_EQ(ui().messages[0].text.toStdString(),
-              (QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありました。"
-                              "今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
-               aside +
-               QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
-                              "ものです。その時の Ruzi_Tessen.mdb のコピーも別名で残しました（") +
-               copies[0] +
-               QStringLiteral("）が、この二つが組であることを記録できませんでした！！\n") + record +
-               QStringLiteral("\nそのため、名前を戻しても、次の起動では書き込みの前の状態に戻せません。今の "
-                              "Ruzi_Tessen.mdb には何も手を加えていません。別名で残した記録とコピーは消さずに残して"
-                              "下さい！"))
-                  .toStdString());
+    EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("次の順に行って下さい！")));
     ASSERT_TRUE(closeWindow());
     window_.reset();
     ui().messages.clear();
-    // Done as the box says (both kept): the next start does not come back to it.
-    EXPECT_TRUE(readFile(App_Path + copies[0]) == halfBytes);
+    // Its steps, as that box says them.
+    DB_Close_All();
+    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".current")));
+    ASSERT_TRUE(QFile::rename(App_Path + copies[0], DB_Path()));
+    ASSERT_TRUE(QFile::rename(aside, journal()));
     open();
     EXPECT_TRUE(loadedOk_);
+    EXPECT_FALSE(QFile::exists(journal()));
     EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
     ASSERT_TRUE(closeWindow());
     window_.reset();
-    EXPECT_TRUE(QFileInfo::exists(aside));
-    EXPECT_TRUE(QFileInfo::exists(App_Path + copies[0]));
-    QDir(record).removeRecursively();
+    EXPECT_EQ(number(DB_Path(), "SELECT count(*) FROM result_data WHERE TNo6 = 7"), 0);
 }
 
 // A journal beside the backup that is another file's (the database's, moved in): kept

@@ -8,10 +8,15 @@
 //     ASSERT_TRUE(browser.begin(path, key, "PRAGMA cache_size = 1; BEGIN; UPDATE ..."));
 //     ... the program starts beside the live journal ...
 //     EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
+//
+// killedAfterItsCacheSpilled: another program's write killed part-way, as a database
+// browser's when the machine or the program dies, its journal left hot beside the file.
 #include "core/db/db_handle.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +68,32 @@ public:
         for (int fd : {toChild_[0], toChild_[1], toParent_[0], toParent_[1]})
             ::close(fd);
         return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // A child process opens `path` with the engine alone (no write mark raised), runs
+    // `first`, writes its cache into the file (sqlite3_db_cacheflush, as a spill does),
+    // runs `then` and is killed before its COMMIT. With `first` and `then` each changing a
+    // page other than page 1, the journal holds no record of page 1, and the file holds
+    // the first change. True when the child was killed so.
+    static bool killedAfterItsCacheSpilled(const QString& path, const QByteArray& key, const char* first,
+                                           const char* then)
+    {
+        const QByteArray native = QFile::encodeName(path);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(native.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+            if (!key.isEmpty())
+                sqlite3_key(h, key.constData(), static_cast<int>(key.size()));
+            sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_exec(h, first, nullptr, nullptr, nullptr);
+            sqlite3_db_cacheflush(h);
+            sqlite3_exec(h, then, nullptr, nullptr, nullptr);
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status);
     }
 
 private:

@@ -409,6 +409,40 @@ bool PlainHeaderSaysLonger(const QByteArray& head, qint64 size)
 
 }  // namespace
 
+std::optional<DbFileState> dbHeldState(const QString& path)
+{
+    // Read-only, without a key and without waiting: the engine says that a journal would
+    // be played (SQLITE_READONLY_ROLLBACK) before it reads page 1, plays nothing, and
+    // answers busy where another program's cache spilled into the file. A write that
+    // spilled nothing yet holds only the file's reserved lock, which the engine's own
+    // check sees (another process's lock, or another connection's in this one).
+    sqlite3* db = nullptr;
+    dbInstallJournalReadAhead();
+    std::optional<DbFileState> held;
+    if (sqlite3_open_v2(Native(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 0);
+        sqlite3_file* file = nullptr;
+        int reserved = 0;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+            file->pMethods && file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved) {
+            held = DbFileState::InUse;
+        } else {
+            const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_READONLY_ROLLBACK)
+                held = DbFileState::JournalBeside;
+            else if ((rc & 0xff) == SQLITE_BUSY)
+                held = DbFileState::InUse;
+        }
+    }
+    sqlite3_close(db);
+    if (held)
+        qCWarning(lcDbFiles) << path
+                             << (held == DbFileState::InUse ? "is held by another program's write"
+                                                            : "has a journal beside it that the engine would play");
+    return held;
+}
+
 DbFileState dbCheckFile(const QString& path)
 {
     const QFileInfo fi(path);
@@ -423,9 +457,13 @@ DbFileState dbCheckFile(const QString& path)
         return DbFileState::Unreadable;
     const QByteArray head = f.read(4096);
     f.close();
+    // Opening with the key reads the file, and the engine would play a journal beside it
+    // into it, whoever's it is: such a file, and one another program is writing, is told
+    // as such and read no further.
+    if (const std::optional<DbFileState> held = dbHeldState(path))
+        return *held;
     const auto key = DbKeyFromSettings();
     const bool plain = PlainHeader(head);
-    // Opening reads the file: a journal left beside it by a cut-off write is rolled back.
     int code = SQLITE_OK;
     sqlite3* db = key ? DbOpenKeyed(path, *key, false, nullptr, &code) : nullptr;
     if (!db) {

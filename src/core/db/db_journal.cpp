@@ -404,15 +404,30 @@ void KeepJournalAside(const QString& mdb, const QString& journal, const JournalI
     } else {
         qCWarning(lcJournal) << "cannot keep a copy of" << mdb << "with its journal:" << dbLastFileError();
     }
-    const bool recorded = !pair.isEmpty() && !kept.owner.isEmpty() && WritePairs(Pairs() << pair);
-    if (!pair.isEmpty() && !kept.owner.isEmpty() && !recorded)
+    // A database that holds that write until the pair is put back is noted before the
+    // journal leaves its side, so that no exit makes it the backup (db_half_write.cpp); the
+    // backup's own needs no note, its copy keeps it. Without the copy or the note, the
+    // journal stays beside the file and the start stops.
+    if (!pair.isEmpty() &&
+        (kept.owner.isEmpty() || (mdb != dbBakPath() && !dbNoteHalfWrite(mdb, {kept.to, kept.owner}))))
+        kept.to.clear();
+    // Put back as the box says, only a recorded pair is played: where the pair cannot be
+    // recorded, the steps would lead back to the same box, so the journal stays beside the
+    // file and the start stops, naming the record's file.
+    const bool recorded = !kept.to.isEmpty() && !pair.isEmpty() && WritePairs(Pairs() << pair);
+    if (!kept.to.isEmpty() && !pair.isEmpty() && !recorded) {
         kept.notRecorded = PairsPath();
-    if (!dbNoteJournalUntold(kept) || !dbKeepAsideAs(journal, kept.to)) {
+        kept.to.clear();
+    }
+    if (kept.to.isEmpty() || !dbNoteJournalUntold(kept) || !dbKeepAsideAs(journal, kept.to)) {
         qCWarning(lcJournal) << "cannot keep" << journal << "aside:" << dbLastFileError();
         kept.to.clear();
-        // Left beside the file, it is kept aside again by the next start.
+        // Left beside the file, it is kept aside again by the next start, with a copy of
+        // its own: this one is no pair's.
         if (recorded)
             ForgetPair(pair);
+        if (!pair.isEmpty() && !kept.owner.isEmpty() && !QFile::remove(kept.owner))
+            qCWarning(lcJournal) << "cannot remove the copy" << kept.owner;
     }
 }
 
@@ -535,6 +550,9 @@ void dbSettleBeforeOpen(DbRecoveryReport& report)
         report.journalLeftForKey =
             key && !key->isEmpty() ? DbFileState::WrongKey : DbFileState::NotDatabaseOrKeyMissing;
     }
+    // A note of a half write whose file is no longer the database (its box followed) is
+    // forgotten here, before any later file can take that file's inode.
+    dbForgetHalfWritesNotOf(mdb);
     // The backup's journal under a key that opens neither page 1 stays beside it: the
     // backup is then a file this key does not open, and nothing plays it.
     SettleJournal(dbBakPath(), report.backupJournal);

@@ -198,7 +198,10 @@ DbStartJudgement dbJudgeAtStart()
     // the exit replaces it without opening it again (an encrypted file of another salt
     // costs a derivation of its key at its first open in a run).
     const std::optional<DbFileStamp> backup = dbFileStamp(bak);
-    bool backupToJudge = backup && !dbSameFile(mdb, bak);
+    // A backup that another program is writing, or beside which a journal lies, is
+    // neither opened (the open would wait for that write, or play the journal) nor judged:
+    // the exit leaves it, and a later start judges it once that write has ended.
+    bool backupToJudge = backup && !dbSameFile(mdb, bak) && !dbHeldState(bak);
     {
         // The draws of the last exit, where an earlier version left them unrecorded and
         // the rows are still that exit's: recorded before anything changes them, so that
@@ -215,7 +218,10 @@ DbStartJudgement dbJudgeAtStart()
         if (!h)
             return out;
         backupToJudge = backup != dbJudgedBackupIn(h->db());
-        if (backupToJudge && dbHistoryHoldsLastOf(h->db(), bak).value_or(false)) {
+        // A backup an exit left to another program's write may hold that program's
+        // commit: it is not recorded, so that the exit compares what it holds with what
+        // its last exit left.
+        if (backupToJudge && !dbBackupWasHeld(bak) && dbHistoryHoldsLastOf(h->db(), bak).value_or(false)) {
             RecordJudgedBackup(h->db(), mdb, *backup);
             backupToJudge = false;
         }

@@ -36,9 +36,11 @@ void SeparateBackup(const QString& mdb, const QString& bak, DbRecoveryReport& re
     report.notSeparated = bak;
 }
 
+// A file that another program holds with a write keeps its name: renamed, its commit
+// would land under the kept name, and its journal would be apart from it.
 void KeepAside(const QString& path, DbFileState state, DbRecoveryReport& report)
 {
-    report.unused.push_back({path, dbKeepAside(path), state});
+    report.unused.push_back({path, state == DbFileState::InUse ? QString() : dbKeepAside(path), state});
 }
 
 // A file kept aside that is the backup under a second name (as an earlier version kept a

@@ -40,6 +40,13 @@
 //     runs, also over a backup the start judged                               keeps it aside)
 //   that file's keep-aside killed before its box    H          c              told again; the backup is
 //                                                                             kept already: quiet
+//   another program's commit into the backup while  H          b in H, its    (the exit finds its rows not
+//     the program runs                                         rows changed   b's digest, compares it and
+//                                                                             keeps it aside)
+//   ----------------------------------------------------------------------------------------------------
+//   kept as it was on purpose (DbRotationKept.*, ExitHalfWriteRuns.*), nothing compacted, the backup b:
+//   the database holds another program's unfinished write (dbHalfWriteIn) or fails the engine's full
+//   integrity check; the backup is held by another program's write, or a journal lies beside it
 #include "core/db/db_rotation.h"
 
 #include "core/db/db_access.h"
@@ -139,20 +146,36 @@ std::optional<QByteArray> LastDigestIn(sqlite3* db)
     return DbColumn(st.get(), 0).toByteArray();
 }
 
+// The rows of the file at `path` are those its last exit left (its digest): no other
+// program committed into it since. Read only for a backup changed since the start judged
+// it (or one no start judged), so the usual exit reads no backup's rows.
+bool HoldsWhatItsLastExitLeft(const QString& path)
+{
+    sqlite3* other = dbOpenWithKey(path);
+    const std::optional<QByteArray> last = other ? LastDigestIn(other) : std::nullopt;
+    const bool same = !last || (dbRowsDigest(other) == last);  // an exit of an earlier version keeps none
+    sqlite3_close(other);
+    if (!same)
+        qCWarning(lcRotation) << path << "was written since its last exit";
+    return same;
+}
+
 // Keeps the backup aside, as a copy of its own, when it may be the only copy of a history
 // the user wants back: one that is no usable database (a damaged file, one the key does
 // not open), or a complete one that is neither an earlier state of the database (its
 // last exit, or that exit's digest, in the database's history) nor the file the start
 // judged to hold nothing
 // more, and holds something the database lacks or holds otherwise: a file put in its
-// place while the program ran. A backup whose bytes a kept file holds already was kept
+// place while the program ran, or rows another program committed into it since its last
+// exit. A backup whose bytes a kept file holds already was kept
 // and told before. The kept name is noted before it is made, so that an exit cut off
 // after making it is told at the next start; a note that cannot be written stops the
 // keep-aside. The usual backup is known through the exit's connection to the database
 // `db`, one open of the backup. False when it could not be kept aside.
 bool KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb, RotationResult& result)
 {
-    if (dbJudgedBackupIn(db) == dbFileStamp(bak) || dbHistoryHoldsLastOf(db, bak).value_or(false) || dbKeptAlready(bak))
+    if (dbJudgedBackupIn(db) == dbFileStamp(bak) ||
+        (dbHistoryHoldsLastOf(db, bak).value_or(false) && HoldsWhatItsLastExitLeft(bak)) || dbKeptAlready(bak))
         return true;
     const DbFileState state = dbCheckFile(bak);
     if (state == DbFileState::Complete) {
@@ -181,6 +204,16 @@ bool KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb
         return false;
     }
     return true;
+}
+
+// The engine's full integrity check of the open database `db` (its first finding is
+// enough): a write cut off part-way, by whichever program, mostly leaves a table and its
+// index apart, which only the full check sees.
+bool PassesIntegrityCheck(sqlite3* db)
+{
+    DbStmt st;
+    return st.prepare(db, "PRAGMA integrity_check(1)") && sqlite3_step(st.get()) == SQLITE_ROW &&
+           DbColumn(st.get(), 0).toString() == QLatin1String("ok");
 }
 
 // The bookkeeping tables the exit reads and writes, made again, empty, where one was
@@ -295,6 +328,36 @@ RotationResult compactAndRotate(const CompactFn& compact)
         }
     }
     MakeMissingTables(h->db());
+    // Kept as it was, on purpose (see keptAsItWas), before anything reads the backup: a
+    // database that holds another program's unfinished write, or fails the engine's
+    // integrity check, is never the next backup; a backup that another program is writing
+    // (its commit lands in that file) or beside which a journal lies (a plain open would
+    // play it) is neither opened nor replaced. Nothing is compacted either, so that the
+    // database stays the file the note of its write names.
+    const auto keep = [&](RotationResult r) {
+        h.reset();
+        DB_Close_All();
+        r.backupUnchanged = QFileInfo::exists(bak);
+        return r;
+    };
+    if ((result.halfWrite = dbHalfWriteIn(mdb))) {
+        qCWarning(lcRotation) << mdb << "holds another program's unfinished write: the backup stays as it was";
+        return keep(result);
+    }
+    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak))
+        if (const std::optional<DbFileState> held = dbHeldState(bak)) {
+            result.backupHeld = bak;
+            result.backupState = *held;
+            // Its rows may change with the other program's commit: the next start does not
+            // take it for an earlier state by its history alone.
+            dbNoteBackupHeld(bak);
+            return keep(result);
+        }
+    if (!PassesIntegrityCheck(h->db())) {
+        qCWarning(lcRotation) << mdb << "fails the integrity check: the backup stays as it was";
+        result.databaseDamaged = true;
+        return keep(result);
+    }
     // The new backup replaces the old one: one that may be the only copy of a history
     // is kept aside first, and while it cannot be, nothing replaces it. A backup that is
     // the database under a second name is the database: the rotation below separates it.
@@ -376,6 +439,7 @@ RotationResult compactAndRotate(const CompactFn& compact)
     if (!dbRenameOver(fresh, mdb) || (linked && !dbSyncPath(QFileInfo(mdb).absolutePath())))
         return FileFailed(result, mdb);
     dbSyncFolder();
+    dbForgetBackupHeld();
     if (step)
         step("renamed");
     result.ok = true;

@@ -42,8 +42,21 @@ enum class DbFileState {
     NotDatabaseOrKeyMissing,
     Incomplete,   // opens, but fixed tables or saved queries are missing
     Damaged,      // opens, but fails the engine's integrity check
+    // Another program holds the file open with a write (its lock on the file, or its cache
+    // spilled into the file): what the file holds is known once that write ends. Neither
+    // broken nor a key fault; nothing replaces or renames it meanwhile.
+    InUse,
+    // A rollback journal that the engine would play lies beside the file (a write cut
+    // off): what the file holds is known once a start has settled the journal by whose
+    // it is (db_journal.cpp). A check never plays it.
+    JournalBeside,
 };
+// Opens the file read-only first: a file that another program holds with a write, or
+// beside which a journal would be played, is InUse or JournalBeside, and nothing of it is
+// read further (no journal played, no lock waited for).
 DbFileState dbCheckFile(const QString& path);
+// That first look alone: InUse or JournalBeside, or none when neither holds.
+std::optional<DbFileState> dbHeldState(const QString& path);
 // The file may be a database that another key (or a key at all) would open.
 inline bool dbKeyMayOpen(DbFileState state)
 {
@@ -129,6 +142,38 @@ struct DbLacks {
 // What `database` lacks of `file` (`database` empty or missing: everything `file` holds).
 DbLacks dbLacks(const QString& file, const QString& database);
 
+// A database that holds another program's unfinished write: a start found beside it a hot
+// journal without a record of page 1 (a database browser's write killed after its cache
+// spilled, before its commit journaled page 1), and kept that journal aside with a copy of
+// the database as it was, the journal's file (see KeepJournalAside in db_journal.cpp).
+// Put back together, the two give the database as it was before that write.
+struct DbHalfWrite {
+    QString journal;  // the journal as kept aside
+    QString copy;     // the copy of the database it was kept with
+    bool operator==(const DbHalfWrite&) const = default;
+};
+// Notes that the database file `mdb` holds such a write, by the file's device and inode
+// (which the program's writes keep; only an exit's rotation replaces the file, and none
+// is made while the note holds), in Ruzi_Tessen.halfwrites beside the note of the untold;
+// false when it could not be written.
+bool dbNoteHalfWrite(const QString& mdb, const DbHalfWrite& halfWrite);
+// The note that holds for the file `mdb` as it is now; none when the database is another
+// file (the steps of the start's box followed, another file put in its place).
+std::optional<DbHalfWrite> dbHalfWriteIn(const QString& mdb);
+// Forgets the notes of half writes of files that are no longer the database `mdb` (the
+// start's box followed, another file put in its place), so that no later file that takes
+// such a file's inode is taken for it. The start calls it after settling the journal.
+void dbForgetHalfWritesNotOf(const QString& mdb);
+// The note's file.
+QString dbHalfWritesPath();
+// Notes, in the same file, that an exit left the backup `bak` because another program
+// held it with a write; false when it could not be written.
+bool dbNoteBackupHeld(const QString& bak);
+// An exit left the file `bak`, as it is now, held by another program.
+bool dbBackupWasHeld(const QString& bak);
+// The backup was renewed: no note of a held backup holds any more.
+void dbForgetBackupHeld();
+
 // What the exit's compaction did.
 struct RotationResult {
     bool ok = false;
@@ -155,6 +200,19 @@ struct RotationResult {
     // Such a backup that could not be kept aside: nothing was compacted or rotated, so
     // that it stays as it is.
     QString backupNotKeptAside;
+    // A backup that another program holds open with a write, or beside which a journal
+    // lies (backupState InUse or JournalBeside): nothing was compacted or rotated, and the
+    // backup was neither read nor renamed, so that the other program's commit lands in it.
+    QString backupHeld;
+    // The database holds another program's unfinished write, which a journal kept aside
+    // would undo (see dbHalfWriteIn): nothing was compacted or rotated, the backup kept as
+    // it was.
+    std::optional<DbHalfWrite> halfWrite;
+    // The database fails the engine's integrity check: nothing was compacted or rotated,
+    // the backup kept as it was.
+    bool databaseDamaged = false;
+    // One of the three above: the exit kept everything as it was, on purpose.
+    bool keptAsItWas() const { return !backupHeld.isEmpty() || halfWrite.has_value() || databaseDamaged; }
     DbFileState backupState = DbFileState::Complete;  // of the backup found, when one of the two is set
     // The backup found was complete, outside the database's history and not the one the
     // start judged, and held draws or predictions that the database lacks or holds

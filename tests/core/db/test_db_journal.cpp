@@ -1020,9 +1020,10 @@ TEST_F(DbJournal, AWriteWhoseMarkCannotBeRaisedIsNotKept)
 }
 
 // A journal without a record of page 1 whose pair cannot be recorded (a folder in the
-// record's place): it is kept aside with the copy as ever, and the report says the pair
-// is not recorded, so that its box gives no steps that would lead back to it. The start
-// after it is quiet.
+// record's place): put back as a box would say, it would be kept aside again, so it stays
+// beside the database and the start stops, the report naming the record's file; the copy
+// made for it is removed, and the database keeps every byte. With the record writable
+// again, the next start keeps it aside with its copy, the pair recorded.
 TEST_F(DbJournal, APairThatCannotBeRecordedIsReported)
 {
     for (const char* k : {"", "Ruzi-2024"}) {
@@ -1051,19 +1052,20 @@ TEST_F(DbJournal, APairThatCannotBeRecordedIsReported)
         int status = 0;
         ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
         const QByteArray halfBytes = readFile(db());
+        const QByteArray journalBytes = readFile(journal());
         const DbRecoveryReport report = start();
-        EXPECT_FALSE(report.journalStopsStart());
-        ASSERT_TRUE(QFileInfo::exists(report.foreignJournal.to));
-        EXPECT_FALSE(report.foreignJournal.owner.isEmpty());
+        EXPECT_TRUE(report.journalStopsStart());
+        EXPECT_TRUE(report.foreignJournal.to.isEmpty());
         EXPECT_EQ(report.foreignJournal.notRecorded, record);
         EXPECT_TRUE(readFile(db()) == halfBytes);
-        // Noted so, for a start cut off before its box.
-        const auto untold = dbUntold();
-        ASSERT_TRUE(untold);
-        ASSERT_EQ(untold->restore.keptJournals.size(), 1u);
-        EXPECT_EQ(untold->restore.keptJournals[0].notRecorded, record);
-        EXPECT_TRUE(start().foreignJournal.from.isEmpty());
+        EXPECT_TRUE(readFile(journal()) == journalBytes);
+        EXPECT_TRUE(QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.mdb*.unused-*")}, QDir::Files).isEmpty());
         QDir(record).removeRecursively();
+        const DbRecoveryReport again = start();
+        EXPECT_FALSE(again.journalStopsStart());
+        ASSERT_TRUE(QFileInfo::exists(again.foreignJournal.to));
+        EXPECT_TRUE(again.foreignJournal.notRecorded.isEmpty());
+        EXPECT_TRUE(QFileInfo(record).isFile());
     }
 }
 

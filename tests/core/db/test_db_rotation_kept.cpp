@@ -1,0 +1,176 @@
+// The exit that keeps everything as it was, on purpose: a backup another program is
+// writing (its cache spilled into the file, or only its lock taken) or beside which a
+// killed write's journal lies is read as neither broken nor a key fault, nothing of it is
+// played, and the exit leaves it, so that the other program's commit lands in it; a
+// database that holds another program's unfinished write, or fails the engine's integrity
+// check, never becomes the backup.
+#include "core/db/db_files.h"
+#include "core/db/db_handle.h"
+#include "core/db/db_rotation.h"
+#include "core/db/db_test_env.h"
+#include "platform/ini_file.h"
+#include "support/other_program_write.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ruzi::test {
+namespace {
+
+class DbRotationKept : public DbTest {
+protected:
+    void TearDown() override
+    {
+        INI_Write(Ini_File, "DB_PassWord", QString());
+        DbTest::TearDown();
+    }
+    void inAnEmptyFolder()
+    {
+        DB_Close_All();
+        QDir(App_Path).removeRecursively();
+        QDir().mkpath(App_Path);
+    }
+    // A database of `draws` draws under DB_Path(), with the key of the settings.
+    void makeDatabase(int draws)
+    {
+        DbConnection cn;
+        ASSERT_TRUE(DB_Ensure_Created());
+        ASSERT_TRUE(DB_Connect(cn, DB_Path()));
+        for (int i = 1; i <= draws; ++i)
+            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNoB) VALUES (?, 1)", {i}, "x"));
+        cn.close();
+        DB_Close_All();
+    }
+    static qint64 number(const QString& path, const QByteArray& sql)
+    {
+        DB_Close_All();
+        const QByteArray key = INI_Read(Ini_File, QStringLiteral("DB_PassWord"), QString()).toUtf8();
+        sqlite3* h = DbOpenKeyed(path, key, false);
+        const qint64 n = h ? dbNumber(h, sql) : -1;
+        sqlite3_close(h);
+        return n;
+    }
+    static QStringList kept() { return QDir(App_Path).entryList({QStringLiteral("*.unused-*")}, QDir::Files); }
+};
+
+TEST_F(DbRotationKept, ABackupAnotherProgramIsWritingIsLeftAsItIsAndItsCommitLandsInIt)
+{
+    const char* spilled = "PRAGMA cache_size = 1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                          "FROM n WHERE i < 3000) INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, "
+                          "TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, 6 FROM n";
+    const char* lockOnly = "BEGIN IMMEDIATE; INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, "
+                           "TNo6) VALUES (900, 1, 1, 2, 3, 4, 5, 6)";
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* open;  // the other program's open write; none: its write killed after a spill
+        DbFileState state;
+        qint64 committed;  // its rows of draw 900 in the backup once it commits
+    };
+    const std::vector<Case> cases = {
+        {"an open write, its cache spilled", "", spilled, DbFileState::InUse, 3000},
+        {"the same, encrypted", "鍵", spilled, DbFileState::InUse, 3000},
+        {"an open write that spilled nothing yet", "", lockOnly, DbFileState::InUse, 1},
+        {"a write killed after a spill", "", nullptr, DbFileState::JournalBeside, 0},
+        {"the same, encrypted", "鍵", nullptr, DbFileState::JournalBeside, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inAnEmptyFolder();
+        INI_Write(Ini_File, "DB_PassWord", QString::fromUtf8(c.key));
+        makeDatabase(3);
+        const QString bak = dbBakPath();
+        const QString journal = dbJournalPath(bak);
+        ASSERT_TRUE(compactAndRotate());  // the usual backup, which another program then opens
+        const QByteArray database = readFile(DB_Path());
+        OtherProgramWrite browser;
+        if (c.open)
+            ASSERT_TRUE(browser.begin(bak, c.key, c.open));
+        else
+            ASSERT_TRUE(OtherProgramWrite::killedAfterItsCacheSpilled(
+                bak, c.key, "UPDATE past_data SET TNoB = 7 WHERE Time_No = 1",
+                "UPDATE past_data SET TNoB = 7 WHERE Time_No = 3"));
+        const QByteArray backup = readFile(bak);
+        const QByteArray journalBytes = readFile(journal);
+        EXPECT_EQ(dbCheckFile(bak), c.state);
+        const RotationResult r = compactAndRotate();
+        EXPECT_FALSE(r);
+        EXPECT_TRUE(r.keptAsItWas());
+        EXPECT_EQ(r.backupHeld, bak);
+        EXPECT_EQ(r.backupState, c.state);
+        EXPECT_TRUE(r.backupUnchanged);
+        EXPECT_TRUE(r.reason.isEmpty()) << r.reason.toStdString();
+        // Nothing read into it, played or renamed; the database not compacted.
+        EXPECT_TRUE(readFile(bak) == backup);
+        EXPECT_TRUE(readFile(journal) == journalBytes);
+        EXPECT_TRUE(readFile(DB_Path()) == database);
+        EXPECT_FALSE(QFile::exists(dbNewPath()));
+        EXPECT_TRUE(kept().isEmpty()) << kept().join('|').toStdString();
+        if (c.open) {
+            EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
+            EXPECT_EQ(number(bak, "SELECT count(*) FROM result_data WHERE Time_No = 900"), c.committed);
+        }
+    }
+}
+
+TEST_F(DbRotationKept, ADatabaseThatHoldsAHalfWriteOrFailsItsCheckNeverBecomesTheBackup)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        inAnEmptyFolder();
+        makeDatabase(40);
+        ASSERT_TRUE(compactAndRotate());
+        const QByteArray backup = readFile(dbBakPath());
+        const DbHalfWrite half{App_Path + "Ruzi_Tessen.mdb-journal.unused-1", App_Path + "Ruzi_Tessen.mdb.unused-1"};
+        if (damaged) {
+            // A page beyond every table and index, which no write reaches: only the full
+            // check sees it.
+            QByteArray bytes = readFile(DB_Path());
+            const qint64 pageSize = 4096;
+            ASSERT_EQ(bytes.size() % pageSize, 0);
+            const quint32 pages = quint32(bytes.size() / pageSize) + 1;
+            for (int i = 0; i < 4; ++i)
+                bytes[28 + i] = char((pages >> (24 - 8 * i)) & 0xff);
+            bytes.append(QByteArray(pageSize, '\0'));
+            writeFile(DB_Path(), bytes);
+        } else {
+            ASSERT_TRUE(dbNoteHalfWrite(DB_Path(), half));
+        }
+        const QByteArray database = readFile(DB_Path());
+        for (int exit = 0; exit < 2; ++exit) {
+            const RotationResult r = compactAndRotate();
+            EXPECT_FALSE(r);
+            EXPECT_TRUE(r.keptAsItWas());
+            EXPECT_EQ(r.databaseDamaged, damaged);
+            EXPECT_EQ(r.halfWrite.has_value(), !damaged);
+            if (!damaged) {
+                EXPECT_EQ(r.halfWrite, half);
+            }
+            EXPECT_TRUE(r.backupUnchanged);
+            EXPECT_TRUE(readFile(dbBakPath()) == backup);
+            EXPECT_TRUE(readFile(DB_Path()) == database);
+            EXPECT_FALSE(QFile::exists(dbNewPath()));
+        }
+        // Another file put in the database's place (a rename, as a box's steps do): the
+        // note holds no more, and a whole file becomes the backup.
+        const QString other = App_Path + "other.mdb";
+        if (damaged) {
+            writeFile(other, backup);
+        } else {
+            ASSERT_TRUE(QFile::copy(DB_Path(), other));
+        }
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + ".current"));
+        ASSERT_TRUE(QFile::rename(other, DB_Path()));
+        EXPECT_FALSE(dbHalfWriteIn(DB_Path()));
+        const RotationResult r = compactAndRotate();
+        EXPECT_TRUE(r) << r.reason.toStdString();
+        EXPECT_FALSE(r.keptAsItWas());
+        // The file renamed away still holds what it held, and is named so if put back.
+        ASSERT_TRUE(dbRenameOver(DB_Path() + ".current", DB_Path()));
+        EXPECT_EQ(dbHalfWriteIn(DB_Path()).has_value(), !damaged);
+    }
+}
+
+}  // namespace
+}  // namespace ruzi::test
