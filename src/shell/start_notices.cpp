@@ -970,9 +970,8 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
                            QStringLiteral("）には、ほかのプログラムの途中で終わった書き込みが入っているため、最適化と"
                                           "バックアップを行いませんでした！！") +
                            backupKept + QStringLiteral("\n書き込みの前の状態に戻すには、次の順に行って下さい！\n") +
-                           HalfWriteSteps(*r.halfWrite) +
-                           QStringLiteral("今の ") + dbName +
-                           QStringLiteral(" に入力した当選数字と予想数字は、その後で入力し直して下さい！"),
+                           HalfWriteSteps(*r.halfWrite) + QStringLiteral("\n今の ") + dbName +
+                           QStringLiteral(" に入力した当選数字と予想数字は、その後でもう一度入力して下さい！"),
                        vbExclamation, kProtectTitle});
     else if (r.databaseDamaged)
         out.push_back({QStringLiteral("データベース（") + dbName +

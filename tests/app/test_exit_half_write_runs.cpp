@@ -88,8 +88,8 @@ TEST_F(ExitHalfWriteRuns, AnotherProgramsWriteKilledAfterASpillNeverBecomesTheBa
                                                "は前回のまま残しています：\n") +
                                 dbBakPath() + QStringLiteral("\n書き込みの前の状態に戻すには、次の順に行って下さい！\n") +
                                 steps +
-                                QStringLiteral("今の Ruzi_Tessen.mdb に入力した当選数字と予想数字は、その後で入力し直して"
-                                               "下さい！");
+                                QStringLiteral("\n今の Ruzi_Tessen.mdb に入力した当選数字と予想数字は、その後でもう一度入力"
+                                               "して下さい！");
         for (int life = 0; life < 2; ++life) {
             SCOPED_TRACE(life);
             if (life > 0) {

@@ -183,6 +183,9 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     boxes.push_back({QStringLiteral("start_failed_left_aside"), failedStartNotice(StartStep::Restore, leftWithAside)});
     boxes.push_back({QStringLiteral("start_failed_backup_journal_left"),
                      journalLeftNotice(dbBakPath() + QStringLiteral("-journal"))});
+    boxes.push_back({QStringLiteral("start_failed_pair_not_recorded"),
+                     journalLeftNotice(DB_Path() + QStringLiteral("-journal"),
+                                       QFileInfo(DB_Path()).absolutePath() + QStringLiteral("/Ruzi_Tessen.journals"))});
     boxes.push_back({QStringLiteral("start_failed_link_not_separated"),
                      linkNotSeparatedNotice(DB_Path() + QStringLiteral(".unused-20260815-093000"))});
     boxes.push_back({QStringLiteral("start_failed_kept_not_separated"),
@@ -237,9 +240,22 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     placed.fault = DbFileFault::Io;
     placed.failedIn = QFileInfo(DB_Path()).absolutePath();
     placed.backupPlaced = true;
+    // The exits that keep everything as it was: a database that holds another program's
+    // unfinished write, one that fails the integrity check, a backup another program holds.
+    RotationResult halfWrite;
+    halfWrite.halfWrite = DbHalfWrite{DB_Path() + QStringLiteral("-journal") + stamp, DB_Path() + stamp};
+    RotationResult damaged;
+    damaged.databaseDamaged = true;
+    RotationResult held;
+    held.backupHeld = dbBakPath();
+    held.backupState = S::InUse;
+    RotationResult journalBeside;
+    journalBeside.backupHeld = dbBakPath();
+    journalBeside.backupState = S::JournalBeside;
     i = 0;
     for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerHolding, &newerHoldingAll,
-                          &newerNotKeptAside, &fullDisk, &fullOverOlder, &fullOverOtherwise, &fullOverPast, &placed})
+                          &newerNotKeptAside, &fullDisk, &fullOverOlder, &fullOverOtherwise, &fullOverPast, &placed,
+                          &halfWrite, &damaged, &held, &journalBeside})
         for (const StartNotice& n : rotationNotices(*r))
             boxes.push_back({QStringLiteral("exit_notice_%1").arg(++i), n});
     // The start's judgement: the compaction copy of a cut-off exit and the backup kept

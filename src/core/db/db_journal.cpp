@@ -84,9 +84,9 @@
 //     write, or an earlier version's, cut off after a spill,                           a copy of the database
 //     before its commit had journaled page 1)                                          as it is, named as its
 //                                                                                      file; the pair recorded
-//   the same where the pair cannot be recorded (the record      -                    kept aside with the copy;
-//     unwritable)                                                                      the box says the pair is
-//                                                                                      not recorded, no steps
+//   the same where the pair cannot be recorded (the record      -                    both left, the copy
+//     unwritable)                                                                      removed; the start stops
+//                                                                                      naming the record's file
 //   that journal put back beside that copy, as the box says     the recorded pair    played quietly, the pair
 //     (or beside the database while nothing committed to it)    (journal's bytes,    forgotten: the rows as
 //                                                               file's page 1)       before that write
@@ -390,8 +390,9 @@ bool PlayOwn(const QString& mdb, const QString& journal)
 // The journal kept aside, noted first (beside what an earlier run left untold) so that a
 // start cut off before its box is answered tells it; `kept.to` empty when either failed.
 // A journal without a record of page 1 (`pair` not empty) goes with a copy of the
-// database as it is, named as its file, and the pair is recorded before the note, so that
-// the note says when it could not be.
+// database as it is, named as its file, once the database's half write is noted and the
+// pair recorded; where either cannot be, it stays (`kept.notRecorded` names the record's
+// file where the pair could not be recorded).
 void KeepJournalAside(const QString& mdb, const QString& journal, const JournalImage& image,
                       const QByteArray& pair, DbRecoveryReport::Unused& kept)
 {
