@@ -279,7 +279,7 @@ QString DeletedChangedText(const DbLacks& lacks, const QString& named, const QSt
         return QString();
     QString text = QLatin1Char('\n') + other + QStringLiteral("で削除した次の当選数字は、") + named +
                    QStringLiteral("では内容を直してあります（削除したままでよいか確かめて、残す場合は") + named +
-                   QStringLiteral("の内容で入力し直して下さい！）：");
+                   QStringLiteral("の内容でもう一度入力して下さい！）：");
     for (const auto& [draw, row] : lacks.deletedChanged)
         text += QStringLiteral("\n第%1回：").arg(draw) + DrawRowText(row) + QStringLiteral("（") + named +
                 QStringLiteral("）");

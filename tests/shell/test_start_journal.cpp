@@ -224,24 +224,8 @@ TEST_F(StartJournal, AnotherProgramsJournalWithoutItsFirstPageIsPlayedWhenTheBox
         const QString before = held(DB_Path());
         const qint64 sixes = number(DB_Path(), predictions);
         DB_Close_All();
-        const QByteArray path = QFile::encodeName(DB_Path());
-        const QByteArray k = key();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            sqlite3* h = nullptr;
-            sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-            if (!k.isEmpty())
-                sqlite3_key(h, k.constData(), static_cast<int>(k.size()));
-            sqlite3_exec(h, "BEGIN; UPDATE result_data SET TNo6 = 7 WHERE Time_No = 900 AND SEQ = 1", nullptr,
-                         nullptr, nullptr);
-            sqlite3_db_cacheflush(h);
-            sqlite3_exec(h, "UPDATE result_data SET TNo6 = 7 WHERE Time_No = 900 AND SEQ = 3000", nullptr, nullptr,
-                         nullptr);
-            ::raise(SIGKILL);
-            ::_exit(1);
-        }
-        int status = 0;
-        ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
+        ASSERT_TRUE(OtherProgramWrite::killedAfterItsCacheSpilled(DB_Path(), key(), "UPDATE result_data SET TNo6 = 7 WHERE Time_No = 900 AND SEQ = 1",
+                                                                  "UPDATE result_data SET TNo6 = 7 WHERE Time_No = 900 AND SEQ = 3000"));
         ASSERT_GT(QFile(journal()).size(), 0);
         open();
         ASSERT_TRUE(loadedOk_);
@@ -416,21 +400,9 @@ TEST_F(StartJournal, AJournalWhosePairCannotBeRecordedStopsTheStartUntilItCanBe)
     const QString record = App_Path + QStringLiteral("Ruzi_Tessen.journals");
     ASSERT_TRUE(QDir().mkpath(record + QStringLiteral("/in the way")));
     DB_Close_All();
-    const QByteArray path = QFile::encodeName(DB_Path());
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        sqlite3* h = nullptr;
-        sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(h, "BEGIN; UPDATE result_data SET TNo6 = 7 WHERE Time_No = 900 AND SEQ = 1", nullptr, nullptr,
-                     nullptr);
-        sqlite3_db_cacheflush(h);
-        sqlite3_exec(h, "UPDATE result_data SET TNo6 = 7 WHERE Time_No = 900 AND SEQ = 3000", nullptr, nullptr,
-                     nullptr);
-        ::raise(SIGKILL);
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
+    ASSERT_TRUE(OtherProgramWrite::killedAfterItsCacheSpilled(DB_Path(), QByteArray(),
+                                                              "UPDATE result_data SET TNo6 = 7 WHERE Time_No = 900 AND SEQ = 1",
+                                                              "UPDATE result_data SET TNo6 = 7 WHERE Time_No = 900 AND SEQ = 3000"));
     const QByteArray halfBytes = readFile(DB_Path());
     const QByteArray journalBytes = readFile(journal());
     open();

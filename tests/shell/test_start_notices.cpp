@@ -622,7 +622,7 @@ TEST_F(StartNotices, EveryListHeadingHasEntriesUnderItAndPastPredictionsAreSaidT
     }
     // In every box the start and the exit show, a heading to enter again is followed by
     // the draws or the coming draw's predictions, and one to check draws by their two
-    // versions.
+    // versions (or by the kept file's version of a draw the database deleted).
     std::vector<StartNotice> all;
     for (const auto& [name, n] : SampleStartNotices({StartStep::Open}))
         all.push_back(n);
@@ -637,7 +637,8 @@ TEST_F(StartNotices, EveryListHeadingHasEntriesUnderItAndPastPredictionsAreSaidT
                 const bool entry = heading.startsWith(QStringLiteral("入力"))
                                        ? next.startsWith(QStringLiteral("\n当選数字：")) ||
                                              next.startsWith(QStringLiteral("\n予想数字（"))
-                                       : next.section(QLatin1Char('\n'), 1, 1).contains(QStringLiteral("で内容が違う当選数字"));
+                                       : next.section(QLatin1Char('\n'), 1, 1).contains(QStringLiteral("で内容が違う当選数字")) ||
+                                             next.section(QLatin1Char('\n'), 1, 1).contains(QStringLiteral("で削除した次の当選数字は"));
                 EXPECT_TRUE(entry) << heading.toStdString();
             }
         }
@@ -1313,7 +1314,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 105u);
+    ASSERT_EQ(all.size(), 106u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

@@ -289,8 +289,13 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     DbJudged drawsThenComing = backupKept;
     drawsThenComing.databaseLacks = {true, {2137, 2138}, {{2136, 12}, {2139, 40}}, 2138,
                                      newerHolding.databaseLacks.coming, {}};
-    for (const StartNotice& n : judgementNotices(
-             {copyKept, backupKept, notKept, copyNotKept, keptOtherwise, onlyOtherwise, onlyPast, drawsThenComing}))
+    // A draw the database deleted after the two files parted, which the kept file has
+    // corrected since: its version shown, beside draws to enter again.
+    DbJudged deletedChanged = backupKept;
+    deletedChanged.databaseLacks = {true, {2138}, {}, 2138, {}, {}};
+    deletedChanged.databaseLacks.deletedChanged = {{2136, otherwise[0].file}};
+    for (const StartNotice& n : judgementNotices({copyKept, backupKept, notKept, copyNotKept, keptOtherwise,
+                                                  onlyOtherwise, onlyPast, drawsThenComing, deletedChanged}))
         boxes.push_back({QStringLiteral("judged_notice_%1").arg(++i), n});
     for (const StartNotice& n : judgementNotices({notKept}))
         boxes.push_back({QStringLiteral("judged_notice_%1").arg(++i), n.shownAs(false)});

@@ -140,6 +140,17 @@ bool dbHoldsHistoryOf(const QString& file, const QString& replaced)
     return held.value_or(true);
 }
 
+void dbHashRow(QCryptographicHash& hash, sqlite3_stmt* st)
+{
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const qint32 head[2] = {sqlite3_column_type(st, i), sqlite3_column_bytes(st, i)};
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(head), sizeof head));
+        if (text)
+            hash.addData(QByteArrayView(text, head[1]));
+    }
+}
+
 namespace {
 
 const char* const kDrawColumns = "Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall";
@@ -154,13 +165,7 @@ bool AddRows(QCryptographicHash& hash, sqlite3* db, const QByteArray& sql, std::
         return false;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), i));
-            const qint32 head[2] = {sqlite3_column_type(st.get(), i), sqlite3_column_bytes(st.get(), i)};
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(head), sizeof head));
-            if (text)
-                hash.addData(QByteArrayView(text, head[1]));
-        }
+        dbHashRow(hash, st.get());
     }
     if (rc != SQLITE_DONE)
         return false;

@@ -50,13 +50,7 @@ std::optional<QByteArray> dbDrawSet(sqlite3* db, const QByteArray& schema)
         // Each value by its type and its text, the text's length first, as dbRowsDigest
         // reads the rows.
         QCryptographicHash hash(QCryptographicHash::Sha256);
-        for (int i = 0; i < sqlite3_column_count(st.get()); ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), i));
-            const qint32 head[2] = {sqlite3_column_type(st.get(), i), sqlite3_column_bytes(st.get(), i)};
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(head), sizeof head));
-            if (text)
-                hash.addData(QByteArrayView(text, head[1]));
-        }
+        dbHashRow(hash, st.get());
         char number[4];
         qToLittleEndian<qint32>(static_cast<qint32>(sqlite3_column_int64(st.get(), 0)), number);
         set.append(number, 4);

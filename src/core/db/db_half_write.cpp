@@ -76,6 +76,21 @@ QStringList Notes()
                                        : QStringList();
 }
 
+// The notes written whole or not at all (a few at most, the oldest dropped), the file
+// removed when none is left; false (and logged with `failure`) when it could not be written.
+bool WriteNotes(QStringList notes, const char* failure)
+{
+    while (notes.size() > 16)
+        notes.removeFirst();
+    if (notes.isEmpty())
+        return !QFileInfo::exists(dbHalfWritesPath()) || QFile::remove(dbHalfWritesPath());
+    const FileWriteResult written =
+        Write_File_Atomic(dbHalfWritesPath(), notes.join(QLatin1Char('\n')).toUtf8() + '\n');
+    if (!written.ok())
+        qCWarning(lcHalfWrite) << failure << dbHalfWritesPath() << written.reason;
+    return written.ok();
+}
+
 }  // namespace
 
 QString dbHalfWritesPath() { return QFileInfo(dbUntoldPath()).absolutePath() + QStringLiteral("/Ruzi_Tessen.halfwrites"); }
@@ -87,17 +102,11 @@ bool dbNoteHalfWrite(const QString& mdb, const DbHalfWrite& halfWrite)
         return false;
     QStringList notes = Notes();
     notes << file + kTab + halfWrite.journal + kTab + halfWrite.copy;
-    while (notes.size() > 16)
-        notes.removeFirst();
-    const FileWriteResult written =
-        Write_File_Atomic(dbHalfWritesPath(), notes.join(QLatin1Char('\n')).toUtf8() + '\n');
-    if (!written.ok())
-        qCWarning(lcHalfWrite) << "cannot note the unfinished write in" << mdb << "in" << dbHalfWritesPath()
-                               << written.reason;
-    else
-        qCWarning(lcHalfWrite) << mdb << "holds another program's unfinished write; its journal is kept as"
-                               << halfWrite.journal;
-    return written.ok();
+    if (!WriteNotes(notes, "cannot note the unfinished write of the database in"))
+        return false;
+    qCWarning(lcHalfWrite) << mdb << "holds another program's unfinished write; its journal is kept as"
+                           << halfWrite.journal;
+    return true;
 }
 
 std::optional<DbHalfWrite> dbHalfWriteIn(const QString& mdb)
@@ -122,14 +131,7 @@ bool dbNoteBackupHeld(const QString& bak)
     if (FileOf(bak).isEmpty() || notes.contains(line))
         return true;
     notes << line;
-    while (notes.size() > 16)
-        notes.removeFirst();
-    const FileWriteResult written =
-        Write_File_Atomic(dbHalfWritesPath(), notes.join(QLatin1Char('\n')).toUtf8() + '\n');
-    if (!written.ok())
-        qCWarning(lcHalfWrite) << "cannot note the backup held by another program in" << dbHalfWritesPath()
-                               << written.reason;
-    return written.ok();
+    return WriteNotes(notes, "cannot note the backup held by another program in");
 }
 
 bool dbBackupWasHeld(const QString& bak)
@@ -145,13 +147,8 @@ void dbForgetBackupHeld()
     notes.erase(std::remove_if(notes.begin(), notes.end(),
                                [](const QString& n) { return n.startsWith(QStringLiteral("held") + kTab); }),
                 notes.end());
-    if (notes.size() == before)
-        return;
-    if (notes.isEmpty()) {
-        QFile::remove(dbHalfWritesPath());
-        return;
-    }
-    Write_File_Atomic(dbHalfWritesPath(), notes.join(QLatin1Char('\n')).toUtf8() + '\n');
+    if (notes.size() != before)
+        WriteNotes(notes, "cannot forget the backups held in");
 }
 
 void dbForgetHalfWritesNotOf(const QString& mdb)
@@ -165,17 +162,8 @@ void dbForgetHalfWritesNotOf(const QString& mdb)
                                    return p.size() == 3 && p[0] != file;
                                }),
                 notes.end());
-    if (notes.size() == before)
-        return;
-    if (notes.isEmpty()) {
-        QFile::remove(dbHalfWritesPath());
-        return;
-    }
-    if (const FileWriteResult written =
-            Write_File_Atomic(dbHalfWritesPath(), notes.join(QLatin1Char('\n')).toUtf8() + '\n');
-        !written.ok())
-        qCWarning(lcHalfWrite) << "cannot forget the notes of files no longer the database in" << dbHalfWritesPath()
-                               << written.reason;
+    if (notes.size() != before)
+        WriteNotes(notes, "cannot forget the notes of files no longer the database in");
 }
 
 }  // namespace ruzi

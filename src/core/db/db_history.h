@@ -10,6 +10,8 @@
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
+class QCryptographicHash;
 
 namespace ruzi {
 
@@ -24,6 +26,9 @@ std::optional<qint64> dbLastExitIn(sqlite3* db);
 // the one `path` keeps for it (the same draws and predictions). None when `path` has no
 // history or does not open with the key.
 std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path);
+// Adds the row `st` stands on to `hash`: each value by its type and its text, the text's
+// length first, as every digest of rows here reads them.
+void dbHashRow(QCryptographicHash& hash, sqlite3_stmt* st);
 // The digest of what the comparison of two files reads (see dbLacks): every draw and
 // every stored prediction, in a fixed order. Equal digests: the same draws and
 // predictions. None when the rows could not be read.

@@ -537,22 +537,8 @@ TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptWithACopyAndTheStepsPlayIt)
         makeDatabase(300);
         const QString meant = rows(db());
         DB_Close_All();
-        const QByteArray path = QFile::encodeName(db());
-        const QByteArray passphrase = key();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            sqlite3* h = nullptr;
-            sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-            if (!passphrase.isEmpty())
-                sqlite3_key(h, passphrase.constData(), static_cast<int>(passphrase.size()));
-            sqlite3_exec(h, "BEGIN; UPDATE past_data SET TNo1 = 40 WHERE Time_No = 1", nullptr, nullptr, nullptr);
-            sqlite3_db_cacheflush(h);
-            sqlite3_exec(h, "UPDATE past_data SET TNo1 = 40 WHERE Time_No = 300", nullptr, nullptr, nullptr);
-            ::raise(SIGKILL);
-            ::_exit(1);
-        }
-        int status = 0;
-        ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
+        ASSERT_TRUE(OtherProgramWrite::killedAfterItsCacheSpilled(db(), key(), "UPDATE past_data SET TNo1 = 40 WHERE Time_No = 1",
+                                                                  "UPDATE past_data SET TNo1 = 40 WHERE Time_No = 300"));
         const QString half = rowsAlone(db());
         ASSERT_NE(half, meant) << "the first page did not reach the file";
         const QByteArray journalBytes = readFile(journal());
@@ -1035,22 +1021,8 @@ TEST_F(DbJournal, APairThatCannotBeRecordedIsReported)
         QDir(record).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(record + QStringLiteral("/in the way")));
         DB_Close_All();
-        const QByteArray path = QFile::encodeName(db());
-        const QByteArray passphrase = key();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            sqlite3* h = nullptr;
-            sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-            if (!passphrase.isEmpty())
-                sqlite3_key(h, passphrase.constData(), static_cast<int>(passphrase.size()));
-            sqlite3_exec(h, "BEGIN; UPDATE past_data SET TNo1 = 40 WHERE Time_No = 1", nullptr, nullptr, nullptr);
-            sqlite3_db_cacheflush(h);
-            sqlite3_exec(h, "UPDATE past_data SET TNo1 = 40 WHERE Time_No = 300", nullptr, nullptr, nullptr);
-            ::raise(SIGKILL);
-            ::_exit(1);
-        }
-        int status = 0;
-        ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
+        ASSERT_TRUE(OtherProgramWrite::killedAfterItsCacheSpilled(db(), key(), "UPDATE past_data SET TNo1 = 40 WHERE Time_No = 1",
+                                                                  "UPDATE past_data SET TNo1 = 40 WHERE Time_No = 300"));
         const QByteArray halfBytes = readFile(db());
         const QByteArray journalBytes = readFile(journal());
         const DbRecoveryReport report = start();
