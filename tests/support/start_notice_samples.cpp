@@ -71,6 +71,12 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     foreignJournalNamed.foreignJournal.owner = DB_Path() + QStringLiteral(".unused-20261215-093013");
     DbRecoveryReport foreignJournalLeft;
     foreignJournalLeft.foreignJournal = {DB_Path() + QStringLiteral("-journal"), QString(), S::NotDatabase};
+    // A journal beside the backup that is not the backup's own, kept aside naming the file
+    // of the folder it belongs to.
+    DbRecoveryReport backupJournal;
+    backupJournal.backupJournal = {dbBakPath() + QStringLiteral("-journal"),
+                                   dbBakPath() + QStringLiteral("-journal") + stamp, S::NotDatabase};
+    backupJournal.backupJournal.owner = DB_Path() + QStringLiteral(".unused-20261215-093013");
 
     // A database that was there, kept aside as unusable before the restore.
     DbRecoveryReport fromBackupUnusable = fromBackup;
@@ -80,7 +86,7 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     int i = 0;
     for (const auto* r : {&fromCopy, &fromBackup, &empty, &emptyWithAside, &emptyAtRisk, &fromBackupBesideKept,
                           &fromBackupBesideLess, &emptyWithTwoAside, &foreignJournal, &foreignJournalNamed, &foreignJournalLeft,
-                          &fromBackupUnusable})
+                          &backupJournal, &fromBackupUnusable})
         for (const StartNotice& n : recoveryNotices(*r, true))
             boxes.push_back({QStringLiteral("start_notice_%1").arg(++i), n});
     // As a start that stops before its exit shows them.
