@@ -7,12 +7,16 @@ namespace ruzi {
 
 namespace {
 
-// One step of a list: a draw to enter, or a prediction of `draw`.
+// One step of a list: a draw to enter, or the predictions of `draw` that one list names
+// one after another. Such predictions wait for the same steps and hold back the same
+// steps, and none of the other lists' steps falls between them: they go as one, so that
+// the order costs what the draws and the coming draws are, never what the predictions
+// are.
 struct Step {
     size_t file = 0;
     bool isDraw = true;
     qint64 draw = 0;
-    QString combination;  // of a prediction
+    std::vector<QString> combinations;  // of predictions
 };
 
 }  // namespace
@@ -20,11 +24,17 @@ struct Step {
 std::vector<EnterAgainPart> enterAgainOrder(const std::vector<DbLacks>& lists)
 {
     std::vector<Step> steps;
+    std::vector<size_t> drawSteps;
     for (size_t f = 0; f < lists.size(); ++f) {
-        for (const qint64 d : lists[f].draws)
-            steps.push_back({f, true, d, QString()});
-        for (const auto& [draw, combination] : lists[f].coming)
-            steps.push_back({f, false, draw, combination});
+        for (const qint64 d : lists[f].draws) {
+            drawSteps.push_back(steps.size());
+            steps.push_back({f, true, d, {}});
+        }
+        for (const auto& [draw, combination] : lists[f].coming) {
+            if (steps.empty() || steps.back().file != f || steps.back().isDraw || steps.back().draw != draw)
+                steps.push_back({f, false, draw, {}});
+            steps.back().combinations.push_back(combination);
+        }
     }
     // What must come first: a prediction of N waits for draw N-1; a draw M for every
     // prediction of a draw up to M. Each edge leads from a lower draw to a higher one
@@ -34,9 +44,7 @@ std::vector<EnterAgainPart> enterAgainOrder(const std::vector<DbLacks>& lists)
     for (size_t p = 0; p < steps.size(); ++p) {
         if (steps[p].isDraw)
             continue;
-        for (size_t d = 0; d < steps.size(); ++d) {
-            if (!steps[d].isDraw)
-                continue;
+        for (const size_t d : drawSteps) {
             if (steps[d].draw == steps[p].draw - 1) {
                 after[d].push_back(p);
                 ++waitsFor[p];
@@ -63,7 +71,8 @@ std::vector<EnterAgainPart> enterAgainOrder(const std::vector<DbLacks>& lists)
         if (step.isDraw)
             parts.back().draws.push_back(step.draw);
         else
-            parts.back().coming.emplace_back(step.draw, step.combination);
+            for (const QString& combination : step.combinations)
+                parts.back().coming.emplace_back(step.draw, combination);
         for (const size_t next : after[s])
             if (--waitsFor[next] == 0)
                 ready.push(next);

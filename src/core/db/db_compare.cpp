@@ -84,17 +84,6 @@ std::optional<qint64> dbLastExitIn(sqlite3* db)
     return sqlite3_column_int64(st.get(), 0);
 }
 
-namespace {
-
-// The schema `schema` of the open database `db` has the table `table`.
-bool HasTable(sqlite3* db, const char* schema, const char* table)
-{
-    return dbNumber(db, "SELECT count(*) FROM " + QByteArray(schema) + ".sqlite_master WHERE type = 'table' AND name = ?",
-                    {QString::fromLatin1(table)}) > 0;
-}
-
-}  // namespace
-
 std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path)
 {
     const auto key = DbKeyFromSettings();
@@ -102,7 +91,7 @@ std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path)
         return std::nullopt;
     std::optional<bool> held;
     std::optional<qint64> last;
-    if (HasTable(db, "ruzi_other", "exit_history")) {
+    if (dbHasTable(db, "ruzi_other", "exit_history")) {
         DbStmt st;
         if (st.prepare(db, "SELECT Exit_Id FROM ruzi_other.exit_history ORDER BY Seq DESC LIMIT 1") &&
             sqlite3_step(st.get()) == SQLITE_ROW)
@@ -111,14 +100,14 @@ std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path)
     if (last) {
         // A file without a history (an earlier version's) holds no exit at all.
         held = false;
-        if (HasTable(db, "main", "exit_history")) {
+        if (dbHasTable(db, "main", "exit_history")) {
             held = dbNumber(db, "SELECT count(*) FROM main.exit_history WHERE Exit_Id = ?", {*last}) > 0;
             // The same rows under another identity: a state the history holds already
             // (both lines reached it, or a history taken over without its digests), but
             // only at or after the newest exit both histories hold by identity: a digest
             // equal to an older exit is a later change that went back to an earlier state
             // (a deletion of the draw entered since), which this history never made.
-            if (!*held && HasTable(db, "ruzi_other", "exit_digest") && HasTable(db, "main", "exit_digest"))
+            if (!*held && dbHasTable(db, "ruzi_other", "exit_digest") && dbHasTable(db, "main", "exit_digest"))
                 held = dbNumber(db, "SELECT count(*) FROM main.exit_digest d JOIN main.exit_history h USING (Exit_Id) "
                                     "WHERE d.Digest = (SELECT Digest FROM ruzi_other.exit_digest WHERE Exit_Id = ?) "
                                     "AND h.Seq >= (SELECT coalesce(max(c.Seq), 0) FROM main.exit_history c "
@@ -138,6 +127,12 @@ bool dbHoldsHistoryOf(const QString& file, const QString& replaced)
     const std::optional<bool> held = dbHistoryHoldsLastOf(db, replaced);
     sqlite3_close(db);
     return held.value_or(true);
+}
+
+bool dbHasTable(sqlite3* db, const QByteArray& schema, const char* table)
+{
+    return dbNumber(db, "SELECT count(*) FROM " + schema + ".sqlite_master WHERE type = 'table' AND name = ?",
+                    {QString::fromLatin1(table)}) > 0;
 }
 
 void dbHashRow(QCryptographicHash& hash, sqlite3_stmt* st)
@@ -276,11 +271,11 @@ namespace {
 // earlier version, whose exits carry no draws, or two files with no exit in common).
 std::optional<qint64> DrawsBothHeldUpTo(sqlite3* db)
 {
-    if (!HasTable(db, "main", "exit_history") || !HasTable(db, "ruzi_other", "exit_history"))
+    if (!dbHasTable(db, "main", "exit_history") || !dbHasTable(db, "ruzi_other", "exit_history"))
         return std::nullopt;
     // A table a file of an earlier version lacks reads as one without rows.
     const auto table = [db](const char* schema, const char* name, const char* columns) {
-        return HasTable(db, schema, name) ? QByteArray(schema) + '.' + name
+        return dbHasTable(db, schema, name) ? QByteArray(schema) + '.' + name
                                           : "(SELECT " + QByteArray(columns) + " WHERE 0)";
     };
     const QByteArray draws = "NULL AS Exit_Id, NULL AS Newest_Draw, NULL AS Draws_Digest";
@@ -373,8 +368,10 @@ DbLacks dbLacks(const QString& file, const QString& database)
             // where an earlier version left that exit's draws unrecorded, by the digest of
             // every draw up to its newest.
             const auto parting = none || lacks.draws.empty() ? std::nullopt : dbPartingDraws(db);
-            const auto mine = parting ? dbDrawsOfSet(dbDrawSet(db, "main").value_or(QByteArray("?")))
-                                      : std::nullopt;
+            std::optional<std::map<qint64, QByteArray>> mine;
+            if (parting)
+                if (const std::optional<QByteArray> set = dbDrawSet(db, "main"))
+                    mine = dbDrawsOfSet(*set);
             if (parting && mine) {
                 std::erase_if(lacks.draws, [&](qint64 draw) {
                     const auto was = parting->find(draw);

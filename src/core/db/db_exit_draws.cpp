@@ -30,12 +30,6 @@ Q_LOGGING_CATEGORY(lcExitDraws, "ruzi.db.exitdraws")
 constexpr int kRowDigestBytes = 8;
 constexpr int kEntryBytes = 4 + kRowDigestBytes;
 
-bool HasTable(sqlite3* db, const QByteArray& schema, const char* table)
-{
-    return dbNumber(db, "SELECT count(*) FROM " + schema + ".sqlite_master WHERE type = 'table' AND name = ?",
-                    {QString::fromLatin1(table)}) > 0;
-}
-
 }  // namespace
 
 std::optional<QByteArray> dbDrawSet(sqlite3* db, const QByteArray& schema)
@@ -73,7 +67,7 @@ std::optional<std::map<qint64, QByteArray>> dbDrawsOfSet(const QByteArray& set)
 
 bool dbInsertDrawSet(sqlite3* db, const QByteArray& schema, const QByteArray& drawsDigest, const QByteArray& set)
 {
-    if (drawsDigest.isEmpty() || !HasTable(db, schema, "exit_draw_sets"))
+    if (drawsDigest.isEmpty() || !dbHasTable(db, schema, "exit_draw_sets"))
         return true;
     DbStmt st;
     return st.prepare(db, "INSERT OR IGNORE INTO " + schema + ".exit_draw_sets (Draws_Digest, Draws) VALUES (?, ?)") &&
@@ -86,7 +80,7 @@ bool dbInsertDrawSet(sqlite3* db, const QByteArray& schema, const QByteArray& dr
 bool dbLastExitDrawsKnown(sqlite3* db)
 {
     const std::optional<qint64> last = dbLastExitIn(db);
-    if (!last || !HasTable(db, "main", "exit_draws") || !HasTable(db, "main", "exit_draw_sets"))
+    if (!last || !dbHasTable(db, "main", "exit_draws") || !dbHasTable(db, "main", "exit_draw_sets"))
         return true;  // nothing to record, or nowhere to record it
     return dbNumber(db, "SELECT count(*) FROM main.exit_draws d JOIN main.exit_draw_sets s USING (Draws_Digest) "
                         "WHERE d.Exit_Id = ?",
@@ -134,7 +128,7 @@ bool dbRecordLastExitDraws(sqlite3* db, const std::optional<QByteArray>& rowsDig
 
 std::optional<std::map<qint64, QByteArray>> dbPartingDraws(sqlite3* db)
 {
-    if (!HasTable(db, "main", "exit_history") || !HasTable(db, "ruzi_other", "exit_history"))
+    if (!dbHasTable(db, "main", "exit_history") || !dbHasTable(db, "ruzi_other", "exit_history"))
         return std::nullopt;
     // The newest exit of the file's history that the other's history holds by identity.
     const qint64 parting = dbNumber(db, "SELECT Exit_Id FROM main.exit_history WHERE Exit_Id IN "
@@ -144,7 +138,7 @@ std::optional<std::map<qint64, QByteArray>> dbPartingDraws(sqlite3* db)
     // Its set, as either file keeps it.
     for (const QByteArray& names : {QByteArray("main"), QByteArray("ruzi_other")})
         for (const QByteArray& sets : {QByteArray("main"), QByteArray("ruzi_other")}) {
-            if (!HasTable(db, names, "exit_draws") || !HasTable(db, sets, "exit_draw_sets"))
+            if (!dbHasTable(db, names, "exit_draws") || !dbHasTable(db, sets, "exit_draw_sets"))
                 continue;
             DbStmt st;
             if (!st.prepare(db, "SELECT s.Draws FROM " + names + ".exit_draws d JOIN " + sets +

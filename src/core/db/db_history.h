@@ -26,6 +26,8 @@ std::optional<qint64> dbLastExitIn(sqlite3* db);
 // the one `path` keeps for it (the same draws and predictions). None when `path` has no
 // history or does not open with the key.
 std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path);
+// The schema `schema` ("main", or an attached file) of the open database `db` has the table `table`.
+bool dbHasTable(sqlite3* db, const QByteArray& schema, const char* table);
 // Adds the row `st` stands on to `hash`: each value by its type and its text, the text's
 // length first, as every digest of rows here reads them.
 void dbHashRow(QCryptographicHash& hash, sqlite3_stmt* st);

@@ -21,8 +21,8 @@
 // IV: its bytes never compare; a plain one could be read raw, but one way serves both.
 // The journal is the database's own iff F is J or the mark after J. A journal of a file
 // without a mark (J = 0: an earlier version, or another program's file never written by
-// this one) falls back on what the engine itself keeps in page 1: a plain file's change counter (bytes 24-27, raised by one by
-// every commit) C is the image's Jc, page 1 then byte for byte the image, or Jc + 1; an
+// this one) falls back on what the engine itself keeps in page 1: a plain file's change
+// counter (bytes 24-27, raised by one by every commit) C is the image's Jc, page 1 then byte for byte the image, or Jc + 1; an
 // encrypted file's salt (its first 16 bytes, the same in the file and in its journal,
 // new with every file made) is the image's.
 //

@@ -113,9 +113,8 @@ bool KeyReadsPageOne(const DbPageOneFile& file, const QByteArray& form)
 // passphrase, a page 1 being written) nothing is decided and the raw form is tried, as the
 // passphrase would read nothing either. Page 1 is served from memory as a file of the
 // file's size, so the check writes nothing, takes no lock on the file and plays no journal
-// beside it.
-// A connection that is itself a page served from memory (no file of its name) is checked
-// with `pageOne`, the whole page its caller gave.
+// beside it; a connection that is itself a page served from memory (no file of its name)
+// is checked with `pageOne`, the whole page its caller gave.
 Form FormFor(sqlite3* db, const QByteArray& pageOne, Entry& entry, const QByteArray& passphrase)
 {
     if (entry.form != Form::Unchecked)

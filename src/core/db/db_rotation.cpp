@@ -11,8 +11,8 @@
 // database's last exit (a run that only looked, or whose changes cancelled out) takes
 // none: the backup of an unchanged state stays an earlier state of every copy of that
 // state; such a look records the draws of the last exit where an earlier version left
-// them unrecorded (see db_exit_draws.cpp). A file is an earlier state of the database exactly when its last exit is in the
-// database's history, or left the same draws and predictions (the same digest) as an exit
+// them unrecorded (see db_exit_draws.cpp). A file is an earlier state of the database
+// exactly when its last exit is in the database's history, or left the same draws and predictions (the same digest) as an exit
 // the history holds (both lines reached that state, or a history taken over by an earlier
 // version without its digests); the exit replaces such a backup, and removes such a compaction
 // copy, without looking, so the user's own deletions raise nothing. Any other file is

@@ -43,11 +43,8 @@ QString Found(const QString& name)
 // that the program writes, and a line that does not read is passed over).
 QString JournalLine(const DbRecoveryReport::Unused& journal)
 {
-    QString line = QStringLiteral("journal") + kTab + Named(journal.from) + kTab + Named(journal.to) + kTab +
-                   Named(journal.owner);
-    if (!journal.notRecorded.isEmpty())
-        line += kTab + Named(journal.notRecorded);
-    return line;
+    return QStringLiteral("journal") + kTab + Named(journal.from) + kTab + Named(journal.to) + kTab +
+           Named(journal.owner);
 }
 
 QByteArray Lines(const DbUntold& u)
@@ -164,12 +161,10 @@ std::optional<DbUntold> dbUntold()
             }
         } else if (p.size() == 4 && p[0] == QLatin1String("unused")) {
             u.restore.unused.push_back({Found(p[1]), Found(p[2]), static_cast<DbFileState>(p[3].toInt())});
-        } else if (p.size() >= 3 && p.size() <= 5 && p[0] == QLatin1String("journal")) {
+        } else if ((p.size() == 3 || p.size() == 4) && p[0] == QLatin1String("journal")) {
             DbRecoveryReport::Unused journal{Found(p[1]), Found(p[2]), DbFileState::NotDatabase};
-            if (p.size() >= 4)
+            if (p.size() == 4)
                 journal.owner = Found(p[3]);
-            if (p.size() == 5)
-                journal.notRecorded = Found(p[4]);
             u.restore.keptJournals.push_back(journal);
         } else if (p.size() == 4 && p[0] == QLatin1String("kept")) {
             u.exit.backupKeptAside = Found(p[1]);
