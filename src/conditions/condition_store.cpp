@@ -37,6 +37,6 @@ SettingList Number_Group_Settings()
     return all;
 }
 
-bool Write_Settings(const SettingList& settings) { return INI_Write_All(Ini_File, settings); }
+IniWriteAll Write_Settings(const SettingList& settings) { return INI_Write_All(Ini_File, settings); }
 
 }  // namespace ruzi

@@ -2,6 +2,8 @@
 // What the condition window's close writes besides the conditions: the selection mode
 // and the five number groups, and the writing of a list of settings with a check that
 // each one reached the settings file.
+#include "platform/ini_file.h"
+
 #include <QString>
 #include <utility>
 #include <vector>
@@ -15,9 +17,9 @@ using SettingList = std::vector<std::pair<QString, QString>>;
 // is 4 the same again under keys beginning with "S_".
 SettingList Number_Group_Settings();
 
-// Writes the settings in order into Ini_File in one write of the file. False when the
-// file cannot be written or a text has a character the file cannot hold (the others are
-// still written).
-bool Write_Settings(const SettingList& settings);
+// Writes the settings in order into Ini_File in one write of the file. A file that cannot
+// be written is told by the settings writer (once in a run); a text with a character the
+// file cannot hold is left out (the others are still written) and is the caller's to tell.
+IniWriteAll Write_Settings(const SettingList& settings);
 
 }  // namespace ruzi

@@ -364,25 +364,25 @@ void frmNo_Sel::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-bool frmNo_Sel::Form_Unload()
+IniWriteAll frmNo_Sel::Form_Unload()
 {
     if (unloaded_)
-        return true;
+        return IniWriteAll::Written;
     unloaded_ = true;
     Timer1->stop();
-    bool ok = true;
+    IniWriteAll written = IniWriteAll::Written;
     if (restored_) {
         SettingList settings = conditionSet().settings();
         const SettingList groups = Number_Group_Settings();
         settings.insert(settings.end(), groups.begin(), groups.end());
-        ok = Write_Settings(settings);
+        written = Write_Settings(settings);
     }
     for (auto& hook : clsMouseWheel_) {
         hook->SubClassUnHookForm();
         hook->setForm(nullptr);
     }
     clsMouseWheel_.clear();
-    return ok;
+    return written;
 }
 
 void frmNo_Sel::done(int result)
@@ -392,12 +392,14 @@ void frmNo_Sel::done(int result)
         Cancel_Flg = true;
         return;
     }
-    const bool first = !unloaded_;
-    const bool written = Form_Unload();
+    // A settings file that cannot be written has been told by the writer, with its cause,
+    // at its first failure in the run; what is left to tell here is a condition whose text
+    // the file cannot hold (the other conditions were written).
+    const IniWriteAll written = Form_Unload();
     QDialog::done(result);
-    if (first && !written)
-        MsgBox(QStringLiteral("予想条件の設定を保存できませんでした！") + QStringLiteral("\r\n") +
-                   QStringLiteral("設定ファイルに書き込みできるか確認してください！"),
+    if (written == IniWriteAll::SomeLeftOut)
+        MsgBox(QStringLiteral("予想条件の設定の一部を保存できませんでした！") + QStringLiteral("\r\n") +
+                   QStringLiteral("設定ファイルに保存できない文字が入力されている条件は保存されていません！"),
                vbExclamation, QStringLiteral("設定保存エラー"));
 }
 

@@ -14,6 +14,7 @@
 #include "conditions/no_sel_run_rows.h"
 #include "core/busy_window.h"
 #include "generator/prediction_run.h"
+#include "platform/ini_file.h"
 
 #include <QDialog>
 
@@ -175,8 +176,9 @@ protected:
 private:
     void Form_Load();
     // Writes the conditions and the number groups (after a complete start-up) and lets go
-    // of the wheel hooks. Runs once; false when a setting could not be written.
-    bool Form_Unload();
+    // of the wheel hooks. Runs once; says what the write did (Written when nothing was
+    // written). A settings file that cannot be written is told by the settings writer.
+    IniWriteAll Form_Unload();
     void buildControls();
     void buildTableControl(const CtlDef& d, int member);
     void fitControls();

@@ -179,6 +179,10 @@ bool ReadOnlyFile(const QString& file)
     return ::stat(QFile::encodeName(file).constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
+// A file that cannot be written is told at its first failed write, with its cause; the
+// writes that fail after it in the same run (each close of a window, the exit's) are not
+// told again, until a write succeeds (the user made the file writable) and a later
+// failure is a new one.
 bool gWriteFailureShown = false;
 
 enum class WriteOutcome { Written, Unreadable, ReadOnly, Failed };
@@ -340,13 +344,16 @@ bool INI_Write(const QString& file, const QString& key, const QString& value)
     return true;
 }
 
-bool INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries)
+IniWriteAll INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries)
 {
     QStringList refused;
-    if (WriteEntries(file, entries, refused) != WriteOutcome::Written)
-        return false;
+    const WriteOutcome outcome = WriteEntries(file, entries, refused);
+    if (outcome != WriteOutcome::Written) {
+        ReportWriteFailure(file, outcome);
+        return IniWriteAll::NotWritten;
+    }
     gWriteFailureShown = false;
-    return refused.isEmpty();
+    return refused.isEmpty() ? IniWriteAll::Written : IniWriteAll::SomeLeftOut;
 }
 
 }  // namespace ruzi

@@ -57,10 +57,17 @@ void keepSettingsFilePrivate(const QString& file);
 // read-only (no write permission for its owner) is such a failure: it is never written,
 // whoever runs the program, and keeps its permissions. True when stored.
 bool INI_Write(const QString& file, const QString& key, const QString& value);
+// What a write of many settings did.
+enum class IniWriteAll {
+    Written,     // every entry stored
+    SomeLeftOut, // the file written without the entries its encoding cannot hold
+    NotWritten,  // the file could not be written: told as INI_Write tells it
+};
 // Stores many settings in one write of the file, in order (a key given twice keeps its
-// last value), with INI_Write's rules but without its messages: the caller reports once.
-// Entries the file's encoding cannot hold are left out and the rest is written. True when
-// every entry was stored.
-bool INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries);
+// last value), with INI_Write's rules. A file that cannot be written is told with
+// INI_Write's message, once in the same way (a read-only file with its own sentence);
+// entries the file's encoding cannot hold are left out, the rest is written, and telling
+// that is the caller's.
+IniWriteAll INI_Write_All(const QString& file, const std::vector<std::pair<QString, QString>>& entries);
 
 }  // namespace ruzi

@@ -1,9 +1,14 @@
 // The condition window's close: every condition and the number groups written in order,
-// read back identically at the next opening; a failed write is reported once.
+// read back identically at the next opening; a settings file that cannot be written is told
+// once, with its cause, and a text the file cannot hold by the window.
 #include "conditions/no_sel_test.h"
 #include "platform/cp932.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace ruzi::test {
 namespace {
@@ -124,18 +129,74 @@ TEST_F(NoSelClose, ReopeningRestoresEveryControlAsItWasClosed)
     EXPECT_FALSE(again->combo(Ctl::cmb9APattern)->isHidden());
 }
 
-TEST_F(NoSelClose, ASettingsFileThatCannotBeWrittenIsReportedOnceAfterTheClose)
+// A settings file that cannot be written is told by the settings writer at the first
+// close, with its cause, and by no box of the window: the next closes and the other
+// writes of the run say nothing more. Made writable, as the box asks, the next close
+// stores the conditions as the window shows them.
+TEST_F(NoSelClose, ASettingsFileThatCannotBeWrittenIsToldOnceWithItsCause)
 {
-    writeFile(tmpPath() + QStringLiteral("/blocker"), "x");
-    Ini_File = tmpPath() + QStringLiteral("/blocker/Ruzi_Tessen.ini");
-    auto frm = open();
-    ASSERT_TRUE(frm->isReady());
-    frm->done(QDialog::Accepted);
-    frm->done(QDialog::Accepted);
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].title, "設定保存エラー");
-    EXPECT_EQ(ui().messages[0].style, 48);
-    EXPECT_TRUE(frm->isHidden());
+    const QString blocker = tmpPath() + QStringLiteral("/blocker");
+    const QString home = Ini_File;
+    struct Case {
+        const char* name;
+        QString file;
+        QString sentence;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"read-only", home, QStringLiteral("設定ファイルは読み取り専用です！！"),
+         [&] {
+             writeFile(home, "[Setting]\r\ntxt3Past=10\r\n");
+             ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0444), 0);
+         },
+         [&] { ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0644), 0); }},
+        {"its folder is a file", blocker + QStringLiteral("/Ruzi_Tessen.ini"),
+         QStringLiteral("設定ファイルに書き込めません！！"), [&] { writeFile(blocker, "x"); },
+         [&] {
+             ASSERT_TRUE(QFile::remove(blocker));
+             ASSERT_TRUE(QDir().mkpath(blocker));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(INI_Write(tmpPath() + QStringLiteral("/other.ini"), QStringLiteral("A"), QStringLiteral("1")));
+        Ini_File = c.file;
+        c.spoil();
+        ui().messages.clear();
+        const QByteArray before = readFile(c.file);
+        {
+            auto frm = open();
+            ASSERT_TRUE(frm->isReady());
+            frm->textBox(Ctl::txt3Past)->setText(QStringLiteral("12"));
+            frm->done(QDialog::Accepted);
+            frm->done(QDialog::Accepted);
+            EXPECT_TRUE(frm->isHidden());
+        }
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(ui().messages[0].text, c.sentence + QStringLiteral("設定は保存されていません！\n") + c.file);
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("設定ファイル書き込みエラー"));
+        EXPECT_EQ(ui().messages[0].style, 48);
+        {
+            auto frm = open();
+            frm->textBox(Ctl::txt3Past)->setText(QStringLiteral("14"));
+            frm->cmdEnd->click();
+        }
+        EXPECT_FALSE(INI_Write(Ini_File, QStringLiteral("Disp_Area"), QStringLiteral("APattern")));
+        EXPECT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(readFile(c.file), before);
+
+        c.mend();
+        {
+            auto frm = open();
+            frm->textBox(Ctl::txt3Past)->setText(QStringLiteral("16"));
+            frm->cmdEnd->click();
+        }
+        EXPECT_EQ(ui().messages.size(), 1u);
+        EXPECT_EQ(stored(QStringLiteral("txt3Past")), "16");
+        EXPECT_EQ(stored(QStringLiteral("Sel_No_TBL1_01")), "05");
+        Ini_File = home;
+    }
 }
 
 TEST_F(NoSelClose, ATextTheSettingsFileCannotHoldIsReportedAndTheRestIsWritten)
@@ -145,8 +206,10 @@ TEST_F(NoSelClose, ATextTheSettingsFileCannotHoldIsReportedAndTheRestIsWritten)
     frm->check(Ctl::chk30set3)->setChecked(true);
     frm->done(QDialog::Accepted);
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, "予想条件の設定を保存できませんでした！\r\n"
-                                     "設定ファイルに書き込みできるか確認してください！");
+    EXPECT_EQ(ui().messages[0].text, "予想条件の設定の一部を保存できませんでした！\r\n"
+                                     "設定ファイルに保存できない文字が入力されている条件は保存されていません！");
+    EXPECT_EQ(ui().messages[0].title, "設定保存エラー");
+    EXPECT_EQ(ui().messages[0].style, 48);
     EXPECT_EQ(stored(QStringLiteral("txt3Past")), "<none>");
     EXPECT_EQ(stored(QStringLiteral("chk30set3")), "1");
 }

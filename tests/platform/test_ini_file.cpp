@@ -147,7 +147,7 @@ TEST_F(IniFileTest, AReadOnlyFileIsNeverWrittenAndKeepsItsPermissions)
         EXPECT_EQ(INI_Read(Ini_File, "Disp_Area", ""), "Pattern");
         EXPECT_FALSE(INI_Write(Ini_File, "Connect", "1"));
         EXPECT_FALSE(INI_Write(Ini_File, "Disp_Area", "APattern"));
-        EXPECT_FALSE(INI_Write_All(Ini_File, {{"Connect", "1"}}));
+        EXPECT_EQ(INI_Write_All(Ini_File, {{"Connect", "1"}}), IniWriteAll::NotWritten);
         QFile::remove(link);
         ASSERT_TRUE(QFile::link(Ini_File, link));
         EXPECT_FALSE(INI_Write(link, "Connect", "1"));  // through a link to it

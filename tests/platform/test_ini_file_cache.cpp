@@ -155,7 +155,7 @@ TEST_F(IniFileCacheTest, AFailedWriteLeavesTheReadsAsTheFileIs)
     EXPECT_EQ(INI_Read(Ini_File, "Disp_Area", ""), "Pattern");
     SetFileWriteFaultForTest(5);
     EXPECT_FALSE(INI_Write(Ini_File, "Disp_Area", "Number"));
-    EXPECT_FALSE(INI_Write_All(Ini_File, {{"New_Key", "1"}, {"Disp_Area", "Number"}}));
+    EXPECT_EQ(INI_Write_All(Ini_File, {{"New_Key", "1"}, {"Disp_Area", "Number"}}), IniWriteAll::NotWritten);
     EXPECT_EQ(INI_Read(Ini_File, "Disp_Area", ""), "Pattern");
     EXPECT_EQ(INI_Read(Ini_File, "New_Key", "none"), "none");
     SetFileWriteFaultForTest(-1);
