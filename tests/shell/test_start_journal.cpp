@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -504,6 +505,55 @@ TEST_F(StartJournal, AJournalBesideTheBackupNotItsOwnIsKeptAsideNamingItsFile)
     EXPECT_FALSE(QFile::exists(bakJournal));
     // The half file made whole: what the database held before the write.
     EXPECT_EQ(held(dbBakPath()), before);
+    ASSERT_TRUE(closeWindow());
+    window_.reset();
+}
+
+// The same journal beside the backup where it cannot be kept aside (the folder refuses
+// its rename): the start stops before anything opens the backup, with 起動エラー naming
+// the journal and the backup; done as the box says (the folder writable again), the next
+// start keeps it aside and tells it.
+TEST_F(StartJournal, AJournalBesideTheBackupThatCannotBeKeptAsideStopsTheStartNamingIt)
+{
+    loadSmallHistory(false, {"01-02-03-04-05-06"});
+    exec(DB_Path(), "PRAGMA application_id = 4242");
+    ASSERT_TRUE(QFile::copy(DB_Path(), dbBakPath()));
+    exec(dbBakPath(), "PRAGMA application_id = 77");
+    writeKilledAfterItsPagesSpilled();
+    const QString bakJournal = dbBakPath() + QStringLiteral("-journal");
+    ASSERT_TRUE(QFile::rename(journal(), bakJournal));
+    ASSERT_TRUE(QFile::rename(DB_Path(), App_Path + QStringLiteral("x.half")));
+    ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+    const QByteArray journalBytes = readFile(bakJournal);
+    const QByteArray backupBytes = readFile(dbBakPath());
+    SetRenameFaultForTest([&](const QString& from, const QString&) { return from == bakJournal ? EACCES : 0; });
+    open();
+    SetRenameFaultForTest({});
+    EXPECT_FALSE(loadedOk_);
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+    EXPECT_EQ(ui().messages[0].style, 48);
+    EXPECT_EQ(ui().messages[0].text.toStdString(),
+              (QStringLiteral("バックアップファイルの横に、途中で終わった書き込みの記録（Ruzi_Tessen.bak-journal）があり"
+                              "ました。今の Ruzi_Tessen.bak のものと確かめられなかったため、別名で残そうとしましたが、"
+                              "できませんでした！！\n") +
+               bakJournal +
+               QStringLiteral("\n今の Ruzi_Tessen.bak に当てないように、起動を中止しました。このフォルダに書き込める"
+                              "ようにしてから（ディスクに空きが無ければ空きを作ってから）、もう一度起動して下さい！"))
+                  .toStdString());
+    window_.reset();
+    ui().messages.clear();
+    DB_Close_All();
+    EXPECT_TRUE(readFile(bakJournal) == journalBytes);
+    EXPECT_TRUE(readFile(dbBakPath()) == backupBytes);
+    // Done as the box says: the next start keeps it aside and tells it.
+    open();
+    EXPECT_TRUE(loadedOk_);
+    EXPECT_FALSE(QFile::exists(bakJournal));
+    EXPECT_EQ(QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.bak-journal.unused-*")}, QDir::Files).size(), 1);
+    EXPECT_TRUE(shownTexts().join('|').contains(QStringLiteral("当てずに別名で残しました")))
+        << shownTexts().join('|').toStdString();
+    EXPECT_TRUE(readFile(dbBakPath()) == backupBytes) << "played into the backup";
     ASSERT_TRUE(closeWindow());
     window_.reset();
 }

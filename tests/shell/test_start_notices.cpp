@@ -3,6 +3,7 @@
 // the long paths of a real program folder.
 #include "shell/start_notices.h"
 
+#include "core/db/db_access.h"
 #include "core/db/db_handle.h"
 #include "core/globals.h"
 #include "history/history_test.h"
@@ -971,6 +972,28 @@ TEST_F(StartNotices, AForeignJournalsBoxNamesTheFileItBelongsTo)
                               "３．別名で残した記録の名前を Ruzi_Tessen.mdb-journal に戻す\n"
                               "次の起動で、x.half を書き込みの前の状態に戻します。"))
                   .toStdString());
+    // The database holding another program's unfinished write, kept aside with another
+    // journal: this journal, and one beside the backup, keep their own box; only the
+    // journal the note names is told as that write.
+    ASSERT_TRUE(DB_Ensure_Created());
+    DB_Close_All();
+    const QString stamp = QStringLiteral(".unused-20261214-080000");
+    ASSERT_TRUE(dbNoteHalfWrite(DB_Path(), {journal + stamp, DB_Path() + stamp}));
+    ASSERT_TRUE(dbHalfWriteIn(DB_Path()));
+    EXPECT_EQ(recoveryNotices(r, false)[0].text.toStdString(), shown[0].text.toStdString());
+    DbRecoveryReport besideBackup;
+    besideBackup.backupJournal = {dbBakPath() + QStringLiteral("-journal"),
+                                  dbBakPath() + QStringLiteral("-journal") + stamp, DbFileState::NotDatabase};
+    const std::vector<StartNotice> backupBox = recoveryNotices(besideBackup, false);
+    ASSERT_EQ(backupBox.size(), 1u);
+    EXPECT_TRUE(backupBox[0].text.startsWith(QStringLiteral("バックアップファイルの横に、途中で終わった書き込みの記録"
+                                                            "（Ruzi_Tessen.bak-journal）がありました。")))
+        << backupBox[0].text.toStdString();
+    EXPECT_EQ(backupBox[0].style, 64);
+    // The journal the note names is.
+    r.foreignJournal.to = journal + stamp;
+    EXPECT_TRUE(recoveryNotices(r, false)[0].text.startsWith(
+        QStringLiteral("データベース（Ruzi_Tessen.mdb）に、ほかのプログラムの途中で終わった書き込みが入っています！")));
 }
 
 // A note that could not be written is told first; a database that stayed a second name

@@ -47,6 +47,7 @@ protected:
         SetRenameFaultForTest({});
         SetSyncFaultForTest({});
         SetFileWriteFaultForTest(-1);
+        SetDbBusyTimeoutForTest(0);
         DbTest::TearDown();
     }
     QString db() const { return DB_Path(); }
@@ -587,9 +588,12 @@ TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptWithACopyAndTheStepsPlayIt)
 }
 
 // Another program's open write whose cache spilled into the file: its journal is live.
-// Nothing is touched, and its COMMIT succeeds afterwards with its rows stored.
+// Nothing is touched, and its COMMIT succeeds afterwards with its rows stored. The
+// program's own wait for the other program's lock is shortened, so that a start that
+// took the live journal for a hot one and opened the database fails at once.
 TEST_F(DbJournal, AnotherProgramsOpenWriteIsLeftAlone)
 {
+    SetDbBusyTimeoutForTest(50);
     for (const char* k : {"", "Ruzi-2024"}) {
         SCOPED_TRACE(k);
         clearFolder();

@@ -3,12 +3,14 @@
 // killed write's journal lies is read as neither broken nor a key fault, nothing of it is
 // played, and the exit leaves it, so that the other program's commit lands in it; a
 // database that holds another program's unfinished write, or fails the engine's integrity
-// check, never becomes the backup.
+// check, never becomes the backup. The start looks at such a backup the same way: its
+// restore leaves it under its name and says why, and its judgement never opens it.
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
 #include "platform/ini_file.h"
+#include "shell/start_notices.h"
 #include "support/other_program_write.h"
 
 #include <QDir>
@@ -20,8 +22,16 @@ namespace {
 
 class DbRotationKept : public DbTest {
 protected:
+    // The program's own wait for another program's lock, shortened: a step that opens a
+    // file another program holds fails at once instead of after the wait.
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        SetDbBusyTimeoutForTest(50);
+    }
     void TearDown() override
     {
+        SetDbBusyTimeoutForTest(0);
         INI_Write(Ini_File, "DB_PassWord", QString());
         DbTest::TearDown();
     }
@@ -52,7 +62,90 @@ protected:
         return n;
     }
     static QStringList kept() { return QDir(App_Path).entryList({QStringLiteral("*.unused-*")}, QDir::Files); }
+    // Another program's open write on a file: its cache spilled into the file (the engine
+    // answers busy), or only its reserved lock taken (a reader is not kept out), plain and
+    // encrypted; what it leaves in the file once it commits.
+    struct OpenWrite {
+        const char* what;
+        const char* key;
+        const char* sql;
+        qint64 committed;  // its rows of draw 900
+    };
+    static std::vector<OpenWrite> openWrites()
+    {
+        const char* spilled = "PRAGMA cache_size = 1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                              "FROM n WHERE i < 3000) INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, "
+                              "TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, 6 FROM n";
+        const char* lockOnly = "BEGIN IMMEDIATE; INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, "
+                               "TNo6) VALUES (900, 1, 1, 2, 3, 4, 5, 6)";
+        return {{"an open write, its cache spilled", "", spilled, 3000},
+                {"the same, encrypted", "鍵", spilled, 3000},
+                {"an open write that spilled nothing yet", "", lockOnly, 1},
+                {"the same, encrypted", "鍵", lockOnly, 1}};
+    }
 };
+
+// The database missing and the backup held by another program's open write: the start's
+// restore neither uses it nor renames it (its commit would land under the kept name, its
+// journal apart from it); it stays under its name, told as being written, never as
+// damaged, and the other program's commit lands in it.
+TEST_F(DbRotationKept, ARestoreLeavesABackupAnotherProgramIsWritingUnderItsNameAndSaysSo)
+{
+    for (const OpenWrite& c : openWrites()) {
+        SCOPED_TRACE(c.what);
+        inAnEmptyFolder();
+        INI_Write(Ini_File, "DB_PassWord", QString::fromUtf8(c.key));
+        makeDatabase(3);
+        ASSERT_TRUE(compactAndRotate());
+        ASSERT_TRUE(QFile::remove(DB_Path()));
+        const QString bak = dbBakPath();
+        OtherProgramWrite browser;
+        ASSERT_TRUE(browser.begin(bak, c.key, c.sql));
+        const QByteArray backup = readFile(bak);
+        EXPECT_EQ(dbCheckFile(bak), DbFileState::InUse);
+        DbRecoveryReport report;
+        recoverDatabaseFiles(&report);
+        EXPECT_TRUE(report.restoredFrom.isEmpty()) << report.restoredFrom.toStdString();
+        ASSERT_EQ(report.unused.size(), 1u);
+        EXPECT_EQ(report.unused[0].from, bak);
+        EXPECT_TRUE(report.unused[0].to.isEmpty()) << report.unused[0].to.toStdString();
+        EXPECT_EQ(report.unused[0].state, DbFileState::InUse);
+        EXPECT_TRUE(readFile(bak) == backup);
+        EXPECT_TRUE(kept().isEmpty()) << kept().join('|').toStdString();
+        const std::vector<StartNotice> box = recoveryNotices(report, true);
+        ASSERT_FALSE(box.empty());
+        EXPECT_TRUE(box[0].text.contains(QStringLiteral("\n") + bak + QStringLiteral("\n（ほかのプログラムが書き込み中です）")))
+            << box[0].text.toStdString();
+        EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
+        EXPECT_EQ(number(bak, "SELECT count(*) FROM result_data WHERE Time_No = 900"), c.committed);
+    }
+}
+
+// The database in place and the backup held by another program's open write: the start's
+// judgement neither opens it nor records it as judged nor keeps it aside, and the other
+// program's commit lands in it.
+TEST_F(DbRotationKept, TheJudgementNeverOpensABackupAnotherProgramIsWriting)
+{
+    for (const OpenWrite& c : openWrites()) {
+        SCOPED_TRACE(c.what);
+        inAnEmptyFolder();
+        INI_Write(Ini_File, "DB_PassWord", QString::fromUtf8(c.key));
+        makeDatabase(3);
+        ASSERT_TRUE(compactAndRotate());
+        const QString bak = dbBakPath();
+        OtherProgramWrite browser;
+        ASSERT_TRUE(browser.begin(bak, c.key, c.sql));
+        const QByteArray backup = readFile(bak);
+        const DbStartJudgement judged = dbJudgeAtStart();
+        DB_Close_All();
+        EXPECT_TRUE(judged.kept.empty());
+        EXPECT_TRUE(readFile(bak) == backup);
+        EXPECT_TRUE(kept().isEmpty()) << kept().join('|').toStdString();
+        EXPECT_EQ(number(DB_Path(), "SELECT count(*) FROM judged_backup"), 0) << "the held backup was judged";
+        EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
+        EXPECT_EQ(number(bak, "SELECT count(*) FROM result_data WHERE Time_No = 900"), c.committed);
+    }
+}
 
 TEST_F(DbRotationKept, ABackupAnotherProgramIsWritingIsLeftAsItIsAndItsCommitLandsInIt)
 {
@@ -114,18 +207,21 @@ TEST_F(DbRotationKept, ABackupAnotherProgramIsWritingIsLeftAsItIsAndItsCommitLan
     }
 }
 
+// Damaged so that only the engine's full check finds it: a page beyond every table and
+// index, which no write reaches; an index that disagrees with its table (as a write cut
+// off part-way leaves them), which the quick check does not compare.
 TEST_F(DbRotationKept, ADatabaseThatHoldsAHalfWriteOrFailsItsCheckNeverBecomesTheBackup)
 {
-    for (const bool damaged : {false, true}) {
-        SCOPED_TRACE(damaged);
+    enum class Damage { None, PageNeverUsed, IndexApartFromItsTable };
+    for (const Damage damage : {Damage::None, Damage::PageNeverUsed, Damage::IndexApartFromItsTable}) {
+        const bool damaged = damage != Damage::None;
+        SCOPED_TRACE(static_cast<int>(damage));
         inAnEmptyFolder();
         makeDatabase(40);
         ASSERT_TRUE(compactAndRotate());
         const QByteArray backup = readFile(dbBakPath());
         const DbHalfWrite half{App_Path + "Ruzi_Tessen.mdb-journal.unused-1", App_Path + "Ruzi_Tessen.mdb.unused-1"};
-        if (damaged) {
-            // A page beyond every table and index, which no write reaches: only the full
-            // check sees it.
+        if (damage == Damage::PageNeverUsed) {
             QByteArray bytes = readFile(DB_Path());
             const qint64 pageSize = 4096;
             ASSERT_EQ(bytes.size() % pageSize, 0);
@@ -134,6 +230,25 @@ TEST_F(DbRotationKept, ADatabaseThatHoldsAHalfWriteOrFailsItsCheckNeverBecomesTh
                 bytes[28 + i] = char((pages >> (24 - 8 * i)) & 0xff);
             bytes.append(QByteArray(pageSize, '\0'));
             writeFile(DB_Path(), bytes);
+        } else if (damage == Damage::IndexApartFromItsTable) {
+            // An index of the draws' bonus numbers (all 1) said to be of their numbers.
+            DB_Close_All();
+            sqlite3* h = DbOpenKeyed(DB_Path(), QByteArray(), false);
+            ASSERT_NE(h, nullptr);
+            ASSERT_TRUE(DbExecAll(h, "CREATE INDEX apart ON past_data (TNoB); PRAGMA writable_schema = ON; "
+                                     "UPDATE sqlite_master SET sql = 'CREATE INDEX apart ON past_data (Time_No)' "
+                                     "WHERE name = 'apart'; PRAGMA writable_schema = OFF"));
+            sqlite3_close(h);
+            h = DbOpenKeyed(DB_Path(), QByteArray(), false);
+            ASSERT_NE(h, nullptr);
+            const auto first = [h](const char* sql) {
+                DbStmt st;
+                return st.prepare(h, sql) && sqlite3_step(st.get()) == SQLITE_ROW ? DbColumn(st.get(), 0).toString()
+                                                                                   : QStringLiteral("no answer");
+            };
+            EXPECT_EQ(first("PRAGMA quick_check(1)").toStdString(), "ok");
+            EXPECT_NE(first("PRAGMA integrity_check(1)").toStdString(), "ok");
+            sqlite3_close(h);
         } else {
             ASSERT_TRUE(dbNoteHalfWrite(DB_Path(), half));
         }

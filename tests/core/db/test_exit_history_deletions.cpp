@@ -358,40 +358,47 @@ TEST_F(ExitHistoryDeletions, ADeletedDrawThisMachineCorrectedIsShownWithItsVersi
         << box[0].text.toStdString();
 }
 
-// The other machine deleted draws 3 and 2; this machine stored a prediction of draw 4.
-// Its prediction is listed with the order that stores it for draw 4: the database's
-// coming draw is 2, so draw 3 first. Followed (draw 2 and 3 entered as they now are,
-// then the prediction stored), the prediction is stored for draw 4 and draw 3 is the
-// user's new entry.
+// The other machine deleted its newest draw 3, or draws 3 and 2; this machine stored a
+// prediction of draw 4. Its prediction is listed with the order that stores it for draw
+// 4: the database's newest draw is 2 (or 1), so draw 3 first. Followed (the draws entered
+// as they now are, then the prediction stored), the prediction is stored for draw 4 and
+// draw 3 is the user's new entry.
 TEST_F(ExitHistoryDeletions, APredictionOfADrawAfterTheDeletedOnesSaysWhichDrawToEnterFirst)
 {
-    {
-        DbConnection cn;
-        createAndConnect(cn);
-        ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
-        cn.close();
+    for (const char* deletion :
+         {"DELETE FROM past_data WHERE Time_No = 3", "DELETE FROM past_data WHERE Time_No = 3; DELETE FROM past_data WHERE Time_No = 2"}) {
+        SCOPED_TRACE(deletion);
+        DB_Close_All();
+        QDir(App_Path).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(App_Path));
+        {
+            DbConnection cn;
+            createAndConnect(cn);
+            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
+            cn.close();
+        }
+        exitOk();
+        const Folder shared = folder();
+        exec(DB_Path(), QString::fromUtf8(deletion));
+        exitOk();
+        const QByteArray there = readFile(DB_Path());
+        putBack(shared);
+        exec(DB_Path(), "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                        "VALUES (4, 1, 7, 8, 9, 10, 11, 12)");
+        exitOk();
+        writeFile(DB_Path(), there);
+        recoverDatabaseFiles();
+        const DbStartJudgement judged = dbJudgeAtStart();
+        ASSERT_EQ(judged.kept.size(), 1u);
+        const std::vector<StartNotice> box = judgementNotices(judged.kept);
+        ASSERT_EQ(box.size(), 1u);
+        EXPECT_TRUE(box[0].text.endsWith(
+            QStringLiteral("\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換え"
+                           "ずに、次のものを今のデータベースに入力し直して下さい！\n予想数字（第4回、６とセットで入力できます）：\n"
+                           "07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の予想数字は、"
+                           "第3回の当選数字を入力してから入力して下さい！")))
+            << box[0].text.toStdString();
     }
-    exitOk();
-    const Folder shared = folder();
-    exec(DB_Path(), "DELETE FROM past_data WHERE Time_No = 3; DELETE FROM past_data WHERE Time_No = 2");
-    exitOk();
-    const QByteArray there = readFile(DB_Path());
-    putBack(shared);
-    exec(DB_Path(), "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
-                    "VALUES (4, 1, 7, 8, 9, 10, 11, 12)");
-    exitOk();
-    writeFile(DB_Path(), there);
-    recoverDatabaseFiles();
-    const DbStartJudgement judged = dbJudgeAtStart();
-    ASSERT_EQ(judged.kept.size(), 1u);
-    const std::vector<StartNotice> box = judgementNotices(judged.kept);
-    ASSERT_EQ(box.size(), 1u);
-    EXPECT_TRUE(box[0].text.endsWith(
-        QStringLiteral("\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換え"
-                       "ずに、次のものを今のデータベースに入力し直して下さい！\n予想数字（第4回、６とセットで入力できます）：\n"
-                       "07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の予想数字は、"
-                       "第3回の当選数字を入力してから入力して下さい！")))
-        << box[0].text.toStdString();
 }
 
 }  // namespace
