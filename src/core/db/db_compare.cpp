@@ -133,12 +133,18 @@ std::optional<DbParting> dbParting(sqlite3* db)
         " b ON b.Digest = a.Digest WHERE a.Exit_Id = f.Exit_Id AND b.Exit_Id = o.Exit_Id) OR EXISTS (SELECT 1 FROM " +
         fileDraws + " a JOIN " + otherDraws +
         " b ON b.Newest_Draw = a.Newest_Draw AND b.Draws_Digest = a.Draws_Digest WHERE a.Exit_Id = f.Exit_Id AND "
-        "b.Exit_Id = o.Exit_Id)) ORDER BY f.Seq DESC LIMIT 1";
+        "b.Exit_Id = o.Exit_Id)) ORDER BY f.Seq DESC";
     DbStmt st;
     if (st.prepare(db, sql) && sqlite3_bind_int64(st.get(), 1, p.seq) == SQLITE_OK &&
-        sqlite3_bind_int64(st.get(), 2, p.exit) == SQLITE_OK && sqlite3_step(st.get()) == SQLITE_ROW) {
-        p.seq = sqlite3_column_int64(st.get(), 0);
-        p.exit = sqlite3_column_int64(st.get(), 1);
+        sqlite3_bind_int64(st.get(), 2, p.exit) == SQLITE_OK) {
+        // The newest such pair's draws; the oldest one's place, from which on an exit of
+        // `db` is a state both lines reached (a later one of `db` may share the draws of
+        // an earlier one of the other's alone).
+        for (bool newest = true; sqlite3_step(st.get()) == SQLITE_ROW; newest = false) {
+            p.seq = sqlite3_column_int64(st.get(), 0);
+            if (newest)
+                p.exit = sqlite3_column_int64(st.get(), 1);
+        }
     }
     return p;
 }

@@ -59,11 +59,12 @@ bool dbLastExitDrawsKnown(sqlite3* db);
 bool dbRecordLastExitDraws(sqlite3* db, const std::optional<QByteArray>& rowsDigest = std::nullopt);
 // Where the histories of the open file `db` and of another file attached to it as
 // ruzi_other parted: the newest exit both hold by identity, or, after it in both, the
-// newest of `db`'s exits that left the same rows (exit_digest) or the same draws
-// (exit_draws) as one of the other's (the same draw typed on both machines, each exit
-// with an identity of its own). Its place in `db`'s history, and the exit whose draws it
-// left are read by (`db`'s own where exit_draws has it, else the other's). None where no
-// exit is shared by identity.
+// exits of `db` that left the same rows (exit_digest) or the same draws (exit_draws) as
+// one of the other's (the same draw typed on both machines, each exit with an identity of
+// its own): the place in `db`'s history of the oldest of them (from which on an exit of
+// `db` is a state both lines reached), and the newest, whose draws both held (read by
+// `db`'s own exit where exit_draws has it, else the other's). None where no exit is shared
+// by identity.
 struct DbParting {
     qint64 seq = 0;   // in `db`'s exit_history
     qint64 exit = 0;  // whose draws (exit_draws) are those both held
