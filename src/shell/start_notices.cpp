@@ -133,13 +133,21 @@ QString PastPredictions(const DbLacks& lacks)
 // draw if entered as the box lists them: a prediction is stored for the draw after the
 // last draw entered, and no list above it names a draw from `draw` on (enterAgainOrder).
 // The draw before must be entered first unless the database holds it (its last draw
-// `databaseLast`; -1: not known) or the lists above (`earlier`: the draws they name) enter
-// it. Empty when nothing needs saying.
-QString ComingOrder(qint64 draw, qint64 databaseLast, const std::vector<qint64>& earlier)
+// `lacks.databaseLast`; -1: not known) or the lists above (`earlier`: the draws they name)
+// enter it. Where the database (`base`, as the box calls it) deleted that draw after it
+// parted from the file (`named`), the box asks for nothing the user deleted: the
+// predictions wait in the file until that draw is entered again. Empty when nothing needs
+// saying.
+QString ComingOrder(qint64 draw, const DbLacks& lacks, const std::vector<qint64>& earlier, const QString& named,
+                    const QString& base)
 {
-    if (databaseLast < 0 || databaseLast >= draw - 1 ||
+    if (lacks.databaseLast < 0 || lacks.databaseLast >= draw - 1 ||
         std::find(earlier.begin(), earlier.end(), draw - 1) != earlier.end())
         return QString();
+    if (std::find(lacks.deleted.begin(), lacks.deleted.end(), draw - 1) != lacks.deleted.end())
+        return QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第%1回の予想数字は、").arg(draw) +
+               base + QStringLiteral("で削除した第%1回の当選数字をもう一度入力するまで入力できません。それまでは").arg(draw - 1) +
+               named + QStringLiteral("に残ります！");
     return QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第%1回の予想数字は、第%2回の"
                           "当選数字を入力してから入力して下さい！")
         .arg(draw)
@@ -152,10 +160,13 @@ QString ComingOrder(qint64 draw, qint64 databaseLast, const std::vector<qint64>&
 // include the last draw of both files (so that entering them moves the coming draw), the
 // list says to enter the draws first; where the draw before the coming draw is in neither
 // the database nor the list (deleted in the database) nor the lists above it in the same
-// box (`earlier`: the draws they name), it says to enter that draw first.
+// box (`earlier`: the draws they name), it says to enter that draw first, or, where the
+// database (`base`) deleted it, that the predictions wait in the file until it is entered
+// again (ComingOrder).
 // Past predictions and draws held otherwise are no part of it (see PastAfterList, PastOnly
 // and DifferingText). Empty when there is nothing to enter again.
-QString EnterAgainText(const DbLacks& lacks, const QString& named, const std::vector<qint64>& earlier = {})
+QString EnterAgainText(const DbLacks& lacks, const QString& named, const std::vector<qint64>& earlier = {},
+                       const QString& base = QStringLiteral("今のデータベース"))
 {
     QString text;
     if (!lacks.draws.empty())
@@ -188,7 +199,7 @@ QString EnterAgainText(const DbLacks& lacks, const QString& named, const std::ve
     const qint64 coming = lacks.coming.front().first;
     if (!lacks.draws.empty() && lacks.draws.back() == coming - 1)
         return text + QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
-    return text + ComingOrder(coming, lacks.databaseLast, earlier);
+    return text + ComingOrder(coming, lacks, earlier, named, base);
 }
 
 // After a list of what to enter again: the past predictions stay in the file (`named`)
@@ -438,20 +449,30 @@ QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target
         part.draws = p.draws;
         part.coming = p.coming;
         part.databaseLast = lists[p.file].databaseLast;
+        part.deleted = lists[p.file].deleted;
         if (k == 0 && first)
-            text += first->opening(p.file == 0, named) + EnterAgainText(part, named, earlier);
+            text += first->opening(p.file == 0, named) + EnterAgainText(part, named, earlier, targetName);
         else if (p.coming.empty())  // draws alone: on one line
             text += QLatin1Char('\n') + named + QStringLiteral("にある次の当選数字も入力し直して下さい：") +
                     DrawRuns(p.draws);
         else
             text += QLatin1Char('\n') + named + QStringLiteral("にある次のものも入力し直して下さい！") +
-                    EnterAgainText(part, named, earlier);
+                    EnterAgainText(part, named, earlier, targetName);
         earlier.insert(earlier.end(), p.draws.begin(), p.draws.end());
         if (lastPart[p.file] == k)
             text += notes[p.file];
     }
     tellNothingToEnter(kept.size());
     return text;
+}
+
+// Why the first kept file (`named`), which holds everything `base` holds and descends from
+// it, is not put in its place (DbKeptFile::keptForOthers): the other kept files'
+// predictions, entered in order with `base` in place, would be past draws in it.
+QString KeptForOthersPredictions(const QString& named, const QString& base)
+{
+    return QLatin1Char('\n') + named + QStringLiteral("には") + base +
+           QStringLiteral("にあるものもすべて入っていますが、ほかのファイルの予想数字を入力し直せるように、");
 }
 
 // The files kept aside that hold something the database a start runs on lacks, with
@@ -463,24 +484,26 @@ QString KeptFilesHoldingMore(const std::vector<DbKeptFile>& kept)
         return QString();
     const DbKeptFile& k = kept.front();
     const QString named = FirstKept(kept);
-    const QString list = KeptFilesList(kept, QStringLiteral("今のデータベース"));
+    const QString database = QStringLiteral("今のデータベース");
+    const QString list = KeptFilesList(kept, database);
     if (k.holdsAll)
         return list + KeptFileAdvice(true, k.lacksHistory, k.databaseLacks, named, QStringLiteral("restored")) +
                OthersToEnter(kept, k.path, named);
     if (EnterAgainText(k.databaseLacks, named).isEmpty())
         return list + KeptFileAdvice(false, k.lacksHistory, k.databaseLacks, named, QStringLiteral("restored")) +
-               OthersToEnter(kept, QString(), QStringLiteral("今のデータベース"));
+               OthersToEnter(kept, QString(), database);
     // The first file's list among the others', in the order of entry.
     const FirstFileList first{
         named,
         [&](bool ownFirst, const QString& from) {
-            return KeptAsItIs(k.lacksHistory, named) +
+            return (k.keptForOthers ? KeptForOthersPredictions(named, database) + QStringLiteral("ファイルは置き換えずに、")
+                               : KeptAsItIs(k.lacksHistory, named)) +
                    (ownFirst ? QStringLiteral("次のものを今のデータベースに入力し直して下さい！")
                              : from + QStringLiteral("にある次のものから今のデータベースに入力し直して下さい！"));
         },
-        PastAfterList(k.databaseLacks, named) +
-            DifferingText(k.databaseLacks, named, QStringLiteral("今のデータベース"), false)};
-    return list + OthersToEnter(kept, QString(), QStringLiteral("今のデータベース"), &first);
+        PastAfterList(k.databaseLacks, named) + DifferingText(k.databaseLacks, named, database, false) +
+            DeletedChangedText(k.databaseLacks, named, database)};
+    return list + OthersToEnter(kept, QString(), database, &first);
 }
 
 // The files kept aside that hold something `base` (the file advised in place of the
@@ -506,7 +529,10 @@ QString KeptBesideBackup(const std::vector<DbKeptFile>& kept, const QString& bas
     const FirstFileList first{
         named,
         [&](bool ownFirst, const QString& from) {
-            return QLatin1Char('\n') + base + QStringLiteral("を戻した後、") +
+            return (kept.front().keptForOthers ? KeptForOthersPredictions(named, base) + QStringLiteral("２．では") +
+                                                     base + QStringLiteral("をコピーして下さい！")
+                                               : QString()) +
+                   QLatin1Char('\n') + base + QStringLiteral("を戻した後、") +
                    (ownFirst ? named + QStringLiteral("にしか無い次のものを入力し直して下さい！")
                              : from + QStringLiteral("にある次のものから入力し直して下さい！"));
         },
@@ -544,7 +570,7 @@ QString CopyAdvice(const FailedStartFacts& f)
 QString CopyBesideBackup(const DbKeptFile& c)
 {
     const DbLacks& lacks = c.databaseLacks;
-    const QString again = EnterAgainText(lacks, kCopy);
+    const QString again = EnterAgainText(lacks, kCopy, {}, kBackup);
     const QString otherwise = DifferingText(lacks, kCopy, kBackup, true);
     return QLatin1Char('\n') + kCopy +
            (otherwise.isEmpty() ? QStringLiteral("には、バックアップファイルに無い当選数字か予想数字があります：\n")

@@ -127,7 +127,9 @@ protected:
     }
 
     // One step of a box's lists to enter again, as the user reads them from the top: a
-    // draw (no combination) or a prediction, with the file whose list names it.
+    // draw (no combination) or a prediction of a draw, with the file whose list names it.
+    // Predictions the box says cannot be entered until a deleted draw is entered again
+    // are no step.
     struct Listed {
         QString file;
         int draw = 0;
@@ -138,9 +140,13 @@ protected:
         static const QRegularExpression heading(QStringLiteral("(?:、|^)([^、]+)に(?:しか無い|ある)次の"));
         static const QRegularExpression draws(QStringLiteral("第(\\d+)回(?:～第(\\d+)回)?"));
         static const QRegularExpression combination(QStringLiteral("^\\d\\d(?:-\\d\\d){5}$"));
+        static const QRegularExpression waiting(
+            QStringLiteral("第(\\d+)回の予想数字は、[^\n]*で削除した第\\d+回の当選数字をもう一度入力するまで入力できません"));
+        static const QRegularExpression predictionsOf(QStringLiteral("^予想数字（第(\\d+)回"));
         std::vector<Listed> out;
         QString file;
         bool predictions = false;
+        int predictionsDraw = 0;
         const auto addDraws = [&](const QString& runs) {
             for (auto it = draws.globalMatch(runs); it.hasNext();) {
                 const auto m = it.next();
@@ -158,15 +164,20 @@ protected:
             } else if (line.startsWith(QStringLiteral("当選数字："))) {
                 predictions = false;
                 addDraws(line);
-            } else if (line.startsWith(QStringLiteral("予想数字（"))) {
+            } else if (const auto p = predictionsOf.match(line); p.hasMatch()) {
                 predictions = true;
+                predictionsDraw = p.captured(1).toInt();
             } else if (predictions) {
                 for (const QString& c : line.split(QStringLiteral("　")))
                     if (combination.match(c).hasMatch())
-                        out.push_back({file, 0, c});
+                        out.push_back({file, predictionsDraw, c});
                     else
                         predictions = false;
             }
+        }
+        for (auto it = waiting.globalMatch(box); it.hasNext();) {
+            const int draw = it.next().captured(1).toInt();
+            std::erase_if(out, [draw](const Listed& l) { return !l.combination.isEmpty() && l.draw == draw; });
         }
         return out;
     }
@@ -278,10 +289,11 @@ TEST_F(ExitHistoryAdviceRuns, AKeptFileHoldingEveryRowButNotTheDatabasesHistoryI
 
 // The other machine deleted the newest draw (削除 of 105) while this machine entered draw
 // 106, or stored a prediction of 106; the other's database was then brought over this
-// one's. The deleted draw is the user's deletion: the box never lists it. It lists draw 106
-// to enter again; or the prediction, with the order that stores it for 106 (draw 105, as
-// the user now enters it, first). Followed to the letter, the database holds everything
-// the user meant, and the deleted draw's numbers are not back. A whole folder brought over
+// one's. The deleted draw is the user's deletion: the box never lists it, nor asks for it.
+// It lists draw 106 to enter again; or the prediction, which it says waits in the kept file
+// until draw 105 is entered again. Followed to the letter, the database holds everything
+// the user meant and the other machine's deletion, and the prediction stays in the kept
+// file. A whole folder brought over
 // brings the other machine's backup too: nothing of this machine's is left to tell, and
 // the start is quiet. Plain and encrypted.
 TEST_F(ExitHistoryAdviceRuns, ADrawDeletedOnTheOtherMachineIsNeverListedToEnterAgain)
@@ -325,12 +337,8 @@ TEST_F(ExitHistoryAdviceRuns, ADrawDeletedOnTheOtherMachineIsNeverListedToEnterA
                     continue;
                 }
                 const QString kept = lifeWithABox([&] {
-                    if (draw) {
+                    if (draw)
                         enterDraw(106);
-                    } else {
-                        enterDraw(105, {"1", "2", "3", "4", "5", "6"});
-                        addToList(kMine106);
-                    }
                 });
                 const QString head =
                     QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありました！"
@@ -345,18 +353,25 @@ TEST_F(ExitHistoryAdviceRuns, ADrawDeletedOnTheOtherMachineIsNeverListedToEnterA
                           (head + (draw ? QStringLiteral("\n当選数字：第106回")
                                         : QStringLiteral("\n予想数字（第106回、６とセットで入力できます）：\n") + kMine106 +
                                               QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、"
-                                                             "第106回の予想数字は、第105回の当選数字を入力してから入力して"
-                                                             "下さい！")))
+                                                             "第106回の予想数字は、今のデータベースで削除した第105回の当選"
+                                                             "数字をもう一度入力するまで入力できません。それまでは別名で残した"
+                                                             "ファイルに残ります！")))
                               .toStdString());
+                EXPECT_EQ(listedSteps(box_).size(), draw ? 1u : 0u) << "a step the box asks for";
                 quietLife();
                 EXPECT_EQ(keptFiles().size(), 1);
                 EXPECT_EQ(held(), draw ? QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 106, "
                                                         "kept 106:1:1-6, kept 106:2:10-15")
-                                       : QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
-                                                        "kept 106:1:1-6, kept 106:2:7-12, kept 106:3:10-15"));
+                                       : QStringLiteral("draw 101, draw 102, draw 103, draw 104, "
+                                                        "kept 106:1:1-6, kept 106:2:10-15"));
+                EXPECT_TRUE(numbersOf105().isEmpty());
                 EXPECT_NE(numbersOf105(), deleted);
                 if (!draw) {
-                    EXPECT_EQ(numbersOf105(), QStringLiteral("1-2-3-4-5-6"));
+                    // The prediction waits in the kept file, as the box says.
+                    DB_Close_All();
+                    const DbLacks waiting = dbLacks(kept, DB_Path());
+                    EXPECT_EQ(waiting.coming, (std::vector<std::pair<qint64, QString>>{{106, kMine106}}));
+                    EXPECT_EQ(waiting.deleted, (std::vector<qint64>{105}));
                 }
             }
         }
@@ -398,10 +413,12 @@ TEST_F(ExitHistoryAdviceRuns, FilesTheVersionBeforeLeftAfterAHistoryTakenOverSta
 }
 
 // Two kept files beside a database cut in half: one holds draw 106 and a prediction of
-// 107, the other draw 107 and a prediction of 108 but not 106. The start's 起動エラー
-// advises the second in the backup's place and lists draw 106 to enter again from the
-// first; done as it says, the database holds every draw the user entered, and the
-// prediction of a draw since drawn is said to stay in its file.
+// 107, the other draw 107 and a prediction of 108 but not 106. The second holds all of the
+// backup, but put in its place it would make the first file's prediction of 107 a past
+// draw's, while with the backup back it can be entered after 106: the start's 起動エラー
+// advises the backup (saying why not the second file) and lists the steps of both files in
+// the order of entry. Followed from the top, the database holds every draw and prediction
+// the user entered, each under its own draw.
 TEST_F(ExitHistoryAdviceRuns, EveryKeptFileIsNamedWithWhatToEnterAgainFromIt)
 {
     for (const char* key : {"", "k1"}) {
@@ -440,23 +457,96 @@ TEST_F(ExitHistoryAdviceRuns, EveryKeptFileIsNamedWithWhatToEnterAgainFromIt)
             QStringLiteral("\n前に別名で残した次のファイルには、バックアップファイルに無い当選数字か予想数字があります：\n") +
             with107 + QStringLiteral("\n（当選数字6回分（第107回まで）、予想数字3件）\n") + with106 +
             QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字3件）\n") + first +
-            QStringLiteral("にはバックアップファイルにあるものもすべて入っているため、２．ではバックアップファイルの代わりに") +
-            first + QStringLiteral("をコピーして下さい！\n") + second +
-            QStringLiteral("にある次の当選数字も入力し直して下さい：第106回\n抽選済みの回の予想数字（第107回の1件）は"
-                           "入力し直せないため、過去記録として") +
-            second + QStringLiteral("に残ります")))
+            QStringLiteral("にはバックアップファイルにあるものもすべて入っていますが、ほかのファイルの予想数字を入力し直せる"
+                           "ように、２．ではバックアップファイルをコピーして下さい！\nバックアップファイルを戻した後、") +
+            second +
+            QStringLiteral("にある次のものから入力し直して下さい！\n当選数字：第106回\n予想数字（第107回、６とセットで入力"
+                           "できます）：\n") +
+            kOthers107 +
+            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！\n") +
+            first +
+            QStringLiteral("にある次のものも入力し直して下さい！\n当選数字：第107回\n予想数字（第108回、６とセットで入力"
+                           "できます）：\n") +
+            kMine108 +
+            QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！")))
             << text.toStdString();
-        // The box followed: the unusable database renamed, the file it names copied in
-        // its place, and the draw it lists entered again.
+        EXPECT_FALSE(text.contains(QStringLiteral("入力し直せない"))) << text.toStdString();
+        // Followed from the top: the unusable database renamed, the backup copied in its
+        // place, then the lists as they stand.
         DB_Close_All();
         ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
-        ASSERT_TRUE(QFile::copy(with107, DB_Path()));
-        quietLife([&] { enterDraw(106); });
+        ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+        const std::array<const char*, 6> numbers = {"3", "10", "17", "24", "31", "38"};
+        QString done;
+        quietLife([&] { done = followFromTheTop(text, {{{second, 106}, numbers}, {{first, 107}, numbers}}); });
+        EXPECT_EQ(done, second + QStringLiteral(":106, ") + second + QStringLiteral(":") + kOthers107 +
+                            QStringLiteral(", ") + first + QStringLiteral(":107, ") + first + QStringLiteral(":") +
+                            kMine108);
         quietLife();
         EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, "
-                                         "kept 106:1:1-6, kept 106:2:10-15, kept 108:1:7-12"));
+                                         "kept 106:1:1-6, kept 106:2:10-15, kept 107:1:5-10, kept 108:1:7-12"));
+        // Nothing either kept file holds is lacking.
+        DB_Close_All();
+        EXPECT_FALSE(dbLacks(with106, DB_Path()).any());
+        EXPECT_FALSE(dbLacks(with107, DB_Path()).any());
         DB_Close_All();
         QFile::remove(DB_Path() + QStringLiteral(".damaged"));
+    }
+}
+
+// The other machine deleted its newest draw 105; this machine corrected 105 and entered
+// 106; the other's database was copied over this one's. バックアップ保護 shows this
+// machine's version of the deleted draw beside draw 106 to enter again; left unanswered, the
+// database is then lost and restored from the backup: データベース復元 names the kept file
+// with draw 106 to enter again and still shows its version of the deleted 105. Followed,
+// the deletion stays and draw 106 is back.
+TEST_F(ExitHistoryAdviceRuns, ADeletedDrawsKeptVersionIsShownAfterARestoreToo)
+{
+    const std::array<const char*, 6> otherwise = {"1", "2", "4", "5", "6", "7"};
+    const QString deletedChanged =
+        QStringLiteral("今のデータベースで削除した次の当選数字は、このファイルでは内容を直してあります（削除したままでよいか"
+                       "確かめて、残す場合はこのファイルの内容でもう一度入力して下さい！）：\n第105回：2024/01/04　01 02 04 05 "
+                       "06 07　ボーナス09　セット球A（このファイル）");
+    for (const char* key : {"", "k1"}) {
+        SCOPED_TRACE(*key ? "encrypted" : "plain");
+        livedFolderWithKey(key);
+        const Folder other = onAnotherMachine(folderNow(), [&] { quietLife([&] { deleteDraw(105); }); });
+        quietLife([&] {
+            enterDraw(105, otherwise);
+            enterDraw(106);
+        });
+        bringOver(other, Carry::Cp);
+        const QString kept = lifeWithABox();
+        EXPECT_TRUE(box_.contains(QStringLiteral("\n当選数字：第106回\n"))) << box_.toStdString();
+        EXPECT_TRUE(box_.endsWith(QString(deletedChanged).replace(QStringLiteral("このファイル"),
+                                                                   QStringLiteral("別名で残したファイル"))))
+            << box_.toStdString();
+        DB_Close_All();
+        ASSERT_TRUE(QFile::remove(DB_Path()));
+        ui().messages.clear();
+        ASSERT_TRUE(start());
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages[0].title, QStringLiteral("データベース復元"));
+        const QString text = ui().messages[0].text;
+        EXPECT_TRUE(text.endsWith(
+            QStringLiteral("\n前に別名で残した次のファイルには、今のデータベースに無い当選数字か予想数字があります：\n") +
+            kept + QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字2件）\nこのファイルには今のデータベースで行った"
+                                  "削除などの変更が入っていないため、ファイルは置き換えずに、次のものを今のデータベースに入力"
+                                  "し直して下さい！\n当選数字：第106回\n") +
+            deletedChanged))
+            << text.toStdString();
+        // Followed: draw 106 entered; the deleted draw left deleted.
+        ui().messages.clear();
+        QString done;
+        done = followFromTheTop(text, {{{QString(), 106}, {"3", "10", "17", "24", "31", "38"}}});
+        EXPECT_EQ(done, QStringLiteral(":106"));
+        ui().messages.clear();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        quietLife();
+        EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 106, kept 106:1:1-6, "
+                                         "kept 106:2:10-15"));
+        EXPECT_TRUE(drawShown(105).isEmpty());
     }
 }
 
@@ -771,75 +861,95 @@ TEST_F(ExitHistoryAdviceRuns, ADrawTwoKeptFilesHoldOtherwiseIsShownBothWays)
     }
 }
 
-// Both machines hold draw 106 (entered in an exit of its own); the other machine deletes
-// it, so that its rows are those of the exit before; this machine stores a prediction of
-// 107, or corrects the older draw 103 (当選データ更新); the other's database is copied over
-// this one's. The kept file is never offered in the database's place ("元に戻すには…"), and
-// draw 106 is never listed to enter again: the box lists the prediction (with the draw to
-// enter before it, the new draw 106 as the user now enters it), or shows both versions of
-// draw 103. Followed to the letter, the deletion stays, the other machine's entries and
-// this one's are in the database, and the next start is quiet. The same where the shared
+// Both machines hold draw 106: entered in an exit of its own that both share, or typed
+// on each machine the same way (two exits, each with its own identity, the same rows);
+// the other machine deletes it, so that its rows are those of the exit before; this
+// machine stores a prediction of 107, or corrects the older draw 103 (当選データ更新); the
+// other's database is copied over this one's. The kept file is never offered in the
+// database's place ("元に戻すには…"), and draw 106 is never listed to enter again nor asked
+// for: the box lists the prediction and says that it waits in the kept file until 106 is
+// entered again, or shows both versions of draw 103. Followed to the letter, the deletion
+// stays, the other machine's entries and this one's are in the database (the prediction in
+// the kept file, as the box says), and the next start is quiet. The same where the shared
 // exits were written by the version before (their draws unrecorded: recorded at the first
 // start of this version on each machine). Plain and encrypted.
 TEST_F(ExitHistoryAdviceRuns, ADeletionOnTheOtherMachineIsNeverUndoneByFollowingTheBox)
 {
     const QString corrected = QStringLiteral("2024/01/04　01 02 04 05 06 07　ボーナス09　セット球A");
+    const QString k107 = QStringLiteral("07-08-09-10-11-12");
     for (const char* key : {"", "k1"}) {
-        for (const int version : {8, 7, 6}) {
-            for (const bool prediction : {true, false}) {
-                SCOPED_TRACE(std::string(*key ? "encrypted" : "plain") + ", shared exits of schema step " +
-                             std::to_string(version) + (prediction ? ", a prediction stored" : ", draw 103 corrected"));
-                livedFolderWithKey(key);
-                quietLife([&] { enterDraw(106); });
-                const QString deleted = drawShown(106);
-                if (version < 8)
-                    asTheVersionBefore(version);
-                const Folder other = onAnotherMachine(folderNow(), [&] { quietLife([&] { deleteDraw(106); }); });
-                quietLife([&] {
-                    if (prediction)
-                        addToList(QStringLiteral("07-08-09-10-11-12"));
-                    else
-                        enterDraw(103, {"1", "2", "4", "5", "6", "7"});
-                });
-                bringOver(other, version == 7 ? Carry::Mv : Carry::Cp);
-                const QString before103 = drawShown(103);
-                const QString kept = lifeWithABox([&] {
-                    if (prediction) {
-                        enterDraw(106, {"1", "2", "3", "4", "5", "6"});
-                        addToList(QStringLiteral("07-08-09-10-11-12"));
+        for (const bool typedOnBoth : {false, true}) {
+            for (const int version : {8, 7, 6}) {
+                if (typedOnBoth && version < 8)
+                    continue;
+                for (const bool prediction : {true, false}) {
+                    SCOPED_TRACE(std::string(*key ? "encrypted" : "plain") +
+                                 (typedOnBoth ? ", draw 106 typed on both" : ", draw 106 shared") +
+                                 ", shared exits of schema step " + std::to_string(version) +
+                                 (prediction ? ", a prediction stored" : ", draw 103 corrected"));
+                    livedFolderWithKey(key);
+                    const Folder common = folderNow();
+                    quietLife([&] { enterDraw(106); });
+                    const QString deleted = drawShown(106);
+                    if (version < 8)
+                        asTheVersionBefore(version);
+                    const Folder other = onAnotherMachine(typedOnBoth ? common : folderNow(), [&] {
+                        if (typedOnBoth)
+                            quietLife([&] { enterDraw(106); });
+                        quietLife([&] { deleteDraw(106); });
+                    });
+                    quietLife([&] {
+                        if (prediction)
+                            addToList(k107);
+                        else
+                            enterDraw(103, {"1", "2", "4", "5", "6", "7"});
+                    });
+                    bringOver(other, version == 7 ? Carry::Mv : Carry::Cp);
+                    const QString before103 = drawShown(103);
+                    const QString kept = lifeWithABox([&] {
+                        if (!prediction)
+                            enterDraw(103, {"1", "2", "4", "5", "6", "7"});
+                    });
+                    const QString head =
+                        QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありまし"
+                                       "た！別名で残しました：\n") +
+                        kept + QStringLiteral("\n別名で残したファイル：当選数字6回分（第106回まで）、予想数字") +
+                        (prediction ? QStringLiteral("3件") : QStringLiteral("2件")) +
+                        QStringLiteral("\n今のデータベース：当選数字5回分（第105回まで）、予想数字2件\n別名で残したファイル"
+                                       "には");
+                    EXPECT_EQ(box_.toStdString(),
+                              (head + (prediction
+                                           ? QStringLiteral("今のデータベースで行った削除などの変更が入っていないため、ファイル"
+                                                            "は置き換えずに、次のものを今のデータベースに入力し直して下さい！"
+                                                            "\n予想数字（第107回、６とセットで入力できます）：\n") +
+                                                 k107 +
+                                                 QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、"
+                                                                "第107回の予想数字は、今のデータベースで削除した第106回の当選"
+                                                                "数字をもう一度入力するまで入力できません。それまでは別名で残し"
+                                                                "たファイルに残ります！")
+                                           : QStringLiteral("今のデータベースにしか無いものもあるため、ファイルは置き換えずに、"
+                                                            "次の当選数字を確かめて下さい！\n別名で残したファイルと今のデー"
+                                                            "タベースで内容が違う当選数字（どちらが正しいか確かめて、今のデー"
+                                                            "タベースの方が違っていれば当選データ更新で直して下さい！）：\n第"
+                                                            "103回：") +
+                                                 corrected + QStringLiteral("（別名で残したファイル）\n第103回：") +
+                                                 before103 + QStringLiteral("（今のデータベース）")))
+                                  .toStdString());
+                    EXPECT_TRUE(listedSteps(box_).empty()) << "a step the box asks for";
+                    quietLife();
+                    EXPECT_EQ(keptFiles().size(), 1);
+                    EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
+                                                     "kept 106:1:1-6, kept 106:2:10-15"));
+                    EXPECT_TRUE(drawShown(106).isEmpty());
+                    EXPECT_NE(drawShown(106), deleted);
+                    if (!prediction) {
+                        EXPECT_EQ(drawShown(103), corrected);
                     } else {
-                        enterDraw(103, {"1", "2", "4", "5", "6", "7"});
+                        // The prediction waits in the kept file, as the box says.
+                        DB_Close_All();
+                        EXPECT_EQ(dbLacks(kept, DB_Path()).coming,
+                                  (std::vector<std::pair<qint64, QString>>{{107, k107}}));
                     }
-                });
-                const QString head =
-                    QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありました！"
-                                   "別名で残しました：\n") +
-                    kept + QStringLiteral("\n別名で残したファイル：当選数字6回分（第106回まで）、予想数字") +
-                    (prediction ? QStringLiteral("3件") : QStringLiteral("2件")) +
-                    QStringLiteral("\n今のデータベース：当選数字5回分（第105回まで）、予想数字2件\n別名で残したファイルには");
-                EXPECT_EQ(box_.toStdString(),
-                          (head + (prediction
-                                       ? QStringLiteral("今のデータベースで行った削除などの変更が入っていないため、ファイルは"
-                                                        "置き換えずに、次のものを今のデータベースに入力し直して下さい！\n予想"
-                                                        "数字（第107回、６とセットで入力できます）：\n07-08-09-10-11-12\n予想"
-                                                        "数字はいちばん新しい当選数字の次の回に保存されるため、第107回の予想数"
-                                                        "字は、第106回の当選数字を入力してから入力して下さい！")
-                                       : QStringLiteral("今のデータベースにしか無いものもあるため、ファイルは置き換えずに、"
-                                                        "次の当選数字を確かめて下さい！\n別名で残したファイルと今のデータ"
-                                                        "ベースで内容が違う当選数字（どちらが正しいか確かめて、今のデータベー"
-                                                        "スの方が違っていれば当選データ更新で直して下さい！）：\n第103回：") +
-                                             corrected + QStringLiteral("（別名で残したファイル）\n第103回：") + before103 +
-                                             QStringLiteral("（今のデータベース）")))
-                              .toStdString());
-                quietLife();
-                EXPECT_EQ(keptFiles().size(), 1);
-                EXPECT_EQ(held(), prediction ? QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
-                                                              "draw 106, kept 106:1:1-6, kept 106:2:10-15, kept 107:1:7-12")
-                                             : QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
-                                                              "kept 106:1:1-6, kept 106:2:10-15"));
-                EXPECT_NE(drawShown(106), deleted);
-                if (!prediction) {
-                    EXPECT_EQ(drawShown(103), corrected);
                 }
             }
         }
@@ -849,8 +959,8 @@ TEST_F(ExitHistoryAdviceRuns, ADeletionOnTheOtherMachineIsNeverUndoneByFollowing
 // The same two machines, where the box is left unanswered and the database is then found
 // cut in half: 起動エラー advises the backup (the other machine's rows) and never the kept
 // file in its place; the kept file is named with what to enter again after the backup is
-// back, never draw 106. Followed to the letter, the deletion stays and the next start is
-// quiet.
+// back, never draw 106 (its prediction of 107 said to wait in it until 106 is entered
+// again). Followed to the letter, the deletion stays and the next start is quiet.
 TEST_F(ExitHistoryAdviceRuns, ADeletionOnTheOtherMachineIsNeverUndoneByTheStartErrorsWayBack)
 {
     const QString corrected = QStringLiteral("2024/01/04　01 02 04 05 06 07　ボーナス09　セット球A");
@@ -892,7 +1002,8 @@ TEST_F(ExitHistoryAdviceRuns, ADeletionOnTheOtherMachineIsNeverUndoneByTheStartE
                          ? QStringLiteral("3件）\nバックアップファイルを戻した後、このファイルにしか無い次のものを入力し直し"
                                           "て下さい！\n予想数字（第107回、６とセットで入力できます）：\n07-08-09-10-11-12"
                                           "\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第107回の予想数字"
-                                          "は、第106回の当選数字を入力してから入力して下さい！")
+                                          "は、バックアップファイルで削除した第106回の当選数字をもう一度入力するまで入力で"
+                                          "きません。それまではこのファイルに残ります！")
                          : QStringLiteral("2件）\nこのファイルとバックアップファイルで内容が違う当選数字（どちらが正しいか"
                                           "確かめて、バックアップファイルの方が違っていれば戻した後に当選データ更新で直し"
                                           "て下さい！）：\n第103回：") +
@@ -904,19 +1015,15 @@ TEST_F(ExitHistoryAdviceRuns, ADeletionOnTheOtherMachineIsNeverUndoneByTheStartE
                 DB_Close_All();
                 ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
                 ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+                EXPECT_TRUE(listedSteps(text).empty()) << "a step the box asks for";
                 quietLife([&] {
-                    if (prediction) {
-                        enterDraw(106, {"1", "2", "3", "4", "5", "6"});
-                        addToList(QStringLiteral("07-08-09-10-11-12"));
-                    } else {
+                    if (!prediction)
                         enterDraw(103, {"1", "2", "4", "5", "6", "7"});
-                    }
                 });
                 quietLife();
-                EXPECT_EQ(held(), prediction ? QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
-                                                              "draw 106, kept 106:1:1-6, kept 106:2:10-15, kept 107:1:7-12")
-                                             : QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
-                                                              "kept 106:1:1-6, kept 106:2:10-15"));
+                EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, "
+                                                 "kept 106:1:1-6, kept 106:2:10-15"));
+                EXPECT_TRUE(drawShown(106).isEmpty());
                 EXPECT_NE(drawShown(106), deleted);
                 if (!prediction) {
                     EXPECT_EQ(drawShown(103), corrected);

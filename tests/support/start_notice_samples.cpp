@@ -177,6 +177,21 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     fromBackupInterleaved.keptHoldingMore = besideInterleaved.keptBesideBackup;
     for (const StartNotice& n : recoveryNotices(fromBackupInterleaved, true))
         boxes.push_back({QStringLiteral("start_notice_interleaved"), n});
+    // The first kept file holds all of the backup, but put in its place it would make the
+    // second file's predictions of 2138 a past draw's: the backup advised, the lists in
+    // order; beside the backup and after a restore.
+    FailedStartFacts besideKeptForOthers = besideKept;
+    besideKeptForOthers.keptBesideBackup[0].holdsAll = false;
+    besideKeptForOthers.keptBesideBackup[0].keptForOthers = true;
+    besideKeptForOthers.keptBesideBackup[1].databaseLacks = {true, {}, {{2138, 2}}, 2137, {}, {}, 2137};
+    besideKeptForOthers.keptBesideBackup[1].databaseLacks.coming = {{2138, QStringLiteral("04-13-23-33-39-42")},
+                                                                    {2138, QStringLiteral("05-14-24-34-38-41")}};
+    boxes.push_back(
+        {QStringLiteral("start_failed_beside_kept_for_others"), failedStartNotice(StartStep::Open, besideKeptForOthers)});
+    DbRecoveryReport fromBackupKeptForOthers = fromBackupBesideLess;
+    fromBackupKeptForOthers.keptHoldingMore = besideKeptForOthers.keptBesideBackup;
+    for (const StartNotice& n : recoveryNotices(fromBackupKeptForOthers, true))
+        boxes.push_back({QStringLiteral("start_notice_kept_for_others"), n});
     boxes.push_back({QStringLiteral("start_failed_beside_kept"), failedStartNotice(StartStep::Open, besideKept)});
     boxes.push_back({QStringLiteral("start_failed_beside_less"), failedStartNotice(StartStep::Open, besideLess)});
     boxes.push_back({QStringLiteral("start_failed_beside_otherwise"), failedStartNotice(StartStep::Open, besideOtherwise)});
@@ -300,8 +315,18 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     DbJudged deletedChanged = backupKept;
     deletedChanged.databaseLacks = {true, {2138}, {}, 2138, {}, {}};
     deletedChanged.databaseLacks.deletedChanged = {{2136, otherwise[0].file}};
+    // The predictions of the draw after a draw the database deleted: they wait in the kept
+    // file until that draw is entered again.
+    DbJudged waitingForDeleted = backupKept;
+    waitingForDeleted.databaseLacks = {true, {}, {{2139, 3}}, 2138, {}, {}, 2137};
+    waitingForDeleted.databaseLacks.coming = {{2139, QStringLiteral("01-10-20-30-40-43")},
+                                              {2139, QStringLiteral("02-11-21-31-41-43")},
+                                              {2139, QStringLiteral("03-12-22-32-42-43")}};
+    waitingForDeleted.databaseLacks.deleted = {2138};
+    waitingForDeleted.lacksHistory = true;
     for (const StartNotice& n : judgementNotices({copyKept, backupKept, notKept, copyNotKept, keptOtherwise,
-                                                  onlyOtherwise, onlyPast, drawsThenComing, deletedChanged}))
+                                                  onlyOtherwise, onlyPast, drawsThenComing, deletedChanged,
+                                                  waitingForDeleted}))
         boxes.push_back({QStringLiteral("judged_notice_%1").arg(++i), n});
     for (const StartNotice& n : judgementNotices({notKept}))
         boxes.push_back({QStringLiteral("judged_notice_%1").arg(++i), n.shownAs(false)});

@@ -5,7 +5,10 @@
 // (exit_draws: its newest draw and the digest of every draw; exit_draw_sets: each draw
 // with the digest of its row, see db_exit_draws.cpp) by which a draw the database deleted
 // after the two files parted (C: the newest exit both histories hold by identity) is
-// known from one entered in the file, whatever else either file corrected since.
+// known from one entered in the file, whatever else either file corrected since. Where
+// both machines typed the same draw, each in an exit of its own, the two parted where,
+// after C, an exit of each left the same rows (exit_digest) or the same draws
+// (exit_draws): what those exits held was in both (dbParting).
 //
 // The moments of two files, as the comparison sees them (the tests DbRotation.WhatADatabase...
 // and ExitHistory.ACorrectionOnOneMachine... hold the rows above the line; the table of
@@ -32,8 +35,17 @@
 //   the deleted draw is all the file holds more     nothing more: the database takes the
 //                                                   file's history, no box
 //   the file's coming predictions are of a draw     their combinations, and the draw to enter
-//     two after the database's last (its draw       before them (the order, said in the box)
-//     before them deleted in the database)
+//     two after the database's last (an older       before them (the order, said in the box)
+//     draw deleted in the database)
+//   the same, the draw just before them deleted     their combinations, with the deleted draw
+//     in the database (削除 of the newest draw)       (deleted): they wait in the file until
+//                                                   that draw is entered again, never asked for
+//   both machines typed the same draw, each exit    nothing of it: those exits, after C, left
+//     with its identity (the same digest, or the    the same draws, so the draw was in both
+//     same draws beside other predictions); the     when they parted; what else the file holds,
+//     database deleted it (its rows again C's)      its prediction waiting as above
+//   the same, the database changed nothing since    the file's own rows; it descends from the
+//     (a look)                                      database (the same digest after C)
 //   the file corrected the deleted draw, or         the draw apart (deletedChanged): the
 //     deleted it and entered it otherwise           database deleted it, the file's version
 //   the database deleted the draw and entered it    the draw apart, with both versions
@@ -84,6 +96,59 @@ std::optional<qint64> dbLastExitIn(sqlite3* db)
     return sqlite3_column_int64(st.get(), 0);
 }
 
+std::optional<DbParting> dbParting(sqlite3* db)
+{
+    if (!dbHasTable(db, "main", "exit_history") || !dbHasTable(db, "ruzi_other", "exit_history"))
+        return std::nullopt;
+    // The newest exit both hold by identity, in each history.
+    DbParting p;
+    {
+        DbStmt st;
+        if (!st.prepare(db, "SELECT Seq, Exit_Id FROM main.exit_history WHERE Exit_Id IN "
+                            "(SELECT Exit_Id FROM ruzi_other.exit_history) ORDER BY Seq DESC LIMIT 1") ||
+            sqlite3_step(st.get()) != SQLITE_ROW)
+            return std::nullopt;
+        p.seq = sqlite3_column_int64(st.get(), 0);
+        p.exit = sqlite3_column_int64(st.get(), 1);
+    }
+    // After it, on both sides, two exits that left the same rows (the same digest) or the
+    // same draws (the same newest draw and digest of every draw): both machines reached
+    // that state, each by its own exit (the same draw typed on each), so that what it held
+    // was in both when they parted. A table a file of an earlier version lacks reads as
+    // one without rows.
+    const auto table = [db](const char* schema, const char* name, const char* columns) {
+        return dbHasTable(db, schema, name) ? QByteArray(schema) + '.' + name
+                                          : "(SELECT " + QByteArray(columns) + " WHERE 0)";
+    };
+    const char* const digests = "NULL AS Exit_Id, NULL AS Digest";
+    const char* const draws = "NULL AS Exit_Id, NULL AS Newest_Draw, NULL AS Draws_Digest";
+    const QByteArray fileDraws = table("main", "exit_draws", draws);
+    const QByteArray otherDraws = table("ruzi_other", "exit_draws", draws);
+    const QByteArray sql =
+        "SELECT f.Seq, CASE WHEN EXISTS (SELECT 1 FROM " + fileDraws +
+        " WHERE Exit_Id = f.Exit_Id) THEN f.Exit_Id ELSE o.Exit_Id END FROM main.exit_history f JOIN "
+        "ruzi_other.exit_history o WHERE f.Seq > ? AND o.Seq > (SELECT Seq FROM ruzi_other.exit_history WHERE "
+        "Exit_Id = ?) AND (EXISTS (SELECT 1 FROM " + table("main", "exit_digest", digests) + " a JOIN " +
+        table("ruzi_other", "exit_digest", digests) +
+        " b ON b.Digest = a.Digest WHERE a.Exit_Id = f.Exit_Id AND b.Exit_Id = o.Exit_Id) OR EXISTS (SELECT 1 FROM " +
+        fileDraws + " a JOIN " + otherDraws +
+        " b ON b.Newest_Draw = a.Newest_Draw AND b.Draws_Digest = a.Draws_Digest WHERE a.Exit_Id = f.Exit_Id AND "
+        "b.Exit_Id = o.Exit_Id)) ORDER BY f.Seq DESC";
+    DbStmt st;
+    if (st.prepare(db, sql) && sqlite3_bind_int64(st.get(), 1, p.seq) == SQLITE_OK &&
+        sqlite3_bind_int64(st.get(), 2, p.exit) == SQLITE_OK) {
+        // The newest such pair's draws; the oldest one's place, from which on an exit of
+        // `db` is a state both lines reached (a later one of `db` may share the draws of
+        // an earlier one of the other's alone).
+        for (bool newest = true; sqlite3_step(st.get()) == SQLITE_ROW; newest = false) {
+            p.seq = sqlite3_column_int64(st.get(), 0);
+            if (newest)
+                p.exit = sqlite3_column_int64(st.get(), 1);
+        }
+    }
+    return p;
+}
+
 std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path)
 {
     const auto key = DbKeyFromSettings();
@@ -104,15 +169,18 @@ std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path)
             held = dbNumber(db, "SELECT count(*) FROM main.exit_history WHERE Exit_Id = ?", {*last}) > 0;
             // The same rows under another identity: a state the history holds already
             // (both lines reached it, or a history taken over without its digests), but
-            // only at or after the newest exit both histories hold by identity: a digest
-            // equal to an older exit is a later change that went back to an earlier state
-            // (a deletion of the draw entered since), which this history never made.
-            if (!*held && dbHasTable(db, "ruzi_other", "exit_digest") && dbHasTable(db, "main", "exit_digest"))
+            // only at or after the exit where the two parted (dbParting: the newest both
+            // hold by identity, or after it two exits that left the same rows or draws):
+            // a digest equal to an older exit is a later change that went back to an
+            // earlier state (a deletion of the draw entered since, on one machine or
+            // typed on both), which this history never made.
+            if (!*held && dbHasTable(db, "ruzi_other", "exit_digest") && dbHasTable(db, "main", "exit_digest")) {
+                const std::optional<DbParting> parting = dbParting(db);
                 held = dbNumber(db, "SELECT count(*) FROM main.exit_digest d JOIN main.exit_history h USING (Exit_Id) "
                                     "WHERE d.Digest = (SELECT Digest FROM ruzi_other.exit_digest WHERE Exit_Id = ?) "
-                                    "AND h.Seq >= (SELECT coalesce(max(c.Seq), 0) FROM main.exit_history c "
-                                    "WHERE c.Exit_Id IN (SELECT Exit_Id FROM ruzi_other.exit_history))",
-                                {*last}) > 0;
+                                    "AND h.Seq >= ?",
+                                {*last, parting ? parting->seq : qint64(0)}) > 0;
+            }
         }
     }
     DbExecAll(db, "DETACH DATABASE ruzi_other");
@@ -379,10 +447,16 @@ DbLacks dbLacks(const QString& file, const QString& database)
                         return false;  // entered in the file since
                     if (mine->at(draw) != was->second)
                         lacks.deletedChanged.emplace_back(draw, lacking[draw]);
+                    lacks.deleted.push_back(draw);
                     return true;
                 });
             } else if (const auto bothHeld = none || lacks.draws.empty() ? std::nullopt : DrawsBothHeldUpTo(db)) {
-                std::erase_if(lacks.draws, [&](qint64 draw) { return draw <= *bothHeld; });
+                std::erase_if(lacks.draws, [&](qint64 draw) {
+                    if (draw > *bothHeld)
+                        return false;
+                    lacks.deleted.push_back(draw);
+                    return true;
+                });
             }
         }
         lacks.databaseLast = none ? 0 : dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM ruzi_other.past_data");

@@ -128,13 +128,11 @@ bool dbRecordLastExitDraws(sqlite3* db, const std::optional<QByteArray>& rowsDig
 
 std::optional<std::map<qint64, QByteArray>> dbPartingDraws(sqlite3* db)
 {
-    if (!dbHasTable(db, "main", "exit_history") || !dbHasTable(db, "ruzi_other", "exit_history"))
+    // The exit where the two histories parted.
+    const std::optional<DbParting> where = dbParting(db);
+    if (!where)
         return std::nullopt;
-    // The newest exit of the file's history that the other's history holds by identity.
-    const qint64 parting = dbNumber(db, "SELECT Exit_Id FROM main.exit_history WHERE Exit_Id IN "
-                                        "(SELECT Exit_Id FROM ruzi_other.exit_history) ORDER BY Seq DESC LIMIT 1");
-    if (parting <= 0)
-        return std::nullopt;
+    const qint64 parting = where->exit;
     // Its set, as either file keeps it.
     for (const QByteArray& names : {QByteArray("main"), QByteArray("ruzi_other")})
         for (const QByteArray& sets : {QByteArray("main"), QByteArray("ruzi_other")}) {

@@ -57,9 +57,22 @@ bool dbLastExitDrawsKnown(sqlite3* db);
 // exit left (`rowsDigest`, or dbRowsDigest read now, equals its digest); true where
 // nothing needed recording or could be, false when the write failed (logged).
 bool dbRecordLastExitDraws(sqlite3* db, const std::optional<QByteArray>& rowsDigest = std::nullopt);
-// With another file attached as ruzi_other to the open file `db`: the draws of the newest
-// exit of `db`'s history that the other's history holds by identity, as either file keeps
-// them; none where no exit is shared or its draws were not recorded.
+// Where the histories of the open file `db` and of another file attached to it as
+// ruzi_other parted: the newest exit both hold by identity, or, after it in both, the
+// exits of `db` that left the same rows (exit_digest) or the same draws (exit_draws) as
+// one of the other's (the same draw typed on both machines, each exit with an identity of
+// its own): the place in `db`'s history of the oldest of them (from which on an exit of
+// `db` is a state both lines reached), and the newest, whose draws both held (read by
+// `db`'s own exit where exit_draws has it, else the other's). None where no exit is shared
+// by identity.
+struct DbParting {
+    qint64 seq = 0;   // in `db`'s exit_history
+    qint64 exit = 0;  // whose draws (exit_draws) are those both held
+};
+std::optional<DbParting> dbParting(sqlite3* db);
+// With another file attached as ruzi_other to the open file `db`: the draws of the exit
+// where the two histories parted (dbParting), as either file keeps them; none where no
+// exit is shared or its draws were not recorded.
 std::optional<std::map<qint64, QByteArray>> dbPartingDraws(sqlite3* db);
 // A file kept aside in the folder of `path` (by a start or an exit before, and told then)
 // holds the bytes of `path`: `path` is kept already.

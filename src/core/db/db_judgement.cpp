@@ -8,10 +8,11 @@
 // nothing written under another name changes, and the user told at once; one that holds
 // nothing more gives the database its history. A kept file is offered in the database's
 // place only where it descends from the database (its history holds the database's last
-// exit, or one with that exit's digest at or after the newest exit both histories hold by
-// identity: a digest equal to an older exit is a later change back to an earlier state,
-// such as the deletion of the draw entered since): then nothing the database's history did
-// is undone;
+// exit, or one with that exit's digest at or after the exit where the two parted, the
+// newest both histories hold by identity or, after it, two that left the same rows or
+// draws: a digest equal to an older exit is a later change back to an earlier state,
+// such as the deletion of the draw entered since, on one machine or typed on both): then
+// nothing the database's history did is undone;
 // any other is listed, what the database lacks of it to be entered again. Only a backup
 // found an earlier state or
 // judged to hold nothing more is recorded in the database by its stamp (judged_backup: its
@@ -77,6 +78,17 @@
 //   the same, this machine corrected draw 103      E          b (not in E)   compared: kept aside, 103
 //     instead                                                                 with both versions, 106
 //                                                                             never listed
+//   both machines typed draw 106 (two exits, the    E          b (not in E)   compared: kept aside, never
+//     same digest or draws), the other deleted it,                            put in place (E's last
+//     this machine stored a prediction of 107 or                              digest is older than the
+//     corrected draw 103; E copied over this one                              two exits of 106, where the
+//                                                                             two parted): 106 never
+//                                                                             listed, the prediction
+//                                                                             waiting for it in the file
+//   both typed draw 106, the other only looked      E          b (not in E)   compared: kept aside and
+//     since; this machine stored a prediction                                 offered in place (E's last
+//                                                                             exit's digest is one of
+//                                                                             the two exits of 106)
 //   the same where the shared exits were written   E          b (not in E)   as above: each machine's
 //     by an earlier version (draws unrecorded)                                first start of this
 //                                                                             version recorded them

@@ -229,6 +229,23 @@ std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database)
     std::vector<DbKeptFile> out;
     for (auto& f : found)
         out.push_back(std::move(f.second));
+    // The one that holds the most goes in the database's place only where the others lose
+    // nothing by it that could be entered with the database in place: a prediction of a
+    // draw the database has not reached (entered in order before that draw), which the
+    // first file lacks and has drawn past.
+    if (!out.empty() && out.front().holdsAll)
+        for (size_t i = 1; i < out.size() && !out.front().keptForOthers; ++i) {
+            const std::vector<std::pair<qint64, QString>>& coming = out[i].databaseLacks.coming;
+            if (coming.empty())
+                continue;
+            const DbLacks againstFirst = dbLacks(out[i].path, out.front().path);
+            for (const auto& [draw, count] : againstFirst.predictions)
+                if (draw <= againstFirst.lastDrawn &&
+                    std::any_of(coming.begin(), coming.end(), [draw](const auto& c) { return c.first == draw; }))
+                    out.front().keptForOthers = true;
+        }
+    if (!out.empty() && out.front().keptForOthers)
+        out.front().holdsAll = false;
     return out;
 }
 

@@ -133,6 +133,10 @@ struct DbLacks {
     // ascending, for the user to judge; never among `draws`. A deleted draw the file
     // left as it was is neither.
     std::vector<std::pair<qint64, DbDrawRow>> deletedChanged = {};
+    // Every draw of the file the other deleted after the two parted (those of
+    // deletedChanged among them), ascending: a prediction of the draw after one of them
+    // waits for it to be entered again.
+    std::vector<qint64> deleted = {};
     // Anything the other lacks or holds otherwise.
     bool any() const
     {
@@ -343,6 +347,10 @@ struct DbKeptFile {
     // It holds everything the database holds and descends from it (dbHoldsHistoryOf).
     bool holdsAll = false;
     bool lacksHistory = false;  // it holds every row of the database, but not its history
+    // It would hold all, but the other kept files' predictions of draws the database has
+    // not reached, which the user can enter in order with the database in place, would be
+    // past draws in it: never offered in the database's place (holdsAll false).
+    bool keptForOthers = false;
 };
 // The complete files kept aside in the database's folder that hold something `database`
 // lacks or holds otherwise (`database` empty: any that holds a draw or a prediction), the

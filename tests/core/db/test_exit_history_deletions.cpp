@@ -167,6 +167,95 @@ TEST_F(ExitHistoryDeletions, ADrawTheDatabaseDeletedSinceItPartedIsNeverListedTo
     }
 }
 
+// Both machines typed draw 3, each in an exit of its own (two identities, the same draws,
+// the same rows where nothing else differs): the exits after the newest both hold by
+// identity that left the same rows or the same draws are where the two parted, and draw 3
+// was in both there. The other machine deleted it (its rows again those of the exit both
+// started from) and its database was copied over this one's: the deletion is the user's,
+// never listed, never asked for first, and this machine's file is never offered in the
+// database's place while it holds the draw; offered where the database changed nothing
+// since.
+TEST_F(ExitHistoryDeletions, ADrawBothMachinesTypedIsHeldByBothWhereTheirExitsLeftTheSameDraws)
+{
+    struct Row {
+        const char* moment;
+        const char* typedThere;  // the other machine's exit of draw 3
+        const char* there;       // then, on the other machine
+        const char* here;        // on this machine after its own exit of draw 3
+        std::vector<qint64> listed;
+        std::vector<qint64> differing;
+        std::vector<qint64> deleted;  // the draws the database deleted since the two parted
+        bool holdsAll;
+        const char* boxEnds = "";
+    };
+    const char* const typed3 = "INSERT INTO past_data (Time_No, TNo1) VALUES (3, 3)";
+    const char* const deleted3 = "DELETE FROM past_data WHERE Time_No = 3";
+    const char* const prediction4 = "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                                    "VALUES (4, 1, 7, 8, 9, 10, 11, 12)";
+    const std::vector<Row> rows = {
+        {"the same exits' digest; the database deleted draw 3, this machine stored a prediction of 4", typed3,
+         deleted3, prediction4, {}, {}, {3}, false,
+         "\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換えずに、"
+         "次のものを今のデータベースに入力し直して下さい！\n予想数字（第4回、６とセットで入力できます）：\n"
+         "07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の予想数字は、今の"
+         "データベースで削除した第3回の当選数字をもう一度入力するまで入力できません。それまでは別名で残したファイルに"
+         "残ります！"},
+        {"the same exits' digest; the database deleted draw 3, this machine corrected draw 1", typed3, deleted3,
+         "UPDATE past_data SET TNo1 = 11 WHERE Time_No = 1", {}, {1}, {3}, false},
+        {"the same exits' digest; the database deleted draw 3, this machine entered draw 4", typed3, deleted3,
+         "INSERT INTO past_data (Time_No, TNo1) VALUES (4, 4)", {4}, {}, {3}, false},
+        {"the same draws, the other's exit with a prediction too; the database deleted draw 3",
+         "INSERT INTO past_data (Time_No, TNo1) VALUES (3, 3); INSERT INTO result_data (Time_No, SEQ, TNo1) "
+         "VALUES (4, 1, 8)",
+         deleted3, prediction4, {}, {}, {3}, false},
+        {"the same exits' digest; the database changed nothing since: offered in its place", typed3, "SELECT 1",
+         prediction4, {}, {}, {}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.moment);
+        putBack({});
+        {
+            DbConnection cn;
+            createAndConnect(cn);
+            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2)", "x"));
+            cn.close();
+        }
+        exitOk();
+        const Folder shared = folder();
+        exec(DB_Path(), QString::fromUtf8(typed3));
+        exitOk();
+        const Folder here = folder();
+        putBack(shared);
+        exec(DB_Path(), QString::fromUtf8(r.typedThere));
+        exitOk();
+        exec(DB_Path(), QString::fromUtf8(r.there));
+        exitOk();
+        const QByteArray there = readFile(DB_Path());
+        const QString thereDraws = draws();
+        putBack(here);
+        exec(DB_Path(), QString::fromUtf8(r.here));
+        exitOk();
+        writeFile(DB_Path(), there);
+        recoverDatabaseFiles();
+        const DbStartJudgement judged = dbJudgeAtStart();
+        EXPECT_EQ(draws(), thereDraws) << "the database changed";
+        ASSERT_EQ(judged.kept.size(), 1u);
+        const DbLacks& lacks = judged.kept[0].databaseLacks;
+        EXPECT_EQ(lacks.draws, r.listed);
+        std::vector<qint64> differing;
+        for (const DbDrawVersions& d : lacks.differing)
+            differing.push_back(d.draw);
+        EXPECT_EQ(differing, r.differing);
+        EXPECT_EQ(lacks.deleted, r.deleted);
+        EXPECT_EQ(judged.kept[0].holdsAll, r.holdsAll);
+        if (*r.boxEnds) {
+            const std::vector<StartNotice> box = judgementNotices(judged.kept);
+            ASSERT_EQ(box.size(), 1u);
+            EXPECT_TRUE(box[0].text.endsWith(QString::fromUtf8(r.boxEnds))) << box[0].text.toStdString();
+        }
+    }
+}
+
 // Files whose exits carry no draws (left by the version before, or their table emptied)
 // are listed as before: the deleted draw among what to enter again.
 TEST_F(ExitHistoryDeletions, FilesWhoseExitsCarryNoDrawsListTheDeletedDrawAsBefore)
@@ -358,19 +447,16 @@ TEST_F(ExitHistoryDeletions, ADeletedDrawThisMachineCorrectedIsShownWithItsVersi
         << box[0].text.toStdString();
 }
 
-// The other machine deleted its newest draw 3, or draws 3 and 2; this machine stored a
-// prediction of draw 4. Its prediction is listed with the order that stores it for draw
-// 4: the database's newest draw is 2 (or 1), so draw 3 first. Followed (the draws entered
-// as they now are, then the prediction stored), the prediction is stored for draw 4 and
-// draw 3 is the user's new entry.
-TEST_F(ExitHistoryDeletions, APredictionOfADrawAfterTheDeletedOnesSaysWhichDrawToEnterFirst)
+// The other machine deleted its newest draw 3 (or draws 3 and 2); this machine stored a
+// prediction of draw 4. The draw before it is the user's deletion: the box lists the
+// prediction, says that draw 3 was deleted in the database and that the prediction stays
+// in the kept file until draw 3 is entered again, and asks for no deleted draw.
+TEST_F(ExitHistoryDeletions, APredictionOfTheDrawAfterADeletedDrawWaitsInTheKeptFile)
 {
-    for (const char* deletion :
-         {"DELETE FROM past_data WHERE Time_No = 3", "DELETE FROM past_data WHERE Time_No = 3; DELETE FROM past_data WHERE Time_No = 2"}) {
+    for (const char* deletion : {"DELETE FROM past_data WHERE Time_No = 3",
+                                 "DELETE FROM past_data WHERE Time_No = 3; DELETE FROM past_data WHERE Time_No = 2"}) {
         SCOPED_TRACE(deletion);
-        DB_Close_All();
-        QDir(App_Path).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(App_Path));
+        putBack({});
         {
             DbConnection cn;
             createAndConnect(cn);
@@ -393,11 +479,13 @@ TEST_F(ExitHistoryDeletions, APredictionOfADrawAfterTheDeletedOnesSaysWhichDrawT
         const std::vector<StartNotice> box = judgementNotices(judged.kept);
         ASSERT_EQ(box.size(), 1u);
         EXPECT_TRUE(box[0].text.endsWith(
-            QStringLiteral("\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換え"
-                           "ずに、次のものを今のデータベースに入力し直して下さい！\n予想数字（第4回、６とセットで入力できます）：\n"
-                           "07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の予想数字は、"
-                           "第3回の当選数字を入力してから入力して下さい！")))
+            QStringLiteral("\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは置き"
+                           "換えずに、次のものを今のデータベースに入力し直して下さい！\n予想数字（第4回、６とセットで入力でき"
+                           "ます）：\n07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の"
+                           "予想数字は、今のデータベースで削除した第3回の当選数字をもう一度入力するまで入力できません。それ"
+                           "までは別名で残したファイルに残ります！")))
             << box[0].text.toStdString();
+        EXPECT_FALSE(box[0].text.contains(QStringLiteral("第3回の当選数字を入力してから")));
     }
 }
 
