@@ -83,6 +83,8 @@ bool Run(const QByteArray& sql)
 const Fixture& FixtureFor(bool keyed)
 {
     static std::map<bool, Fixture> built;
+    DB_Close_All();
+    INI_Write(Ini_File, QStringLiteral("DB_PassWord"), keyed ? QStringLiteral("bench key") : QString());
     auto it = built.find(keyed);
     if (it != built.end())
         return it->second;
@@ -90,7 +92,6 @@ const Fixture& FixtureFor(bool keyed)
     DB_Close_All();
     for (const QString& path : {DB_Path(), dbBakPath(), dbNewPath()})
         QFile::remove(path);
-    INI_Write(Ini_File, QStringLiteral("DB_PassWord"), keyed ? QStringLiteral("bench key") : QString());
     const auto draws = bench::RealHistory();
     if (draws.size() < 2137 || !test::LoadDraws(draws))
         return f;
