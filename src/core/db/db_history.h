@@ -15,6 +15,8 @@ class QCryptographicHash;
 
 namespace ruzi {
 
+class DbConnection;
+
 // Opens the database file at `path` with the key of the settings; null when it does not.
 sqlite3* dbOpenWithKey(const QString& path, QString* err = nullptr, int* code = nullptr);
 // The open database `db` has the exit `exit` in its history.
@@ -40,15 +42,32 @@ std::optional<QByteArray> dbRowsDigest(sqlite3* db);
 // the rows could not be read.
 std::optional<QByteArray> dbDrawsDigest(sqlite3* db, const QByteArray& schema, qint64 upTo);
 // The draws of `schema` ("main", or an attached file) of the open database `db`, draw by
-// draw, as an exit keeps them in exit_draw_sets (see db_exit_draws.cpp); none when the
-// rows could not be read.
+// draw, as an exit keeps them in exit_draw_sets (see db_exit_draws.cpp), every draw in
+// the order of their numbers; none when the rows could not be read.
 std::optional<QByteArray> dbDrawSet(sqlite3* db, const QByteArray& schema);
-// The draws of a set by number, each with the digest of its row; none for a set that is
-// not one.
+// The draws of a set of every draw (dbDrawSet) by number, each with the digest of its
+// row; none for a set that is not one.
 std::optional<std::map<qint64, QByteArray>> dbDrawsOfSet(const QByteArray& set);
-// Keeps `set` under `drawsDigest` in `schema`.exit_draw_sets (once per set; nothing where
-// the file has no such table); false with the engine's error on `db`.
+// The draws of the set kept under `drawsDigest` in `schema`.exit_draw_sets, whole or as
+// changes since another set of that file (a file of the version before keeps every set
+// whole); none where it, or a set it stands on, is missing or not a set.
+std::optional<std::map<qint64, QByteArray>> dbDrawsOfStoredSet(sqlite3* db, const QByteArray& schema,
+                                                               const QByteArray& drawsDigest);
+// Keeps `set` (every draw, as dbDrawSet gives it) under `drawsDigest` in
+// `schema`.exit_draw_sets, once per set, as its changes since the set of the newest exit
+// of that file's history that has one (or whole; see db_exit_draws.cpp); nothing where
+// the file has no such table. False with the engine's error on `db`.
 bool dbInsertDrawSet(sqlite3* db, const QByteArray& schema, const QByteArray& drawsDigest, const QByteArray& set);
+// Adds the sets of `from`.exit_draw_sets that `to` lacks to `to` (two schemas of the open
+// database `db`), in the form this version keeps them: as they are, or, from a file of the
+// version before (every set whole), each as its changes since the one before it. Part of
+// the caller's transaction; false with the engine's error on `db`.
+bool dbTakeDrawSets(sqlite3* db, const QByteArray& from, const QByteArray& to);
+// Schema step 9: rewrites the sets of the database on `cn`, all whole as the version
+// before kept them, each as its changes since the one before it in the file's history,
+// inside the step's transaction; a table that keeps changes already is left as it is.
+// Shows the database layer's message and gives false on failure.
+bool dbChainWholeDrawSets(DbConnection& cn);
 // The last exit of the open database `db` has its draws recorded draw by draw, or there
 // is none to record (no history) or no table to record them in.
 bool dbLastExitDrawsKnown(sqlite3* db);

@@ -169,8 +169,7 @@ bool TakeHistory(const QString& mdb, const QString& file)
                                         "SELECT Exit_Id, Digest FROM ruzi_other.exit_digest")) &&
              (!draws || DbExecAll(db, "INSERT OR IGNORE INTO main.exit_draws (Exit_Id, Newest_Draw, Draws_Digest) "
                                       "SELECT Exit_Id, Newest_Draw, Draws_Digest FROM ruzi_other.exit_draws")) &&
-             (!sets || DbExecAll(db, "INSERT OR IGNORE INTO main.exit_draw_sets (Draws_Digest, Draws) "
-                                     "SELECT Draws_Digest, Draws FROM ruzi_other.exit_draw_sets")) &&
+             (!sets || dbTakeDrawSets(db, "ruzi_other", "main")) &&
              DbExecAll(db, "COMMIT");
         if (!ok) {
             qCWarning(lcJudgement) << "cannot take the history of" << file << "into" << mdb << ":"

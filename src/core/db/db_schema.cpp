@@ -2,6 +2,7 @@
 
 #include "core/db/db_access.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_history.h"
 #include "core/db/db_mark.h"
 #include "core/globals.h"
 #include "platform/ini_file.h"
@@ -216,6 +217,11 @@ const std::vector<SchemaStep>& dbSchemaSteps()
         // since. An earlier version's exits are recorded as they are met.
         {8, {QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kExitDrawSetsTable.definition()}},
         // ------------------------------------------------------------------------------
+        // Step 9: each set of draws kept as what changed since the set before it (see
+        // db_exit_draws.cpp), so that an exit that changes one draw adds the bytes of that
+        // draw: the sets the version before kept whole are rewritten so, once.
+        {9, {}, dbChainWholeDrawSets},
+        // ------------------------------------------------------------------------------
     };
     return steps;
 }
@@ -244,6 +250,8 @@ bool runSchemaSteps(DbConnection& cn, const std::vector<SchemaStep>& steps)
         for (const QString& sql : step.statements)
             if (!DB_SQL_Exec(cn, sql, QStringLiteral("データベース更新")))
                 return false;  // rolled back: the file stays at the version before
+        if (step.rewrite && !step.rewrite(cn))
+            return false;  // rolled back as well
         if (!DB_SQL_Exec(cn, QStringLiteral("PRAGMA user_version = %1").arg(step.version),
                          QStringLiteral("データベース更新")) ||
             !tx.commit())

@@ -4,6 +4,7 @@
 // empty, working history.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -16,14 +17,22 @@ class DbConnection;
 // (a new fixed table or saved query) is a new step at the end of the list, never an edit
 // of an earlier one.
 struct SchemaStep {
+    SchemaStep(int version, QStringList statements, std::function<bool(DbConnection&)> rewrite = {})
+        : version(version), statements(std::move(statements)), rewrite(std::move(rewrite))
+    {
+    }
     int version;              // the file's version once the step has run
     QStringList statements;   // run in order, in one transaction
+    // Run after the statements in the same transaction, where a step rewrites rows the
+    // file holds (a new file has none): false, after the database layer's message, rolls
+    // the step back.
+    std::function<bool(DbConnection&)> rewrite;
 };
 
 // The steps of this program, in order; the last one's version is kDbSchemaVersion.
 const std::vector<SchemaStep>& dbSchemaSteps();
 // Schema version kept in PRAGMA user_version.
-constexpr int kDbSchemaVersion = 8;
+constexpr int kDbSchemaVersion = 9;
 
 // Creates DB_Path() with its fixed contents when it is missing (or empty). An existing
 // file is left as it is. Shows its own message and gives false on failure; a failure

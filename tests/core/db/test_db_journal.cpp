@@ -389,7 +389,7 @@ TEST_F(DbJournal, AJournalBesideAnotherFileIsKeptAsideNamingItsFileAndTheStepsPl
              killedWrite("BEGIN; " + QByteArray(kEntry) + "; COMMIT", 1);
              // Another file that reached the same count of commits: its user_version another.
              QByteArray bytes = readFile(db());
-             bytes[63] = 9;
+             bytes[63] = static_cast<char>(kDbSchemaVersion + 1);
              writeFile(db(), bytes);
              return QString();
          }},
