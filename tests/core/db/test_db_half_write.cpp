@@ -93,6 +93,7 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
         std::function<void(const Kept&)> then;
         bool holds;
         bool noteLeft;  // a note is still in the file
+        int written;    // rows of the other program's write in the database then
     };
     const auto moveFolderAndCopyBack = [this] {
         // The folder copied with cp -a and used from the copy: every file a new inode.
@@ -103,16 +104,16 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
         ASSERT_TRUE(QDir(folder + QStringLiteral(".orig")).removeRecursively());
     };
     const std::vector<Row> rows = {
-        {"a run after the note", [](const Kept&) {}, true, true},
+        {"a run after the note", [](const Kept&) {}, true, true, 1},
         {"the folder copied with cp -a, its files new inodes", [&](const Kept&) { moveFolderAndCopyBack(); }, true,
-         true},
+         true, 1},
         {"the database renamed away and back while the program was closed",
          [](const Kept&) {
              ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".away")));
              ASSERT_TRUE(QFile::copy(db() + QStringLiteral(".away"), db()));
              ASSERT_TRUE(QFile::remove(db() + QStringLiteral(".away")));
          },
-         true, true},
+         true, true, 1},
         {"a run killed part-way: the program's write committed, no exit",
          [](const Kept&) {
              DB_Close_All();
@@ -121,28 +122,28 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
              ASSERT_TRUE(DbExecAll(h, "UPDATE past_data SET YMD = '2026-12-25' WHERE Time_No = 3"));
              sqlite3_close(h);
          },
-         true, true},
+         true, true, 1},
         {"the kept copy put in the database's place without its journal",
          [](const Kept& k) {
              ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
              ASSERT_TRUE(QFile::copy(k.copy, db()));
          },
-         true, true},
+         true, true, 1},
         {"the steps followed: the pair is played",
          [](const Kept& k) {
              ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
              ASSERT_TRUE(QFile::rename(k.copy, db()));
              ASSERT_TRUE(QFile::rename(k.journal, journal()));
          },
-         false, false},
-        {"the kept journal deleted", [](const Kept& k) { ASSERT_TRUE(QFile::remove(k.journal)); }, false, false},
-        {"the kept copy deleted", [](const Kept& k) { ASSERT_TRUE(QFile::remove(k.copy)); }, false, false},
+         false, false, 0},
+        {"the kept journal deleted", [](const Kept& k) { ASSERT_TRUE(QFile::remove(k.journal)); }, false, false, 1},
+        {"the kept copy deleted", [](const Kept& k) { ASSERT_TRUE(QFile::remove(k.copy)); }, false, false, 1},
         {"the half file deleted, the whole copy of the moment before the write put under its name",
          [](const Kept& k) {
              ASSERT_TRUE(QFile::remove(db()));
              ASSERT_TRUE(copyKeepingAll(k.whole, db()));
          },
-         false, true},
+         false, true, 0},
         {"the same, and a start and a run on it: its writes are not the half file's",
          [this](const Kept& k) {
              ASSERT_TRUE(QFile::remove(db()));
@@ -150,7 +151,7 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
              EXPECT_FALSE(dbPrepareAtStart({}).journalStopsStart());
              run();
          },
-         false, true},
+         false, true, 0},
     };
     for (const char* k : {"", "Ruzi-2024"}) {
         SCOPED_TRACE(*k ? "encrypted" : "plain");
@@ -180,8 +181,8 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
             EXPECT_EQ(dbHalfWriteIn(db()).has_value(), row.holds);
             EXPECT_EQ(QFileInfo::exists(notes()), row.noteLeft);
             // Where the note holds, the database holds the write; where it does not, the
-            // database is whole.
-            EXPECT_EQ(halfRows(db()), row.holds ? 1 : 0);
+            // database is whole, or the user gave up the way back (the kept files gone).
+            EXPECT_EQ(halfRows(db()), row.written);
             // The run after it, and its exit's look: the same.
             run("UPDATE past_data SET YMD = '2026-12-26' WHERE Time_No = 4");
             EXPECT_EQ(dbHalfWriteIn(db()).has_value(), row.holds);
