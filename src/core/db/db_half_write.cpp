@@ -15,7 +15,9 @@
 //        whose page the file holds otherwise; 0: none)
 //   J    the digest of the journal's bytes, as its pair records it
 //   Pn   page 1 as the program last left the file (the note, an exit, a start)
-//   Mn   the write mark then; cleared where a start found the database another file
+//   Mn   the write mark then
+//   (Pn and Mn are cleared where a start finds the database another file: a file of the
+//   same line written as often as the half file carries its mark, and a plain one its page 1)
 //
 // The note holds for a file while its kept journal and copy are both beside it (without
 // either the steps cannot be followed and nothing undoes the write) and the file's page 1
@@ -45,7 +47,8 @@
 //   the half file deleted, a whole copy put under its   no (another page 1; a copy  as usual
 //     name (cp: the same inode may come back), the      of the moment of the write
 //     backup or another file put in its place           lacks W)
-//   a start on another file, that file then written     no (the start cleared Mn)   as usual
+//   a start on another file, that file then written     no (the start cleared Pn    as usual
+//     (the half file moved back after it: no either)    and Mn)
 //   the journal put back beside another file, or the    no; the journal is kept     as usual
 //     database replaced after the steps (another        aside alone, its notes
 //     machine's moved in)                               follow it
@@ -250,7 +253,7 @@ bool Holds(const QString& mdb, const Note& n, Now& now)
     now.mark = dbFileMark(mdb, n.file.pageSize);
     if (now.page == n.file.pageOne)
         return n.file.writtenPage < 2 || Digest(PageOf(mdb, n.file.writtenPage, n.file.pageSize)) == n.file.written;
-    if (now.page == n.lastPage)
+    if (!n.lastPage.isEmpty() && now.page == n.lastPage)
         return true;
     if (n.lastMark < 0 || !now.mark)
         return false;
@@ -339,8 +342,11 @@ void dbSettleHalfWriteNotes(const QString& mdb)
             if (now.mark)
                 n.lastMark = *now.mark;
         } else {
-            // Another file is the database: its writes are never the half file's.
+            // Another file is the database: its writes are never the half file's (a file of
+            // the same line written as often carries the same mark, and a plain one the same
+            // page 1), so only the half file untouched since the note is known from now on.
             n.lastMark = -1;
+            n.lastPage.clear();
         }
         kept.push_back(n);
     }

@@ -54,7 +54,7 @@ protected:
     {
         DB_Close_All();
         sqlite3* h = DbOpenKeyed(path, key(), false);
-        const qint64 n = h ? dbNumber(h, "SELECT count(*) FROM past_data WHERE TNo1 = 40") : -1;
+        const qint64 n = h ? dbNumber(h, "SELECT count(*) FROM past_data WHERE Time_No = 1 AND TNo1 = 40") : -1;
         sqlite3_close(h);
         return n;
     }
