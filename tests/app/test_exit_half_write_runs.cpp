@@ -209,7 +209,11 @@ TEST_F(ExitHalfWriteRuns, TheNoteOfAHalfWriteHoldsAfterTheFolderIsCopiedOrItsDri
         restoreLivedFolder();
         std::unique_ptr<RemountableDisk> disk;
         if (place != Place::CopiedFolder) {
+            // Mounted on the emptied data folder (FUSE mounts on an empty folder only).
             ReleaseInstanceLockForTest();
+            DB_Close_All();
+            ASSERT_TRUE(QDir(App_Path).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(App_Path));
             disk = std::make_unique<RemountableDisk>(
                 QDir(App_Path).absolutePath(), tmpPath() + QStringLiteral("/drive.img"), 64 * 1024 * 1024,
                 place == Place::Ext4 ? RemountableDisk::Kind::Ext4 : RemountableDisk::Kind::ExFat);
@@ -233,6 +237,12 @@ TEST_F(ExitHalfWriteRuns, TheNoteOfAHalfWriteHoldsAfterTheFolderIsCopiedOrItsDri
             ASSERT_TRUE(QDir(folder + QStringLiteral(".orig")).removeRecursively());
         } else {
             ASSERT_TRUE(disk->remount());
+            // FUSE's exFAT numbers the inodes in the order the files are first looked up
+            // after a mount: the other files first, as a file manager may.
+            QStringList others = QDir(App_Path).entryList(QDir::Files, QDir::Name | QDir::Reversed);
+            others.removeAll(QStringLiteral("Ruzi_Tessen.mdb"));
+            for (const QString& name : others)
+                fileOf(App_Path + name);
         }
         EXPECT_NE(fileOf(DB_Path()), before) << "the database's device and inode are as they were";
         for (int life = 0; life < 2; ++life) {
