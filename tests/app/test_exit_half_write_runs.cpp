@@ -8,10 +8,14 @@
 // box's steps put the backup in its place. Each ends with nothing lost.
 #include "app/machine_lives.h"
 
+#include "support/full_disk.h"
 #include "support/other_program_write.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <memory>
+#include <sys/stat.h>
 
 namespace ruzi::test {
 namespace {
@@ -35,6 +39,73 @@ protected:
         EXPECT_EQ(dbCheckFile(dbBakPath()), DbFileState::Complete);
         EXPECT_FALSE(dbLacks(dbBakPath(), DB_Path()).any());
         EXPECT_FALSE(dbLacks(DB_Path(), dbBakPath()).any());
+    }
+    // The other program's write killed after its cache spilled into the database, told by
+    // the start with its steps and kept out of the backup by the exit; the steps as the
+    // boxes give them.
+    QString halfWriteToldAndKept()
+    {
+        const QByteArray backup = readFile(dbBakPath());
+        EXPECT_TRUE(OtherProgramWrite::killedAfterItsCacheSpilled(DB_Path(), QByteArray(),
+                                                                  "UPDATE result_data SET TNo6 = 7 WHERE SEQ = 1",
+                                                                  "UPDATE result_data SET TNo6 = 7 WHERE SEQ = 2"));
+        EXPECT_TRUE(start());
+        const QStringList journals = named(QStringLiteral("Ruzi_Tessen.mdb-journal.unused-*"));
+        const QStringList copies = named(QStringLiteral("Ruzi_Tessen.mdb.unused-*"));
+        EXPECT_EQ(journals.size(), 1);
+        EXPECT_EQ(copies.size(), 1);
+        if (journals.size() != 1 || copies.size() != 1)
+            return {};
+        EXPECT_TRUE(shownTexts().join('|').contains(QStringLiteral("ほかのプログラムの途中で終わった書き込みが入っています！")))
+            << shownTexts().join('|').toStdString();
+        ui().messages.clear();
+        EXPECT_TRUE(exitProgram());
+        const QString steps = QStringLiteral("１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n２．") +
+                              copies[0] + QStringLiteral(" の名前を Ruzi_Tessen.mdb に戻す\n３．") + journals[0] +
+                              QStringLiteral(" の名前を Ruzi_Tessen.mdb-journal に戻す\n次の起動で、書き込みの前の状態に"
+                                             "戻します。");
+        expectHalfWriteExitBox(steps);
+        EXPECT_TRUE(readFile(dbBakPath()) == backup);
+        return steps;
+    }
+    void expectHalfWriteExitBox(const QString& steps)
+    {
+        expectExitBox(QStringLiteral("バックアップ保護"),
+                      QStringLiteral("データベース（Ruzi_Tessen.mdb）には、ほかのプログラムの途中で終わった書き込みが"
+                                     "入っているため、最適化とバックアップを行いませんでした！！\nバックアップファイル"
+                                     "は前回のまま残しています：\n") +
+                          dbBakPath() + QStringLiteral("\n書き込みの前の状態に戻すには、次の順に行って下さい！\n") + steps +
+                          QStringLiteral("\n今の Ruzi_Tessen.mdb に入力した当選数字と予想数字は、その後でもう一度入力"
+                                         "して下さい！"));
+        ui().messages.clear();
+    }
+    // The steps of the boxes followed: the copy and its journal back, the half file kept.
+    static void followTheSteps()
+    {
+        DB_Close_All();
+        const QStringList journals = named(QStringLiteral("Ruzi_Tessen.mdb-journal.unused-*"));
+        const QStringList copies = named(QStringLiteral("Ruzi_Tessen.mdb.unused-*"));
+        ASSERT_EQ(journals.size(), 1);
+        ASSERT_EQ(copies.size(), 1);
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".current")));
+        ASSERT_TRUE(QFile::rename(App_Path + copies[0], DB_Path()));
+        ASSERT_TRUE(QFile::rename(App_Path + journals[0], journal()));
+    }
+    // The backup holds none of the other program's write.
+    static void expectNoHalfWriteInTheBackup()
+    {
+        EXPECT_EQ(number(dbBakPath(), "SELECT count(*) FROM result_data WHERE TNo6 = 7"), 0);
+    }
+    // The file's device and inode.
+    static std::pair<qint64, qint64> fileOf(const QString& path)
+    {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return {qint64(st.st_dev), qint64(st.st_ino)};
+    }
+    static bool copyKeepingAll(const QString& from, const QString& to)
+    {
+        return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from, to}) == 0;
     }
     // The one box the exit shows, its title and text.
     void expectExitBox(const QString& title, const QString& text)
@@ -119,6 +190,165 @@ TEST_F(ExitHalfWriteRuns, AnotherProgramsWriteKilledAfterASpillNeverBecomesTheBa
         quietLife();
         EXPECT_EQ(held(), kHistory);
     }
+}
+
+// The note of the write knows the database by what it holds: the data folder copied with
+// cp -a and used from the copy, an ext4 drive mounted again from another device, an exFAT
+// drive mounted again through FUSE (its inodes numbered anew): the database's device or
+// inode changes, and every exit still keeps the backup and says why, until the steps are
+// followed; then the whole file becomes the backup.
+TEST_F(ExitHalfWriteRuns, TheNoteOfAHalfWriteHoldsAfterTheFolderIsCopiedOrItsDriveMountedAgain)
+{
+    enum class Place { CopiedFolder, Ext4, ExFat };
+    QStringList skipped;
+    for (const Place place : {Place::CopiedFolder, Place::Ext4, Place::ExFat}) {
+        const char* what = place == Place::CopiedFolder ? "the folder copied with cp -a"
+                           : place == Place::Ext4       ? "an ext4 drive mounted again"
+                                                        : "an exFAT drive mounted again";
+        SCOPED_TRACE(what);
+        restoreLivedFolder();
+        std::unique_ptr<RemountableDisk> disk;
+        if (place != Place::CopiedFolder) {
+            // Mounted on the emptied data folder (FUSE mounts on an empty folder only).
+            ReleaseInstanceLockForTest();
+            DB_Close_All();
+            ASSERT_TRUE(QDir(App_Path).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(App_Path));
+            disk = std::make_unique<RemountableDisk>(
+                QDir(App_Path).absolutePath(), tmpPath() + QStringLiteral("/drive.img"), 64 * 1024 * 1024,
+                place == Place::Ext4 ? RemountableDisk::Kind::Ext4 : RemountableDisk::Kind::ExFat);
+            if (!disk->ok()) {
+                skipped << QString::fromLatin1(what);
+                continue;
+            }
+            writeFile(DB_Path(), lived_);
+            writeFile(dbBakPath(), livedBackup_);
+        }
+        const QByteArray backup = readFile(dbBakPath());
+        const QString steps = halfWriteToldAndKept();
+        ASSERT_FALSE(steps.isEmpty());
+        const auto before = fileOf(DB_Path());
+        ReleaseInstanceLockForTest();
+        DB_Close_All();
+        if (place == Place::CopiedFolder) {
+            const QString folder = QDir(App_Path).absolutePath();
+            ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".orig")));
+            ASSERT_TRUE(copyKeepingAll(folder + QStringLiteral(".orig"), folder));
+            ASSERT_TRUE(QDir(folder + QStringLiteral(".orig")).removeRecursively());
+        } else {
+            ASSERT_TRUE(disk->remount());
+            // FUSE's exFAT numbers the inodes in the order the files are first looked up
+            // after a mount: the other files first, as a file manager may.
+            QStringList others = QDir(App_Path).entryList(QDir::Files, QDir::Name | QDir::Reversed);
+            others.removeAll(QStringLiteral("Ruzi_Tessen.mdb"));
+            for (const QString& name : others)
+                fileOf(App_Path + name);
+        }
+        EXPECT_NE(fileOf(DB_Path()), before) << "the database's device and inode are as they were";
+        for (int life = 0; life < 2; ++life) {
+            SCOPED_TRACE(life);
+            ASSERT_TRUE(start());
+            EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+            ASSERT_TRUE(exitProgram());
+            expectHalfWriteExitBox(steps);
+            EXPECT_TRUE(readFile(dbBakPath()) == backup);
+        }
+        followTheSteps();
+        quietLife();
+        EXPECT_EQ(held(), kHistory);
+        expectBackupIsTheDatabase();
+        expectNoHalfWriteInTheBackup();
+        ReleaseInstanceLockForTest();
+        DB_Close_All();
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.join(QStringLiteral(", ")).toStdString()
+                     << ": a drive of its own needs the right to mount one (exFAT: exfatprogs and exfat-fuse)";
+}
+
+// Where the pair cannot be recorded (a folder in the record's place), the start stops and
+// leaves no note: once the other program has rolled its own write back, the exits make
+// the whole file the backup, quietly.
+TEST_F(ExitHalfWriteRuns, AWriteWhosePairCannotBeRecordedLeavesNoNoteBehind)
+{
+    restoreLivedFolder();
+    const QString record = App_Path + QStringLiteral("Ruzi_Tessen.journals");
+    ASSERT_TRUE(QDir().mkpath(record + QStringLiteral("/in the way")));
+    ASSERT_TRUE(OtherProgramWrite::killedAfterItsCacheSpilled(DB_Path(), QByteArray(),
+                                                              "UPDATE result_data SET TNo6 = 7 WHERE SEQ = 1",
+                                                              "UPDATE result_data SET TNo6 = 7 WHERE SEQ = 2"));
+    ASSERT_FALSE(start());
+    EXPECT_TRUE(shownTitle(QStringLiteral("起動エラー"))) << shownTexts().join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dbHalfWritesPath()));
+    ui().messages.clear();
+    // The other program opens the database again and rolls its write back.
+    DB_Close_All();
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(DB_Path()).constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(h, "SELECT count(*) FROM result_data", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+    ASSERT_FALSE(QFile::exists(journal()));
+    quietLife();
+    EXPECT_EQ(held(), kHistory);
+    expectBackupIsTheDatabase();
+    expectNoHalfWriteInTheBackup();
+    QDir(record).removeRecursively();
+}
+
+// The half file deleted and a whole copy of the database, taken before the other program's
+// write, copied in under its name (on a fresh ext4 drive, where the new file may take the
+// half file's inode): it is not the half file; the next exit makes it the backup, quietly.
+TEST_F(ExitHalfWriteRuns, AWholeCopyPutWhereTheHalfFileWasIsNotTheHalfFile)
+{
+    restoreLivedFolder();
+    ReleaseInstanceLockForTest();
+    RemountableDisk disk(QDir(App_Path).absolutePath(), tmpPath() + QStringLiteral("/drive.img"), 64 * 1024 * 1024,
+                         RemountableDisk::Kind::Ext4);
+    if (disk.ok()) {
+        writeFile(DB_Path(), lived_);
+        writeFile(dbBakPath(), livedBackup_);
+    }
+    const QString whole = App_Path + QStringLiteral("whole copy.mdb");
+    ASSERT_TRUE(copyKeepingAll(DB_Path(), whole));
+    ASSERT_FALSE(halfWriteToldAndKept().isEmpty());
+    const auto half = fileOf(DB_Path());
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    ASSERT_TRUE(QProcess::execute(QStringLiteral("cp"), {whole, DB_Path()}) == 0);
+    SCOPED_TRACE(fileOf(DB_Path()) == half ? "the same inode" : "another inode");
+    quietLife();
+    EXPECT_EQ(held(), kHistory);
+    expectBackupIsTheDatabase();
+    expectNoHalfWriteInTheBackup();
+    ReleaseInstanceLockForTest();
+    DB_Close_All();
+}
+
+// Another program's journal put back beside its copy as the box says, then another
+// machine's database moved in over that copy before the next start: the moved-in file is
+// whole, is never said to hold the other program's write, and no copy of it is paired with
+// the journal; the exit makes it the backup.
+TEST_F(ExitHalfWriteRuns, AnotherMachinesDatabaseMovedInBesideAPutBackJournalIsNotTheHalfFile)
+{
+    restoreLivedFolder();
+    quietLife([&] { enterDraw(106); });
+    const QByteArray otherMachine = readFile(DB_Path());
+    restoreLivedFolder();
+    ASSERT_FALSE(halfWriteToldAndKept().isEmpty());
+    followTheSteps();
+    ASSERT_TRUE(QFile::remove(DB_Path()));
+    writeFile(DB_Path(), otherMachine);
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(shownTexts().join('|').contains(QStringLiteral("ほかのプログラムの途中で終わった書き込み")))
+        << shownTexts().join('|').toStdString();
+    EXPECT_TRUE(named(QStringLiteral("Ruzi_Tessen.mdb.unused-*")).isEmpty()) << "a copy paired with the journal";
+    EXPECT_EQ(named(QStringLiteral("Ruzi_Tessen.mdb-journal.unused-*")).size(), 1);
+    ui().messages.clear();
+    ASSERT_TRUE(exitProgram());
+    EXPECT_FALSE(shownTitle(QStringLiteral("バックアップ保護"))) << shownTexts().join('|').toStdString();
+    ui().messages.clear();
+    EXPECT_TRUE(held().contains(QStringLiteral("draw 106")));
+    expectBackupIsTheDatabase();
+    expectNoHalfWriteInTheBackup();
 }
 
 // The browser's open write on the backup, its cache spilled into the file: at 終了 and at

@@ -4,6 +4,7 @@
 #include "core/db/db_schema.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace ruzi::test {
 
@@ -162,6 +164,80 @@ qint64 LinklessDisk::room() const { return RoomIn(folder_); }
 void LinklessDisk::makeRoom() { QFile::remove(folder_ + kFiller); }
 
 bool LinklessDisk::leaveRoom(qint64 room) { return LeaveRoomIn(folder_, room); }
+
+RemountableDisk::RemountableDisk(const QString& folder, const QString& image, qint64 bytes, Kind kind)
+    : folder_(folder), image_(image), kind_(kind)
+{
+    QDir().mkpath(folder);
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(bytes))
+        return;
+    file.close();
+    const bool made = kind == Kind::Ext4
+                          ? RunTool(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), image})
+                          : RunTool(QStringLiteral("mkfs.exfat"), {QStringLiteral("-c"), QStringLiteral("4K"), image});
+    if (made)
+        attachAndMount();
+}
+
+bool RemountableDisk::attachAndMount()
+{
+    QByteArray device;
+    if (!RunTool(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), image_}, &device))
+        return false;
+    device_ = QString::fromLocal8Bit(device).trimmed();
+    if (kind_ == Kind::Ext4) {
+        mounted_ = ::mount(QFile::encodeName(device_).constData(), QFile::encodeName(folder_).constData(), "ext4", 0,
+                           nullptr) == 0;
+    } else {
+        constexpr long kFuseMagic = 0x65735546;
+        struct statfs st {};
+        mounted_ = RunTool(QStringLiteral("mount.exfat-fuse"), {device_, folder_}) &&
+                   ::statfs(QFile::encodeName(folder_).constData(), &st) == 0 && st.f_type == kFuseMagic;
+    }
+    return mounted_;
+}
+
+void RemountableDisk::unmountAndDetach(const QString& device)
+{
+    // Waits for the file system to let go of the device (FUSE's process ends after the
+    // unmount), within a generous limit.
+    const QString backing =
+        QStringLiteral("/sys/block/") + QFileInfo(device).fileName() + QStringLiteral("/loop/backing_file");
+    for (int i = 0; i < 600; ++i) {
+        RunTool(QStringLiteral("losetup"), {QStringLiteral("--detach"), device});
+        if (!QFileInfo::exists(backing))
+            return;
+        ::usleep(50 * 1000);
+    }
+}
+
+bool RemountableDisk::remount()
+{
+    if (!mounted_)
+        return false;
+    mounted_ = false;
+    if (::umount2(QFile::encodeName(folder_).constData(), 0) != 0)
+        return false;
+    const QString old = device_;
+    // ext4: the image attached again while the old device is still taken, so from another
+    // device. exFAT: once FUSE's process has let go of the old one (its device number is
+    // FUSE's own, new at every mount).
+    if (kind_ == Kind::ExFat)
+        unmountAndDetach(old);
+    const bool again = attachAndMount();
+    if (kind_ == Kind::Ext4)
+        unmountAndDetach(old);
+    return again;
+}
+
+RemountableDisk::~RemountableDisk()
+{
+    if (mounted_)
+        ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+    if (!device_.isEmpty())
+        unmountAndDetach(device_);
+}
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)
 {

@@ -68,6 +68,34 @@ private:
     bool ok_ = false;
 };
 
+// A drive of its own made from the image file `image` (`bytes` long), ext4 through the
+// kernel or exFAT through FUSE (as a USB stick is read), attached to a loop device and
+// mounted on `folder` (made when missing) while it lives. remount() unmounts it and mounts
+// it again as a system does after a restart or a replug: from another loop device, so
+// under another device number; exFAT's driver numbers the inodes anew at every mount. It
+// needs root's right to attach and mount (and for exFAT exfatprogs and exfat-fuse);
+// without them ok() is false and the test skips.
+class RemountableDisk {
+public:
+    enum class Kind { Ext4, ExFat };
+    RemountableDisk(const QString& folder, const QString& image, qint64 bytes, Kind kind);
+    ~RemountableDisk();
+    RemountableDisk(const RemountableDisk&) = delete;
+    RemountableDisk& operator=(const RemountableDisk&) = delete;
+    bool ok() const { return mounted_; }
+    // False when it could not be mounted again (ok() then false too).
+    bool remount();
+
+private:
+    bool attachAndMount();
+    void unmountAndDetach(const QString& device);
+    QString folder_;
+    QString image_;
+    Kind kind_;
+    QString device_;
+    bool mounted_ = false;
+};
+
 // While it lives, no file of this process grows past `bytes`: a write or a truncation
 // beyond it is refused with EFBIG (SIGXFSZ ignored meanwhile), as on a drive whose file
 // system writes every byte of a file it is asked to make long (exFAT, FAT32: no sparse

@@ -85,13 +85,17 @@
 //     before its commit had journaled page 1)                                          as it is, named as its
 //                                                                                      file; the pair recorded
 //   the same where the pair cannot be recorded (the record      -                    both left, the copy
-//     unwritable)                                                                      removed; the start stops
-//                                                                                      naming the record's file
+//     unwritable)                                                                      removed, no note of the
+//                                                                                      half write left; the start
+//                                                                                      stops naming the record's
+//                                                                                      file
 //   that journal put back beside that copy, as the box says     the recorded pair    played quietly, the pair
 //     (or beside the database while nothing committed to it)    (journal's bytes,    forgotten: the rows as
 //                                                               file's page 1)       before that write
-//   that journal beside any other file (page 1 differs: a       -                    kept aside again with a
-//     commit or a write of the program since, another file)                          copy of that file
+//   that journal beside any other file (page 1 differs: a       its digest recorded  kept aside again alone,
+//     commit or a write of the program since, another file      with another page 1  named as the folder's file
+//     moved in)                                                                      of that page 1; no file is
+//                                                                                    said to hold its write
 //   a key that opens neither page 1                             -                    both left as they are,
 //                                                                                    nothing opens the file:
 //                                                                                    the start stops at the key
@@ -387,49 +391,90 @@ bool PlayOwn(const QString& mdb, const QString& journal)
     return true;
 }
 
+// The recorded pair's page 1 for a journal of digest `journal`, recorded with another file
+// than the one it lies beside now; empty: none.
+QByteArray RecordedPageOneOf(const QByteArray& journal)
+{
+    for (const QByteArray& pair : Pairs())
+        if (const QList<QByteArray> p = pair.split(' '); p.size() == 2 && p[0] == journal)
+            return p[1];
+    return {};
+}
+
+// The file of `mdb`'s folder, other than `mdb`, whose page 1 is the one of digest `pageOne`.
+QString FileWithPageOne(const QString& mdb, const QByteArray& pageOne, qint64 pageSize)
+{
+    for (const QFileInfo& fi : QDir(QFileInfo(mdb).absolutePath()).entryInfoList(QDir::Files, QDir::Name)) {
+        const QString path = fi.absoluteFilePath();
+        if (dbSameFile(path, mdb) || dbIsJournalName(path) || path == ScratchOf(mdb))
+            continue;
+        const QByteArray page = PageOneOf(path, pageSize);
+        if (page.size() == pageSize && QCryptographicHash::hash(page, QCryptographicHash::Sha256).toHex() == pageOne)
+            return path;
+    }
+    return {};
+}
+
 // The journal kept aside, noted first (beside what an earlier run left untold) so that a
 // start cut off before its box is answered tells it; `kept.to` empty when either failed.
 // A journal without a record of page 1 (`pair` not empty) goes with a copy of the
-// database as it is, named as its file, once the database's half write is noted and the
-// pair recorded; where either cannot be, it stays (`kept.notRecorded` names the record's
-// file where the pair could not be recorded).
+// database as it is, named as its file, once the pair is recorded and the database's half
+// write noted; where either cannot be, it stays (`kept.notRecorded` names the record's
+// file where the pair could not be recorded), and the copy, the record and the note made
+// for it go. Such a journal that a recorded pair names with another page 1 was cut off in
+// another file: it goes aside alone, named as that file's where a file of the folder has
+// that page 1, and the database is never said to hold its write.
 void KeepJournalAside(const QString& mdb, const QString& journal, const JournalImage& image,
                       const QByteArray& pair, DbRecoveryReport::Unused& kept)
 {
     qCWarning(lcJournal) << journal << "is not proven to be" << mdb << "'s own";
     kept = {journal, dbAsideName(journal), DbFileState::NotDatabase};
+    const QByteArray journalDigest = pair.split(' ').value(0);
+    const QByteArray elsewhere = pair.isEmpty() ? QByteArray() : RecordedPageOneOf(journalDigest);
     if (pair.isEmpty()) {
         kept.owner = OwnerInFolder(mdb, image);
+    } else if (!elsewhere.isEmpty()) {
+        qCWarning(lcJournal) << journal << "was cut off in another file than" << mdb;
+        kept.owner = FileWithPageOne(mdb, elsewhere, image.pageSize);
     } else if (const QString copy = dbAsideName(mdb); dbKeepCopyAsideAs(mdb, copy)) {
         kept.owner = copy;
     } else {
         qCWarning(lcJournal) << "cannot keep a copy of" << mdb << "with its journal:" << dbLastFileError();
     }
-    // A database that holds that write until the pair is put back is noted before the
-    // journal leaves its side, so that no exit makes it the backup (db_half_write.cpp); the
-    // backup's own needs no note, its copy keeps it. Without the copy or the note, the
-    // journal stays beside the file and the start stops.
-    if (!pair.isEmpty() &&
-        (kept.owner.isEmpty() || (mdb != dbBakPath() && !dbNoteHalfWrite(mdb, {kept.to, kept.owner}))))
+    const bool halfWrite = !pair.isEmpty() && elsewhere.isEmpty();
+    if (halfWrite && kept.owner.isEmpty())
         kept.to.clear();
     // Put back as the box says, only a recorded pair is played: where the pair cannot be
     // recorded, the steps would lead back to the same box, so the journal stays beside the
     // file and the start stops, naming the record's file.
-    const bool recorded = !kept.to.isEmpty() && !pair.isEmpty() && WritePairs(Pairs() << pair);
-    if (!kept.to.isEmpty() && !pair.isEmpty() && !recorded) {
+    const bool recorded = !kept.to.isEmpty() && halfWrite && WritePairs(Pairs() << pair);
+    if (!kept.to.isEmpty() && halfWrite && !recorded) {
         kept.notRecorded = PairsPath();
         kept.to.clear();
     }
+    // A database that holds that write until the pair is put back is noted, with the pair,
+    // before the journal leaves its side, so that no exit makes it the backup
+    // (db_half_write.cpp); the backup's own needs no note, its copy keeps it.
+    const DbHalfWrite noted{kept.to, kept.owner};
+    const bool note = !kept.to.isEmpty() && halfWrite && mdb != dbBakPath();
+    if (note && !dbNoteHalfWrite(mdb, noted, dbHalfFileOf(mdb, journal)))
+        kept.to.clear();
     if (kept.to.isEmpty() || !dbNoteJournalUntold(kept) || !dbKeepAsideAs(journal, kept.to)) {
         qCWarning(lcJournal) << "cannot keep" << journal << "aside:" << dbLastFileError();
-        kept.to.clear();
         // Left beside the file, it is kept aside again by the next start, with a copy of
-        // its own: this one is no pair's.
+        // its own: this one is no pair's, and the database holds no write of a kept journal.
+        if (note)
+            dbUnnoteHalfWrite(noted);
+        kept.to.clear();
         if (recorded)
             ForgetPair(pair);
-        if (!pair.isEmpty() && !kept.owner.isEmpty() && !QFile::remove(kept.owner))
+        if (halfWrite && !kept.owner.isEmpty() && !QFile::remove(kept.owner))
             qCWarning(lcJournal) << "cannot remove the copy" << kept.owner;
+        return;
     }
+    // Kept aside again: the notes of its write follow it.
+    if (!elsewhere.isEmpty())
+        dbHalfWriteJournalKeptAs(journalDigest, kept.to);
 }
 
 // What is known of a hot journal beside `file`: what it restores, the pair it makes with
@@ -476,8 +521,10 @@ bool SettleJournal(const QString& file, DbRecoveryReport::Unused& kept)
         return false;
     switch (v.owner) {
     case Owner::Own:
-        if (PlayOwn(file, journal) && !v.pair.isEmpty())
+        if (PlayOwn(file, journal) && !v.pair.isEmpty()) {
             ForgetPair(v.pair);
+            dbForgetHalfWritesOfJournal(v.pair.split(' ').value(0));
+        }
         return false;
     case Owner::NotProven: KeepJournalAside(file, journal, v.image, v.pair, kept); return false;
     case Owner::KeyOpensNeither:
@@ -551,12 +598,83 @@ void dbSettleBeforeOpen(DbRecoveryReport& report)
         report.journalLeftForKey =
             key && !key->isEmpty() ? DbFileState::WrongKey : DbFileState::NotDatabaseOrKeyMissing;
     }
-    // A note of a half write whose file is no longer the database (its box followed) is
-    // forgotten here, before any later file can take that file's inode.
-    dbForgetHalfWritesNotOf(mdb);
+    // The notes of half writes: ended where their kept files are gone, renewed for the
+    // database where it holds the write (db_half_write.cpp).
+    dbSettleHalfWriteNotes(mdb);
     // The backup's journal under a key that opens neither page 1 stays beside it: the
     // backup is then a file this key does not open, and nothing plays it.
     SettleJournal(dbBakPath(), report.backupJournal);
+}
+
+DbHalfFile dbHalfFileOf(const QString& file, const QString& journal)
+{
+    DbHalfFile half;
+    QFile j(journal);
+    QFile f(file);
+    if (!j.open(QIODevice::ReadOnly) || !f.open(QIODevice::ReadOnly))
+        return half;
+    const QByteArray head = j.read(28);
+    const quint32 sector = Be32(head, 20);
+    const quint32 pageSize = Be32(head, 24);
+    if (!head.startsWith(kJournalMagic) || sector < 28 || pageSize < 512 || pageSize > 65536)
+        return half;
+    half.pageSize = pageSize;
+    const auto digest = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    };
+    const QByteArray page = f.read(pageSize);
+    half.pageOne = digest(page);
+    if (const std::optional<quint32> mark =
+            page.startsWith(kPlainHeader) ? std::optional<quint32>(Be32(page, 68)) : ReadPage(page, f.size()))
+        half.mark = *mark;
+    QCryptographicHash bytes(QCryptographicHash::Sha256);
+    if (j.seek(0) && bytes.addData(&j))
+        half.journal = bytes.result().toHex();
+    // The first record whose page the file holds otherwise: a page the write reached (an
+    // encrypted page's record never compares, so its first record).
+    const qint64 size = j.size();
+    const qint64 record = qint64(pageSize) + 8;
+    const auto at = [](QFile& file, qint64 offset, qint64 length) {
+        return file.seek(offset) ? file.read(length) : QByteArray();
+    };
+    for (qint64 header = 0; header + 28 <= size;) {
+        const QByteArray h = at(j, header, 28);
+        if (!h.startsWith(kJournalMagic))
+            break;
+        const qint64 first = header + sector;
+        qint64 count = Be32(h, 8);
+        if (count == 0xffffffff)
+            count = (size - first) / record;
+        if (count == 0)
+            break;
+        for (qint64 i = 0; i < count && first + (i + 1) * record <= size; ++i) {
+            const QByteArray r = at(j, first + i * record, record);
+            const quint32 number = Be32(r, 0);
+            if (number < 2)
+                continue;
+            const QByteArray held = at(f, (qint64(number) - 1) * pageSize, pageSize);
+            if (held.size() == qint64(pageSize) && held != r.mid(4, pageSize)) {
+                half.writtenPage = number;
+                half.written = digest(held);
+                return half;
+            }
+        }
+        header = (first + count * record + sector - 1) / sector * sector;
+    }
+    return half;
+}
+
+std::optional<quint32> dbFileMark(const QString& file, qint64 pageSize)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray page = f.read(pageSize);
+    if (page.size() != pageSize)
+        return std::nullopt;
+    if (page.startsWith(kPlainHeader))
+        return Be32(page, 68);
+    return ReadPage(page, f.size());
 }
 
 bool dbJournalIsOwnedBy(const QString& file)

@@ -156,24 +156,53 @@ struct DbHalfWrite {
     QString copy;     // the copy of the database it was kept with
     bool operator==(const DbHalfWrite&) const = default;
 };
-// Notes that the database file `mdb` holds such a write, by the file's device and inode
-// (which the program's writes keep; only an exit's rotation replaces the file, and none
-// is made while the note holds), in Ruzi_Tessen.halfwrites beside the note of the untold;
-// false when it could not be written.
-bool dbNoteHalfWrite(const QString& mdb, const DbHalfWrite& halfWrite);
-// The note that holds for the file `mdb` as it is now; none when the database is another
-// file (the steps of the start's box followed, another file put in its place).
+// What a file holding such a write holds, by which its note knows it wherever it lies (a
+// copy of the folder, another drive, a remount: device and inode change, the bytes do not).
+// Every digest is SHA-256, in hex.
+struct DbHalfFile {
+    qint64 pageSize = 0;      // the journal's page size
+    QByteArray pageOne;       // page 1 as the write left it (the write does not reach it)
+    qint64 mark = -1;         // the write mark it carries (-1: none read)
+    qint64 writtenPage = 0;   // a page of the write that the file holds otherwise than the
+                              // journal's record of it (0: none)
+    QByteArray written;       // that page as the file holds it
+    QByteArray journal;       // the journal's bytes (the pair's record of the journal)
+};
+// The file `file`, with the journal `journal` of another program's write beside it, as the
+// note knows it; read where the journal is read whole for its pair.
+DbHalfFile dbHalfFileOf(const QString& file, const QString& journal);
+// The write mark of `file` (page 1 of `pageSize` bytes; an encrypted one read with the key
+// of the settings); none when it cannot be read.
+std::optional<quint32> dbFileMark(const QString& file, qint64 pageSize);
+// Notes that the database file `mdb`, which is `file`, holds such a write, with its journal
+// and copy kept aside as `halfWrite` names them (by their names, beside `mdb`), in
+// Ruzi_Tessen.halfwrites beside the note of the untold; false when it could not be
+// written. The table of moments in db_half_write.cpp says when the note holds.
+bool dbNoteHalfWrite(const QString& mdb, const DbHalfWrite& halfWrite, const DbHalfFile& file);
+// The note that holds for the file `mdb` as it is now, by what the file holds; none when the
+// database is another file (the steps of the start's box followed, another file put in its
+// place) or when the journal or the copy kept aside is gone. A note that holds takes the
+// file as it is now as its own (the program's writes since, see the table of moments).
 std::optional<DbHalfWrite> dbHalfWriteIn(const QString& mdb);
-// Forgets the notes of half writes of files that are no longer the database `mdb` (the
-// start's box followed, another file put in its place), so that no later file that takes
-// such a file's inode is taken for it. The start calls it after settling the journal.
-void dbForgetHalfWritesNotOf(const QString& mdb);
+// At each start, once the journal is settled: notes whose journal or copy is gone end; a
+// note that holds for the database `mdb` takes the file as it is; one that does not holds
+// from then on only for the file as it was last left by the program (a copy, the file moved
+// back), never for a later write of another file.
+void dbSettleHalfWriteNotes(const QString& mdb);
+// The pair of the journal of digest `journal` (hex) was played: the write is undone, and its
+// notes end.
+void dbForgetHalfWritesOfJournal(const QByteArray& journal);
+// Notes whose journal of digest `journal` (hex) is kept aside again, under `keptAs`, follow it.
+void dbHalfWriteJournalKeptAs(const QByteArray& journal, const QString& keptAs);
+// Removes the note of `halfWrite` made by this start, whose keep-aside failed.
+void dbUnnoteHalfWrite(const DbHalfWrite& halfWrite);
 // The note's file.
 QString dbHalfWritesPath();
 // Notes, in the same file, that an exit left the backup `bak` because another program
-// held it with a write; false when it could not be written.
+// held it with a write (whatever file is the backup, until an exit renews it); false when
+// it could not be written.
 bool dbNoteBackupHeld(const QString& bak);
-// An exit left the file `bak`, as it is now, held by another program.
+// An exit left the backup `bak` held by another program, and no exit renewed it since.
 bool dbBackupWasHeld(const QString& bak);
 // The backup was renewed: no note of a held backup holds any more.
 void dbForgetBackupHeld();

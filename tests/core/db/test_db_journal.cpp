@@ -523,7 +523,8 @@ TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptAside)
 // its cache spilled the first page into the file: its journal holds no record of page 1,
 // which the program journals only at its commit. It is kept aside with a copy of the
 // database as it is, the copy named as its file. Put back beside a file that changed since
-// (a write of the program), it is kept aside again and that file left as it is; put back
+// (a write of the program), it is kept aside again alone, named as the copy, and that file
+// left as it is; put back
 // beside the copy as the box says, it is played: the rows as before the other program's
 // write, and the box does not come back. Put back beside the database while nothing
 // wrote to it, it is played there too.
@@ -572,6 +573,10 @@ TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptWithACopyAndTheStepsPlayIt)
         EXPECT_EQ(again.foreignJournal.from, journal());
         ASSERT_TRUE(QFileInfo::exists(again.foreignJournal.to));
         EXPECT_TRUE(readFile(db()) == changed) << "played into a file that changed since";
+        // Kept aside alone and named as the copy, whose page 1 its pair records: no copy of
+        // the changed file is paired with it.
+        EXPECT_EQ(again.foreignJournal.owner, copy);
+        EXPECT_EQ(QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.mdb.unused-*")}, QDir::Files).size(), 1);
         // The box's steps followed with the copy it named.
         const QString current = rows(db());
         followTheAdvice(again.foreignJournal.to, copy);
@@ -580,9 +585,8 @@ TEST_F(DbJournal, AJournalWithoutItsFirstPageIsKeptWithACopyAndTheStepsPlayIt)
         EXPECT_FALSE(QFileInfo::exists(journal()));
         EXPECT_EQ(rows(db()), meant);
         EXPECT_EQ(rows(db() + QStringLiteral(".current")), current);
-        // Of the two pairs recorded (beside the database, beside the file changed since),
-        // the one played is forgotten.
-        EXPECT_EQ(readFile(record).count('\n'), 1) << "the played pair not forgotten";
+        // The one pair recorded is forgotten once played.
+        EXPECT_FALSE(QFileInfo::exists(record)) << "the played pair not forgotten";
         EXPECT_TRUE(start().foreignJournal.from.isEmpty());
     }
 }

@@ -14,6 +14,7 @@
 #include "support/other_program_write.h"
 
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -250,7 +251,15 @@ TEST_F(DbRotationKept, ADatabaseThatHoldsAHalfWriteOrFailsItsCheckNeverBecomesTh
             EXPECT_NE(first("PRAGMA integrity_check(1)").toStdString(), "ok");
             sqlite3_close(h);
         } else {
-            ASSERT_TRUE(dbNoteHalfWrite(DB_Path(), half));
+            // The journal and the copy kept aside, and the note of what the file holds.
+            writeFile(half.journal, "journal");
+            ASSERT_TRUE(QFile::copy(DB_Path(), half.copy));
+            DbHalfFile file;
+            file.pageSize = 4096;
+            file.pageOne = QCryptographicHash::hash(readFile(DB_Path()).left(4096), QCryptographicHash::Sha256).toHex();
+            file.mark = dbFileMark(DB_Path(), 4096).value_or(0);
+            file.journal = QCryptographicHash::hash("journal", QCryptographicHash::Sha256).toHex();
+            ASSERT_TRUE(dbNoteHalfWrite(DB_Path(), half, file));
         }
         const QByteArray database = readFile(DB_Path());
         for (int exit = 0; exit < 2; ++exit) {
@@ -270,11 +279,7 @@ TEST_F(DbRotationKept, ADatabaseThatHoldsAHalfWriteOrFailsItsCheckNeverBecomesTh
         // Another file put in the database's place (a rename, as a box's steps do): the
         // note holds no more, and a whole file becomes the backup.
         const QString other = App_Path + "other.mdb";
-        if (damaged) {
-            writeFile(other, backup);
-        } else {
-            ASSERT_TRUE(QFile::copy(DB_Path(), other));
-        }
+        writeFile(other, backup);
         ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + ".current"));
         ASSERT_TRUE(QFile::rename(other, DB_Path()));
         EXPECT_FALSE(dbHalfWriteIn(DB_Path()));
