@@ -13,6 +13,7 @@
 #include "support/window_fit_check.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -978,7 +979,22 @@ TEST_F(StartNotices, AForeignJournalsBoxNamesTheFileItBelongsTo)
     ASSERT_TRUE(DB_Ensure_Created());
     DB_Close_All();
     const QString stamp = QStringLiteral(".unused-20261214-080000");
-    ASSERT_TRUE(dbNoteHalfWrite(DB_Path(), {journal + stamp, DB_Path() + stamp}));
+    const DbHalfWrite half{journal + stamp, DB_Path() + stamp};
+    {
+        QFile kept(half.journal);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly) && kept.write("journal") == 7);
+    }
+    ASSERT_TRUE(QFile::copy(DB_Path(), half.copy));
+    DbHalfFile file;
+    file.pageSize = 4096;
+    {
+        QFile db(DB_Path());
+        ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+        file.pageOne = QCryptographicHash::hash(db.read(4096), QCryptographicHash::Sha256).toHex();
+    }
+    file.mark = dbFileMark(DB_Path(), 4096).value_or(0);
+    file.journal = QCryptographicHash::hash("journal", QCryptographicHash::Sha256).toHex();
+    ASSERT_TRUE(dbNoteHalfWrite(DB_Path(), half, file));
     ASSERT_TRUE(dbHalfWriteIn(DB_Path()));
     EXPECT_EQ(recoveryNotices(r, false)[0].text.toStdString(), shown[0].text.toStdString());
     DbRecoveryReport besideBackup;
