@@ -50,6 +50,11 @@ protected:
     Ended childLife(const std::function<void()>& life, bool realBoxes = false)
     {
         DB_Close_All();
+        // The painting's worker threads (Qt's pool for large fills) do not follow a fork:
+        // a pool that still held idle ones would hand the child's painting to threads it
+        // does not have. They leave the pool once idle for a while.
+        if (!pooledThreadsGone())
+            return {};
         const pid_t pid = ::fork();
         if (pid == 0) {
             if (realBoxes)
@@ -81,6 +86,24 @@ protected:
         e.status = e.exited ? WEXITSTATUS(status) : -1;
         e.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         return e;
+    }
+    static bool pooledThreadsGone()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            bool pooled = false;
+            for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                if (readFile(QStringLiteral("/proc/self/task/") + task + QStringLiteral("/comm")).startsWith("Thread (pooled"))
+                    pooled = true;
+            if (!pooled)
+                return true;
+            if (waited.elapsed() > 60000) {
+                ADD_FAILURE() << "the painting's pooled threads stay";
+                return false;
+            }
+            QThread::msleep(10);
+        }
     }
     SelectionPanel* selection() { return window().findChild<SelectionPanel*>(); }
     // ６: the six numbers on the draw list's header, then セット.

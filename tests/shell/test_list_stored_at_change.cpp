@@ -3,11 +3,14 @@
 // the exit's boxes, the list stays, and the advice followed, 終了 stores it.
 #include "shell_test.h"
 
+#include "platform/ui_service.h"
 #include "selection/co_graph_panel.h"
 #include "selection/selection_panel.h"
 
 #include <QListWidget>
 #include <QPushButton>
+#include <functional>
+#include <vector>
 
 namespace ruzi::test {
 namespace {
