@@ -20,6 +20,7 @@
 #include "shell/shell_keys.h"
 #include "shell/start_notices.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -354,6 +355,11 @@ void frmMain::storeListChange()
 {
     if (!loaded_ || unloaded_ || !results->resultLoaded())
         return;
+    // A window over this one whose button changed the list (the result window's セット)
+    // takes no click while the store lets events in.
+    std::optional<BusyWindow> holdTop;
+    if (QWidget* top = QApplication::activeModalWidget(); top && top != this)
+        holdTop.emplace(top);
     const bool held = busy_.isOn();
     const SaveOutcome saved = savePredictions(SaveMoment::Change);
     // The save's level of the busy state ends (a failure has ended it already).
