@@ -3,6 +3,7 @@
 #include "core/startup.h"
 
 #include "app/start_refusals.h"
+#include "app/system_end.h"
 #include "core/busy_window.h"
 #include "core/frm_about.h"
 #include "core/db/db_rotation.h"
@@ -151,6 +152,8 @@ bool Main()
 
 int runProgram()
 {
+    // A shutdown, a logout or a closed terminal ends the program as 終了 does.
+    installSystemEnd();
     if (!Main())
         return kFailedStartStatus;
     return QApplication::exec();

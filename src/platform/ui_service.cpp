@@ -1,12 +1,22 @@
 #include "platform/ui_service.h"
 
 #include "platform/qt_ui_service.h"
+#include "platform/unattended_end.h"
 
 #include <QElapsedTimer>
 
 namespace ruzi {
 
 namespace {
+int gPumping = 0;  // DoEvents calls under way
+
+struct Pumping {
+    Pumping() { ++gPumping; }
+    ~Pumping() { --gPumping; }
+    Pumping(const Pumping&) = delete;
+    Pumping& operator=(const Pumping&) = delete;
+};
+
 std::unique_ptr<UiService>& Current()
 {
     static std::unique_ptr<UiService> service;
@@ -26,6 +36,9 @@ void SetUiService(std::unique_ptr<UiService> service) { Current() = std::move(se
 
 int MsgBox(const QString& text, int style, const QString& title)
 {
+    // An end that nobody watches waits for no answer.
+    if (unattendedEnd())
+        return boxNotShown(text, style, title);
     return Ui().msgBox(text, style, title);
 }
 
@@ -36,10 +49,17 @@ void DoEvents()
     static QElapsedTimer since;
     if (since.isValid() && since.elapsed() < 20)
         return;
+    const Pumping pumping;
     Ui().processEvents();
     since.start();
 }
 
-void DoEventsNow() { Ui().processEvents(); }
+void DoEventsNow()
+{
+    const Pumping pumping;
+    Ui().processEvents();
+}
+
+bool eventsPumping() { return gPumping > 0; }
 
 }  // namespace ruzi

@@ -82,6 +82,7 @@ void ResultPanel::frmMain_cmdDel_Click()
         return;
     }
     showCount();
+    changed();
     busyBegin();
     if (Sel_No_Syu == 4) {
         if (selClear)

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "core/grid/grid_helpers.h"
 
@@ -228,7 +229,7 @@ bool ResultPanel::loadResults(bool keepList)
     lblResult_Title->setText(QStringLiteral("第") + QString::number(Now_Time) + QStringLiteral("回"));
     if (!keepList) {
         lstResult->clear();
-        addPredictions(now);
+        insertSorted(now);
         lstResult->setCurrentRow(-1);
     }
     showCount();
@@ -247,9 +248,24 @@ void ResultPanel::addPrediction(const QString& kumiKey)
     auto* item = new QListWidgetItem(kumiKey);
     initPredictionItem(item);
     lstResult->addItem(item);
+    changed();
+}
+
+void ResultPanel::changed()
+{
+    if (listChanged)
+        listChanged();
 }
 
 void ResultPanel::addPredictions(QStringList kumiKeys)
+{
+    if (kumiKeys.isEmpty())
+        return;
+    insertSorted(std::move(kumiKeys));
+    changed();
+}
+
+void ResultPanel::insertSorted(QStringList kumiKeys)
 {
     if (kumiKeys.isEmpty())
         return;

@@ -2,8 +2,9 @@
 // The results corner of the main window frmMain: the tab control sstResult with the
 // prediction list lstResult (tab "予想数字") and the past-records grid msgResult (tab
 // "過去記録"), their labels and buttons, the list's popup menu mnuMain and their
-// handlers. Result_Disp loads both from the stored predictions; the list is the working
-// copy of the coming draw's predictions until the main window stores it at exit.
+// handlers. Result_Disp loads both from the stored predictions; every change the user
+// makes to the list (an addition, 削除) is handed at once to `listChanged`, which stores
+// it as the coming draw's predictions.
 //
 // The list holds each Kumi_Key once, in ascending text order, each with a check box. A
 // check mark only marks an item for 削除 and the check-all menu.
@@ -51,13 +52,13 @@ public:
     void showCount();
     // The items of lstResult in list order (ascending text).
     QStringList items() const;
-    // Adds a Kumi_Key, unchecked, in its sorted place. The caller has made sure the list
-    // does not hold it yet. The count label is left alone.
+    // Adds a Kumi_Key, unchecked, in its sorted place, then calls `listChanged`. The
+    // caller has made sure the list does not hold it yet. The count label is left alone.
     void addPrediction(const QString& kumiKey);
     // Adds many Kumi_Keys at once, as addPrediction does one by one: each unchecked in
-    // its sorted place, the items already listed keeping their places and check marks.
-    // The keys may come in any order; the list takes them as a few blocks instead of
-    // one insertion per key.
+    // its sorted place, the items already listed keeping their places and check marks;
+    // then calls `listChanged` once. The keys may come in any order; the list takes them
+    // as a few blocks instead of one insertion per key.
     void addPredictions(QStringList kumiKeys);
 
     // --- handlers ---
@@ -69,8 +70,8 @@ public:
     void frmMain_lstResult_MouseUp(int button, int shift, int x, int y);
     // 0: every item checked; any other index: every item unchecked.
     void frmMain_mnuCheck_Click(int index);
-    // 削除: removes the checked items, then redraws the selection display (six-number
-    // mode) and the average trend graph.
+    // 削除: removes the checked items and hands the list to `listChanged`, then redraws
+    // the selection display (six-number mode) and the average trend graph.
     void frmMain_cmdDel_Click();
     // Mouse button released on the past records: a data row is highlighted whole.
     void frmMain_msgResult_MouseUp(int button, int shift, int x, int y);
@@ -80,6 +81,9 @@ public:
     void frmMain_cmdResult_Del_Click();
 
     // --- what the main window supplies (unset: skipped, counted as success) ---
+    // The list was changed by the user (items added or taken out): it is stored as the
+    // coming draw's predictions. A load of the list from the database is no change.
+    std::function<void()> listChanged;
     // The item becomes the six direct picks in six-number mode and the selection
     // display is redrawn; false when the redraw failed (shown).
     std::function<bool(const QString& kumiKey)> predictionLoad;
@@ -115,6 +119,9 @@ protected:
 private:
     // Result_Disp; with `keepList` the prediction list keeps its items.
     bool loadResults(bool keepList);
+    // addPredictions without the change notice.
+    void insertSorted(QStringList kumiKeys);
+    void changed();
     void busyBegin();
     void busyEnd();
 

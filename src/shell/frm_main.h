@@ -67,6 +67,12 @@ public:
     // the result is true, when the last Result_Disp failed. The save's own level of the
     // busy state ends with it; a caller's level holds the window on.
     bool storePredictions();
+    // The user changed the prediction list: it replaces the stored predictions of Now_Time
+    // at once, as the exit stores it, so that no way the program ends loses it. A failure
+    // is told with the exit's box; the list stays, and the next change or the exit stores
+    // it. Nothing is stored before the load is done, after the unload, or while the list
+    // does not hold the predictions of Now_Time.
+    void storeListChange();
 
     // Handlers of the top row that this window owns.
     void cmdURL_Click();
@@ -156,7 +162,11 @@ private:
     void tellHeldNotices(bool startGoesOn);
     void Busy(bool on);
     enum class SaveOutcome { Stored, Failed, KeepOpen };
-    SaveOutcome savePredictions(bool mayStayOpen);
+    // When the list is stored: at the exit, which may stay open after a failure; before
+    // new draws move Now_Time; or at a change of the list, after which the window stays
+    // as it is.
+    enum class SaveMoment { Exit, ExitNoStay, Change };
+    SaveOutcome savePredictions(SaveMoment moment);
     void saveMainSettings();
     std::vector<QComboBox*> Wheel_Combos() const;
 

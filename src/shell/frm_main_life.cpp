@@ -4,12 +4,14 @@
 #include "core/db/db_access.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_schema.h"
+#include "core/db/db_untold_boxes.h"
 #include "core/globals.h"
 #include "core/grid/grid_col_def.h"
 #include "history/draw_list_panel.h"
 #include "history/main_panel.h"
 #include "history/period_frame.h"
 #include "platform/file_causes.h"
+#include "platform/unattended_end.h"
 #include "platform/ui_service.h"
 #include "results/result_panel.h"
 #include "results/result_store.h"
@@ -18,6 +20,7 @@
 #include "shell/shell_keys.h"
 #include "shell/start_notices.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -123,12 +126,22 @@ bool frmMain::Form_Load()
 
 bool frmMain::openDatabaseFiles()
 {
+    // The boxes that an end the system asked for did not show, read before the file steps
+    // replace the note they are kept in.
+    const std::vector<UnshownBox> unshown = dbUntoldBoxes();
     // The start's file steps in their one order (the database layer's table): the
     // told-again boxes shown at their step, what was done reported for the boxes below.
     DbRecoveryReport report = dbPrepareAtStart([](const DbUntold& untold) {
         for (const StartNotice& n : untoldNotices(untold))
             showStartNotice(n);
     });
+    if (!unshown.empty()) {
+        const QString why = QStringLiteral("前回は、システムからの終了の求めでプログラムを終了したため、次のお知らせを"
+                                           "表示できませんでした！\n");
+        for (const UnshownBox& b : unshown)
+            showStartNotice({why + b.text, b.style & 0x70, b.title});  // told, with its icon, no question
+        dbNoteUntoldBoxes({});
+    }
     if (!report.linkNotSeparated.isEmpty()) {
         // Whatever opened the database through the link would write into that file.
         Busy(false);
@@ -271,17 +284,20 @@ void frmMain::saveMainSettings()
         p->saveSettings();
 }
 
-frmMain::SaveOutcome frmMain::savePredictions(bool mayStayOpen)
+frmMain::SaveOutcome frmMain::savePredictions(SaveMoment moment)
 {
     const QStringList items = results->items();
     // Only an empty list can be let go after a failure: there is nothing in it to lose.
+    // After a change the window stays open in any case, with the list, and the boxes
+    // say so as the exit's do.
+    const bool mayStayOpen = moment != SaveMoment::ExitNoStay;
     const SaveOutcome failed = mayStayOpen && !items.isEmpty() ? SaveOutcome::KeepOpen : SaveOutcome::Failed;
     DbConnection cn;
     if (!DB_Connect(cn, DB_Path())) {
         DB_Connect_Error();
         // The database is gone or does not open (its boxes said which file): the user
         // may put it back and close again, or end without saving the list.
-        if (failed == SaveOutcome::KeepOpen &&
+        if (failed == SaveOutcome::KeepOpen && moment == SaveMoment::Exit &&
             MsgBox(QStringLiteral("予想数字を保存できません！データベースを元に戻してからもう一度終了すると保存します！\n"
                                   "保存せずに終了しますか？"),
                    vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("予想数字保存エラー")) == vbYes)
@@ -327,12 +343,28 @@ bool frmMain::storePredictions()
     if (!results->resultLoaded())
         return true;
     const bool held = busy_.isOn();
-    if (savePredictions(false) != SaveOutcome::Stored)
+    if (savePredictions(SaveMoment::ExitNoStay) != SaveOutcome::Stored)
         return false;
     // The save's level of the busy state ends; a caller's own level holds the window on.
     if (!held)
         Busy(false);
     return true;
+}
+
+void frmMain::storeListChange()
+{
+    if (!loaded_ || unloaded_ || !results->resultLoaded())
+        return;
+    // A window over this one whose button changed the list (the result window's セット)
+    // takes no click while the store lets events in.
+    std::optional<BusyWindow> holdTop;
+    if (QWidget* top = QApplication::activeModalWidget(); top && top != this)
+        holdTop.emplace(top);
+    const bool held = busy_.isOn();
+    const SaveOutcome saved = savePredictions(SaveMoment::Change);
+    // The save's level of the busy state ends (a failure has ended it already).
+    if (saved == SaveOutcome::Stored && !held)
+        Busy(false);
 }
 
 bool frmMain::Form_Unload()
@@ -347,8 +379,9 @@ bool frmMain::Form_Unload()
     // hold them: the stored ones stay. A failure keeps the window open while the list
     // holds predictions; nothing is compacted after one.
     SaveOutcome saved = SaveOutcome::Stored;
+    // An end the system asked for cannot wait for the user: it never stays open.
     if (loaded_ && results->resultLoaded())
-        saved = savePredictions(true);
+        saved = savePredictions(unattendedEnd() ? SaveMoment::ExitNoStay : SaveMoment::Exit);
     if (saved == SaveOutcome::KeepOpen) {
         Mouse_Wheel_Set();
         return false;

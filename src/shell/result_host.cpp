@@ -46,6 +46,8 @@ QWidget* makeResultPanel(frmMain& host, QWidget* parent)
     }
     if (avr)
         results->avrGraphDraw = [avr] { return avr->AVR_Graph_Draw(); };
+    // Every change of the list is stored at once, as the exit stores it.
+    results->listChanged = [&host] { host.storeListChange(); };
     connectResultExports(*results);
     return results;
 }

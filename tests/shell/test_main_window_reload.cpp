@@ -33,6 +33,13 @@ const char* Name(Way w) { return w == Way::Import ? "import" : "hand entry"; }
 
 class MainWindowReload : public ShellTest {
 protected:
+    // Predictions the list holds and the database does not yet (their store at the change
+    // failed), as the list shows them: what the save before a new draw must store.
+    static void listUnstored(frmMain& w, const QStringList& keys)
+    {
+        for (const QString& key : keys)
+            addItem(w, key);
+    }
     void SetUp() override
     {
         ShellTest::SetUp();
@@ -149,7 +156,7 @@ TEST_F(MainWindowReload, UnsavedPredictionsBecomePastRecordsOfTheArrivedDraw)
         frmMain& w = open();
         ASSERT_TRUE(loadedOk_);
         // Two predictions added since the start, not stored yet.
-        w.results->addPredictions({"07-11-20-30-40-43", "03-11-19-27-35-42"});
+        listUnstored(w, {"07-11-20-30-40-43", "03-11-19-27-35-42"});
         ASSERT_EQ(w.results->items(), listed);
         EXPECT_TRUE(pastRecords(w).isEmpty());
 
@@ -180,7 +187,7 @@ TEST_F(MainWindowReload, DeletingTheNewestDrawStoresTheListFirst)
 {
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_);
-    w.results->addPredictions({"07-11-20-30-40-43"});
+    listUnstored(w, {"07-11-20-30-40-43"});
     ui().answers.push_back(vbYes);  // この当選データを削除します。よろしいですか？
     actions(w, [](frmIn& f) {
         f.txtTime_No->setFocus(Qt::OtherFocusReason);
@@ -205,7 +212,7 @@ TEST_F(MainWindowReload, AFailedSaveWritesNoDrawAndTheListStaysUnderItsDraw)
 
         frmMain& w = open();
         ASSERT_TRUE(loadedOk_);
-        w.results->addPredictions({"07-11-20-30-40-43", "03-11-19-27-35-42"});
+        listUnstored(w, {"07-11-20-30-40-43", "03-11-19-27-35-42"});
         exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON result_data WHEN NEW.TNo1 = 7 "
                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 
@@ -288,7 +295,7 @@ TEST_F(MainWindowReload, TheHandEntryStoresTheListBeforeTheNextDrawMovesAndOnlyT
         fresh();
         frmMain& w = open();
         ASSERT_TRUE(loadedOk_);
-        w.results->addPredictions({"07-11-20-30-40-43", "03-11-19-27-35-42"});
+        listUnstored(w, {"07-11-20-30-40-43", "03-11-19-27-35-42"});
         std::vector<QStringList> atWrite;
         std::vector<int> newestAtWrite;
         actions(w, [&](frmIn& f) {
@@ -336,7 +343,7 @@ TEST_F(MainWindowReload, TwoNewDrawsInOneOpeningStoreTheListOnce)
 {
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_);
-    w.results->addPredictions({"07-11-20-30-40-43", "03-11-19-27-35-42"});
+    listUnstored(w, {"07-11-20-30-40-43", "03-11-19-27-35-42"});
     DrawDataActions& a = actions(w, [&](frmIn& f) {
         enterDraw(f, 106, QDate(2020, 2, 10), {42, 3, 35, 11, 27, 19}, 7, "d");
         ASSERT_FALSE(f.editing()) << "the first draw was refused";
@@ -366,7 +373,7 @@ TEST_F(MainWindowReload, AnImportOfKnownDrawsOnlyKeepsTheList)
 {
     frmMain& w = open();
     ASSERT_TRUE(loadedOk_);
-    w.results->addPredictions({"07-11-20-30-40-43", "03-11-19-27-35-42"});
+    listUnstored(w, {"07-11-20-30-40-43", "03-11-19-27-35-42"});
     serveDataCsv(CsvLine(105, "2020/02/06", {6, 7, 8, 24, 35, 36}, 1, "B") + "\r\n");
     actions(w);
     w.cmdInport->click();
@@ -387,7 +394,7 @@ TEST_F(MainWindowReload, AFailedReloadOfThePastRecordsKeepsTheListForTheNextStor
         fresh();
         frmMain& w = open();
         ASSERT_TRUE(loadedOk_);
-        w.results->addPredictions({"07-11-20-30-40-43", "03-11-19-27-35-42"});
+        listUnstored(w, {"07-11-20-30-40-43", "03-11-19-27-35-42"});
         // The next draw number can no longer be read.
         exec(QStringLiteral("DROP VIEW IF EXISTS Q_Max_Time"));
         exec(QStringLiteral("CREATE TABLE Q_Max_Time (x INTEGER)"));

@@ -80,6 +80,8 @@ TEST_F(PredictionFlow, TheRunsSurvivorsReachThePredictionListAndTheConditionCsv)
     ASSERT_EQ(survivors.size(), 7);
     EXPECT_EQ(survivors.front(), QStringLiteral("03-05-12-17-22-23"));
     EXPECT_EQ(w.results->items(), survivors);
+    // In the database from セット on, before any exit.
+    EXPECT_EQ(stored(106).size(), 7);
     ASSERT_TRUE(QFile::exists(csv));
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

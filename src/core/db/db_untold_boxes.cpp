@@ -1,0 +1,62 @@
+#include "core/db/db_untold_boxes.h"
+
+#include "core/db/db_rotation.h"
+#include "platform/atomic_file.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QStringList>
+
+namespace ruzi {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcUntoldBoxes, "ruzi.db.untold")
+
+const QString kBox = QStringLiteral("box\t");
+
+QString Encoded(const QString& text) { return QString::fromLatin1(text.toUtf8().toPercentEncoding()); }
+
+QString Decoded(const QString& field) { return QString::fromUtf8(QByteArray::fromPercentEncoding(field.toLatin1())); }
+
+QStringList NoteLines()
+{
+    QFile f(dbUntoldPath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+bool dbNoteUntoldBoxes(const std::vector<UnshownBox>& boxes)
+{
+    QStringList lines = NoteLines();
+    lines.removeIf([](const QString& line) { return line.startsWith(kBox); });
+    for (const UnshownBox& b : boxes)
+        lines << kBox + QString::number(b.style) + QLatin1Char('\t') + Encoded(b.title) + QLatin1Char('\t') +
+                     Encoded(b.text);
+    if (lines.isEmpty()) {
+        dbClearUntold();
+        return true;
+    }
+    const FileWriteResult written = Write_File_Atomic(dbUntoldPath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    if (!written.ok())
+        qCWarning(lcUntoldBoxes) << "cannot note the boxes not shown in" << dbUntoldPath() << written.reason;
+    return written.ok();
+}
+
+std::vector<UnshownBox> dbUntoldBoxes()
+{
+    std::vector<UnshownBox> out;
+    for (const QString& line : NoteLines()) {
+        if (!line.startsWith(kBox))
+            continue;
+        const QStringList p = line.split(QLatin1Char('\t'));
+        if (p.size() == 4)
+            out.push_back({Decoded(p[3]), p[1].toInt(), Decoded(p[2])});
+    }
+    return out;
+}
+
+}  // namespace ruzi
