@@ -389,7 +389,18 @@ bool frmMain::Form_Unload()
     // Compaction with the one-generation backup, only after a start that loaded
     // everything: a database the start could not read never replaces the backup.
     if (saved == SaveOutcome::Stored && loaded_ && rotateAtExit_) {
-        for (const StartNotice& n : rotationNotices(compactAndRotate()))
+        const RotationResult rotated = compactAndRotate();
+        // Another program kept the integrity check waiting: the window stays open, as
+        // after a failed store, unless the user ends without the backup.
+        if (rotated.databaseInUse) {
+            const StartNotice asked = databaseInUseAtExitNotice(rotated.backupUnchanged);
+            if (MsgBox(asked.text, asked.style, asked.title) != vbYes) {
+                Busy(false);
+                Mouse_Wheel_Set();
+                return false;
+            }
+        }
+        for (const StartNotice& n : rotationNotices(rotated))
             showStartNotice(n);
         dbClearUntold();  // the backup kept aside is told
     }

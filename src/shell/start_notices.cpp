@@ -776,6 +776,46 @@ QString HalfWriteSteps(const DbHalfWrite& half)
            QStringLiteral(" に戻す\n次の起動で、書き込みの前の状態に戻します。");
 }
 
+// What the database holds that the file a box's steps put in its place lacks (`lacks`),
+// to enter again once that file is in place: the list opened by `intro`, from the file
+// the first step renamed; where that file holds all of it, `holdsAll`; where it could not
+// be read, `unknown`. `putBack` is that file as the box calls it.
+QString EnterAfterPutBack(const DbLacks& lacks, const QString& putBack, const QString& intro, const QString& holdsAll,
+                          const QString& unknown)
+{
+    const QString named = QStringLiteral("名前を変えて残したファイル");
+    if (!lacks.read)
+        return unknown;
+    if (!lacks.any())
+        return holdsAll;
+    const QString again = EnterAgainText(lacks, named);
+    const QString otherwise = DifferingText(lacks, named, putBack, putBack == kBackup);
+    if (again.isEmpty())
+        return otherwise + PastOnly(lacks, named);
+    return intro + again + PastAfterList(lacks, named) + otherwise;
+}
+
+// What to enter again after the half write's steps: what only the database holds.
+QString EnteredHereAgain(const DbLacks& lacks, const QString& dbName)
+{
+    return EnterAfterPutBack(lacks, QStringLiteral("戻したファイル"),
+                             QStringLiteral("\nその後、名前を変えて残したファイルにある次のものを入力し直して下さい！"),
+                             QString(),
+                             QStringLiteral("\n今の ") + dbName +
+                                 QStringLiteral(" に入力した当選数字と予想数字は、その後でもう一度入力して下さい！"));
+}
+
+// What to enter again after the backup is put in the database's place.
+QString BackupLacksHere(const DbLacks& lacks, const QString& dbName)
+{
+    return EnterAfterPutBack(lacks, kBackup,
+                             QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。戻した後、名前を変えて"
+                                            "残したファイルにある次のものを入力し直して下さい！"),
+                             QStringLiteral("\nバックアップファイルには、今の ") + dbName +
+                                 QStringLiteral(" にある当選数字と予想数字がすべて入っています！"),
+                             QLatin1Char('\n') + kBackupLacks);
+}
+
 // A hot journal not proven to be the database's own, kept aside: the database was left
 // as it was, and the journal goes back beside the file it belongs to. A journal kept
 // with a copy of the database while the database holds its write (see dbHalfWriteIn):
@@ -797,12 +837,19 @@ StartNotice ForeignJournalNotice(const DbRecoveryReport::Unused& journal)
                                "別名で残した記録：\n") +
                 Shown(half->journal) + QStringLiteral("\n今のデータベースのコピー：\n") + Shown(half->copy),
             vbExclamation, kRecoveryTitle};
-    // The file it belongs to, by its name, where a file of the folder carries its identity.
-    const QString that = journal.owner.isEmpty() ? QStringLiteral("そのファイル")
-                                                 : QFileInfo(journal.owner).fileName() + QLatin1Char(' ');
     const QString found = JournalFound(journal.from) + QStringLiteral("当てずに別名で残しました：\n") +
                           Shown(journal.to) + QStringLiteral("\nこの記録は、書き込みが途中で終わった時に ") + db +
                           QStringLiteral(" という名前だったファイルのものです。");
+    // No file of the folder carries its identity: the file it belongs to is gone (another
+    // file put in its place), and no step would make anything whole.
+    if (journal.owner.isEmpty())
+        return StartNotice{found + QStringLiteral("そのファイルは、このフォルダにはありません。今の ") + db +
+                               (db == QFileInfo(dbBakPath()).fileName()
+                                    ? QStringLiteral(" は別のファイルのため、記録を当てずにそのまま残します。")
+                                    : QStringLiteral(" は別のファイルのため、記録を当てずにそのまま使います。")),
+                           vbInformation, kRecoveryTitle};
+    // The file it belongs to, by its name.
+    const QString that = QFileInfo(journal.owner).fileName() + QLatin1Char(' ');
     const QString text =
         found + that +
         QStringLiteral("を書き込みの前の状態に戻すには、プログラムを終了してから、次の順に行って下さい！\n１．今の ") + db +
@@ -988,25 +1035,31 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
                            FileAndWhy(r.backupKeptAside, dbBakPath(), r.backupState),
                        vbInformation, kProtectTitle});
     }
-    // Kept as it was on purpose: why, and what the user can do.
+    // Kept as it was on purpose: why, and what the user can do. The backup is named only
+    // where there is one, and what the file the steps put in place lacks is listed.
     const QString dbName = QFileInfo(DB_Path()).fileName();
-    const QString backupKept = QStringLiteral("\nバックアップファイルは前回のまま残しています：\n") + Shown(dbBakPath());
+    const bool backupThere = r.backupUnchanged;
+    const QString backupKept = backupThere ? QStringLiteral("\nバックアップファイルは前回のまま残しています：\n") +
+                                                 Shown(dbBakPath())
+                                           : QStringLiteral("\nバックアップファイルはありません！");
     if (r.halfWrite)
         out.push_back({QStringLiteral("データベース（") + dbName +
                            QStringLiteral("）には、ほかのプログラムの途中で終わった書き込みが入っているため、最適化と"
                                           "バックアップを行いませんでした！！") +
                            backupKept + QStringLiteral("\n書き込みの前の状態に戻すには、次の順に行って下さい！\n") +
-                           HalfWriteSteps(*r.halfWrite) + QStringLiteral("\n今の ") + dbName +
-                           QStringLiteral(" に入力した当選数字と予想数字は、その後でもう一度入力して下さい！"),
+                           HalfWriteSteps(*r.halfWrite) + EnteredHereAgain(r.putBackLacks, dbName),
                        vbExclamation, kProtectTitle});
     else if (r.databaseDamaged)
         out.push_back({QStringLiteral("データベース（") + dbName +
                            QStringLiteral("）の整合性の検査で誤りが見つかったため、最適化とバックアップを行いませんでした！！") +
                            backupKept +
-                           QStringLiteral("\nバックアップファイルから元に戻すには、プログラムを終了したまま、次の順に行って"
-                                          "下さい！\n") +
-                           PutBackSteps(QStringLiteral("今の"), QStringLiteral("damaged"), QStringLiteral("バックアップファイル")) +
-                           QLatin1Char('\n') + kBackupLacks,
+                           (backupThere
+                                ? QStringLiteral("\nバックアップファイルから元に戻すには、プログラムを終了したまま、次の順に"
+                                                 "行って下さい！\n") +
+                                      PutBackSteps(QStringLiteral("今の"), QStringLiteral("damaged"),
+                                                   QStringLiteral("バックアップファイル")) +
+                                      BackupLacksHere(r.putBackLacks, dbName)
+                                : QString()),
                        vbExclamation, kProtectTitle});
     else if (!r.backupHeld.isEmpty())
         out.push_back({(r.backupState == DbFileState::InUse
@@ -1035,7 +1088,7 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
     // that takes no new file as such, any other as the engine or the system gave it) and
     // what became of the backup; what the exit found of a newer backup, which stays under
     // its name; then the box of an Err_SQL.txt that could not take the reason.
-    if (!r && r.backupNotKeptAside.isEmpty() && !r.keptAsItWas()) {
+    if (!r && r.backupNotKeptAside.isEmpty() && !r.keptAsItWas() && !r.databaseInUse) {
         QString text = QStringLiteral("最適化に失敗しました！");
         const bool full = r.fault == DbFileFault::Full;
         const QString backupLeft = QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") +
@@ -1076,6 +1129,19 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
     if (!r.errSqlFailure.isEmpty())
         out.push_back({r.errSqlFailure, vbExclamation, kErrSqlFailureTitle});
     return out;
+}
+
+StartNotice databaseInUseAtExitNotice(bool backupThere)
+{
+    return {QStringLiteral("データベース（") + QFileInfo(DB_Path()).fileName() +
+                QStringLiteral("）をほかのプログラムが使用中のため、整合性の検査ができず、最適化とバックアップを"
+                               "行いませんでした！！\n予想数字は保存しました。") +
+                (backupThere
+                     ? QStringLiteral("\nバックアップファイルは前回のまま残しています：\n") + Shown(dbBakPath())
+                     : QString()) +
+                QStringLiteral("\nそのプログラムを終了してからもう一度終了すると、最適化とバックアップを行います。\n"
+                               "バックアップを作らずに終了しますか？"),
+            vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("バックアップ警告")};
 }
 
 StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete)

@@ -119,6 +119,12 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& facts);
 // moves it); then a failure of the compaction itself, with its cause when it is a full
 // disk and whether the backup was left as it was. Nothing when all went well.
 std::vector<StartNotice> rotationNotices(const RotationResult& result);
+// The question of an exit whose integrity check another program kept waiting
+// (RotationResult::databaseInUse): nothing was compacted and the backup, named where
+// there is one (`backupThere`), stays as it was; "いいえ" (the default) keeps the window
+// open, so that 終了 once the other program is closed makes the backup; "はい" ends
+// without it.
+StartNotice databaseInUseAtExitNotice(bool backupThere);
 
 // The box of a start that found Ruzi_Tessen.mdb a symbolic link to `target`, which is
 // missing: it names both and changes nothing, so the user can connect the drive again;

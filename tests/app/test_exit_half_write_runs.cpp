@@ -107,6 +107,19 @@ protected:
     {
         return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from, to}) == 0;
     }
+    // The database given a page that no table or index uses, which only the engine's full
+    // integrity check finds.
+    static void damageBeyondTheTables()
+    {
+        QByteArray bytes = readFile(DB_Path());
+        const qint64 pageSize = 4096;
+        ASSERT_EQ(bytes.size() % pageSize, 0);
+        const quint32 pages = quint32(bytes.size() / pageSize) + 1;
+        for (int i = 0; i < 4; ++i)
+            bytes[28 + i] = char((pages >> (24 - 8 * i)) & 0xff);
+        bytes.append(QByteArray(pageSize, '\0'));
+        writeFile(DB_Path(), bytes);
+    }
     // The one box the exit shows, its title and text.
     void expectExitBox(const QString& title, const QString& text)
     {
@@ -158,9 +171,7 @@ TEST_F(ExitHalfWriteRuns, AnotherProgramsWriteKilledAfterASpillNeverBecomesTheBa
                                                "入っているため、最適化とバックアップを行いませんでした！！\nバックアップファイル"
                                                "は前回のまま残しています：\n") +
                                 dbBakPath() + QStringLiteral("\n書き込みの前の状態に戻すには、次の順に行って下さい！\n") +
-                                steps +
-                                QStringLiteral("\n今の Ruzi_Tessen.mdb に入力した当選数字と予想数字は、その後でもう一度入力"
-                                               "して下さい！");
+                                steps;
         for (int life = 0; life < 2; ++life) {
             SCOPED_TRACE(life);
             if (life > 0) {
@@ -494,14 +505,7 @@ TEST_F(ExitHalfWriteRuns, AJournalBesideTheBackupIsNeverPlayedByAPlainOpen)
 TEST_F(ExitHalfWriteRuns, ADatabaseThatFailsTheIntegrityCheckNeverBecomesTheBackup)
 {
     restoreLivedFolder();
-    QByteArray bytes = readFile(DB_Path());
-    const qint64 pageSize = 4096;
-    ASSERT_EQ(bytes.size() % pageSize, 0);
-    const quint32 pages = quint32(bytes.size() / pageSize) + 1;
-    for (int i = 0; i < 4; ++i)
-        bytes[28 + i] = char((pages >> (24 - 8 * i)) & 0xff);
-    bytes.append(QByteArray(pageSize, '\0'));
-    writeFile(DB_Path(), bytes);
+    damageBeyondTheTables();
     const QByteArray backup = readFile(dbBakPath());
     ASSERT_TRUE(start());
     EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
@@ -513,8 +517,7 @@ TEST_F(ExitHalfWriteRuns, ADatabaseThatFailsTheIntegrityCheckNeverBecomesTheBack
                       QStringLiteral("\nバックアップファイルから元に戻すには、プログラムを終了したまま、次の順に行って"
                                      "下さい！\n１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.damaged）"
                                      "\n２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\nバックアップファ"
-                                     "イルは最後に最適化した終了時の内容です。その後に入力した当選数字と予想数字は入って"
-                                     "いません！"));
+                                     "イルには、今の Ruzi_Tessen.mdb にある当選数字と予想数字がすべて入っています！"));
     ui().messages.clear();
     EXPECT_TRUE(readFile(dbBakPath()) == backup);
     // The steps, as the box says them.
@@ -522,6 +525,90 @@ TEST_F(ExitHalfWriteRuns, ADatabaseThatFailsTheIntegrityCheckNeverBecomesTheBack
     ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
     quietLife();
     EXPECT_EQ(held(), kHistory);
+    expectBackupIsTheDatabase();
+}
+
+// A draw entered in a run whose database fails the check: where the backup is there, the
+// box lists what it lacks, and its steps and the list followed lose nothing; where it is
+// not, the box names no backup and gives no steps.
+TEST_F(ExitHalfWriteRuns, TheDamagedDatabasesBoxListsWhatTheBackupLacksAndNamesOnlyABackupThatIsThere)
+{
+    for (const bool backupThere : {true, false}) {
+        SCOPED_TRACE(backupThere);
+        restoreLivedFolder();
+        damageBeyondTheTables();
+        if (!backupThere) {
+            ASSERT_TRUE(QFile::remove(dbBakPath()));
+        }
+        ASSERT_TRUE(start());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        enterDraw(106);
+        ASSERT_TRUE(exitProgram());
+        const QString found = QStringLiteral("データベース（Ruzi_Tessen.mdb）の整合性の検査で誤りが見つかったため、最適化と"
+                                             "バックアップを行いませんでした！！");
+        if (!backupThere) {
+            expectExitBox(QStringLiteral("バックアップ保護"), found + QStringLiteral("\nバックアップファイルはありません！"));
+            EXPECT_FALSE(QFile::exists(dbBakPath()));
+            EXPECT_TRUE(held().contains(QStringLiteral("draw 106"))) << held().toStdString();
+            continue;
+        }
+        expectExitBox(QStringLiteral("バックアップ保護"),
+                      found + QStringLiteral("\nバックアップファイルは前回のまま残しています：\n") + dbBakPath() +
+                          QStringLiteral("\nバックアップファイルから元に戻すには、プログラムを終了したまま、次の順に行って"
+                                         "下さい！\n１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb."
+                                         "damaged）\n２．バックアップファイルを Ruzi_Tessen.mdb という名前でコピーする\n"
+                                         "バックアップファイルは最後に最適化した終了時の内容です。戻した後、名前を変えて"
+                                         "残したファイルにある次のものを入力し直して下さい！\n当選数字：第106回"));
+        ui().messages.clear();
+        // The steps, and the list entered again.
+        ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".damaged")));
+        ASSERT_TRUE(QFile::copy(dbBakPath(), DB_Path()));
+        quietLife([&] { enterDraw(106); });
+        EXPECT_FALSE(dbLacks(DB_Path() + QStringLiteral(".damaged"), DB_Path()).any());
+        EXPECT_TRUE(held().contains(QStringLiteral("draw 106"))) << held().toStdString();
+        expectBackupIsTheDatabase();
+    }
+}
+
+// A draw entered in a run while the database holds another program's half write: the
+// exit's box lists it to enter again after the steps, and the steps and the list followed
+// lose nothing of it.
+TEST_F(ExitHalfWriteRuns, TheHalfWritesBoxListsWhatWasEnteredSinceAndFollowedLosesNothing)
+{
+    restoreLivedFolder();
+    ASSERT_TRUE(OtherProgramWrite::killedAfterItsCacheSpilled(DB_Path(), QByteArray(),
+                                                              "UPDATE result_data SET TNo6 = 7 WHERE SEQ = 1",
+                                                              "UPDATE result_data SET TNo6 = 7 WHERE SEQ = 2"));
+    ASSERT_TRUE(start());
+    const QStringList journals = named(QStringLiteral("Ruzi_Tessen.mdb-journal.unused-*"));
+    const QStringList copies = named(QStringLiteral("Ruzi_Tessen.mdb.unused-*"));
+    ASSERT_EQ(journals.size(), 1);
+    ASSERT_EQ(copies.size(), 1);
+    ui().messages.clear();
+    enterDraw(106);
+    ASSERT_TRUE(exitProgram());
+    expectExitBox(QStringLiteral("バックアップ保護"),
+                  QStringLiteral("データベース（Ruzi_Tessen.mdb）には、ほかのプログラムの途中で終わった書き込みが入っている"
+                                 "ため、最適化とバックアップを行いませんでした！！\nバックアップファイルは前回のまま"
+                                 "残しています：\n") +
+                      dbBakPath() +
+                      QStringLiteral("\n書き込みの前の状態に戻すには、次の順に行って下さい！\n１．今の Ruzi_Tessen.mdb の"
+                                     "名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n２．") +
+                      copies[0] + QStringLiteral(" の名前を Ruzi_Tessen.mdb に戻す\n３．") + journals[0] +
+                      QStringLiteral(" の名前を Ruzi_Tessen.mdb-journal に戻す\n次の起動で、書き込みの前の状態に戻します。"
+                                     "\nその後、名前を変えて残したファイルにある次のものを入力し直して下さい！\n当選数字："
+                                     "第106回"));
+    ui().messages.clear();
+    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".current")));
+    ASSERT_TRUE(QFile::rename(App_Path + copies[0], DB_Path()));
+    ASSERT_TRUE(QFile::rename(App_Path + journals[0], journal()));
+    quietLife([&] { enterDraw(106); });
+    EXPECT_EQ(number(DB_Path(), "SELECT count(*) FROM result_data WHERE TNo6 = 7"), 0);
+    EXPECT_TRUE(held().contains(QStringLiteral("draw 106"))) << held().toStdString();
+    // Nothing of the run lost: the renamed file holds only the other program's write more.
+    const DbLacks lacks = dbLacks(DB_Path() + QStringLiteral(".current"), DB_Path());
+    EXPECT_TRUE(lacks.draws.empty());
+    EXPECT_TRUE(lacks.differing.empty());
     expectBackupIsTheDatabase();
 }
 

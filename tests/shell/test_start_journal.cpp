@@ -50,15 +50,16 @@ protected:
         return n;
     }
     // A write of the program's kind (the file's mark raised first) killed once its pages
-    // spilled into the file, before its commit: its journal hot beside the file.
-    static void writeKilledAfterItsPagesSpilled()
+    // spilled into the file (the database, or `path`), before its commit: its journal hot
+    // beside the file.
+    static void writeKilledAfterItsPagesSpilled(const QString& path = DB_Path())
     {
-        const qint64 mark = number(DB_Path(), "PRAGMA application_id");
+        const qint64 mark = number(path, "PRAGMA application_id");
         const QByteArray k = key();
         DB_Close_All();
         const pid_t pid = ::fork();
         if (pid == 0) {
-            sqlite3* h = DbOpenKeyed(DB_Path(), k, false);
+            sqlite3* h = DbOpenKeyed(path, k, false);
             if (h)
                 DbExecAll(h, "PRAGMA cache_size = 1; BEGIN; PRAGMA application_id = " + QByteArray::number(mark + 1) +
                                  "; UPDATE past_data SET TNoB = 43; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
@@ -69,7 +70,7 @@ protected:
         }
         int status = 0;
         ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
-        QFile j(journal());
+        QFile j(dbJournalPath(path));
         ASSERT_TRUE(j.open(QIODevice::ReadOnly));
         ASSERT_NE(j.read(1), QByteArray(1, '\0'));
     }
@@ -556,6 +557,78 @@ TEST_F(StartJournal, AJournalBesideTheBackupThatCannotBeKeptAsideStopsTheStartNa
     EXPECT_TRUE(readFile(dbBakPath()) == backupBytes) << "played into the backup";
     ASSERT_TRUE(closeWindow());
     window_.reset();
+}
+
+// A journal of a copy of the database (its write killed) put beside the backup: the live
+// database shares the copy's mark, yet it is never the file the box names; the copy is,
+// where it lies beside the backup, and its steps followed make it whole as the backup with
+// the database untouched; where it does not, the box says so and gives no step.
+TEST_F(StartJournal, AJournalBesideTheBackupIsNeverTakenForTheLiveDatabases)
+{
+    for (const bool besideIt : {true, false}) {
+        SCOPED_TRACE(besideIt);
+        DB_Close_All();
+        for (const QString& name : QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*")}, QDir::Files))
+            QFile::remove(App_Path + name);
+        loadSmallHistory(false, {"01-02-03-04-05-06"});
+        exec(DB_Path(), "PRAGMA application_id = 4242");
+        ASSERT_TRUE(QFile::copy(DB_Path(), dbBakPath()));
+        exec(dbBakPath(), "PRAGMA application_id = 77");
+        // Named so that it comes after the database in the folder's order.
+        const QString copy = besideIt ? App_Path + QStringLiteral("Ruzi_Tessen.mdb.copy")
+                                      : tmpPath() + QStringLiteral("/Ruzi_Tessen.mdb.copy");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(DB_Path(), copy));
+        const QString before = held(copy);
+        writeKilledAfterItsPagesSpilled(copy);
+        const QString bakJournal = dbJournalPath(dbBakPath());
+        ASSERT_TRUE(QFile::rename(dbJournalPath(copy), bakJournal));
+        open();
+        ASSERT_TRUE(loadedOk_);
+        const QStringList keptNames =
+            QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.bak-journal.unused-*")}, QDir::Files);
+        ASSERT_EQ(keptNames.size(), 1);
+        const QString aside = App_Path + keptNames[0];
+        const QString found =
+            QStringLiteral("バックアップファイルの横に、途中で終わった書き込みの記録（Ruzi_Tessen.bak-journal）がありました。"
+                           "今の Ruzi_Tessen.bak のものと確かめられなかったため、当てずに別名で残しました：\n") +
+            aside +
+            QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.bak という名前だったファイルのものです。");
+        ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages[0].text.toStdString(),
+                  (found + (besideIt ? QStringLiteral("Ruzi_Tessen.mdb.copy を書き込みの前の状態に戻すには、プログラムを"
+                                                      "終了してから、次の順に行って下さい！\n"
+                                                      "１．今の Ruzi_Tessen.bak の名前を変えて残す（例：Ruzi_Tessen.bak.current）\n"
+                                                      "２．Ruzi_Tessen.mdb.copy の名前を Ruzi_Tessen.bak に戻す\n"
+                                                      "３．別名で残した記録の名前を Ruzi_Tessen.bak-journal に戻す\n"
+                                                      "次の起動で、Ruzi_Tessen.mdb.copy を書き込みの前の状態に戻します。")
+                                     : QStringLiteral("そのファイルは、このフォルダにはありません。今の Ruzi_Tessen.bak は"
+                                                      "別のファイルのため、記録を当てずにそのまま残します。")))
+                      .toStdString());
+        ASSERT_TRUE(closeWindow());
+        window_.reset();
+        ui().messages.clear();
+        const QString live = held(DB_Path());
+        const QByteArray backup = readFile(dbBakPath());
+        if (besideIt) {
+            // The steps, as the box says them.
+            DB_Close_All();
+            ASSERT_TRUE(QFile::rename(dbBakPath(), dbBakPath() + QStringLiteral(".current")));
+            ASSERT_TRUE(QFile::rename(copy, dbBakPath()));
+            ASSERT_TRUE(QFile::rename(aside, bakJournal));
+            open();
+            EXPECT_TRUE(loadedOk_);
+            EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+            EXPECT_FALSE(QFile::exists(bakJournal));
+            EXPECT_EQ(held(dbBakPath()), before);
+            ASSERT_TRUE(closeWindow());
+            window_.reset();
+            EXPECT_TRUE(readFile(dbBakPath() + QStringLiteral(".current")) == backup);
+        }
+        // The database as it was, whatever was done.
+        EXPECT_EQ(held(DB_Path()), live);
+        EXPECT_EQ(held(DB_Path()), before);
+    }
 }
 
 }  // namespace

@@ -899,7 +899,8 @@ TEST_F(StartNotices, AKeepAsideIsPromisedForTheExitOnlyWhereTheStartGoesOn)
 }
 
 // A journal that belonged to a file under the database's name before the one there now
-// is told with the name it is kept under, as a note told again after a kill is too.
+// is told with the name it is kept under, as a note told again after a kill is too; with
+// no file of the folder carrying it, the box says so and gives no step.
 TEST_F(StartNotices, AForeignJournalIsToldWithTheNameItIsKeptUnder)
 {
     const QString journal = DB_Path() + QStringLiteral("-journal");
@@ -913,12 +914,8 @@ TEST_F(StartNotices, AForeignJournalIsToldWithTheNameItIsKeptUnder)
                               "今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
                kept +
                QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
-                              "ものです。そのファイルを書き込みの前の状態に戻すには、プログラムを終了してから、次の順に"
-                              "行って下さい！\n"
-                              "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n"
-                              "２．そのファイルの名前を Ruzi_Tessen.mdb に戻す\n"
-                              "３．別名で残した記録の名前を Ruzi_Tessen.mdb-journal に戻す\n"
-                              "次の起動で、そのファイルを書き込みの前の状態に戻します。"))
+                              "ものです。そのファイルは、このフォルダにはありません。今の Ruzi_Tessen.mdb は別の"
+                              "ファイルのため、記録を当てずにそのまま使います。"))
                   .toStdString());
     EXPECT_EQ(shown[0].title, QStringLiteral("データベース復元"));
     EXPECT_EQ(shown[0].style, 64);
@@ -1353,7 +1350,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 110u);
+    ASSERT_EQ(all.size(), 115u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

@@ -18,6 +18,7 @@ int gWritesLeft = 0;
 FileStep gKind = FileStep::DatabaseWrite;
 std::function<void()> gThen;
 QByteArray gOnly;  // the database file whose steps count; empty: every one
+int gReadFault = 0;  // the result every read of a main database file gives; 0: none
 
 // The engine's file of the real file system, after ours in one allocation.
 struct KillFile {
@@ -40,7 +41,12 @@ void Reached(FileStep kind)
 sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<KillFile*>(f) + 1); }
 
 int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
-int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), b, n, at); }
+int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 at)
+{
+    if (gReadFault != 0 && reinterpret_cast<KillFile*>(f)->mainDb)
+        return gReadFault;
+    return Real(f)->pMethods->xRead(Real(f), b, n, at);
+}
 int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 at)
 {
     const auto* k = reinterpret_cast<KillFile*>(f);
@@ -115,6 +121,7 @@ DatabaseWriteWatch::~DatabaseWriteWatch()
     gThen = {};
     gWritesLeft = 0;
     gOnly.clear();
+    gReadFault = 0;
     sqlite3_vfs_register(gReal, 1);
 }
 
@@ -130,6 +137,8 @@ void DatabaseWriteWatch::arm(FileStep kind, int n, std::function<void()> then)
 bool DatabaseWriteWatch::reached() { return !gThen; }
 
 void DatabaseWriteWatch::only(const QString& path) { gOnly = QFile::encodeName(QFileInfo(path).fileName()); }
+
+void DatabaseWriteWatch::failReads(int code) { gReadFault = code; }
 
 void KillAtDatabaseWrite(int n)
 {

@@ -32,6 +32,10 @@ public:
     static bool reached();
     // Only the steps on the database file named as `path` is (and its journal) count.
     static void only(const QString& path);
+    // From now on every read of a main database file (of the name only() gave) fails with
+    // the engine's result `code` (an I/O error, or SQLITE_IOERR_NOMEM for no memory), of
+    // connections opened while the watch lives; 0 lets them read again.
+    static void failReads(int code);
 };
 
 // For a child process (fork) only: connections opened after the first call end the

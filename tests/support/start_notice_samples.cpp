@@ -77,6 +77,9 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     backupJournal.backupJournal = {dbBakPath() + QStringLiteral("-journal"),
                                    dbBakPath() + QStringLiteral("-journal") + stamp, S::NotDatabase};
     backupJournal.backupJournal.owner = DB_Path() + QStringLiteral(".unused-20261215-093013");
+    // The same where no file of the folder carries it: no steps.
+    DbRecoveryReport backupJournalGone = backupJournal;
+    backupJournalGone.backupJournal.owner.clear();
 
     // A database that was there, kept aside as unusable before the restore.
     DbRecoveryReport fromBackupUnusable = fromBackup;
@@ -86,7 +89,7 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     int i = 0;
     for (const auto* r : {&fromCopy, &fromBackup, &empty, &emptyWithAside, &emptyAtRisk, &fromBackupBesideKept,
                           &fromBackupBesideLess, &emptyWithTwoAside, &foreignJournal, &foreignJournalNamed, &foreignJournalLeft,
-                          &backupJournal, &fromBackupUnusable})
+                          &backupJournal, &backupJournalGone, &fromBackupUnusable})
         for (const StartNotice& n : recoveryNotices(*r, true))
             boxes.push_back({QStringLiteral("start_notice_%1").arg(++i), n});
     // As a start that stops before its exit shows them.
@@ -265,8 +268,22 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     // unfinished write, one that fails the integrity check, a backup another program holds.
     RotationResult halfWrite;
     halfWrite.halfWrite = DbHalfWrite{DB_Path() + QStringLiteral("-journal") + stamp, DB_Path() + stamp};
+    halfWrite.backupUnchanged = true;
     RotationResult damaged;
     damaged.databaseDamaged = true;
+    damaged.backupUnchanged = true;
+    // The same with what the file the steps put in place lacks (draws, the coming draw's
+    // predictions, past ones and draws held otherwise), and without a backup.
+    RotationResult halfWriteListed = halfWrite;
+    halfWriteListed.putBackLacks = lacksComing;
+    halfWriteListed.putBackLacks.predictions.insert(halfWriteListed.putBackLacks.predictions.begin(), {2136, 12});
+    halfWriteListed.putBackLacks.differing = {otherwise[0]};
+    halfWriteListed.backupUnchanged = false;
+    RotationResult damagedListed = damaged;
+    damagedListed.putBackLacks = halfWriteListed.putBackLacks;
+    damagedListed.putBackLacks.differing = otherwise;
+    RotationResult damagedAlone = damaged;
+    damagedAlone.backupUnchanged = false;
     RotationResult held;
     held.backupHeld = dbBakPath();
     held.backupState = S::InUse;
@@ -276,9 +293,10 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     i = 0;
     for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerHolding, &newerHoldingAll,
                           &newerNotKeptAside, &fullDisk, &fullOverOlder, &fullOverOtherwise, &fullOverPast, &placed,
-                          &halfWrite, &damaged, &held, &journalBeside})
+                          &halfWrite, &damaged, &halfWriteListed, &damagedListed, &damagedAlone, &held, &journalBeside})
         for (const StartNotice& n : rotationNotices(*r))
             boxes.push_back({QStringLiteral("exit_notice_%1").arg(++i), n});
+    boxes.push_back({QStringLiteral("exit_notice_in_use"), databaseInUseAtExitNotice(true)});
     // The start's judgement: the compaction copy of a cut-off exit and the backup kept
     // aside, one that could not be, and one told again after its advice was followed.
     DbJudged copyKept;

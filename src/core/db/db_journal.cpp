@@ -344,15 +344,21 @@ Owner Judge(const QString& path, const QByteArray& page, const JournalImage& ima
     return page.left(16) == image.pageOne.left(16) ? Owner::Own : Owner::NotProven;
 }
 
-// The file of the database's folder that the journal belongs to, found by the same rule:
-// encrypted files only where their salt is the image's, plain ones only where their mark
-// (or, without one, their change counter) may be. Empty: none.
+// The file of the folder of `mdb` (the database, or the backup) that the journal found
+// beside it belongs to, found by the same rule: encrypted files only where their salt is
+// the image's, plain ones only where their mark (or, without one, their change counter)
+// may be. A journal beside the backup is judged against the files beside the backup,
+// never the live database: a copy of the database shares its mark, and the steps of the
+// box would put the database itself in the backup's place, the folder left without one.
+// Empty: none.
 QString OwnerInFolder(const QString& mdb, const JournalImage& image)
 {
     const bool plain = image.pageOne.startsWith(kPlainHeader);
+    const bool besideBackup = mdb == dbBakPath();
     for (const QFileInfo& fi : QDir(QFileInfo(mdb).absolutePath()).entryInfoList(QDir::Files, QDir::Name)) {
         const QString path = fi.absoluteFilePath();
-        if (dbSameFile(path, mdb) || dbIsJournalName(path) || path == ScratchOf(mdb))
+        if (dbSameFile(path, mdb) || dbIsJournalName(path) || path == ScratchOf(mdb) ||
+            (besideBackup && (path == DB_Path() || dbSameFile(path, DB_Path()))))
             continue;
         const QByteArray page = PageOneOf(path, image.pageOne.size());
         if (page.size() != image.pageOne.size())

@@ -46,7 +46,10 @@
 //   ----------------------------------------------------------------------------------------------------
 //   kept as it was on purpose (DbRotationKept.*, ExitHalfWriteRuns.*), nothing compacted, the backup b:
 //   the database holds another program's unfinished write (dbHalfWriteIn) or fails the engine's full
-//   integrity check; the backup is held by another program's write, or a journal lies beside it
+//   integrity check; the backup is held by another program's write, or a journal lies beside it. A check
+//   that could not run is no finding: another program holding the database past the wait (told, the
+//   window kept open until the user ends without the backup), a read error or no memory (told as a failed
+//   compaction, with the engine's reason); nothing compacted either way, the backup b
 #include "core/db/db_rotation.h"
 
 #include "core/db/db_access.h"
@@ -206,14 +209,29 @@ bool KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb
     return true;
 }
 
-// The engine's full integrity check of the open database `db` (its first finding is
-// enough): a write cut off part-way, by whichever program, mostly leaves a table and its
-// index apart, which only the full check sees.
-bool PassesIntegrityCheck(sqlite3* db)
+// What the engine's full integrity check of the open database `db` found (its first
+// finding is enough): a write cut off part-way, by whichever program, mostly leaves a
+// table and its index apart, which only the full check sees. Only a finding is damage: a
+// check that could not run (another program held the database past the wait every
+// statement makes, a read error, no memory) found nothing, and is told as what it is.
+struct IntegrityCheck {
+    enum class Outcome { Passes, Finding, NotRun } outcome = Outcome::Passes;
+    int code = SQLITE_OK;  // the engine's result where it did not run
+    QString message;       // and its message
+};
+
+IntegrityCheck CheckIntegrity(sqlite3* db)
 {
+    using Outcome = IntegrityCheck::Outcome;
     DbStmt st;
-    return st.prepare(db, "PRAGMA integrity_check(1)") && sqlite3_step(st.get()) == SQLITE_ROW &&
-           DbColumn(st.get(), 0).toString() == QLatin1String("ok");
+    if (st.prepare(db, "PRAGMA integrity_check(1)") && sqlite3_step(st.get()) == SQLITE_ROW)
+        return {DbColumn(st.get(), 0).toString() == QLatin1String("ok") ? Outcome::Passes : Outcome::Finding,
+                SQLITE_OK, QString()};
+    const int code = sqlite3_extended_errcode(db);
+    // A file the engine itself reads as malformed on the way is a finding too.
+    if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
+        return {Outcome::Finding, code, QString()};
+    return {Outcome::NotRun, code, QString::fromUtf8(sqlite3_errmsg(db))};
 }
 
 // The bookkeeping tables the exit reads and writes, made again, empty, where one was
@@ -221,13 +239,21 @@ bool PassesIntegrityCheck(sqlite3* db)
 // only read; one that cannot be made is left to the step that needs it, which says so.
 void MakeMissingTables(sqlite3* db)
 {
-    for (const auto& [name, sql] : dbRequiredTables())
-        if (dbNumber(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {name}) == 0) {
+    for (const auto& [name, sql] : dbRequiredTables()) {
+        const qint64 found = dbNumber(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {name});
+        // A database another program holds is waited for once here, and told by the
+        // integrity check after it (which waits once more), never once per table.
+        if (found < 0) {
+            qCWarning(lcRotation) << "cannot read the tables:" << DbLastError(db).message;
+            return;
+        }
+        if (found == 0) {
             if (DbExecAll(db, sql.toUtf8()))
                 qCWarning(lcRotation) << "made" << name << "again: it was dropped while the program ran";
             else
                 qCWarning(lcRotation) << "cannot make" << name << "again:" << DbLastError(db).message;
         }
+    }
 }
 
 // Adds the exit `exit`, when it has an identity, to the history of the open database `db`
@@ -327,6 +353,8 @@ RotationResult compactAndRotate(const CompactFn& compact)
                           watch.fault(), mdb);
         }
     }
+    if (step)
+        step("begun");
     MakeMissingTables(h->db());
     // Kept as it was, on purpose (see keptAsItWas), before anything reads the backup: a
     // database that holds another program's unfinished write, or fails the engine's
@@ -340,9 +368,16 @@ RotationResult compactAndRotate(const CompactFn& compact)
         r.backupUnchanged = QFileInfo::exists(bak);
         return r;
     };
+    // What the file the box's steps put in the database's place lacks of the database,
+    // as the box lists it to enter again; nothing where that file is not there.
+    const auto putBackLacks = [&mdb](const QString& putBack) {
+        return QFileInfo(putBack).isFile() ? dbLacks(mdb, putBack) : DbLacks();
+    };
     if ((result.halfWrite = dbHalfWriteIn(mdb))) {
         qCWarning(lcRotation) << mdb << "holds another program's unfinished write: the backup stays as it was";
-        return keep(result);
+        result = keep(result);
+        result.putBackLacks = putBackLacks(result.halfWrite->copy);
+        return result;
     }
     if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak))
         if (const std::optional<DbFileState> held = dbHeldState(bak)) {
@@ -353,10 +388,31 @@ RotationResult compactAndRotate(const CompactFn& compact)
             dbNoteBackupHeld(bak);
             return keep(result);
         }
-    if (!PassesIntegrityCheck(h->db())) {
+    IntegrityCheck check;
+    DbFileFault checkFault = DbFileFault::None;
+    {
+        DbFaultWatch watch;
+        check = CheckIntegrity(h->db());
+        if (check.outcome == IntegrityCheck::Outcome::NotRun)
+            DbFaultWatch::note(check.code);
+        checkFault = watch.fault();
+    }
+    switch (check.outcome) {
+    case IntegrityCheck::Outcome::Passes: break;
+    case IntegrityCheck::Outcome::Finding:
         qCWarning(lcRotation) << mdb << "fails the integrity check: the backup stays as it was";
         result.databaseDamaged = true;
-        return keep(result);
+        result = keep(result);
+        result.putBackLacks = putBackLacks(bak);
+        return result;
+    case IntegrityCheck::Outcome::NotRun:
+        if ((check.code & 0xff) == SQLITE_BUSY || (check.code & 0xff) == SQLITE_LOCKED) {
+            qCWarning(lcRotation) << mdb << "is held by another program: its check waits for the next exit";
+            result.databaseInUse = true;
+            return keep(result);
+        }
+        return keep(Failed(QStringLiteral("PRAGMA integrity_check(1) -- ") + check.message, check.message, result,
+                           checkFault, mdb));
     }
     // The new backup replaces the old one: one that may be the only copy of a history
     // is kept aside first, and while it cannot be, nothing replaces it. A backup that is

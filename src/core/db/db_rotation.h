@@ -244,6 +244,14 @@ struct RotationResult {
     // The database fails the engine's integrity check: nothing was compacted or rotated,
     // the backup kept as it was.
     bool databaseDamaged = false;
+    // For those two: what the file that the box's steps put in the database's place (the
+    // copy kept with the half write's journal, or the backup) lacks of the database as the
+    // exit found it, which the box lists to enter again; not read where it is not known.
+    DbLacks putBackLacks;
+    // The integrity check could not run because another program held the database past
+    // the wait every statement of the exit makes: nothing was compacted or rotated, the
+    // backup kept as it was; the window stays open until the user ends without it.
+    bool databaseInUse = false;
     // One of the three above: the exit kept everything as it was, on purpose.
     bool keptAsItWas() const { return !backupHeld.isEmpty() || halfWrite.has_value() || databaseDamaged; }
     DbFileState backupState = DbFileState::Complete;  // of the backup found, when one of the two is set

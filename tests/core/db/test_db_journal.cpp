@@ -1098,7 +1098,9 @@ TEST_F(DbJournal, AJournalBesideTheBackupIsJudgedByTheSameRule)
         const DbRecoveryReport report = start();
         EXPECT_FALSE(report.journalStopsStart());
         EXPECT_EQ(report.backupJournal.from, bakJournal);
-        EXPECT_EQ(report.backupJournal.owner, db());
+        // The database's own journal, moved beside the backup: the live database is never
+        // named as its file (its steps would leave the folder without a database).
+        EXPECT_TRUE(report.backupJournal.owner.isEmpty()) << report.backupJournal.owner.toStdString();
         ASSERT_TRUE(QFileInfo::exists(report.backupJournal.to));
         EXPECT_TRUE(readFile(report.backupJournal.to) == journalBytes);
         EXPECT_TRUE(readFile(dbBakPath()) == backupBytes) << "played into the backup";

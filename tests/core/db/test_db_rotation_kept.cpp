@@ -10,8 +10,9 @@
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
 #include "platform/ini_file.h"
-#include "shell/start_notices.h"
+#include "support/kill_vfs.h"
 #include "support/other_program_write.h"
+#include "shell/start_notices.h"
 
 #include <QDir>
 #include <QCryptographicHash>
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override
     {
+        SetRotationStepHookForTest({});
         SetDbBusyTimeoutForTest(0);
         INI_Write(Ini_File, "DB_PassWord", QString());
         DbTest::TearDown();
@@ -289,6 +291,82 @@ TEST_F(DbRotationKept, ADatabaseThatHoldsAHalfWriteOrFailsItsCheckNeverBecomesTh
         // The file renamed away still holds what it held, and is named so if put back.
         ASSERT_TRUE(dbRenameOver(DB_Path() + ".current", DB_Path()));
         EXPECT_EQ(dbHalfWriteIn(DB_Path()).has_value(), !damaged);
+    }
+}
+
+// Only a finding of the check is damage. A check that cannot run keeps the backup and
+// the database as they were, and says why: another program that holds the database past
+// the wait (here shortened) as in use, for the window to stay open; a read error and no
+// memory as the engine gives them, as a failed compaction. With the cause gone, the next
+// exit renews the backup.
+TEST_F(DbRotationKept, ACheckThatCannotRunIsNoFinding)
+{
+    struct Case {
+        const char* what;
+        int readFault;  // every read of the database fails so; 0: another program holds it
+        const char* cause;
+    };
+    const std::vector<Case> cases = {
+        {"another program holds the database", 0, ""},
+        {"a read error", SQLITE_IOERR_READ, "disk I/O error"},
+        {"no memory", SQLITE_IOERR_NOMEM, "out of memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inAnEmptyFolder();
+        makeDatabase(40);
+        ASSERT_TRUE(compactAndRotate());
+        const QByteArray backup = readFile(dbBakPath());
+        const QByteArray database = readFile(DB_Path());
+        SetDbBusyTimeoutForTest(50);
+        OtherProgramWrite browser;
+        RotationResult r;
+        {
+            DatabaseWriteWatch watch;
+            watch.only(DB_Path());
+            // Taken just as the exit begins, once its connection is open.
+            SetRotationStepHookForTest([&](const char* step) {
+                if (std::string(step) != "begun")
+                    return;
+                if (c.readFault == 0) {
+                    ASSERT_TRUE(browser.begin(DB_Path(), QByteArray(), "BEGIN EXCLUSIVE"));
+                } else {
+                    watch.failReads(c.readFault);
+                }
+            });
+            r = compactAndRotate();
+            SetRotationStepHookForTest({});
+            watch.failReads(0);
+            DB_Close_All();
+        }
+        EXPECT_FALSE(r);
+        EXPECT_FALSE(r.databaseDamaged);
+        EXPECT_FALSE(r.keptAsItWas());
+        EXPECT_EQ(r.databaseInUse, c.readFault == 0);
+        EXPECT_TRUE(r.backupUnchanged);
+        EXPECT_TRUE(readFile(dbBakPath()) == backup);
+        EXPECT_TRUE(readFile(DB_Path()) == database);
+        EXPECT_FALSE(QFile::exists(dbNewPath()));
+        const std::vector<StartNotice> boxes = rotationNotices(r);
+        if (c.readFault == 0) {
+            // Asked at the exit instead (databaseInUseAtExitNotice): no other box.
+            EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+            EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
+        } else {
+            EXPECT_EQ(r.cause.toStdString(), c.cause);
+            EXPECT_EQ(r.reason, QStringLiteral("PRAGMA integrity_check(1) -- ") + QString::fromLatin1(c.cause));
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].title, QStringLiteral("最適化エラー"));
+            EXPECT_EQ(boxes[0].text.toStdString(),
+                      (QStringLiteral("最適化に失敗しました！\n原因：\n") + QString::fromLatin1(c.cause) +
+                       QStringLiteral("\nバックアップファイルは作り直さず、前回のまま残しています！\n") + dbBakPath() +
+                       QStringLiteral("\nバックアップファイルは最後に最適化した終了時の内容です。その後に入力した当選数字"
+                                      "と予想数字は入っていません！"))
+                          .toStdString());
+        }
+        SetDbBusyTimeoutForTest(0);
+        const RotationResult next = compactAndRotate();
+        EXPECT_TRUE(next) << next.reason.toStdString();
     }
 }
 
