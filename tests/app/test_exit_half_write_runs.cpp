@@ -74,9 +74,7 @@ protected:
                       QStringLiteral("データベース（Ruzi_Tessen.mdb）には、ほかのプログラムの途中で終わった書き込みが"
                                      "入っているため、最適化とバックアップを行いませんでした！！\nバックアップファイル"
                                      "は前回のまま残しています：\n") +
-                          dbBakPath() + QStringLiteral("\n書き込みの前の状態に戻すには、次の順に行って下さい！\n") + steps +
-                          QStringLiteral("\n今の Ruzi_Tessen.mdb に入力した当選数字と予想数字は、その後でもう一度入力"
-                                         "して下さい！"));
+                          dbBakPath() + QStringLiteral("\n書き込みの前の状態に戻すには、次の順に行って下さい！\n") + steps);
         ui().messages.clear();
     }
     // The steps of the boxes followed: the copy and its journal back, the half file kept.

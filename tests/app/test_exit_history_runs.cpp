@@ -456,16 +456,22 @@ protected:
         return names.size() == 1 ? App_Path + names[0] : QString();
     }
     // The box of a journal kept aside under `kept`, naming the file it belongs to where
-    // one of the folder carries its identity (`owner`, its name; empty: none).
+    // one of the folder carries its identity (`owner`, its name; empty: none, and the box
+    // gives no step).
     static QString journalBox(const QString& kept, const QString& owner = QString())
     {
-        const QString that = owner.isEmpty() ? QStringLiteral("そのファイル") : owner + QLatin1Char(' ');
-        return QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありました。"
-                              "今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
-               kept +
-               QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
-                              "ものです。") +
-               that +
+        const QString found =
+            QStringLiteral("データベースの横に、途中で終わった書き込みの記録（Ruzi_Tessen.mdb-journal）がありました。"
+                           "今の Ruzi_Tessen.mdb のものと確かめられなかったため、当てずに別名で残しました：\n") +
+            kept +
+            QStringLiteral("\nこの記録は、書き込みが途中で終わった時に Ruzi_Tessen.mdb という名前だったファイルの"
+                           "ものです。");
+        // No file of the folder is the journal's: no step, as none could be followed.
+        if (owner.isEmpty())
+            return found + QStringLiteral("そのファイルは、このフォルダにはありません。今の Ruzi_Tessen.mdb は別のファイルの"
+                                          "ため、記録を当てずにそのまま使います。");
+        const QString that = owner + QLatin1Char(' ');
+        return found + that +
                QStringLiteral("を書き込みの前の状態に戻すには、プログラムを終了してから、次の順に行って下さい！\n"
                               "１．今の Ruzi_Tessen.mdb の名前を変えて残す（例：Ruzi_Tessen.mdb.current）\n２．") +
                that +
