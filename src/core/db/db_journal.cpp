@@ -178,13 +178,38 @@ struct JournalImage {
     qint64 pageSize = 0;
 };
 
+// Walks the records of a journal as the engine plays them, segment by segment: `visit`
+// gets the offset of each whole record (its page number, then the page) and stops the
+// walk by returning true. A count the journal left unwritten (no syncs) covers every
+// whole record; an empty segment of a hot journal ends what the engine plays.
+template <class Visit>
+void WalkJournalRecords(QFile& journal, quint32 sector, quint32 pageSize, Visit&& visit)
+{
+    const qint64 size = journal.size();
+    const qint64 record = qint64(pageSize) + 8;
+    for (qint64 header = 0; header + 28 <= size;) {
+        const QByteArray h = journal.seek(header) ? journal.read(28) : QByteArray();
+        if (!h.startsWith(kJournalMagic))
+            return;
+        const qint64 first = header + sector;
+        qint64 count = Be32(h, 8);
+        if (count == 0xffffffff)
+            count = (size - first) / record;
+        if (count == 0)
+            return;
+        for (qint64 i = 0; i < count && first + (i + 1) * record <= size; ++i)
+            if (visit(first + i * record))
+                return;
+        header = (first + count * record + sector - 1) / sector * sector;
+    }
+}
+
 JournalImage ReadJournal(const QString& journal)
 {
     JournalImage image;
     QFile f(journal);
     if (!f.open(QIODevice::ReadOnly))
         return image;
-    const qint64 size = f.size();
     const auto at = [&f](qint64 offset, qint64 length) { return f.seek(offset) ? f.read(length) : QByteArray(); };
     const QByteArray head = at(0, 28);
     const quint32 sector = Be32(head, 20);
@@ -194,28 +219,14 @@ JournalImage ReadJournal(const QString& journal)
     image.headerRead = true;
     image.sizeBefore = qint64(Be32(head, 16)) * pageSize;
     image.pageSize = pageSize;
-    const qint64 record = qint64(pageSize) + 8;
     // Only the page numbers are read, and page 1 once found: a large journal costs no more.
-    for (qint64 header = 0; header + 28 <= size;) {
-        const QByteArray h = at(header, 28);
-        if (!h.startsWith(kJournalMagic))
-            break;
-        const qint64 first = header + sector;
-        qint64 count = Be32(h, 8);
-        // Written without syncs, the count is unknown: every whole record is played.
-        if (count == 0xffffffff)
-            count = (size - first) / record;
-        if (count == 0)
-            break;  // a hot journal's empty segment ends what the engine plays
-        for (qint64 i = 0; i < count && first + (i + 1) * record <= size; ++i) {
-            image.restoresNothing = false;
-            if (Be32(at(first + i * record, 4), 0) == 1) {
-                image.pageOne = at(first + i * record + 4, pageSize);
-                return image;
-            }
-        }
-        header = (first + count * record + sector - 1) / sector * sector;
-    }
+    WalkJournalRecords(f, sector, pageSize, [&](qint64 offset) {
+        image.restoresNothing = false;
+        if (Be32(at(offset, 4), 0) != 1)
+            return false;
+        image.pageOne = at(offset + 4, pageSize);
+        return true;
+    });
     return image;
 }
 
@@ -638,35 +649,21 @@ DbHalfFile dbHalfFileOf(const QString& file, const QString& journal)
         half.journal = bytes.result().toHex();
     // The first record whose page the file holds otherwise: a page the write reached (an
     // encrypted page's record never compares, so its first record).
-    const qint64 size = j.size();
-    const qint64 record = qint64(pageSize) + 8;
     const auto at = [](QFile& file, qint64 offset, qint64 length) {
         return file.seek(offset) ? file.read(length) : QByteArray();
     };
-    for (qint64 header = 0; header + 28 <= size;) {
-        const QByteArray h = at(j, header, 28);
-        if (!h.startsWith(kJournalMagic))
-            break;
-        const qint64 first = header + sector;
-        qint64 count = Be32(h, 8);
-        if (count == 0xffffffff)
-            count = (size - first) / record;
-        if (count == 0)
-            break;
-        for (qint64 i = 0; i < count && first + (i + 1) * record <= size; ++i) {
-            const QByteArray r = at(j, first + i * record, record);
-            const quint32 number = Be32(r, 0);
-            if (number < 2)
-                continue;
-            const QByteArray held = at(f, (qint64(number) - 1) * pageSize, pageSize);
-            if (held.size() == qint64(pageSize) && held != r.mid(4, pageSize)) {
-                half.writtenPage = number;
-                half.written = digest(held);
-                return half;
-            }
-        }
-        header = (first + count * record + sector - 1) / sector * sector;
-    }
+    WalkJournalRecords(j, sector, pageSize, [&](qint64 offset) {
+        const QByteArray r = at(j, offset, qint64(pageSize) + 4);
+        const quint32 number = Be32(r, 0);
+        if (number < 2)
+            return false;
+        const QByteArray held = at(f, (qint64(number) - 1) * pageSize, pageSize);
+        if (held.size() != qint64(pageSize) || held == r.mid(4, pageSize))
+            return false;
+        half.writtenPage = number;
+        half.written = digest(held);
+        return true;
+    });
     return half;
 }
 
