@@ -15,6 +15,7 @@
 // The files are put back before each exit or comparison (not timed); the fixture is
 // built once per key.
 #include "core/db/db_access.h"
+#include "core/db/db_compare.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
 #include "core/db/db_history.h"

@@ -18,9 +18,12 @@
 // The database and its journal are put back before each start (not timed); the fixture
 // is built once per key.
 #include "core/db/db_access.h"
+#include "core/db/db_journal.h"
 #include "core/db/db_key.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_schema.h"
+#include "core/db/db_untold.h"
 #include "core/globals.h"
 #include "platform/ini_file.h"
 #include "support/bench_env.h"

@@ -5,8 +5,9 @@
 #include "app/start_refusals.h"
 #include "app/system_end.h"
 #include "core/busy_window.h"
+#include "core/db/db_untold.h"
 #include "core/frm_about.h"
-#include "core/db/db_rotation.h"
+#include "core/frm_pass_in.h"
 #include "core/globals.h"
 #include "platform/ini_file.h"
 #include "platform/instance_lock.h"
@@ -15,7 +16,6 @@
 #include "platform/stale_temporaries.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
-#include "core/frm_pass_in.h"
 #include "shell/data_server.h"
 #include "shell/frm_main.h"
 

@@ -5,7 +5,7 @@
 // the box lists the steps of all its files in such an order, each step under the file that
 // holds it, so that a user who follows the box from its top stores every draw and every
 // prediction under its own draw.
-#include "core/db/db_rotation.h"
+#include "core/db/db_compare.h"
 
 #include <QString>
 #include <cstddef>

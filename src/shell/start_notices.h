@@ -6,7 +6,12 @@
 // stands on a line of its own; a box that tells the user to rename or copy a file is
 // given only where the program has checked that the file it names opens and is complete.
 #include "core/db/db_access.h"
+#include "core/db/db_files.h"
+#include "core/db/db_journal.h"
+#include "core/db/db_judgement.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
+#include "core/db/db_untold.h"
 
 #include <QString>
 #include <optional>

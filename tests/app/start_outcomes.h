@@ -3,13 +3,13 @@
 // backup), and the program's own start and exit run over it, as a user runs them.
 #include "support/test_env.h"
 
+#include "app/startup.h"
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
 #include "core/db/db_rotation.h"
 #include "core/frm_about.h"
 #include "core/globals.h"
-#include "app/startup.h"
 #include "core/startup.h"
 #include "history/history_test.h"
 #include "platform/ini_file.h"

@@ -3,6 +3,7 @@
 // stored predictions alone.
 #include "shell_test.h"
 
+#include "core/db/db_compare.h"
 #include "core/db/db_files.h"
 #include "core/db/db_rotation.h"
 #include "core/globals.h"

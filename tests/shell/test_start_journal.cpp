@@ -9,6 +9,7 @@
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_journal.h"
 #include "core/db/db_rotation.h"
 #include "support/full_disk.h"
 #include "support/other_program_write.h"

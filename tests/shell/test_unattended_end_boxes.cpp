@@ -4,7 +4,9 @@
 #include "support/test_env.h"
 
 #include "core/db/db_access.h"
-#include "core/db/db_rotation.h"
+#include "core/db/db_files.h"
+#include "core/db/db_recovery.h"
+#include "core/db/db_untold.h"
 #include "core/db/db_untold_boxes.h"
 #include "platform/ui_service.h"
 #include "platform/unattended_end.h"

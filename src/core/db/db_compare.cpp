@@ -61,11 +61,14 @@
 //                                                   to it; else every draw the database lacks,
 //                                                   as before (an earlier version's files
 //                                                   cannot tell more)
+#include "core/db/db_compare.h"
+
 #include "core/db/db_history.h"
 
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_journal.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -2,6 +2,8 @@
 
 #include "core/db/db_access.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_journal.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_schema.h"
 #include "core/db/db_vfs.h"

@@ -2,7 +2,9 @@
 // File operations on the database files of the program folder, shared by the exit's
 // compaction and the start's recovery: synced copies, renames over a name, the folder
 // synced after them, and the test that tells a complete database from a partial one.
-// Internal to src/core/db; each gives false on failure (with the reason in the log).
+// Each gives false on failure (with the reason in the log). The states of a file
+// (DbFileState, dbCheckFile) are also read by the start's boxes; the rest is internal to
+// src/core/db.
 #include "core/db/db_access.h"
 
 #include <QString>
@@ -15,6 +17,41 @@ struct sqlite3;
 namespace ruzi {
 
 struct DbRecoveryReport;
+
+// What a database file of the program folder is worth, as far as the program can tell
+// without changing it.
+enum class DbFileState {
+    Complete,     // opens with the key of the settings, whole, every fixed table and query, passes the integrity check
+    Missing,      // no such file
+    Unreadable,   // the file cannot be read
+    CutOff,       // shorter than the database it holds, or a copy whose writing stopped part-way
+    NotDatabase,  // not a database file at all
+    WrongKey,     // a database that the key of the settings does not open (or, encrypted, damaged in its first page)
+    // No key in the settings, and the file reads as random bytes: an encrypted database
+    // (whose key is not in the settings) cannot be told from a file that is none.
+    NotDatabaseOrKeyMissing,
+    Incomplete,   // opens, but fixed tables or saved queries are missing
+    Damaged,      // opens, but fails the engine's integrity check
+    // Another program holds the file open with a write (its lock on the file, or its cache
+    // spilled into the file): what the file holds is known once that write ends. Neither
+    // broken nor a key fault; nothing replaces or renames it meanwhile.
+    InUse,
+    // A rollback journal that the engine would play lies beside the file (a write cut
+    // off): what the file holds is known once a start has settled the journal by whose
+    // it is (db_journal.cpp). A check never plays it.
+    JournalBeside,
+};
+// Opens the file read-only first: a file that another program holds with a write, or
+// beside which a journal would be played, is InUse or JournalBeside, and nothing of it is
+// read further (no journal played, no lock waited for).
+DbFileState dbCheckFile(const QString& path);
+// That first look alone: InUse or JournalBeside, or none when neither holds.
+std::optional<DbFileState> dbHeldState(const QString& path);
+// The file may be a database that another key (or a key at all) would open.
+inline bool dbKeyMayOpen(DbFileState state)
+{
+    return state == DbFileState::WrongKey || state == DbFileState::NotDatabaseOrKeyMissing;
+}
 
 // The last failure of these operations: what was done and the system's reason
 // ("rename a -> b: No space left on device").
@@ -59,6 +96,12 @@ bool dbInsertExit(sqlite3* db, const QByteArray& schema, const DbCompactExit& ex
 // never beside that backup), written with the rows before the copy's version (the source
 // keeps its own history).
 DbStepResult dbCompactMarked(const QString& source, const QString& target, const std::optional<DbCompactExit>& exit);
+
+// Tests: called by DB_Compact_Database on its connection with "attached" (the copy is
+// attached, nothing written yet) and "exported" (every table, view, index and row is in
+// the copy, its version not yet), so that a test can limit the copy or take it as a kill
+// at that moment would leave it.
+void SetCompactHookForTest(std::function<void(sqlite3* db, const char* step)> hook);
 
 // Tells the test hook of SetRotationStepHookForTest that a file step is done.
 void dbFileStepReached(const char* step);

@@ -76,7 +76,11 @@
 // start does not take it for an earlier state by its history alone, and the exit compares
 // it (dbJudgeAtStart, compactAndRotate). The note holds for whatever file is the backup
 // until an exit renews the backup: comparing a backup costs no more than its judgement.
+#include "core/db/db_half_write.h"
+#include "core/db/db_journal.h"
+#include "core/db/db_judgement.h"
 #include "core/db/db_rotation.h"
+#include "core/db/db_untold.h"
 
 #include "platform/atomic_file.h"
 

@@ -2,6 +2,7 @@
 // The exit history as the exit (db_rotation.cpp) and the start's judgement
 // (db_judgement.cpp) read it, and what both compare (db_compare.cpp): helpers of the
 // database layer's own, for those files alone.
+#include "core/db/db_compare.h"
 #include "core/db/db_rotation.h"
 
 #include <QByteArray>

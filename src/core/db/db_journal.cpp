@@ -116,11 +116,15 @@
 // The tests DbJournal.* hold each row, and ExitHistoryRuns.* and StartJournal.* follow
 // them through the program. A scratch file Ruzi_Tessen.mdb.settling that an earlier
 // version read the pages from is removed where a kill left it.
+#include "core/db/db_journal.h"
 #include "core/db/db_files.h"
+#include "core/db/db_half_write.h"
 #include "core/db/db_handle.h"
 #include "core/db/db_key.h"
 #include "core/db/db_mark.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
+#include "core/db/db_untold.h"
 #include "core/db/db_vfs.h"
 
 #include "platform/atomic_file.h"

@@ -106,11 +106,14 @@
 //                                                                             as judged): kept aside again
 //   a file of the judged backup's size written      H          c not in H     compared (its inode's
 //     over it, its time set back                                              change differs)
+#include "core/db/db_judgement.h"
+
 #include "core/db/db_history.h"
 
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_untold.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>

@@ -1,7 +1,11 @@
 // The start's repair of the database files, before the database is opened.
+#include "core/db/db_recovery.h"
 #include "core/db/db_access.h"
+#include "core/db/db_compare.h"
 #include "core/db/db_files.h"
+#include "core/db/db_journal.h"
 #include "core/db/db_rotation.h"
+#include "core/db/db_untold.h"
 
 #include <QDateTime>
 #include <QDir>

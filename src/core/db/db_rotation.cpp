@@ -51,6 +51,11 @@
 //   window kept open until the user ends without the backup), a read error or no memory (told as a failed
 //   compaction, with the engine's reason); nothing compacted either way, the backup b
 #include "core/db/db_rotation.h"
+#include "core/db/db_compare.h"
+#include "core/db/db_half_write.h"
+#include "core/db/db_journal.h"
+#include "core/db/db_recovery.h"
+#include "core/db/db_untold.h"
 
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"

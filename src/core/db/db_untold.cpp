@@ -1,7 +1,12 @@
 // What a start's restore or an exit's keep-aside did, noted in the program folder until
 // the user has been told, so that a start after a kill tells it.
+#include "core/db/db_untold.h"
 #include "core/db/db_access.h"
+#include "core/db/db_compare.h"
 #include "core/db/db_files.h"
+#include "core/db/db_journal.h"
+#include "core/db/db_judgement.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
 #include "platform/atomic_file.h"
 

@@ -1,6 +1,6 @@
 #include "core/db/db_untold_boxes.h"
 
-#include "core/db/db_rotation.h"
+#include "core/db/db_untold.h"
 #include "platform/atomic_file.h"
 
 #include <QFile>

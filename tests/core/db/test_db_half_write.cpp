@@ -5,8 +5,10 @@
 // user or the system does to the folder then; the next start settles the notes and says
 // whether the database holds the write. Plain and encrypted.
 #include "core/db/db_files.h"
+#include "core/db/db_half_write.h"
 #include "core/db/db_handle.h"
-#include "core/db/db_rotation.h"
+#include "core/db/db_journal.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_test_env.h"
 #include "platform/ini_file.h"
 #include "support/other_program_write.h"

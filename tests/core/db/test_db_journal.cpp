@@ -9,9 +9,12 @@
 // database that is a second name of a kept file becomes a file of its own first.
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_journal.h"
 #include "core/db/db_mark.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
+#include "core/db/db_untold.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "support/full_disk.h"

@@ -7,8 +7,9 @@
 // derives otherwise than the program, whose files the passphrase alone opens.
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_journal.h"
 #include "core/db/db_key.h"
-#include "core/db/db_rotation.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_test_env.h"
 #include "platform/ini_file.h"
 

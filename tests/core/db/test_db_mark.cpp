@@ -4,6 +4,7 @@
 // new file (a created database, each compaction copy) starts with a random one of its own.
 // Each row of the table of moments in db_mark.cpp is held here.
 #include "core/db/db_handle.h"
+#include "core/db/db_judgement.h"
 #include "core/db/db_mark.h"
 #include "core/db/db_rotation.h"
 #include "db_test_env.h"

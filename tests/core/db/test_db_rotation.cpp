@@ -1,10 +1,15 @@
 // The database files at exit and start: the rotation never leaves the folder without
 // Ruzi_Tessen.mdb, and a start after an exit cut off between the renames finds the
 // database again, from a complete file only; a file it does not take is kept aside.
+#include "core/db/db_compare.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_journal.h"
+#include "core/db/db_judgement.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
+#include "core/db/db_untold.h"
 #include "platform/ini_file.h"
 #include "shell/start_notices.h"
 

@@ -6,13 +6,17 @@
 // check, never becomes the backup. The start looks at such a backup the same way: its
 // restore leaves it under its name and says why, and its judgement never opens it.
 #include "core/db/db_files.h"
+#include "core/db/db_half_write.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_journal.h"
+#include "core/db/db_judgement.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
 #include "platform/ini_file.h"
+#include "shell/start_notices.h"
 #include "support/kill_vfs.h"
 #include "support/other_program_write.h"
-#include "shell/start_notices.h"
 
 #include <QDir>
 #include <QCryptographicHash>

@@ -5,6 +5,8 @@
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
 #include "core/db/db_history.h"
+#include "core/db/db_judgement.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
 #include "platform/ini_file.h"

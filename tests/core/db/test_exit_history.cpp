@@ -4,10 +4,15 @@
 // start keeps aside, and checks that no row of a file that the exit replaces or removes is
 // lost: it is in the database or in a kept file. The user's own deletion never makes the
 // exit keep anything.
+#include "core/db/db_compare.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_journal.h"
+#include "core/db/db_judgement.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
+#include "core/db/db_untold.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "results/result_store.h"

@@ -5,8 +5,11 @@
 // Each row of the table of moments beside dbLacks (db_compare.cpp) is a row here: what the
 // database lacks of this machine's backup, kept aside, and what the box says to enter
 // again, followed where it asks for an order.
+#include "core/db/db_compare.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_judgement.h"
+#include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
 #include "shell/start_notices.h"
