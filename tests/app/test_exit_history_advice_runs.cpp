@@ -505,7 +505,7 @@ TEST_F(ExitHistoryAdviceRuns, AKeptFileThatWouldMakeAnotherFilesWaitingPredictio
                             QStringLiteral(", 別名で残したファイル:106"));
         quietLife();
         EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
-                                         "kept 106:2:10-15, kept 106:3:7-12"));
+                                         "kept 106:2:7-12, kept 106:3:10-15"));
         // Nothing either kept file holds is lacking: the waiting prediction is stored under
         // 106, the backup's draws as it held them.
         DB_Close_All();
