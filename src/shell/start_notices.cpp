@@ -475,6 +475,25 @@ QString KeptForOthersPredictions(const QString& named, const QString& base)
            QStringLiteral("にあるものもすべて入っていますが、ほかのファイルの予想数字を入力し直せるように、");
 }
 
+// The list of the first kept file `k` (`named`), which is not put in the database's
+// place, among the other kept files' lists: what the database lacks of it, to be entered
+// again, with why the file stays where it is.
+FirstFileList NotPutInPlace(const DbKeptFile& k, const QString& named)
+{
+    const QString database = QStringLiteral("今のデータベース");
+    return {named,
+            [keptForOthers = k.keptForOthers, lacksHistory = k.lacksHistory, named, database](bool ownFirst,
+                                                                                              const QString& from) {
+                return (keptForOthers
+                            ? KeptForOthersPredictions(named, database) + QStringLiteral("ファイルは置き換えずに、")
+                            : KeptAsItIs(lacksHistory, named)) +
+                       (ownFirst ? QStringLiteral("次のものを今のデータベースに入力し直して下さい！")
+                                 : from + QStringLiteral("にある次のものから今のデータベースに入力し直して下さい！"));
+            },
+            PastAfterList(k.databaseLacks, named) + DifferingText(k.databaseLacks, named, database, false) +
+                DeletedChangedText(k.databaseLacks, named, database)};
+}
+
 // The files kept aside that hold something the database a start runs on lacks, with
 // what each holds, the advice for the first, and what the others hold beyond the file the
 // advice leaves in place.
@@ -493,17 +512,26 @@ QString KeptFilesHoldingMore(const std::vector<DbKeptFile>& kept)
         return list + KeptFileAdvice(false, k.lacksHistory, k.databaseLacks, named, QStringLiteral("restored")) +
                OthersToEnter(kept, QString(), database);
     // The first file's list among the others', in the order of entry.
-    const FirstFileList first{
-        named,
-        [&](bool ownFirst, const QString& from) {
-            return (k.keptForOthers ? KeptForOthersPredictions(named, database) + QStringLiteral("ファイルは置き換えずに、")
-                               : KeptAsItIs(k.lacksHistory, named)) +
-                   (ownFirst ? QStringLiteral("次のものを今のデータベースに入力し直して下さい！")
-                             : from + QStringLiteral("にある次のものから今のデータベースに入力し直して下さい！"));
-        },
-        PastAfterList(k.databaseLacks, named) + DifferingText(k.databaseLacks, named, database, false) +
-            DeletedChangedText(k.databaseLacks, named, database)};
+    const FirstFileList first = NotPutInPlace(k, named);
     return list + OthersToEnter(kept, QString(), database, &first);
+}
+
+// A file just kept aside (`path`, `named` in the box: 別名で残したファイル) that holds
+// everything the database holds and descends from it, weighed with the other kept files of
+// the folder as the restore weighs them (dbKeptForOthers): where putting it in the
+// database's place would cost one of them a prediction, the files that hold what the
+// database lacks, and every file's steps in the order of entry, the file left where it is.
+// Empty where putting it in place costs nothing: the two steps stand.
+QString KeptForOthersAdvice(const QString& path, const DbHoldings& holds, const DbLacks& lacks, const QString& named)
+{
+    std::vector<DbKeptFile> kept = dbKeptFilesHoldingMore(DB_Path());
+    std::erase_if(kept, [&](const DbKeptFile& k) { return QFileInfo(k.path).fileName() == QFileInfo(path).fileName(); });
+    if (!dbKeptForOthers(path, kept))
+        return QString();
+    const QString list = KeptFilesList(kept, QStringLiteral("今のデータベース"));
+    kept.insert(kept.begin(), DbKeptFile{path, holds, lacks, false, false, true});
+    const FirstFileList first = NotPutInPlace(kept.front(), named);
+    return list + OthersToEnter(kept, QString(), QStringLiteral("今のデータベース"), &first);
 }
 
 // The files kept aside that hold something `base` (the file advised in place of the
@@ -1019,8 +1047,12 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
     // again.
     const QString newer = QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！");
     if (!r.backupKeptAside.isEmpty() && r.backupHoldsMore) {
-        QString advice = KeptFileAdvice(r.backupHoldsAll, r.backupLacksHistory, r.databaseLacks, QStringLiteral("別名で残したファイル"),
-                                        QStringLiteral("older"));
+        const QString named = QStringLiteral("別名で残したファイル");
+        QString advice = r.backupHoldsAll ? KeptForOthersAdvice(r.backupKeptAside, r.backupHolds, r.databaseLacks, named)
+                                          : QString();
+        if (advice.isEmpty())
+            advice = KeptFileAdvice(r.backupHoldsAll, r.backupLacksHistory, r.databaseLacks, named,
+                                    QStringLiteral("older"));
         if (r.backupHoldsAll)
             advice.replace(QStringLiteral("\n元に戻すには"),
                            QStringLiteral("\nデータベースが古いファイルに置き換わっていた場合、元に戻すには"));
@@ -1235,10 +1267,13 @@ std::vector<StartNotice> judgementNotices(const std::vector<DbJudged>& kept)
                                                  "別名にします。できない間は、終了時の最適化とバックアップを行いません！")});
             continue;
         }
+        const QString named = QStringLiteral("別名で残したファイル");
+        const QString weighed = j.holdsAll ? KeptForOthersAdvice(j.keptAs, j.holds, j.databaseLacks, named) : QString();
         out.push_back({what + QStringLiteral("別名で残しました：\n") + Shown(j.keptAs) +
-                           HoldsBeside(QStringLiteral("別名で残したファイル"), j.holds, j.databaseHolds) +
-                           KeptFileAdvice(j.holdsAll, j.lacksHistory, j.databaseLacks, QStringLiteral("別名で残したファイル"),
-                                          QStringLiteral("older")),
+                           HoldsBeside(named, j.holds, j.databaseHolds) +
+                           (weighed.isEmpty()
+                                ? KeptFileAdvice(j.holdsAll, j.lacksHistory, j.databaseLacks, named, QStringLiteral("older"))
+                                : weighed),
                        vbExclamation, kProtectTitle});
     }
     return out;

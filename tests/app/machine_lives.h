@@ -55,8 +55,9 @@ protected:
             in.cmdDel->click();
         });
     }
-    // 登録 of draw `timeNo` with the numbers `no`.
-    void enterDraw(int timeNo, std::array<const char*, 6> no = {"3", "10", "17", "24", "31", "38"})
+    // 登録 of draw `timeNo` with the numbers `no` and the set ball `setBall`.
+    void enterDraw(int timeNo, std::array<const char*, 6> no = {"3", "10", "17", "24", "31", "38"},
+                   const char* setBall = "A")
     {
         handEntry([&](frmIn& in) {
             in.txtTime_No->setText(QString::number(timeNo));
@@ -65,7 +66,7 @@ protected:
             for (int i = 0; i < 6; ++i)
                 in.txtTNo[static_cast<size_t>(i)]->setText(QString::fromLatin1(no[static_cast<size_t>(i)]));
             in.txtTNoB->setText(QStringLiteral("9"));
-            in.txtSetBall->setText(QStringLiteral("A"));
+            in.txtSetBall->setText(QString::fromLatin1(setBall));
             in.cmdOK->click();
         });
     }

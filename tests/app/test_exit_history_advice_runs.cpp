@@ -378,6 +378,173 @@ TEST_F(ExitHistoryAdviceRuns, ADrawDeletedOnTheOtherMachineIsNeverListedToEnterA
     }
 }
 
+// Both machines typed draw 106, this one with set ball B, the other with set ball E; the
+// other deleted it in a later life, and its database was brought over this one's (cp, mv),
+// this machine having stored a prediction of 107 beside its 106 or not. The deletion is
+// seen as one: バックアップ保護 never offers the kept file in the database's place nor lists
+// 106 to enter again; it shows this machine's version of 106 as that of a draw the database
+// deleted, and the prediction as waiting in the kept file until 106 is entered again.
+// Followed (nothing to enter), the next start is quiet, 106 stays deleted and the
+// prediction waits in the kept file. Plain and encrypted.
+TEST_F(ExitHistoryAdviceRuns, ADrawTypedOtherwiseOnEachMachineAndDeletedOnTheOtherStaysDeleted)
+{
+    const std::array<const char*, 6> numbers = {"3", "10", "17", "24", "31", "38"};
+    const QString mine107 = QStringLiteral("07-08-09-10-11-12");
+    const QString deletedChanged = QStringLiteral(
+        "\n今のデータベースで削除した次の当選数字は、別名で残したファイルでは内容を直してあります（削除したままでよいか確かめ"
+        "て、残す場合は別名で残したファイルの内容でもう一度入力して下さい！）：\n第106回：2024/01/04　03 10 17 24 31 38　"
+        "ボーナス09　セット球B（別名で残したファイル）");
+    for (const char* key : {"", "k1"}) {
+        for (const Carry how : {Carry::Cp, Carry::Mv}) {
+            for (const bool prediction : {false, true}) {
+                SCOPED_TRACE(std::string(*key ? "encrypted, " : "plain, ") + "carried by " +
+                             (how == Carry::Cp ? "cp" : "mv") + (prediction ? ", a prediction of 107 stored" : ""));
+                livedFolderWithKey(key);
+                const Folder common = folderNow();
+                quietLife([&] {
+                    enterDraw(106, numbers, "B");
+                    if (prediction)
+                        addToList(mine107);
+                });
+                const Folder other = onAnotherMachine(common, [&] {
+                    quietLife([&] { enterDraw(106, numbers, "E"); });
+                    quietLife([&] { deleteDraw(106); });
+                });
+                bringOver(other, how);
+                const QString kept = lifeWithABox();
+                EXPECT_EQ(
+                    box_.toStdString(),
+                    (QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありました！"
+                                    "別名で残しました：\n") +
+                     kept + QStringLiteral("\n別名で残したファイル：当選数字6回分（第106回まで）、予想数字%1件\n今のデータ"
+                                           "ベース：当選数字5回分（第105回まで）、予想数字2件\n別名で残したファイルには今の"
+                                           "データベースで行った削除などの変更が入っていないため、ファイルは置き換えずに、")
+                                .arg(prediction ? 3 : 2) +
+                     (prediction ? QStringLiteral("次のものを今のデータベースに入力し直して下さい！\n予想数字（第107回、６と"
+                                                  "セットで入力できます）：\n") +
+                                       mine107 +
+                                       QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第107回の"
+                                                      "予想数字は、今のデータベースで削除した第106回の当選数字をもう一度入力"
+                                                      "するまで入力できません。それまでは別名で残したファイルに残ります！")
+                                 : QStringLiteral("次の当選数字を確かめて下さい！")) +
+                     deletedChanged)
+                        .toStdString());
+                EXPECT_TRUE(listedSteps(box_).empty()) << "a step the box asks for";
+                // Followed: nothing entered; the next start is quiet and 106 stays deleted.
+                quietLife();
+                quietLife();
+                EXPECT_EQ(keptFiles().size(), 1);
+                EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, kept 106:1:1-6, "
+                                                 "kept 106:2:10-15"));
+                EXPECT_TRUE(drawShown(106).isEmpty());
+                // What the kept file holds more stays there, the prediction waiting for 106.
+                DB_Close_All();
+                const DbLacks waiting = dbLacks(kept, DB_Path());
+                EXPECT_TRUE(waiting.draws.empty());
+                EXPECT_EQ(waiting.deleted, (std::vector<qint64>{106}));
+                std::vector<std::pair<qint64, QString>> coming;
+                if (prediction)
+                    coming.emplace_back(107, mine107);
+                EXPECT_EQ(waiting.coming, coming);
+            }
+        }
+    }
+}
+
+// The other machine deleted its newest draw 105 while this machine stored a prediction of
+// 106, which waits in the kept file of that start for 105 to be entered again. Then 105 and
+// 106 are entered, and the older database written back over them (before a start, or its
+// backup's place taken by the newer file while the program runs): the newer file holds all
+// of the database and descends from it, but put in its place it would make the waiting
+// prediction of 106 a past draw's. バックアップ保護, at the start or at the exit, weighs
+// the other kept file as データベース復元 does: it names it, keeps the newer file out of the
+// database's place and lists the steps of both files in the order of entry. Followed from
+// the top, every draw and prediction is stored under its own draw, and nothing either kept
+// file holds is lacking. Plain and encrypted.
+TEST_F(ExitHistoryAdviceRuns, AKeptFileThatWouldMakeAnotherFilesWaitingPredictionPastIsNotOfferedInPlace)
+{
+    const std::array<const char*, 6> typed105 = {"1", "2", "4", "5", "6", "7"};
+    const std::array<const char*, 6> typed106 = {"3", "10", "17", "24", "31", "38"};
+    const QString mine106 = QStringLiteral("07-08-09-10-11-12");
+    for (const char* key : {"", "k1"}) {
+        for (const bool atExit : {false, true}) {
+            SCOPED_TRACE(std::string(*key ? "encrypted" : "plain") + (atExit ? ", at the exit" : ", at the start"));
+            livedFolderWithKey(key);
+            const Folder other = onAnotherMachine(folderNow(), [&] { quietLife([&] { deleteDraw(105); }); });
+            quietLife([&] { addToList(mine106); });
+            bringOver(other, Carry::Cp);
+            const QString waiting = lifeWithABox();
+            DB_Close_All();
+            const QByteArray older = readFile(DB_Path());
+            const QByteArray olderBackup = readFile(dbBakPath());
+            quietLife([&] {
+                enterDraw(105, typed105);
+                enterDraw(106, typed106);
+            });
+            DB_Close_All();
+            const QByteArray newer = readFile(DB_Path());
+            writeFile(DB_Path(), older);
+            QString with106;
+            if (atExit) {
+                writeFile(dbBakPath(), olderBackup);
+                const QStringList before = keptFiles();
+                ui().messages.clear();
+                ASSERT_TRUE(start());
+                EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+                writeFile(dbBakPath(), newer);
+                ui().messages.clear();
+                EXPECT_TRUE(exitProgram());
+                ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+                EXPECT_EQ(ui().messages[0].title, QStringLiteral("バックアップ保護"));
+                box_ = ui().messages[0].text;
+                ui().messages.clear();
+                for (const QString& name : keptFiles())
+                    if (!before.contains(name))
+                        with106 = App_Path + name;
+            } else {
+                with106 = lifeWithABox();
+            }
+            const QString waitingName = QFileInfo(waiting).fileName();
+            EXPECT_EQ(box_.toStdString(),
+                      ((atExit ? QStringLiteral("バックアップファイルに、データベースに無い当選数字か予想数字がありました！新しい"
+                                                "バックアップを作る前に、別名で残しました：\n")
+                               : QStringLiteral("バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字が"
+                                                "ありました！別名で残しました：\n")) +
+                       with106 +
+                       QStringLiteral("\n別名で残したファイル：当選数字6回分（第106回まで）、予想数字2件\n今のデータベース："
+                                      "当選数字4回分（第104回まで）、予想数字2件\n前に別名で残した次のファイルには、今のデータ"
+                                      "ベースに無い当選数字か予想数字があります：\n") +
+                       waiting +
+                       QStringLiteral("\n（当選数字5回分（第105回まで）、予想数字3件）\n別名で残したファイルには今のデータベース"
+                                      "にあるものもすべて入っていますが、ほかのファイルの予想数字を入力し直せるように、ファイルは"
+                                      "置き換えずに、次のものを今のデータベースに入力し直して下さい！\n当選数字：第105回\n") +
+                       waitingName +
+                       QStringLiteral("にある次のものも入力し直して下さい！\n予想数字（第106回、６とセットで入力できます）：\n") +
+                       mine106 + QStringLiteral("\n別名で残したファイルにある次の当選数字も入力し直して下さい：第106回"))
+                          .toStdString());
+            // Followed from the top, in the order the box gives.
+            QString done;
+            quietLife([&] {
+                done = followFromTheTop(box_, {{{QString(), 105}, typed105}, {{QStringLiteral("別名で残したファイル"), 106}, typed106}});
+            });
+            EXPECT_EQ(done, QStringLiteral(":105, ") + waitingName + QStringLiteral(":") + mine106 +
+                                QStringLiteral(", 別名で残したファイル:106"));
+            quietLife();
+            EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, kept 106:1:1-6, "
+                                             "kept 106:2:7-12, kept 106:3:10-15"));
+            // Nothing either kept file holds is lacking: the waiting prediction is stored under
+            // 106, the backup's draws as it held them.
+            DB_Close_All();
+            EXPECT_FALSE(dbLacks(with106, DB_Path()).any());
+            const DbLacks fromWaiting = dbLacks(waiting, DB_Path());
+            EXPECT_TRUE(fromWaiting.predictions.empty());
+            EXPECT_TRUE(fromWaiting.coming.empty());
+            EXPECT_TRUE(fromWaiting.draws.empty());
+            EXPECT_EQ(keptFiles().size(), 2);
+        }
+    }
+}
+
 // The same two machines where this machine's files were left by the version before the
 // digests of a history taken over were carried: its look took an identity of its own with
 // the digest of the rows, which the other machine's database holds under its own exit.

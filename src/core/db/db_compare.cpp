@@ -14,7 +14,8 @@
 // and ExitHistory.ACorrectionOnOneMachine... hold the rows above the line; the table of
 // ExitHistoryDeletions.ADrawTheDatabaseDeleted... and the tests beside it those below, and
 // ExitHistoryAdviceRuns.ADrawDeletedOnTheOtherMachine... the first of them through the
-// windows, plain and encrypted):
+// windows, plain and encrypted; ExitHistoryAdviceRuns.ADrawTypedOtherwiseOnEachMachine...
+// the draw typed on both machines each its own way):
 //
 //   moment                                          what the database lacks of the file
 //   the file holds a draw the database does not     the draw, to enter again
@@ -46,6 +47,14 @@
 //     database deleted it (its rows again C's)      its prediction waiting as above
 //   the same, the database changed nothing since    the file's own rows; it descends from the
 //     (a look)                                      database (the same digest after C)
+//   both machines typed the same draw, each its     nothing of it to enter: an exit of the
+//     own way (another set ball), or alike beside   database after C held it, so it is the
+//     another draw in the file's exit (no two       database's deletion; the file's version
+//     exits left the same rows or draws); the       apart (deletedChanged) where it differs
+//     database deleted it (its rows again C's)      from the one the database held last; the
+//                                                   file never descends from the database
+//                                                   (it never passed through the database's
+//                                                   state of that draw)
 //   the file corrected the deleted draw, or         the draw apart (deletedChanged): the
 //     deleted it and entered it otherwise           database deleted it, the file's version
 //   the database deleted the draw and entered it    the draw apart, with both versions
@@ -76,6 +85,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace ruzi {
 
@@ -113,6 +124,7 @@ std::optional<DbParting> dbParting(sqlite3* db)
             return std::nullopt;
         p.seq = sqlite3_column_int64(st.get(), 0);
         p.exit = sqlite3_column_int64(st.get(), 1);
+        p.shared = p.exit;
     }
     // After it, on both sides, two exits that left the same rows (the same digest) or the
     // same draws (the same newest draw and digest of every draw): both machines reached
@@ -176,13 +188,23 @@ std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path)
             // hold by identity, or after it two exits that left the same rows or draws):
             // a digest equal to an older exit is a later change that went back to an
             // earlier state (a deletion of the draw entered since, on one machine or
-            // typed on both), which this history never made.
+            // typed on both), which this history never made. Nor is a state the other
+            // reached again after states of its own since the exit both hold by identity
+            // that this history never passed through (a draw typed otherwise on each
+            // machine, deleted on the other: its rows again those of the shared exit).
             if (!*held && dbHasTable(db, "ruzi_other", "exit_digest") && dbHasTable(db, "main", "exit_digest")) {
                 const std::optional<DbParting> parting = dbParting(db);
-                held = dbNumber(db, "SELECT count(*) FROM main.exit_digest d JOIN main.exit_history h USING (Exit_Id) "
-                                    "WHERE d.Digest = (SELECT Digest FROM ruzi_other.exit_digest WHERE Exit_Id = ?) "
-                                    "AND h.Seq >= ?",
-                                {*last, parting ? parting->seq : qint64(0)}) > 0;
+                const qint64 from = parting ? parting->seq : 0;
+                const QByteArray since = "(SELECT d.Digest FROM main.exit_digest d JOIN main.exit_history h "
+                                         "USING (Exit_Id) WHERE h.Seq >= ?)";
+                held = dbNumber(db, "SELECT count(*) FROM " + since +
+                                        " WHERE Digest = (SELECT Digest FROM ruzi_other.exit_digest WHERE Exit_Id = ?)",
+                                {from, *last}) > 0 &&
+                       (!parting ||
+                        dbNumber(db, "SELECT count(*) FROM ruzi_other.exit_history o JOIN ruzi_other.exit_digest g "
+                                     "USING (Exit_Id) WHERE o.Seq > (SELECT Seq FROM ruzi_other.exit_history WHERE "
+                                     "Exit_Id = ?) AND g.Digest NOT IN " + since,
+                                 {parting->shared, from}) == 0);
             }
         }
     }
@@ -387,6 +409,27 @@ std::optional<qint64> DrawsBothHeldUpTo(sqlite3* db)
     return std::nullopt;
 }
 
+// With the database attached as ruzi_other to the open file `db`: the draws among
+// `wanted` that an exit of the database's history after `shared` (the newest exit both
+// histories hold by identity) left, each with the digest of its row at the newest exit that
+// held it: draws the database held after the two parted. Its exits without recorded draws
+// (an earlier version's) tell nothing.
+std::map<qint64, QByteArray> DrawsHeldSince(sqlite3* db, qint64 shared, const std::set<qint64>& wanted)
+{
+    if (wanted.empty() || !dbHasTable(db, "ruzi_other", "exit_draws"))
+        return {};
+    std::vector<QByteArray> sets;  // the newest first
+    DbStmt st;
+    if (!st.prepare(db, "SELECT d.Draws_Digest FROM ruzi_other.exit_history h JOIN ruzi_other.exit_draws d "
+                        "USING (Exit_Id) WHERE h.Seq > (SELECT Seq FROM ruzi_other.exit_history WHERE Exit_Id = ?) "
+                        "ORDER BY h.Seq DESC") ||
+        sqlite3_bind_int64(st.get(), 1, shared) != SQLITE_OK)
+        return {};
+    while (sqlite3_step(st.get()) == SQLITE_ROW)
+        sets.push_back(DbColumn(st.get(), 0).toByteArray());
+    return dbDrawsHeldInSets(db, "ruzi_other", sets, wanted);
+}
+
 }  // namespace
 
 DbLacks dbLacks(const QString& file, const QString& database)
@@ -438,17 +481,30 @@ DbLacks dbLacks(const QString& file, const QString& database)
             // never one to enter again: told draw by draw by the newest exit both hold;
             // where an earlier version left that exit's draws unrecorded, by the digest of
             // every draw up to its newest.
-            const auto parting = none || lacks.draws.empty() ? std::nullopt : dbPartingDraws(db);
+            const std::optional<DbParting> where = none || lacks.draws.empty() ? std::nullopt : dbParting(db);
+            const auto parting = where ? dbPartingDraws(db, *where) : std::nullopt;
             std::optional<std::map<qint64, QByteArray>> mine;
             if (parting)
                 if (const std::optional<QByteArray> set = dbDrawSet(db, "main"))
                     mine = dbDrawsOfSet(*set);
             if (parting && mine) {
+                // A draw the file entered since that the database held after the two
+                // parted (typed on both machines, each its own way or in exits that left
+                // other rows beside) and deleted since is the database's deletion too.
+                std::set<qint64> enteredSince;
+                for (const qint64 draw : lacks.draws)
+                    if (!parting->contains(draw))
+                        enteredSince.insert(draw);
+                const std::map<qint64, QByteArray> heldThere = DrawsHeldSince(db, where->shared, enteredSince);
                 std::erase_if(lacks.draws, [&](qint64 draw) {
-                    const auto was = parting->find(draw);
-                    if (was == parting->end())
-                        return false;  // entered in the file since
-                    if (mine->at(draw) != was->second)
+                    const QByteArray* was = nullptr;  // the row the database held
+                    if (const auto at = parting->find(draw); at != parting->end())
+                        was = &at->second;
+                    else if (const auto there = heldThere.find(draw); there != heldThere.end())
+                        was = &there->second;
+                    if (!was)
+                        return false;  // entered in the file since, never held in the database
+                    if (mine->at(draw) != *was)
                         lacks.deletedChanged.emplace_back(draw, lacking[draw]);
                     lacks.deleted.push_back(draw);
                     return true;

@@ -298,6 +298,74 @@ std::optional<std::map<qint64, QByteArray>> dbDrawsOfStoredSet(sqlite3* db, cons
     return std::nullopt;
 }
 
+std::map<qint64, QByteArray> dbDrawsHeldInSets(sqlite3* db, const QByteArray& schema,
+                                               const std::vector<QByteArray>& drawsDigests,
+                                               const std::set<qint64>& wanted)
+{
+    std::map<qint64, QByteArray> out;
+    DbStmt st;
+    if (wanted.empty() || !dbHasTable(db, schema, "exit_draw_sets") ||
+        !st.prepare(db, "SELECT Draws FROM " + schema + ".exit_draw_sets WHERE Draws_Digest = ?"))
+        return out;
+    // Each set read so far, the wanted draws alone (none: missing, or no set): the sets of
+    // consecutive exits stand on one another, so that every stored row is read once.
+    std::map<QByteArray, std::optional<Draws>> known;
+    const auto keepWanted = [&wanted](Draws& draws) {
+        std::erase_if(draws, [&wanted](const auto& entry) { return !wanted.contains(entry.first); });
+    };
+    const auto read = [&](const QByteArray& digest) {
+        std::vector<std::pair<QByteArray, Changes>> chain;  // the newest first
+        std::set<QByteArray> seen;
+        std::optional<Draws> draws;
+        for (QByteArray at = digest;;) {
+            if (const auto k = known.find(at); k != known.end()) {
+                draws = k->second;
+                break;
+            }
+            if (!seen.insert(at).second)
+                break;  // a chain that comes back on itself is no set
+            sqlite3_reset(st.get());
+            if (sqlite3_bind_blob(st.get(), 1, at.constData(), static_cast<int>(at.size()), SQLITE_TRANSIENT) !=
+                    SQLITE_OK ||
+                sqlite3_step(st.get()) != SQLITE_ROW) {
+                known[at] = std::nullopt;
+                break;
+            }
+            const QByteArray stored = DbColumn(st.get(), 0).toByteArray();
+            if (std::optional<Changes> changes = ChangesOf(stored)) {
+                const QByteArray base = changes->base;
+                chain.emplace_back(at, std::move(*changes));
+                at = base;
+                continue;
+            }
+            draws = dbDrawsOfSet(stored);
+            if (draws)
+                keepWanted(*draws);
+            known[at] = draws;
+            break;
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (draws) {
+                for (const qint64 number : it->second.gone)
+                    draws->erase(number);
+                for (const auto& [number, rowDigest] : it->second.changed)
+                    if (wanted.contains(number))
+                        (*draws)[number] = rowDigest;
+            }
+            known[it->first] = draws;
+        }
+        return draws;
+    };
+    for (const QByteArray& digest : drawsDigests) {
+        if (const std::optional<Draws> draws = read(digest))
+            for (const auto& [number, rowDigest] : *draws)
+                out.emplace(number, rowDigest);  // a newer set's row stays
+        if (out.size() == wanted.size())
+            break;
+    }
+    return out;
+}
+
 bool dbInsertDrawSet(sqlite3* db, const QByteArray& schema, const QByteArray& drawsDigest, const QByteArray& set)
 {
     if (drawsDigest.isEmpty() || !dbHasTable(db, schema, "exit_draw_sets") || HeldIn(db, schema, drawsDigest))
@@ -418,13 +486,9 @@ bool dbRecordLastExitDraws(sqlite3* db, const std::optional<QByteArray>& rowsDig
     return ok;
 }
 
-std::optional<std::map<qint64, QByteArray>> dbPartingDraws(sqlite3* db)
+std::optional<std::map<qint64, QByteArray>> dbPartingDraws(sqlite3* db, const DbParting& where)
 {
-    // The exit where the two histories parted.
-    const std::optional<DbParting> where = dbParting(db);
-    if (!where)
-        return std::nullopt;
-    const qint64 parting = where->exit;
+    const qint64 parting = where.exit;
     // Its set, as either file keeps it.
     for (const QByteArray& names : {QByteArray("main"), QByteArray("ruzi_other")})
         for (const QByteArray& sets : {QByteArray("main"), QByteArray("ruzi_other")}) {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <map>
 #include <optional>
+#include <set>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -54,6 +56,13 @@ std::optional<std::map<qint64, QByteArray>> dbDrawsOfSet(const QByteArray& set);
 // whole); none where it, or a set it stands on, is missing or not a set.
 std::optional<std::map<qint64, QByteArray>> dbDrawsOfStoredSet(sqlite3* db, const QByteArray& schema,
                                                                const QByteArray& drawsDigest);
+// The draws among `wanted` that the sets kept under `drawsDigests` (the newest first) in
+// `schema`.exit_draw_sets hold, each with the digest of its row in the first of them that
+// holds it; a set that is missing or is no set is passed over. Each set is read once,
+// along its chain, however many of them stand on the same base.
+std::map<qint64, QByteArray> dbDrawsHeldInSets(sqlite3* db, const QByteArray& schema,
+                                               const std::vector<QByteArray>& drawsDigests,
+                                               const std::set<qint64>& wanted);
 // Keeps `set` (every draw, as dbDrawSet gives it) under `drawsDigest` in
 // `schema`.exit_draw_sets, once per set, as its changes since the set of the newest exit
 // of that file's history that has one (or whole; see db_exit_draws.cpp); nothing where
@@ -88,12 +97,13 @@ bool dbRecordLastExitDraws(sqlite3* db, const std::optional<QByteArray>& rowsDig
 struct DbParting {
     qint64 seq = 0;   // in `db`'s exit_history
     qint64 exit = 0;  // whose draws (exit_draws) are those both held
+    qint64 shared = 0;  // the newest exit both hold by identity
 };
 std::optional<DbParting> dbParting(sqlite3* db);
 // With another file attached as ruzi_other to the open file `db`: the draws of the exit
-// where the two histories parted (dbParting), as either file keeps them; none where no
-// exit is shared or its draws were not recorded.
-std::optional<std::map<qint64, QByteArray>> dbPartingDraws(sqlite3* db);
+// where the two histories parted (`where`, as dbParting gives it), as either file keeps
+// them; none where its draws were not recorded.
+std::optional<std::map<qint64, QByteArray>> dbPartingDraws(sqlite3* db, const DbParting& where);
 // A file kept aside in the folder of `path` (by a start or an exit before, and told then)
 // holds the bytes of `path`: `path` is kept already.
 bool dbKeptAlready(const QString& path);

@@ -85,6 +85,14 @@
 //                                                                             two parted): 106 never
 //                                                                             listed, the prediction
 //                                                                             waiting for it in the file
+//   both typed draw 106, each its own way (set     E          b (not in E)   compared: kept aside, never
+//     ball B here, E there), the other deleted                                put in place (E's last
+//     it; E copied over this one                                              digest is C's, reached
+//                                                                             again after a state of
+//                                                                             E's that b never held):
+//                                                                             106 shown with b's
+//                                                                             version as deleted in E,
+//                                                                             never listed
 //   both typed draw 106, the other only looked      E          b (not in E)   compared: kept aside and
 //     since; this machine stored a prediction                                 offered in place (E's last
 //                                                                             exit's digest is one of

@@ -237,20 +237,27 @@ std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database)
     // nothing by it that could be entered with the database in place: a prediction of a
     // draw the database has not reached (entered in order before that draw), which the
     // first file lacks and has drawn past.
-    if (!out.empty() && out.front().holdsAll)
-        for (size_t i = 1; i < out.size() && !out.front().keptForOthers; ++i) {
-            const std::vector<std::pair<qint64, QString>>& coming = out[i].databaseLacks.coming;
-            if (coming.empty())
-                continue;
-            const DbLacks againstFirst = dbLacks(out[i].path, out.front().path);
-            for (const auto& [draw, count] : againstFirst.predictions)
-                if (draw <= againstFirst.lastDrawn &&
-                    std::any_of(coming.begin(), coming.end(), [draw](const auto& c) { return c.first == draw; }))
-                    out.front().keptForOthers = true;
-        }
-    if (!out.empty() && out.front().keptForOthers)
+    if (!out.empty() && out.front().holdsAll &&
+        dbKeptForOthers(out.front().path, std::span<const DbKeptFile>(out).subspan(1))) {
+        out.front().keptForOthers = true;
         out.front().holdsAll = false;
+    }
     return out;
+}
+
+bool dbKeptForOthers(const QString& first, std::span<const DbKeptFile> others)
+{
+    for (const DbKeptFile& other : others) {
+        const std::vector<std::pair<qint64, QString>>& coming = other.databaseLacks.coming;
+        if (coming.empty() || other.path == first)
+            continue;
+        const DbLacks againstFirst = dbLacks(other.path, first);
+        for (const auto& [draw, count] : againstFirst.predictions)
+            if (draw <= againstFirst.lastDrawn &&
+                std::any_of(coming.begin(), coming.end(), [draw](const auto& c) { return c.first == draw; }))
+                return true;
+    }
+    return false;
 }
 
 QString dbUsableKeptAside()

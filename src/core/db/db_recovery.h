@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct DbKeptFile {
 // exits of its history and the time it was written. Checks each in full: for a start that has
 // something to say anyway.
 std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database);
+// The kept file `first`, which holds everything the database holds and descends from it,
+// would cost one of `others` (kept files, with what the database lacks of each) a
+// prediction if put in the database's place: a prediction of a draw the database has not
+// reached, which the user can enter in order with the database in place, and which `first`
+// lacks and has drawn past. Such a file is never offered in the database's place.
+bool dbKeptForOthers(const QString& first, std::span<const DbKeptFile> others);
 
 // What the start's repair of the database files did, so that the user can be told.
 struct DbRecoveryReport {

@@ -259,6 +259,108 @@ TEST_F(ExitHistoryDeletions, ADrawBothMachinesTypedIsHeldByBothWhereTheirExitsLe
     }
 }
 
+// Both machines typed draw 3, each its own way (set ball B here, E there) or alike beside
+// draw 4 here, each in an exit of its own: no two exits after the newest both hold by
+// identity left the same rows or draws, and the two parted there. The other machine deleted
+// its draw 3 (its rows again those of that shared exit) and its database was copied over
+// this one's: the deletion is seen as one, never listed to enter again nor asked for first;
+// this machine's version is shown as that of a deleted draw it holds otherwise, and its file
+// is never offered in the database's place. Its exit kept, the next start is quiet and the
+// deletion stays.
+TEST_F(ExitHistoryDeletions, ADrawTypedOnBothMachinesThatTheOtherDeletedIsADeletion)
+{
+    struct Row {
+        const char* moment;
+        const char* typedHere;  // this machine's exit of draw 3
+        const char* here;       // then, on this machine
+        std::vector<qint64> listed;
+        std::vector<qint64> deletedChanged;
+        const char* boxEnds;
+    };
+    const char* const typedB = "INSERT INTO past_data (Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall) "
+                               "VALUES (3, '2026-09-10', 3, 4, 5, 6, 7, 8, 9, 'B')";
+    const char* const typedE = "INSERT INTO past_data (Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall) "
+                               "VALUES (3, '2026-09-10', 3, 4, 5, 6, 7, 8, 9, 'E')";
+    const QString keptB = QStringLiteral(
+        "\n今のデータベースで削除した次の当選数字は、別名で残したファイルでは内容を直してあります（削除したままでよいか確かめ"
+        "て、残す場合は別名で残したファイルの内容でもう一度入力して下さい！）：\n第3回：2026/09/10　03 04 05 06 07 08　"
+        "ボーナス09　セット球B（別名で残したファイル）");
+    const QString head = QStringLiteral(
+        "\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換えずに、");
+    const std::vector<Row> rows = {
+        {"typed otherwise, nothing else here", typedB, "SELECT 1", {}, {3},
+         "次の当選数字を確かめて下さい！"},
+        {"typed otherwise, then a prediction of 4 here", typedB,
+         "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (4, 1, 7, 8, 9, 10, 11, 12)",
+         {}, {3},
+         "次のものを今のデータベースに入力し直して下さい！\n予想数字（第4回、６とセットで入力できます）：\n"
+         "07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の予想数字は、今の"
+         "データベースで削除した第3回の当選数字をもう一度入力するまで入力できません。それまでは別名で残したファイルに"
+         "残ります！"},
+        {"typed alike, beside draw 4 in the same exit here",
+         "INSERT INTO past_data (Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall) "
+         "VALUES (3, '2026-09-10', 3, 4, 5, 6, 7, 8, 9, 'E'), (4, '2026-09-14', 4, 5, 6, 7, 8, 9, 10, 'F')",
+         "SELECT 1", {4}, {},
+         "次のものを今のデータベースに入力し直して下さい！\n当選数字：第4回"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.moment);
+        putBack({});
+        {
+            DbConnection cn;
+            createAndConnect(cn);
+            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2)", "x"));
+            cn.close();
+        }
+        exitOk();
+        const Folder shared = folder();
+        exec(DB_Path(), QString::fromUtf8(r.typedHere));
+        exitOk();
+        exec(DB_Path(), QString::fromUtf8(r.here));
+        exitOk();
+        const Folder here = folder();
+        putBack(shared);
+        exec(DB_Path(), QString::fromUtf8(typedE));
+        exitOk();
+        exec(DB_Path(), "DELETE FROM past_data WHERE Time_No = 3");
+        exitOk();
+        const QByteArray there = readFile(DB_Path());
+        const QString thereDraws = draws();
+        putBack(here);
+        writeFile(DB_Path(), there);
+        recoverDatabaseFiles();
+        const DbStartJudgement judged = dbJudgeAtStart();
+        EXPECT_EQ(draws(), thereDraws) << "the database changed";
+        ASSERT_EQ(judged.kept.size(), 1u);
+        const DbLacks& lacks = judged.kept[0].databaseLacks;
+        EXPECT_EQ(lacks.draws, r.listed);
+        EXPECT_EQ(lacks.deleted, (std::vector<qint64>{3}));
+        std::vector<qint64> deletedChanged;
+        for (const auto& [draw, row] : lacks.deletedChanged)
+            deletedChanged.push_back(draw);
+        EXPECT_EQ(deletedChanged, r.deletedChanged);
+        EXPECT_FALSE(judged.kept[0].holdsAll) << "offered in the database's place";
+        const std::vector<StartNotice> box = judgementNotices(judged.kept);
+        ASSERT_EQ(box.size(), 1u);
+        const QString ends = head + QString::fromUtf8(r.boxEnds) + (r.deletedChanged.empty() ? QString() : keptB);
+        EXPECT_TRUE(box[0].text.endsWith(ends)) << box[0].text.toStdString();
+        EXPECT_FALSE(box[0].text.contains(QStringLiteral("第3回の当選数字を入力してから")));
+        EXPECT_FALSE(box[0].text.contains(QStringLiteral("当選数字：第3回")));
+        // The box followed (its list entered, nothing else): the deletion stays, and the
+        // next start is quiet.
+        if (!r.listed.empty())
+            exec(DB_Path(), "INSERT INTO past_data (Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall) "
+                            "VALUES (4, '2026-09-14', 4, 5, 6, 7, 8, 9, 10, 'F')");
+        const QString followed = draws();
+        exitOk();
+        recoverDatabaseFiles();
+        EXPECT_TRUE(dbJudgeAtStart().kept.empty());
+        EXPECT_EQ(draws(), followed);
+        EXPECT_FALSE(draws().contains(QStringLiteral("3:3")));
+        EXPECT_EQ(keptFiles().size(), 1);
+    }
+}
+
 // Files whose exits carry no draws (left by the version before, or their table emptied)
 // are listed as before: the deleted draw among what to enter again.
 TEST_F(ExitHistoryDeletions, FilesWhoseExitsCarryNoDrawsListTheDeletedDrawAsBefore)
