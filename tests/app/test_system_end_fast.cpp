@@ -7,6 +7,7 @@
 #include "app/machine_lives.h"
 #include "app/system_end.h"
 
+#include "condition_model/condition_defs.h"
 #include "conditions/frm_no_sel.h"
 #include "platform/qt_ui_service.h"
 #include "platform/ui_service.h"
@@ -159,7 +160,8 @@ TEST_F(SystemEndInLoop, TheDesktopsRequestToQuitEndsTheLoop)
 // settings and the list stored, and the loop ends.
 TEST_F(SystemEndInLoopWithMain, TheConditionWindowIsClosedAsItsOwnCloseThenTheMainWindow)
 {
-    const QString key = QStringLiteral("Sel_No_Cnt1");
+    // A condition's own key: only the window's close writes it.
+    const QString key = Condition_Key(Ctl::chk1Past);
     ASSERT_TRUE(start());
     INI_Write(Ini_File, key, QStringLiteral("spoiled"));
     INI_Write(Ini_File, QStringLiteral("Disp_Area"), QStringLiteral("spoiled"));
