@@ -75,8 +75,17 @@ bool NoneOrKeptNameOf(const QString& field, const QString& file, const NoteFiles
 
 bool IsCount(const QString& field)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    return digits.match(field).hasMatch();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,19}$"));
+    bool ok = false;
+    return digits.match(field).hasMatch() && (field.toLongLong(&ok), ok);
+}
+
+// An exit's identity: a 64-bit number, of either sign.
+bool IsIdentity(const QString& field)
+{
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]{1,19}$"));
+    bool ok = false;
+    return digits.match(field).hasMatch() && (field.toLongLong(&ok), ok);
 }
 
 bool IsState(const QString& field)
@@ -121,7 +130,7 @@ bool ReadsAs(const QStringList& p, const NoteFiles& files)
         if (from != files.backup && from != files.copy)
             return false;
         return n == 2 || (IsCount(p[2]) && IsCount(p[3]) && IsCount(p[4]) && IsCount(p[5]) &&
-                          (p[6].isEmpty() || IsCount(p[6])));
+                          (p[6].isEmpty() || IsIdentity(p[6])));
     }
     if (kind == QLatin1String("unused")) {
         if (n != 4)

@@ -4,7 +4,7 @@
 // the program writes them. Each line is one fact, its kind first, its fields separated by
 // tabs, and ends with a line end:
 //   restored  the file put back: the backup or the compaction's copy; with what it held
-//             (four counts and the last exit, or an empty field) or without
+//             (four counts and its last exit's identity, or an empty field) or without
 //   unused    a file kept aside: the backup, the copy or the database's journal; the name
 //             it was kept under (or none); its state
 //   journal   a journal kept aside (a name ending in -journal); its kept name (or none);

@@ -36,6 +36,8 @@ protected:
     static QList<QByteArray> goodLines()
     {
         return {"restored\tRuzi_Tessen.bak\t5\t2\t105\t1\t",
+                "restored\tRuzi_Tessen.bak\t5\t2\t105\t1\t6578156671490322384",
+                "restored\tRuzi_Tessen.bak\t5\t2\t105\t1\t-6578156671490322384",
                 "restored\tRuzi_Tessen_New.mdb",
                 "unused\tRuzi_Tessen.bak\tRuzi_Tessen.bak.unused-20240101-080000\t4",
                 "unused\tRuzi_Tessen_New.mdb\t\t9",
@@ -81,7 +83,8 @@ std::vector<Damaged> DamagedLines()
         {"a line end of another system", "kept\t" + kKept + "\t0\t0\r"},
         {"a restore from the database itself", "restored\tRuzi_Tessen.mdb"},
         {"a restore from the root folder", "restored\t/"},
-        {"a restore with a negative count", "restored\tRuzi_Tessen.bak\t5\t2\t105\t1\t-3"},
+        {"a restore with a negative count", "restored\tRuzi_Tessen.bak\t5\t-2\t105\t1\t3"},
+        {"a restore with an identity past 64 bits", "restored\tRuzi_Tessen.bak\t5\t2\t105\t1\t9223372036854775808"},
         {"a restore with its counts cut", "restored\tRuzi_Tessen.bak\t5\t2"},
         {"a kept file that is not of its file", "unused\tRuzi_Tessen.bak\tRuzi_Tessen_New.mdb.unused-20240101-080000\t4"},
         {"a kept file of the database", "unused\tRuzi_Tessen.mdb\tRuzi_Tessen.mdb.unused-20240101-080000\t4"},
