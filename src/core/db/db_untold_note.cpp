@@ -187,7 +187,8 @@ QStringList dbUntoldNoteLines()
     int dropped = 0;
     const auto drop = [&](const QByteArray& line, const char* why) {
         if (++dropped <= kLoggedDrops)
-            qCWarning(lcUntoldNote).noquote() << "a line of the note" << why << "; dropped:" << Shown(line);
+            qCWarning(lcUntoldNote).noquote() << QStringLiteral("a line of the note %1; dropped:").arg(QLatin1String(why))
+                                              << Shown(line);
     };
     if (!cut.isEmpty())
         drop(cut, "has no line end");
