@@ -21,6 +21,8 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <array>
+#include <csignal>
 #include <functional>
 
 namespace ruzi::test {
@@ -70,14 +72,25 @@ void WhenReady(const std::function<bool()>& ready, const std::function<void()>& 
     poll->start();
 }
 
-// Without the main window: the end's own steps alone.
+// Without the main window: the end's own steps alone. The end signals that a test
+// installs go again with it, so that Ctrl+C still stops the test program.
 class SystemEndInLoop : public RuziTest {
 protected:
+    void SetUp() override
+    {
+        RuziTest::SetUp();
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            ASSERT_EQ(::sigaction(kSignals[i], nullptr, &before_[i]), 0);
+    }
     void TearDown() override
     {
         resetSystemEndForTest();
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            ::sigaction(kSignals[i], &before_[i], nullptr);
         RuziTest::TearDown();
     }
+    static constexpr std::array<int, 3> kSignals{SIGTERM, SIGHUP, SIGINT};
+    std::array<struct sigaction, 3> before_{};
 };
 
 // With the program started over a folder that has lived.
