@@ -94,10 +94,13 @@ QTimer* Stepper()
     return timer;
 }
 
+int gSteps = 0;  // the steps taken, for the tests
+
 // One step of the end: the innermost waiting window closed, or, once the event loop is
 // back at its top with no handler running, the main window closed and the program ended.
 void Step()
 {
+    ++gSteps;
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
         return;
@@ -141,6 +144,18 @@ void requestSystemEnd(const QString& why)
     beginUnattendedEnd(why);
     Stepper()->start();
 }
+
+void resetSystemEndForTest()
+{
+    Stepper()->stop();
+    Unshown().clear();
+    WaitedAtRest().invalidate();
+    gSteps = 0;
+    setUnshownBoxSink({});
+    resetUnattendedEndForTest();
+}
+
+int systemEndStepsForTest() { return gSteps; }
 
 void installSystemEnd()
 {

@@ -16,4 +16,9 @@ void installSystemEnd();
 // Begins the end the system asked for (`why` is logged); nothing when it has begun.
 void requestSystemEnd(const QString& why);
 
+// Tests: the end forgotten (its boxes, its wait, its steps), as before any request.
+void resetSystemEndForTest();
+// Tests: the steps the end has taken (each a look whether it can go on).
+int systemEndStepsForTest();
+
 }  // namespace ruzi

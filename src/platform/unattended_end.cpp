@@ -85,25 +85,34 @@ void resetUnattendedEndForTest() { gEnding = false; }
 void installEndSignals(std::function<void(int signal)> request)
 {
     Request() = std::move(request);
-    if (gPipe[0] >= 0)
-        return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gPipe) != 0) {
-        qCWarning(lcEnd) << "no pipe for the end signals:" << ::strerror(errno);
-        return;
+    if (gPipe[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gPipe) != 0) {
+            qCWarning(lcEnd) << "no pipe for the end signals:" << ::strerror(errno);
+            return;
+        }
+        auto* notifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+            unsigned char byte = 0;
+            while (::read(gPipe[0], &byte, 1) == 1)
+                if (Request())
+                    Request()(byte);
+        });
     }
-    auto* notifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        unsigned char byte = 0;
-        while (::read(gPipe[0], &byte, 1) == 1)
-            if (Request())
-                Request()(byte);
-    });
     struct sigaction sa {};
     sa.sa_handler = &OnEndSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGHUP, SIGINT})
+    for (int s : {SIGTERM, SIGHUP, SIGINT}) {
+        // A signal that whoever started the program ignores stays ignored: `nohup` ignores
+        // SIGHUP so that the program outlives its terminal, and a shell ignores SIGINT
+        // for what it starts in the background.
+        struct sigaction was {};
+        if (::sigaction(s, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) {
+            qCInfo(lcEnd) << "signal" << s << "is ignored, as the program was started";
+            continue;
+        }
         ::sigaction(s, &sa, nullptr);
+    }
 }
 
 }  // namespace ruzi

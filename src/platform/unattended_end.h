@@ -36,7 +36,8 @@ void resetUnattendedEndForTest();
 
 // SIGTERM, SIGHUP and SIGINT handed to `request`, with the signal's number, on the event
 // loop of the main thread: the handler only writes the number into a pipe, which a socket
-// notifier reads. Installed once; later calls only replace `request`.
+// notifier reads. A signal ignored as the program starts (`nohup`, a script's background)
+// stays ignored. Later calls replace `request` and leave an ignored signal ignored.
 void installEndSignals(std::function<void(int signal)> request);
 
 }  // namespace ruzi

@@ -59,6 +59,9 @@ protected:
         if (pid == 0) {
             if (realBoxes)
                 SetUiService(nullptr);
+            // Started from a terminal: no end signal ignored, whatever runs the tests.
+            for (int s : {SIGTERM, SIGHUP, SIGINT})
+                ::signal(s, SIG_DFL);
             installSystemEnd();
             bool lived = false;
             QTimer::singleShot(0, [&] {

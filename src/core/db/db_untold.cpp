@@ -8,6 +8,7 @@
 #include "core/db/db_judgement.h"
 #include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
+#include "core/db/db_untold_note.h"
 #include "platform/atomic_file.h"
 
 #include <QFile>
@@ -45,7 +46,7 @@ QString Found(const QString& name)
 }
 
 // One line per fact, its kind first, its fields separated by tabs (no path holds one
-// that the program writes, and a line that does not read is passed over).
+// that the program writes); db_untold_note.h gives the forms its reader takes.
 QString JournalLine(const DbRecoveryReport::Unused& journal)
 {
     return QStringLiteral("journal") + kTab + Named(journal.from) + kTab + Named(journal.to) + kTab +
@@ -119,11 +120,7 @@ bool dbNoteUntold(const DbUntold& untold)
 
 bool dbNoteJournalUntold(const DbRecoveryReport::Unused& journal)
 {
-    QStringList lines;
-    QFile f(dbUntoldPath());
-    if (f.open(QIODevice::ReadOnly))
-        lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    f.close();
+    QStringList lines = dbUntoldNoteLines();
     // Every journal noted before stays until its box is shown.
     if (!lines.contains(JournalLine(journal)))
         lines << JournalLine(journal);
@@ -143,11 +140,9 @@ void dbClearUntold()
 
 std::optional<DbUntold> dbUntold()
 {
-    QFile f(dbUntoldPath());
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(dbUntoldPath()))
         return std::nullopt;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    f.close();
+    const QStringList lines = dbUntoldNoteLines();
     DbUntold u;
     const QString mdb = dbLinkTarget(DB_Path());
     for (const QString& line : lines) {

@@ -1,9 +1,9 @@
 #include "core/db/db_untold_boxes.h"
 
 #include "core/db/db_untold.h"
+#include "core/db/db_untold_note.h"
 #include "platform/atomic_file.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 #include <QStringList>
 
@@ -19,19 +19,11 @@ QString Encoded(const QString& text) { return QString::fromLatin1(text.toUtf8().
 
 QString Decoded(const QString& field) { return QString::fromUtf8(QByteArray::fromPercentEncoding(field.toLatin1())); }
 
-QStringList NoteLines()
-{
-    QFile f(dbUntoldPath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 }  // namespace
 
 bool dbNoteUntoldBoxes(const std::vector<UnshownBox>& boxes)
 {
-    QStringList lines = NoteLines();
+    QStringList lines = dbUntoldNoteLines();
     lines.removeIf([](const QString& line) { return line.startsWith(kBox); });
     for (const UnshownBox& b : boxes)
         lines << kBox + QString::number(b.style) + QLatin1Char('\t') + Encoded(b.title) + QLatin1Char('\t') +
@@ -49,7 +41,7 @@ bool dbNoteUntoldBoxes(const std::vector<UnshownBox>& boxes)
 std::vector<UnshownBox> dbUntoldBoxes()
 {
     std::vector<UnshownBox> out;
-    for (const QString& line : NoteLines()) {
+    for (const QString& line : dbUntoldNoteLines()) {
         if (!line.startsWith(kBox))
             continue;
         const QStringList p = line.split(QLatin1Char('\t'));
