@@ -174,23 +174,38 @@ bool HoldsWhatItsLastExitLeft(const QString& path)
 // and told before. The kept name is noted before it is made, so that an exit cut off
 // after making it is told at the next start; a note that cannot be written stops the
 // keep-aside. The usual backup is known through the exit's connection to the database
-// `db`, one open of the backup. False when it could not be kept aside.
-bool KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb, RotationResult& result)
+// `db`, one open of the backup. A comparison that could not be read (another program
+// held the database past the wait, a read error) judges nothing: the backup is neither
+// replaced nor kept aside as holding more (NotCompared, with what was met in `unread`).
+enum class BackupAside { Done, NotKept, NotCompared };
+BackupAside KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb, RotationResult& result,
+                                    DbLacks& unread)
 {
     if (dbJudgedBackupIn(db) == dbFileStamp(bak) ||
         (dbHistoryHoldsLastOf(db, bak).value_or(false) && HoldsWhatItsLastExitLeft(bak)) || dbKeptAlready(bak))
-        return true;
+        return BackupAside::Done;
     const DbFileState state = dbCheckFile(bak);
     if (state == DbFileState::Complete) {
         const DbHoldings backup = dbHoldings(bak);
-        result.databaseLacks = dbLacks(bak, mdb);
-        if (result.databaseLacks.read && !result.databaseLacks.any())
-            return true;
+        const DbLacks lacks = dbLacks(bak, mdb);
+        if (!lacks.read) {
+            qCWarning(lcRotation) << "cannot compare" << bak << "with" << mdb << (lacks.held ? "(held)" : "");
+            unread = lacks;
+            return BackupAside::NotCompared;
+        }
+        if (!lacks.any())
+            return BackupAside::Done;
+        const DbLacks back = dbLacks(mdb, bak);
+        if (!back.read) {
+            unread = back;
+            return BackupAside::NotCompared;
+        }
         qCWarning(lcRotation) << bak << "holds draws or predictions that" << mdb << "lacks";
+        result.databaseLacks = lacks;
         result.backupHoldsMore = true;
         result.backupHolds = backup;
         result.databaseHolds = dbHoldings(mdb);
-        const bool rows = !dbLacks(mdb, bak).any();
+        const bool rows = !back.any();
         result.backupLacksHistory = rows && !dbHoldsHistoryOf(bak, mdb);
         result.backupHoldsAll = rows && !result.backupLacksHistory;
     }
@@ -204,9 +219,9 @@ bool KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb
         result.backupKeptAside.clear();
         dbClearUntold();
         result.backupNotKeptAside = bak;
-        return false;
+        return BackupAside::NotKept;
     }
-    return true;
+    return BackupAside::Done;
 }
 
 // What the engine's full integrity check of the open database `db` found (its first
@@ -417,10 +432,32 @@ RotationResult compactAndRotate(const CompactFn& compact)
     // The new backup replaces the old one: one that may be the only copy of a history
     // is kept aside first, and while it cannot be, nothing replaces it. A backup that is
     // the database under a second name is the database: the rotation below separates it.
-    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak) && !KeepBackupAsideIfNeeded(h->db(), bak, mdb, result)) {
-        h.reset();
-        DB_Close_All();
-        return FileFailed(result, bak);
+    if (step)
+        step("checked");
+    // Another program that takes the database after the check keeps every later read and
+    // write of the exit waiting: held past the wait, the exit keeps everything as it was
+    // and asks, as where the check itself waited.
+    const auto inUse = [&keep](RotationResult r) {
+        qCWarning(lcRotation) << "the database is held by another program after its check: nothing is compacted";
+        r.databaseInUse = true;
+        r.inUseAfterCheck = true;
+        return keep(r);
+    };
+    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak)) {
+        DbLacks unread;
+        switch (KeepBackupAsideIfNeeded(h->db(), bak, mdb, result, unread)) {
+        case BackupAside::Done: break;
+        case BackupAside::NotKept:
+            h.reset();
+            DB_Close_All();
+            return FileFailed(result, bak);
+        case BackupAside::NotCompared:
+            if (unread.held)
+                return inUse(result);
+            return keep(Failed(QStringLiteral("-- cannot compare %1 with %2").arg(bak, mdb),
+                               QStringLiteral("cannot compare %1 with %2").arg(bak, mdb), result, DbFileFault::Io,
+                               mdb));
+        }
     }
     if (step && !result.backupKeptAside.isEmpty())
         step("kept aside");
@@ -475,6 +512,15 @@ RotationResult compactAndRotate(const CompactFn& compact)
     {
         DbFaultWatch watch;
         const DbStepResult written = AddExit(h->db(), mdb, exit);
+        if (!written && watch.fault() == DbFileFault::Busy) {
+            // The copy carries the identity the database could not take: it goes.
+            QFile::remove(fresh);
+            RotationResult r = undo(result);
+            r.databaseInUse = true;
+            r.inUseAfterCheck = true;
+            qCWarning(lcRotation) << mdb << "is held by another program: its identity waits for the next exit";
+            return r;
+        }
         if (!written)
             return undo(Failed(written.reason, written.cause, result, watch.fault(), mdb));
     }

@@ -137,13 +137,21 @@ struct DbLacks {
     // deletedChanged among them), ascending: a prediction of the draw after one of them
     // waits for it to be entered again.
     std::vector<qint64> deleted = {};
-    // Anything the other lacks or holds otherwise.
+    // Not read (read false) because another program held one of the two files past the
+    // wait: nothing is known of either, neither that the other lacks something nor that
+    // it lacks nothing.
+    bool held = false;
+    // Anything the other lacks or holds otherwise (nothing where read is false: a caller
+    // that judges asks read first).
     bool any() const
     {
         return !draws.empty() || !differing.empty() || !predictions.empty() || !deletedChanged.empty();
     }
 };
 // What `database` lacks of `file` (`database` empty or missing: everything `file` holds).
+// Not read (read false, held where another program's lock was the cause) when either file
+// could not be opened or any of its reads failed: a comparison that could not run is no
+// finding either way.
 DbLacks dbLacks(const QString& file, const QString& database);
 
 // A database that holds another program's unfinished write: a start found beside it a hot
@@ -252,6 +260,10 @@ struct RotationResult {
     // the wait every statement of the exit makes: nothing was compacted or rotated, the
     // backup kept as it was; the window stays open until the user ends without it.
     bool databaseInUse = false;
+    // With databaseInUse: the check had passed, and a later step of the exit (its reads of
+    // the history, its comparison of the backup, the write of its identity) was kept
+    // waiting past the wait; the same is done and asked.
+    bool inUseAfterCheck = false;
     // One of the three above: the exit kept everything as it was, on purpose.
     bool keptAsItWas() const { return !backupHeld.isEmpty() || halfWrite.has_value() || databaseDamaged; }
     DbFileState backupState = DbFileState::Complete;  // of the backup found, when one of the two is set
@@ -330,9 +342,14 @@ struct DbJudged {
 // what was judged.
 struct DbStartJudgement {
     std::vector<DbJudged> kept;  // in the order judged: the compaction copy, then the backup
-    // A compaction copy that holds more could not be kept aside: the exit, which deletes
-    // a leftover copy, must not compact in this run.
+    // A compaction copy that holds more could not be kept aside, or could not be compared
+    // with the database: the exit, which deletes a leftover copy, must not compact in this
+    // run.
     bool copyAtRisk = false;
+    // The compaction copy that could not be compared (the database could not be read),
+    // left under its name; held: another program held the database past the wait.
+    QString copyNotCompared;
+    bool copyNotComparedHeld = false;
 };
 // Judges, before the user changes anything, every other complete file that a later exit
 // would replace or remove: Ruzi_Tessen.bak when it is not the database under a second
