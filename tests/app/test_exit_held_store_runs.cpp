@@ -106,17 +106,20 @@ TEST_F(ExitHeldStoreRuns, AHoldAtTheStoreIsWaitedForOrAskedAndTheListAndBackupFo
                 setList(withList);
                 OtherProgramWrite browser;
                 ASSERT_TRUE(browser.begin(DB_Path(), "", hold.sql));
+                // Let go once the program waits for it, from another thread: the program's
+                // own thread waits inside the engine.
+                const int sleptBefore = BusyWaitWatch::sleeps();
                 std::thread letGo;
                 if (!beyond)
-                    letGo = std::thread([&browser] {
-                        EXPECT_TRUE(BusyWaitWatch::waitForASleep()) << "the program never waited";
+                    letGo = std::thread([&browser, sleptBefore] {
+                        EXPECT_TRUE(BusyWaitWatch::waitForASleep(sleptBefore)) << "the program never waited";
                         EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
                     });
                 ui().answers.push_back(vbNo);  // asked only when told
                 const bool closed = window().close();
                 if (letGo.joinable())
                     letGo.join();
-                EXPECT_GT(BusyWaitWatch::sleeps(), 0);
+                EXPECT_GT(BusyWaitWatch::sleeps(), sleptBefore);
                 if (!beyond) {
                     EXPECT_TRUE(closed);
                     EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
@@ -149,6 +152,7 @@ TEST_F(ExitHeldStoreRuns, AHoldAtTheStoreIsWaitedForOrAskedAndTheListAndBackupFo
                     EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
                     endWindow();
                 }
+                ui().answers.clear();
                 EXPECT_EQ(held(), storedWith(withList));
                 expectBackupIsTheDatabase();
                 EXPECT_FALSE(readFile(dbBakPath()) == backupBefore);

@@ -49,7 +49,10 @@
 //   integrity check; the backup is held by another program's write, or a journal lies beside it. A check
 //   that could not run is no finding: another program holding the database past the wait (told, the
 //   window kept open until the user ends without the backup), a read error or no memory (told as a failed
-//   compaction, with the engine's reason); nothing compacted either way, the backup b
+//   compaction, with the engine's reason); nothing compacted either way, the backup b. Nor is a comparison
+//   that could not read the database (another program took it after the check, the step hook's "checked"):
+//   the backup b is neither replaced nor kept aside as holding more, and the exit asks as for a database in
+//   use, as it does where that program keeps the write of the exit's identity waiting
 #include "core/db/db_rotation.h"
 
 #include "core/db/db_access.h"
@@ -271,15 +274,29 @@ void MakeMissingTables(sqlite3* db)
     }
 }
 
+// The engine's count of other connections' commits into the open database `db`
+// (PRAGMA data_version); -1 when it cannot be read.
+qint64 CommitsSeen(sqlite3* db) { return dbNumber(db, "PRAGMA data_version"); }
+
 // Adds the exit `exit`, when it has an identity, to the history of the open database `db`
 // at `path`, with its digest, in one transaction; the reason of a failure names the file
-// and the engine's message.
-DbStepResult AddExit(sqlite3* db, const QString& path, const DbCompactExit& exit)
+// and the engine's message. The write lock is asked for first, with or without an
+// identity, so that another program's open write is waited for; one that committed since
+// the compaction read the database (`seen`, CommitsSeen then) made the copy older than
+// the database: nothing is written and `changedSince` is set.
+DbStepResult AddExit(sqlite3* db, const QString& path, const DbCompactExit& exit, qint64 seen, bool& changedSince)
 {
-    if (!exit.id)
-        return {true, QString(), QString()};
-    if (DbExecAll(db, "BEGIN IMMEDIATE") && dbInsertExit(db, "main", exit) && DbExecAll(db, "COMMIT"))
-        return {true, QString(), QString()};
+    changedSince = false;
+    if (DbExecAll(db, "BEGIN IMMEDIATE")) {
+        changedSince = CommitsSeen(db) != seen;
+        if (changedSince) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return {false, QStringLiteral("-- %1 was written by another program during the compaction").arg(path),
+                    QString()};
+        }
+        if ((!exit.id || dbInsertExit(db, "main", exit)) && DbExecAll(db, "COMMIT"))
+            return {true, QString(), QString()};
+    }
     const DbError e = DbLastError(db);
     DbFaultWatch::note(e.code);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -480,6 +497,9 @@ RotationResult compactAndRotate(const CompactFn& compact)
     // with its pages.
     if (!dbRemoveIfPresent(fresh) || !dbRemoveIfPresent(dbJournalPath(fresh)))
         return undo(FileFailed(result, fresh));
+    // Another program's commit after this the identity's digest and the copy may lack:
+    // the database is then not replaced by the copy.
+    const qint64 seen = CommitsSeen(h->db());
     // This exit's identity, when it changed something (see the table of moments above).
     const DbCompactExit exit = ExitOf(h->db());
     const CompactFn& use = compact ? compact : TestCompact();
@@ -511,8 +531,9 @@ RotationResult compactAndRotate(const CompactFn& compact)
     // exit removes.
     {
         DbFaultWatch watch;
-        const DbStepResult written = AddExit(h->db(), mdb, exit);
-        if (!written && watch.fault() == DbFileFault::Busy) {
+        bool changedSince = false;
+        const DbStepResult written = AddExit(h->db(), mdb, exit, seen, changedSince);
+        if (!written && (changedSince || watch.fault() == DbFileFault::Busy)) {
             // The copy carries the identity the database could not take: it goes.
             QFile::remove(fresh);
             RotationResult r = undo(result);

@@ -8,6 +8,7 @@
 #include "core/db/db_handle.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
+#include "shell/start_notices.h"
 #include "support/kill_vfs.h"
 #include "support/other_program_write.h"
 
@@ -104,8 +105,9 @@ TEST_F(DbUnreadComparison, AHoldAfterTheCheckKeepsEverythingAsItWasAndIsToldAsAD
         const QByteArray database = readFile(DB_Path());
         OtherProgramWrite browser;
         SetRotationStepHookForTest([&](const char* step) {
-            if (std::string(step) == "checked")
+            if (std::string(step) == "checked") {
                 EXPECT_TRUE(browser.begin(DB_Path(), QByteArray(), sql));
+            }
         });
         const RotationResult r = compactAndRotate();
         SetRotationStepHookForTest({});
@@ -113,7 +115,13 @@ TEST_F(DbUnreadComparison, AHoldAfterTheCheckKeepsEverythingAsItWasAndIsToldAsAD
         EXPECT_FALSE(r);
         EXPECT_TRUE(r.databaseInUse);
         EXPECT_TRUE(r.inUseAfterCheck);
-        EXPECT_FALSE(r.backupHoldsMore);
+        // Read or not, the backup was not judged to hold more where the database could
+        // not be read (the exclusive lock); where it could, the finding stands, but
+        // nothing was kept aside or replaced, and only the question is asked.
+        if (std::string(sql) == "BEGIN EXCLUSIVE") {
+            EXPECT_FALSE(r.backupHoldsMore);
+        }
+        EXPECT_TRUE(rotationNotices(r).empty()) << rotationNotices(r).front().text.toStdString();
         EXPECT_TRUE(r.backupKeptAside.isEmpty());
         EXPECT_TRUE(r.backupUnchanged);
         EXPECT_TRUE(readFile(dbBakPath()) == backup);
@@ -167,6 +175,44 @@ TEST_F(DbUnreadComparison, AStartThatCannotReadTheDatabaseLeavesTheCompactionCop
     EXPECT_EQ(again.kept[0].from, dbNewPath());
     EXPECT_FALSE(again.kept[0].keptAs.isEmpty());
     EXPECT_EQ(again.kept[0].databaseLacks.draws, std::vector<qint64>{4});
+    dbClearUntold();
+}
+
+// Another program commits a draw into the database while the exit compacts it: the copy
+// lacks that draw, so it never takes the database's place; the exit asks as for a
+// database in use, and the next exit's copy holds the draw.
+TEST_F(DbUnreadComparison, ACommitOfAnotherProgramDuringTheCompactionKeepsTheDatabase)
+{
+    folderWithABackupHoldingMore();
+    DB_Close_All();
+    const QByteArray backup = readFile(dbBakPath());
+    SetRotationStepHookForTest([&](const char* step) {
+        if (std::string(step) != "compacted")
+            return;
+        OtherProgramWrite browser;
+        EXPECT_TRUE(browser.begin(DB_Path(), QByteArray(), "BEGIN IMMEDIATE; INSERT INTO past_data (Time_No, TNoB) "
+                                                           "VALUES (9, 1)"));
+        EXPECT_TRUE(browser.commit());
+    });
+    const RotationResult r = compactAndRotate();
+    SetRotationStepHookForTest({});
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.databaseInUse);
+    EXPECT_TRUE(r.inUseAfterCheck);
+    EXPECT_TRUE(readFile(dbBakPath()) == backup);
+    EXPECT_FALSE(QFile::exists(dbNewPath()));
+    DB_Close_All();
+    const auto draws = [] {
+        sqlite3* db = DbOpenKeyed(DB_Path(), QByteArray(), false);
+        const qint64 n = dbNumber(db, "SELECT count(*) FROM past_data WHERE Time_No = 9");
+        sqlite3_close(db);
+        return n;
+    };
+    EXPECT_EQ(draws(), 1);
+    const RotationResult next = compactAndRotate();
+    EXPECT_TRUE(next) << next.reason.toStdString();
+    DB_Close_All();
+    EXPECT_EQ(draws(), 1);
     dbClearUntold();
 }
 
