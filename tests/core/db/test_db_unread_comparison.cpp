@@ -139,43 +139,53 @@ TEST_F(DbUnreadComparison, AHoldAfterTheCheckKeepsEverythingAsItWasAndIsToldAsAD
 }
 
 // The start's judgement of a compaction copy left by a cut-off exit (one that holds a
-// draw the database lacks and no history), with the database held past the wait: the copy
-// is not compared, keeps its name, is not kept aside, and this run compacts nothing; with
-// the database let go, the next start keeps it aside as holding more.
+// draw the database lacks and no history), with the database held past the wait, with a
+// backup (read first) and without one: the copy is not compared, keeps its name, is not
+// kept aside, and this run compacts nothing; with the database let go, the next start
+// keeps it aside as holding more.
 TEST_F(DbUnreadComparison, AStartThatCannotReadTheDatabaseLeavesTheCompactionCopyUnjudged)
 {
-    folderWithABackupHoldingMore();
-    DB_Close_All();
-    ASSERT_TRUE(QFile::copy(dbBakPath(), dbNewPath()));
-    {
-        sqlite3* db = DbOpenKeyed(dbNewPath(), QByteArray(), false);
-        ASSERT_NE(db, nullptr);
-        ASSERT_TRUE(DbExecAll(db, "DELETE FROM exit_history"));
-        sqlite3_close(db);
-    }
-    const QByteArray copy = readFile(dbNewPath());
-    DbStartJudgement judged;
-    {
-        OtherProgramWrite browser;
-        ASSERT_TRUE(browser.begin(DB_Path(), QByteArray(), "BEGIN EXCLUSIVE"));
-        judged = dbJudgeAtStart();
+    for (const bool backupThere : {true, false}) {
+        SCOPED_TRACE(backupThere ? "a backup" : "no backup");
         DB_Close_All();
-        EXPECT_TRUE(browser.commit());
+        QDir(App_Path).removeRecursively();
+        QDir().mkpath(App_Path);
+        folderWithABackupHoldingMore();
+        DB_Close_All();
+        ASSERT_TRUE(QFile::copy(dbBakPath(), dbNewPath()));
+        if (!backupThere)
+            ASSERT_TRUE(QFile::remove(dbBakPath()));
+        {
+            sqlite3* db = DbOpenKeyed(dbNewPath(), QByteArray(), false);
+            ASSERT_NE(db, nullptr);
+            ASSERT_TRUE(DbExecAll(db, "DELETE FROM exit_history"));
+            sqlite3_close(db);
+        }
+        const QByteArray copy = readFile(dbNewPath());
+        DbStartJudgement judged;
+        {
+            OtherProgramWrite browser;
+            ASSERT_TRUE(browser.begin(DB_Path(), QByteArray(), "BEGIN EXCLUSIVE"));
+            judged = dbJudgeAtStart();
+            DB_Close_All();
+            EXPECT_TRUE(browser.commit());
+        }
+        EXPECT_TRUE(judged.copyAtRisk);
+        EXPECT_EQ(judged.copyNotCompared, dbNewPath());
+        EXPECT_TRUE(judged.copyNotComparedHeld);
+        EXPECT_TRUE(judged.kept.empty());
+        EXPECT_TRUE(readFile(dbNewPath()) == copy);
+        EXPECT_FALSE(QFile::exists(dbUntoldPath()));
+        EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
+        const DbStartJudgement again = dbJudgeAtStart();
+        EXPECT_TRUE(again.copyNotCompared.isEmpty());
+        EXPECT_FALSE(again.copyAtRisk);
+        ASSERT_FALSE(again.kept.empty());
+        EXPECT_EQ(again.kept[0].from, dbNewPath());
+        EXPECT_FALSE(again.kept[0].keptAs.isEmpty());
+        EXPECT_EQ(again.kept[0].databaseLacks.draws, std::vector<qint64>{4});
+        dbClearUntold();
     }
-    EXPECT_TRUE(judged.copyAtRisk);
-    EXPECT_EQ(judged.copyNotCompared, dbNewPath());
-    EXPECT_TRUE(judged.copyNotComparedHeld);
-    EXPECT_TRUE(judged.kept.empty());
-    EXPECT_TRUE(readFile(dbNewPath()) == copy);
-    EXPECT_FALSE(QFile::exists(dbUntoldPath()));
-    EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
-    const DbStartJudgement again = dbJudgeAtStart();
-    EXPECT_TRUE(again.copyNotCompared.isEmpty());
-    ASSERT_FALSE(again.kept.empty());
-    EXPECT_EQ(again.kept[0].from, dbNewPath());
-    EXPECT_FALSE(again.kept[0].keptAs.isEmpty());
-    EXPECT_EQ(again.kept[0].databaseLacks.draws, std::vector<qint64>{4});
-    dbClearUntold();
 }
 
 // Another program commits a draw into the database while the exit compacts it: the copy
