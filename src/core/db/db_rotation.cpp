@@ -446,9 +446,6 @@ RotationResult compactAndRotate(const CompactFn& compact)
         return keep(Failed(QStringLiteral("PRAGMA integrity_check(1) -- ") + check.message, check.message, result,
                            checkFault, mdb));
     }
-    // The new backup replaces the old one: one that may be the only copy of a history
-    // is kept aside first, and while it cannot be, nothing replaces it. A backup that is
-    // the database under a second name is the database: the rotation below separates it.
     if (step)
         step("checked");
     // Another program that takes the database after the check keeps every later read and
@@ -460,6 +457,9 @@ RotationResult compactAndRotate(const CompactFn& compact)
         r.inUseAfterCheck = true;
         return keep(r);
     };
+    // The new backup replaces the old one: one that may be the only copy of a history
+    // is kept aside first, and while it cannot be, nothing replaces it. A backup that is
+    // the database under a second name is the database: the rotation below separates it.
     if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak)) {
         DbLacks unread;
         switch (KeepBackupAsideIfNeeded(h->db(), bak, mdb, result, unread)) {
