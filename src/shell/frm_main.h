@@ -161,11 +161,13 @@ private:
     // its exit tells them, in their order, then clears the note.
     void tellHeldNotices(bool startGoesOn);
     void Busy(bool on);
-    enum class SaveOutcome { Stored, Failed, KeepOpen };
-    // When the list is stored: at the exit, which may stay open after a failure; before
-    // new draws move Now_Time; or at a change of the list, after which the window stays
-    // as it is.
-    enum class SaveMoment { Exit, ExitNoStay, Change };
+    // Failed: the list is not stored (its boxes said why); EndedUnstored: the same, after
+    // the user chose to end without it where the box said that no backup is made.
+    enum class SaveOutcome { Stored, Failed, KeepOpen, EndedUnstored };
+    // When the list is stored: at the exit, which may stay open after a failure; at an end
+    // the system asked for, which never stays open; before new draws move Now_Time; or at
+    // a change of the list, after which the window stays as it is.
+    enum class SaveMoment { Exit, SystemEnd, ExitNoStay, Change };
     SaveOutcome savePredictions(SaveMoment moment);
     void saveMainSettings();
     std::vector<QComboBox*> Wheel_Combos() const;

@@ -10,6 +10,7 @@
 #include "core/db/db_schema.h"
 #include "core/db/db_untold.h"
 #include "core/db/db_untold_boxes.h"
+#include "core/db/db_write_lock.h"
 #include "core/globals.h"
 #include "core/grid/grid_col_def.h"
 #include "history/draw_list_panel.h"
@@ -232,7 +233,10 @@ bool frmMain::openDatabaseFiles()
         const DbStartJudgement judged = dbJudgeAtStart();
         if (judged.copyAtRisk)
             rotateAtExit_ = false;
-        tellStartNotices(judgementNotices(judged.kept));
+        std::vector<StartNotice> notices = judgementNotices(judged.kept);
+        if (!judged.copyNotCompared.isEmpty())
+            notices.push_back(copyNotComparedNotice(judged.copyNotCompared, judged.copyNotComparedHeld));
+        tellStartNotices(notices);
         return true;
     }
     // Nothing is loaded yet: no setting to write back, no database to compact.
@@ -295,10 +299,29 @@ frmMain::SaveOutcome frmMain::savePredictions(SaveMoment moment)
     // Only an empty list can be let go after a failure: there is nothing in it to lose.
     // After a change the window stays open in any case, with the list, and the boxes
     // say so as the exit's do.
-    const bool mayStayOpen = moment != SaveMoment::ExitNoStay;
+    const bool mayStayOpen = moment != SaveMoment::ExitNoStay && moment != SaveMoment::SystemEnd;
     const SaveOutcome failed = mayStayOpen && !items.isEmpty() ? SaveOutcome::KeepOpen : SaveOutcome::Failed;
+    const bool atExit = moment == SaveMoment::Exit || moment == SaveMoment::SystemEnd;
+    // Another program held the database past the wait at the exit: nothing is stored,
+    // compacted or backed up, and the window stays open with the list unless the user
+    // ends without it. An end the system asked for waits for no answer: it says what it
+    // did not do.
+    const auto heldAtExit = [&] {
+        Busy(false);
+        if (moment == SaveMoment::SystemEnd) {
+            showStartNotice(noBackupAfterFailedStoreNotice(QFileInfo::exists(dbBakPath()), true));
+            return SaveOutcome::EndedUnstored;
+        }
+        const StartNotice asked = listHeldAtExitNotice(!items.isEmpty(), QFileInfo::exists(dbBakPath()));
+        return MsgBox(asked.text, asked.style, asked.title) == vbYes ? SaveOutcome::EndedUnstored
+                                                                     : SaveOutcome::KeepOpen;
+    };
     DbConnection cn;
+    DbFaultWatch connecting;
     if (!DB_Connect(cn, DB_Path())) {
+        // A connection opened anew reads the file: another program's lock outlasted it.
+        if (atExit && connecting.fault() == DbFileFault::Busy)
+            return heldAtExit();
         DB_Connect_Error();
         // The database is gone or does not open (its boxes said which file): the user
         // may put it back and close again, or end without saving the list.
@@ -313,14 +336,31 @@ frmMain::SaveOutcome frmMain::savePredictions(SaveMoment moment)
     QString lastStatement;
     DbFaultWatch watch;
     bool stored = false;
+    bool held = false;
     {
         DbFullDiskNamesFolder named;  // the drive to make room on
-        stored = replaceResultData(cn, Now_Time, items, lastStatement);
+        // The exit's store asks for the write lock at its start, so that another program's
+        // hold is waited for as every statement of the exit waits; held past that, nothing
+        // is stored and the user is asked (below).
+        std::optional<DbWriteLock> lock;
+        if (atExit)
+            lock.emplace(cn);
+        held = lock && lock->state() == DbWriteLock::State::Held;
+        if (!held) {
+            stored = replaceResultData(cn, Now_Time, items, lastStatement);
+            if (lock && stored) {
+                const DbWriteLock::Commit committed = lock->commit(QStringLiteral("予想数字の保存"));
+                held = committed == DbWriteLock::Commit::Held;
+                stored = committed == DbWriteLock::Commit::Done;
+            }
+        }
     }
     cn.close();
     if (stored)
         return SaveOutcome::Stored;
     Busy(false);
+    if (held)
+        return heldAtExit();
     QString text = QStringLiteral("予想数字の保存に失敗しました！");
     // No room on the database's drive: the window stays open with the list, and the
     // next 終了 with room stores it.
@@ -386,11 +426,15 @@ bool frmMain::Form_Unload()
     SaveOutcome saved = SaveOutcome::Stored;
     // An end the system asked for cannot wait for the user: it never stays open.
     if (loaded_ && results->resultLoaded())
-        saved = savePredictions(unattendedEnd() ? SaveMoment::ExitNoStay : SaveMoment::Exit);
+        saved = savePredictions(unattendedEnd() ? SaveMoment::SystemEnd : SaveMoment::Exit);
     if (saved == SaveOutcome::KeepOpen) {
         Mouse_Wheel_Set();
         return false;
     }
+    // The exit ends without its compaction and backup: a box says so, where the boxes of
+    // the store did not.
+    if (saved == SaveOutcome::Failed && loaded_ && rotateAtExit_)
+        showStartNotice(noBackupAfterFailedStoreNotice(QFileInfo::exists(dbBakPath())));
     // Compaction with the one-generation backup, only after a start that loaded
     // everything: a database the start could not read never replaces the backup.
     if (saved == SaveOutcome::Stored && loaded_ && rotateAtExit_) {
@@ -398,7 +442,7 @@ bool frmMain::Form_Unload()
         // Another program kept the integrity check waiting: the window stays open, as
         // after a failed store, unless the user ends without the backup.
         if (rotated.databaseInUse) {
-            const StartNotice asked = databaseInUseAtExitNotice(rotated.backupUnchanged);
+            const StartNotice asked = databaseInUseAtExitNotice(rotated.backupUnchanged, rotated.inUseAfterCheck);
             if (MsgBox(asked.text, asked.style, asked.title) != vbYes) {
                 Busy(false);
                 Mouse_Wheel_Set();

@@ -1163,17 +1163,60 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
     return out;
 }
 
-StartNotice databaseInUseAtExitNotice(bool backupThere)
+namespace {
+
+QString BackupAsItWas(bool backupThere)
+{
+    return backupThere ? QStringLiteral("\nバックアップファイルは前回のまま残しています：\n") + Shown(dbBakPath())
+                       : QString();
+}
+
+}  // namespace
+
+StartNotice databaseInUseAtExitNotice(bool backupThere, bool checkRan)
 {
     return {QStringLiteral("データベース（") + QFileInfo(DB_Path()).fileName() +
-                QStringLiteral("）をほかのプログラムが使用中のため、整合性の検査ができず、最適化とバックアップを"
-                               "行いませんでした！！\n予想数字は保存しました。") +
-                (backupThere
-                     ? QStringLiteral("\nバックアップファイルは前回のまま残しています：\n") + Shown(dbBakPath())
-                     : QString()) +
+                (checkRan ? QStringLiteral("）をほかのプログラムが使用中のため、最適化とバックアップを行いませんでした！！")
+                          : QStringLiteral("）をほかのプログラムが使用中のため、整合性の検査ができず、最適化とバックアップを"
+                                           "行いませんでした！！")) +
+                QStringLiteral("\n予想数字は保存しました。") + BackupAsItWas(backupThere) +
                 QStringLiteral("\nそのプログラムを終了してからもう一度終了すると、最適化とバックアップを行います。\n"
                                "バックアップを作らずに終了しますか？"),
             vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("バックアップ警告")};
+}
+
+StartNotice listHeldAtExitNotice(bool listShown, bool backupThere)
+{
+    return {QStringLiteral("データベース（") + QFileInfo(DB_Path()).fileName() +
+                QStringLiteral("）をほかのプログラムが使用中のため、予想数字を保存できず、最適化とバックアップを"
+                               "行いませんでした！！") +
+                (listShown ? QStringLiteral("\n予想数字は画面に残っています！") : QString()) +
+                BackupAsItWas(backupThere) +
+                QStringLiteral("\nそのプログラムを終了してからもう一度終了すると、予想数字を保存し、最適化とバックアップを"
+                               "行います。\n予想数字を保存せず、バックアップを作らずに終了しますか？"),
+            vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("バックアップ警告")};
+}
+
+StartNotice copyNotComparedNotice(const QString& copy, bool held)
+{
+    return {QStringLiteral("データベース（") + QFileInfo(DB_Path()).fileName() +
+                (held ? QStringLiteral("）をほかのプログラムが使用中のため、")
+                      : QStringLiteral("）を読み込めなかったため、")) +
+                QStringLiteral("前回の終了時に最適化したファイルと比べられませんでした！！\n") + Shown(copy) +
+                QStringLiteral("\nこのファイルを守るため、今回の終了時は最適化とバックアップを行いません！") +
+                (held ? QStringLiteral("\nそのプログラムを終了してからもう一度起動すると、比べます。")
+                      : QStringLiteral("\n次の起動時に、もう一度比べます。")),
+            vbExclamation, kProtectTitle};
+}
+
+StartNotice noBackupAfterFailedStoreNotice(bool backupThere, bool held)
+{
+    return {(held ? QStringLiteral("データベース（") + QFileInfo(DB_Path()).fileName() +
+                        QStringLiteral("）をほかのプログラムが使用中のため、予想数字を保存できず、最適化とバックアップを"
+                                       "行いませんでした！！")
+                  : QStringLiteral("予想数字を保存できなかったため、最適化とバックアップを行いませんでした！")) +
+                BackupAsItWas(backupThere) + QStringLiteral("\n次の終了時に、最適化とバックアップを行います。"),
+            vbExclamation, QStringLiteral("バックアップ警告")};
 }
 
 StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete)

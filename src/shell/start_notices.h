@@ -125,11 +125,25 @@ StartNotice failedStartNotice(StartStep step, const FailedStartFacts& facts);
 // disk and whether the backup was left as it was. Nothing when all went well.
 std::vector<StartNotice> rotationNotices(const RotationResult& result);
 // The question of an exit whose integrity check another program kept waiting
-// (RotationResult::databaseInUse): nothing was compacted and the backup, named where
-// there is one (`backupThere`), stays as it was; "いいえ" (the default) keeps the window
-// open, so that 終了 once the other program is closed makes the backup; "はい" ends
-// without it.
-StartNotice databaseInUseAtExitNotice(bool backupThere);
+// (RotationResult::databaseInUse), or, where the check had passed (`checkRan`), a later
+// step of the compaction: nothing was compacted and the backup, named where there is one
+// (`backupThere`), stays as it was; "いいえ" (the default) keeps the window open, so that
+// 終了 once the other program is closed makes the backup; "はい" ends without it.
+StartNotice databaseInUseAtExitNotice(bool backupThere, bool checkRan = false);
+// The same question where another program held the database past the wait at the store
+// of the prediction list: nothing was stored either; the list, where it holds anything
+// (`listShown`), stays in the window.
+StartNotice listHeldAtExitNotice(bool listShown, bool backupThere);
+// The box of an exit that ends after its store of the prediction list failed (`held`:
+// another program held the database past the wait, at an end the system asked for, where
+// nobody answers the question): nothing was compacted, the backup (where there is one)
+// stays as it was, and the next exit makes it.
+StartNotice noBackupAfterFailedStoreNotice(bool backupThere, bool held = false);
+// The box of a start that could not compare the compaction copy `copy` left by a cut-off
+// exit with the database (another program held it past the wait: `held`; or a read
+// failed): the copy keeps its name, and this run's exit, which would delete it, compacts
+// nothing.
+StartNotice copyNotComparedNotice(const QString& copy, bool held);
 
 // The box of a start that found Ruzi_Tessen.mdb a symbolic link to `target`, which is
 // missing: it names both and changes nothing, so the user can connect the drive again;

@@ -296,10 +296,16 @@ TEST_F(ExitFileCauses, ADatabaseThatVanishedIsNamedAndTheWindowCanStillBeClosed)
         ui().messages.clear();
         ui().answers = {vbOK, vbOK, answer};
         const bool closed = closeWindow();
-        EXPECT_EQ(ui().messages.size(), 3u) << shownTexts().join('|').toStdString();
+        EXPECT_EQ(ui().messages.size(), answer == vbYes ? 4u : 3u) << shownTexts().join('|').toStdString();
         expectBox(0, QStringLiteral("ＤＢ接続エラー"), connectBox);
         expectBox(1, QStringLiteral("mdbファイル接続エラー"), QStringLiteral("mdbファイルに接続できません。"));
         expectBox(2, QStringLiteral("予想数字保存エラー"), question, vbYesNo | vbQuestion | vbDefaultButton2);
+        // Ended without the list: the exit says that it made no backup either.
+        if (answer == vbYes)
+            expectBox(3, QStringLiteral("バックアップ警告"),
+                      QStringLiteral("予想数字を保存できなかったため、最適化とバックアップを行いませんでした！\nバック"
+                                     "アップファイルは前回のまま残しています：\n") +
+                          dbBakPath() + QStringLiteral("\n次の終了時に、最適化とバックアップを行います。"));
         return closed;
     };
     // The user keeps the window and connects the drive again: 終了 stores the list.

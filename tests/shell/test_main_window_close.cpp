@@ -146,7 +146,16 @@ TEST_F(MainWindowClose, AnUnreachableDatabaseWithAnEmptyListLetsTheProgramEnd)
     DB_Close_All();
     ASSERT_TRUE(QFile::remove(DB_Path()));
     EXPECT_TRUE(closeWindow());
-    EXPECT_EQ(ui().messages.size(), 2u);
+    // The connection's two boxes, then what the exit did not do.
+    ASSERT_EQ(ui().messages.size(), 3u);
+    EXPECT_EQ(ui().messages[2].title, QStringLiteral("バックアップ警告"));
+    EXPECT_EQ(ui().messages[2].style, vbExclamation);
+    EXPECT_EQ(ui().messages[2].text,
+              QStringLiteral("予想数字を保存できなかったため、最適化とバックアップを行いませんでした！") +
+                  (QFile::exists(dbBakPath())
+                       ? QStringLiteral("\nバックアップファイルは前回のまま残しています：\n") + dbBakPath()
+                       : QString()) +
+                  QStringLiteral("\n次の終了時に、最適化とバックアップを行います。"));
     EXPECT_FALSE(QFile::exists(DB_Path()));  // nothing compacted into place
     EXPECT_FALSE(QFile::exists(dbNewPath()));
 }

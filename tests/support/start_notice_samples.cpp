@@ -297,6 +297,11 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
         for (const StartNotice& n : rotationNotices(*r))
             boxes.push_back({QStringLiteral("exit_notice_%1").arg(++i), n});
     boxes.push_back({QStringLiteral("exit_notice_in_use"), databaseInUseAtExitNotice(true)});
+    boxes.push_back({QStringLiteral("exit_notice_in_use_after_check"), databaseInUseAtExitNotice(true, true)});
+    boxes.push_back({QStringLiteral("exit_notice_list_held"), listHeldAtExitNotice(true, true)});
+    boxes.push_back({QStringLiteral("exit_notice_no_backup"), noBackupAfterFailedStoreNotice(true)});
+    boxes.push_back({QStringLiteral("exit_notice_no_backup_held"), noBackupAfterFailedStoreNotice(true, true)});
+    boxes.push_back({QStringLiteral("start_notice_copy_not_compared"), copyNotComparedNotice(dbNewPath(), true)});
     // The start's judgement: the compaction copy of a cut-off exit and the backup kept
     // aside, one that could not be, and one told again after its advice was followed.
     DbJudged copyKept;

@@ -436,9 +436,25 @@ DbLacks dbLacks(const QString& file, const QString& database)
 {
     DbLacks lacks;
     const auto key = DbKeyFromSettings();
-    sqlite3* db = key ? DbOpenKeyed(file, *key, false) : nullptr;
-    if (!db)
+    int openCode = SQLITE_OK;
+    sqlite3* db = key ? DbOpenKeyed(file, *key, false, nullptr, &openCode) : nullptr;
+    if (!db) {
+        lacks.held = (openCode & 0xff) == SQLITE_BUSY || (openCode & 0xff) == SQLITE_LOCKED;
         return lacks;
+    }
+    // A read that stops before its last row (another program's lock outlasted the wait, a
+    // read error) leaves the comparison unread: never a finding of fewer rows.
+    int failed = SQLITE_OK;
+    const auto ended = [&failed, db](int rc) {
+        if (rc != SQLITE_DONE && failed == SQLITE_OK)
+            failed = rc == SQLITE_ROW ? SQLITE_ERROR : sqlite3_extended_errcode(db);
+    };
+    const auto number = [&failed, db](const QByteArray& sql) {
+        const qint64 n = dbNumber(db, sql);
+        if (n < 0 && failed == SQLITE_OK)
+            failed = sqlite3_extended_errcode(db);
+        return n;
+    };
     // With no database, everything `file` holds is lacking.
     const bool none = QFileInfo(database).size() <= 0;
     if (none || DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {database, QString::fromUtf8(*key)})) {
@@ -468,7 +484,8 @@ DbLacks dbLacks(const QString& file, const QString& database)
                 return r;
             };
             std::map<qint64, DbDrawRow> lacking;  // the file's rows of lacks.draws
-            while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW) {
+            int rc = SQLITE_DONE;
+            while (lacks.read && (rc = sqlite3_step(st.get())) == SQLITE_ROW) {
                 const qint64 draw = sqlite3_column_int64(st.get(), 0);
                 if (sqlite3_column_type(st.get(), 10) == SQLITE_NULL) {
                     lacks.draws.push_back(draw);
@@ -477,6 +494,8 @@ DbLacks dbLacks(const QString& file, const QString& database)
                     lacks.differing.push_back({draw, drawRow(1), drawRow(11)});
                 }
             }
+            if (lacks.read)
+                ended(rc);
             // A draw the database deleted after the two parted is the user's deletion,
             // never one to enter again: told draw by draw by the newest exit both hold;
             // where an earlier version left that exit's draws unrecorded, by the digest of
@@ -518,17 +537,20 @@ DbLacks dbLacks(const QString& file, const QString& database)
                 });
             }
         }
-        lacks.databaseLast = none ? 0 : dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM ruzi_other.past_data");
+        lacks.databaseLast = none ? 0 : number("SELECT coalesce(max(Time_No), 0) FROM ruzi_other.past_data");
         const QByteArray combos = rowsLacking("Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6", "result_data");
         {
             DbStmt st;
             const QByteArray sql = "SELECT Time_No, count(*) FROM (" + combos + ") GROUP BY Time_No ORDER BY Time_No";
             lacks.read = lacks.read && st.prepare(db, sql);
-            while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW)
+            int rc = SQLITE_DONE;
+            while (lacks.read && (rc = sqlite3_step(st.get())) == SQLITE_ROW)
                 lacks.predictions.emplace_back(sqlite3_column_int64(st.get(), 0), sqlite3_column_int64(st.get(), 1));
+            if (lacks.read)
+                ended(rc);
         }
-        lacks.lastDrawn = std::max(dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM main.past_data"),
-                                   none ? 0 : dbNumber(db, "SELECT coalesce(max(Time_No), 0) FROM ruzi_other.past_data"));
+        lacks.lastDrawn = std::max(number("SELECT coalesce(max(Time_No), 0) FROM main.past_data"),
+                                   none ? 0 : number("SELECT coalesce(max(Time_No), 0) FROM ruzi_other.past_data"));
         if (lacks.read && !lacks.predictions.empty() && lacks.predictions.back().first > lacks.lastDrawn) {
             // The coming draw's combinations, in the order of the list they were stored from.
             DbStmt st;
@@ -538,15 +560,25 @@ DbLacks dbLacks(const QString& file, const QString& database)
                                    ") l USING (Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) WHERE r.Time_No > ? "
                                    "ORDER BY r.Time_No, r.SEQ";
             lacks.read = st.prepare(db, sql) && sqlite3_bind_int64(st.get(), 1, lacks.lastDrawn) == SQLITE_OK;
-            while (lacks.read && sqlite3_step(st.get()) == SQLITE_ROW)
+            int rc = SQLITE_DONE;
+            while (lacks.read && (rc = sqlite3_step(st.get())) == SQLITE_ROW)
                 lacks.coming.emplace_back(sqlite3_column_int64(st.get(), 0), DbColumn(st.get(), 1).toString());
+            if (lacks.read)
+                ended(rc);
         }
         if (!none)
             DbExecAll(db, "DETACH DATABASE ruzi_other");
     }
+    // Where a statement could not even be prepared (ATTACH, the schema) the engine's
+    // result is the cause.
+    if (!lacks.read && failed == SQLITE_OK)
+        failed = sqlite3_extended_errcode(db);
     sqlite3_close(db);
-    if (!lacks.read)
-        return DbLacks();
+    if (!lacks.read || failed != SQLITE_OK) {
+        DbLacks unread;
+        unread.held = (failed & 0xff) == SQLITE_BUSY || (failed & 0xff) == SQLITE_LOCKED;
+        return unread;
+    }
     return lacks;
 }
 

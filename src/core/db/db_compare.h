@@ -83,13 +83,21 @@ struct DbLacks {
     // deletedChanged among them), ascending: a prediction of the draw after one of them
     // waits for it to be entered again.
     std::vector<qint64> deleted = {};
-    // Anything the other lacks or holds otherwise.
+    // Not read (read false) because another program held one of the two files past the
+    // wait: nothing is known of either, neither that the other lacks something nor that
+    // it lacks nothing.
+    bool held = false;
+    // Anything the other lacks or holds otherwise (nothing where read is false: a caller
+    // that judges asks read first).
     bool any() const
     {
         return !draws.empty() || !differing.empty() || !predictions.empty() || !deletedChanged.empty();
     }
 };
 // What `database` lacks of `file` (`database` empty or missing: everything `file` holds).
+// Not read (read false, held where another program's lock was the cause) when either file
+// could not be opened or any of its reads failed: a comparison that could not run is no
+// finding either way.
 DbLacks dbLacks(const QString& file, const QString& database);
 
 }  // namespace ruzi

@@ -234,11 +234,20 @@ DbStartJudgement dbJudgeAtStart()
             dbRecordLastExitDraws(h->db());
     }
     if (backupToJudge) {
+        DbFaultWatch watch;
         const std::shared_ptr<DbHandle> h = DbAcquire(DB_Path());
         // A database gone since it was opened has nothing to judge against: the exit,
-        // which cannot open it either, replaces nothing.
-        if (!h)
+        // which cannot open it either, replaces nothing. One another program holds past
+        // the wait judges nothing either, and a compaction copy, which the exit would
+        // remove, stays unjudged under its name.
+        if (!h) {
+            if (QFileInfo::exists(copy)) {
+                out.copyAtRisk = true;
+                out.copyNotCompared = copy;
+                out.copyNotComparedHeld = watch.fault() == DbFileFault::Busy;
+            }
             return out;
+        }
         backupToJudge = backup != dbJudgedBackupIn(h->db());
         // A backup an exit left to another program's write may hold that program's
         // commit: it is not recorded, so that the exit compares what it holds with what
@@ -252,14 +261,25 @@ DbStartJudgement dbJudgeAtStart()
         return out;
     DB_Close_All();
     // How a file came out of the judgement.
-    enum class Judged { Earlier, NothingMore, Kept, NotKept };
+    // A comparison that could not be read (another program held the database past the
+    // wait, a read error) is no finding: the file is neither kept aside nor taken into the
+    // history (NotCompared).
+    enum class Judged { Earlier, NothingMore, Kept, NotKept, NotCompared };
     const auto judge = [&](const QString& file, bool asCopy) {
         const DbHoldings holds = dbHoldings(file);
         if (dbDescendsFrom(mdb, file))
             return Judged::Earlier;
         DbJudged j;
         j.databaseLacks = dbLacks(file, mdb);
-        if (j.databaseLacks.read && !j.databaseLacks.any()) {
+        if (!j.databaseLacks.read) {
+            qCWarning(lcJudgement) << "cannot compare" << file << "with" << mdb;
+            if (asCopy) {
+                out.copyNotCompared = file;
+                out.copyNotComparedHeld = j.databaseLacks.held;
+            }
+            return Judged::NotCompared;
+        }
+        if (!j.databaseLacks.any()) {
             // Nothing more in it: the database descends from it from now on.
             if (holds.lastExit)
                 TakeHistory(mdb, file);
@@ -271,7 +291,8 @@ DbStartJudgement dbJudgeAtStart()
         j.from = file;
         j.holds = holds;
         j.databaseHolds = dbHoldings(mdb);
-        const bool rows = !dbLacks(mdb, file).any();
+        const DbLacks back = dbLacks(mdb, file);
+        const bool rows = back.read && !back.any();
         j.lacksHistory = rows && !dbHoldsHistoryOf(file, mdb);
         j.holdsAll = rows && !j.lacksHistory;
         j.keptAs = dbAsideName(file);
@@ -296,8 +317,10 @@ DbStartJudgement dbJudgeAtStart()
         out.kept.push_back(j);
         return kept ? Judged::Kept : Judged::NotKept;
     };
-    if (QFileInfo::exists(copy) && dbCheckFile(copy) == DbFileState::Complete)
-        out.copyAtRisk = judge(copy, true) == Judged::NotKept;
+    if (QFileInfo::exists(copy) && dbCheckFile(copy) == DbFileState::Complete) {
+        const Judged copyJudged = judge(copy, true);
+        out.copyAtRisk = copyJudged == Judged::NotKept || copyJudged == Judged::NotCompared;
+    }
     // A backup judged now to hold nothing more is recorded, so that the exit replaces it,
     // and a start after a kill leaves it be. One kept aside never is: it stays outside the
     // history, and whatever is later put under its name is judged again.

@@ -25,9 +25,14 @@ struct DbJudged {
 // what was judged.
 struct DbStartJudgement {
     std::vector<DbJudged> kept;  // in the order judged: the compaction copy, then the backup
-    // A compaction copy that holds more could not be kept aside: the exit, which deletes
-    // a leftover copy, must not compact in this run.
+    // A compaction copy that holds more could not be kept aside, or could not be compared
+    // with the database: the exit, which deletes a leftover copy, must not compact in this
+    // run.
     bool copyAtRisk = false;
+    // The compaction copy that could not be compared (the database could not be read),
+    // left under its name; held: another program held the database past the wait.
+    QString copyNotCompared;
+    bool copyNotComparedHeld = false;
 };
 // Judges, before the user changes anything, every other complete file that a later exit
 // would replace or remove: Ruzi_Tessen.bak when it is not the database under a second

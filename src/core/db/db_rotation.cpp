@@ -49,7 +49,10 @@
 //   integrity check; the backup is held by another program's write, or a journal lies beside it. A check
 //   that could not run is no finding: another program holding the database past the wait (told, the
 //   window kept open until the user ends without the backup), a read error or no memory (told as a failed
-//   compaction, with the engine's reason); nothing compacted either way, the backup b
+//   compaction, with the engine's reason); nothing compacted either way, the backup b. Nor is a comparison
+//   that could not read the database (another program took it after the check, the step hook's "checked"):
+//   the backup b is neither replaced nor kept aside as holding more, and the exit asks as for a database in
+//   use, as it does where that program keeps the write of the exit's identity waiting
 #include "core/db/db_rotation.h"
 #include "core/db/db_compare.h"
 #include "core/db/db_half_write.h"
@@ -179,23 +182,38 @@ bool HoldsWhatItsLastExitLeft(const QString& path)
 // and told before. The kept name is noted before it is made, so that an exit cut off
 // after making it is told at the next start; a note that cannot be written stops the
 // keep-aside. The usual backup is known through the exit's connection to the database
-// `db`, one open of the backup. False when it could not be kept aside.
-bool KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb, RotationResult& result)
+// `db`, one open of the backup. A comparison that could not be read (another program
+// held the database past the wait, a read error) judges nothing: the backup is neither
+// replaced nor kept aside as holding more (NotCompared, with what was met in `unread`).
+enum class BackupAside { Done, NotKept, NotCompared };
+BackupAside KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb, RotationResult& result,
+                                    DbLacks& unread)
 {
     if (dbJudgedBackupIn(db) == dbFileStamp(bak) ||
         (dbHistoryHoldsLastOf(db, bak).value_or(false) && HoldsWhatItsLastExitLeft(bak)) || dbKeptAlready(bak))
-        return true;
+        return BackupAside::Done;
     const DbFileState state = dbCheckFile(bak);
     if (state == DbFileState::Complete) {
         const DbHoldings backup = dbHoldings(bak);
-        result.databaseLacks = dbLacks(bak, mdb);
-        if (result.databaseLacks.read && !result.databaseLacks.any())
-            return true;
+        const DbLacks lacks = dbLacks(bak, mdb);
+        if (!lacks.read) {
+            qCWarning(lcRotation) << "cannot compare" << bak << "with" << mdb << (lacks.held ? "(held)" : "");
+            unread = lacks;
+            return BackupAside::NotCompared;
+        }
+        if (!lacks.any())
+            return BackupAside::Done;
+        const DbLacks back = dbLacks(mdb, bak);
+        if (!back.read) {
+            unread = back;
+            return BackupAside::NotCompared;
+        }
         qCWarning(lcRotation) << bak << "holds draws or predictions that" << mdb << "lacks";
+        result.databaseLacks = lacks;
         result.backupHoldsMore = true;
         result.backupHolds = backup;
         result.databaseHolds = dbHoldings(mdb);
-        const bool rows = !dbLacks(mdb, bak).any();
+        const bool rows = !back.any();
         result.backupLacksHistory = rows && !dbHoldsHistoryOf(bak, mdb);
         result.backupHoldsAll = rows && !result.backupLacksHistory;
     }
@@ -209,9 +227,9 @@ bool KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QString& mdb
         result.backupKeptAside.clear();
         dbClearUntold();
         result.backupNotKeptAside = bak;
-        return false;
+        return BackupAside::NotKept;
     }
-    return true;
+    return BackupAside::Done;
 }
 
 // What the engine's full integrity check of the open database `db` found (its first
@@ -261,15 +279,29 @@ void MakeMissingTables(sqlite3* db)
     }
 }
 
+// The engine's count of other connections' commits into the open database `db`
+// (PRAGMA data_version); -1 when it cannot be read.
+qint64 CommitsSeen(sqlite3* db) { return dbNumber(db, "PRAGMA data_version"); }
+
 // Adds the exit `exit`, when it has an identity, to the history of the open database `db`
 // at `path`, with its digest, in one transaction; the reason of a failure names the file
-// and the engine's message.
-DbStepResult AddExit(sqlite3* db, const QString& path, const DbCompactExit& exit)
+// and the engine's message. The write lock is asked for first, with or without an
+// identity, so that another program's open write is waited for; one that committed since
+// the compaction read the database (`seen`, CommitsSeen then) made the copy older than
+// the database: nothing is written and `changedSince` is set.
+DbStepResult AddExit(sqlite3* db, const QString& path, const DbCompactExit& exit, qint64 seen, bool& changedSince)
 {
-    if (!exit.id)
-        return {true, QString(), QString()};
-    if (DbExecAll(db, "BEGIN IMMEDIATE") && dbInsertExit(db, "main", exit) && DbExecAll(db, "COMMIT"))
-        return {true, QString(), QString()};
+    changedSince = false;
+    if (DbExecAll(db, "BEGIN IMMEDIATE")) {
+        changedSince = CommitsSeen(db) != seen;
+        if (changedSince) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return {false, QStringLiteral("-- %1 was written by another program during the compaction").arg(path),
+                    QString()};
+        }
+        if ((!exit.id || dbInsertExit(db, "main", exit)) && DbExecAll(db, "COMMIT"))
+            return {true, QString(), QString()};
+    }
     const DbError e = DbLastError(db);
     DbFaultWatch::note(e.code);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -419,13 +451,35 @@ RotationResult compactAndRotate(const CompactFn& compact)
         return keep(Failed(QStringLiteral("PRAGMA integrity_check(1) -- ") + check.message, check.message, result,
                            checkFault, mdb));
     }
+    if (step)
+        step("checked");
+    // Another program that takes the database after the check keeps every later read and
+    // write of the exit waiting: held past the wait, the exit keeps everything as it was
+    // and asks, as where the check itself waited.
+    const auto inUse = [&keep](RotationResult r) {
+        qCWarning(lcRotation) << "the database is held by another program after its check: nothing is compacted";
+        r.databaseInUse = true;
+        r.inUseAfterCheck = true;
+        return keep(r);
+    };
     // The new backup replaces the old one: one that may be the only copy of a history
     // is kept aside first, and while it cannot be, nothing replaces it. A backup that is
     // the database under a second name is the database: the rotation below separates it.
-    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak) && !KeepBackupAsideIfNeeded(h->db(), bak, mdb, result)) {
-        h.reset();
-        DB_Close_All();
-        return FileFailed(result, bak);
+    if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak)) {
+        DbLacks unread;
+        switch (KeepBackupAsideIfNeeded(h->db(), bak, mdb, result, unread)) {
+        case BackupAside::Done: break;
+        case BackupAside::NotKept:
+            h.reset();
+            DB_Close_All();
+            return FileFailed(result, bak);
+        case BackupAside::NotCompared:
+            if (unread.held)
+                return inUse(result);
+            return keep(Failed(QStringLiteral("-- cannot compare %1 with %2").arg(bak, mdb),
+                               QStringLiteral("cannot compare %1 with %2").arg(bak, mdb), result, DbFileFault::Io,
+                               mdb));
+        }
     }
     if (step && !result.backupKeptAside.isEmpty())
         step("kept aside");
@@ -448,6 +502,9 @@ RotationResult compactAndRotate(const CompactFn& compact)
     // with its pages.
     if (!dbRemoveIfPresent(fresh) || !dbRemoveIfPresent(dbJournalPath(fresh)))
         return undo(FileFailed(result, fresh));
+    // Another program's commit after this the identity's digest and the copy may lack:
+    // the database is then not replaced by the copy.
+    const qint64 seen = CommitsSeen(h->db());
     // This exit's identity, when it changed something (see the table of moments above).
     const DbCompactExit exit = ExitOf(h->db());
     const CompactFn& use = compact ? compact : TestCompact();
@@ -479,7 +536,17 @@ RotationResult compactAndRotate(const CompactFn& compact)
     // exit removes.
     {
         DbFaultWatch watch;
-        const DbStepResult written = AddExit(h->db(), mdb, exit);
+        bool changedSince = false;
+        const DbStepResult written = AddExit(h->db(), mdb, exit, seen, changedSince);
+        if (!written && (changedSince || watch.fault() == DbFileFault::Busy)) {
+            // The copy carries the identity the database could not take: it goes.
+            QFile::remove(fresh);
+            RotationResult r = undo(result);
+            r.databaseInUse = true;
+            r.inUseAfterCheck = true;
+            qCWarning(lcRotation) << mdb << "is held by another program: its identity waits for the next exit";
+            return r;
+        }
         if (!written)
             return undo(Failed(written.reason, written.cause, result, watch.fault(), mdb));
     }

@@ -68,6 +68,10 @@ struct RotationResult {
     // the wait every statement of the exit makes: nothing was compacted or rotated, the
     // backup kept as it was; the window stays open until the user ends without it.
     bool databaseInUse = false;
+    // With databaseInUse: the check had passed, and a later step of the exit (its reads of
+    // the history, its comparison of the backup, the write of its identity) was kept
+    // waiting past the wait; the same is done and asked.
+    bool inUseAfterCheck = false;
     // One of the three above: the exit kept everything as it was, on purpose.
     bool keptAsItWas() const { return !backupHeld.isEmpty() || halfWrite.has_value() || databaseDamaged; }
     DbFileState backupState = DbFileState::Complete;  // of the backup found, when one of the two is set
