@@ -197,6 +197,9 @@ bool frmMain::openDatabaseFiles()
         facts.usableAside = report.usableAside;
         facts.keptAside = report.keptHoldingMore;
         stop = failedStartNotice(StartStep::Restore, facts);
+    } else if (report.halfWriteHalfDone && report.halfWriteHalfDone->way == DbHalfWrite::WayBack::JournalLeft) {
+        // Another program's write whose way back is half done: any write would undo it.
+        stop = halfWriteJournalLeftNotice(*report.halfWriteHalfDone);
     }
     if (stop) {
         Busy(false);

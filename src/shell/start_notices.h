@@ -137,6 +137,12 @@ StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete);
 // engine would have played it into that file. It names the journal and what to lift.
 StartNotice journalLeftNotice(const QString& journal, const QString& notRecorded = QString());
 
+// The box of a start that stopped because the database holds another program's unfinished
+// write whose way back is half done (DbHalfWrite::WayBack::JournalLeft): the database is
+// the copy kept with the journal, untouched, and only the journal's step is left. Any
+// write of the program would keep the journal from undoing the write: nothing opens it.
+StartNotice halfWriteJournalLeftNotice(const DbHalfWrite& half);
+
 // The box of a start that stopped because Ruzi_Tessen.mdb, a symbolic link to `target` (a
 // kept file or the backup), could not be made a copy of it: the program would have
 // written into that file. It names the link, the file and what to lift.
