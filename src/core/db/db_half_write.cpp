@@ -17,6 +17,7 @@
 //   Pn   page 1 as the program last left the file (the note, an exit, a start)
 //   Mn   the write mark then
 //   C    the copy was found in the database's place (１．and ２．done)
+//   K    the kept copy's device and inode, as last seen beside the database
 //   (Pn and Mn are cleared where a start finds the database another file: a file of the
 //   same line written as often as the half file carries its mark, and a plain one its page 1)
 //
@@ -32,11 +33,13 @@
 // The way back the start's box gives is three renames: １．the database away, ２．the copy
 // into its place, ３．the journal beside it. With the copy gone from beside the database
 // and the file P0 with W, the copy is in the database's place (or the half file untouched
-// and the copy deleted): ３．alone is left, which every start and exit tells
-// (DbHalfWrite::WayBack::JournalLeft), and the note records the copy put back (C). From
-// then on, without the copy, the file written since holds the write as well (Pn, the mark
-// after Mn), though the journal no longer undoes it (Lost): the exit keeps the backup and
-// gives the steps that put the backup in its place.
+// and the copy deleted): ３．alone is left (DbHalfWrite::WayBack::JournalLeft), the start
+// stops telling it, before anything writes to the file, and the note records the copy put
+// back (C). Without the copy, the file written since holds the write as well where C is
+// recorded, or where it is the copy's own file (its device and inode, K: the copy renamed
+// into its place while the program ran, written by its exit) with a mark after the copy's
+// (M0, the mark the note was made with); the journal no longer undoes it (Lost): the exit
+// keeps the backup and gives the steps that put the backup in its place.
 //
 //   moment                                              the note for the database   the exit
 //   --------------------------------------------------  --------------------------  -------------------------
@@ -51,12 +54,13 @@
 //     its journal                                       the write)
 //   the steps of the start's box followed (the copy     ends: the pair is played    as usual
 //     and its journal put back)                         (dbForgetHalfWritesOfJournal)
-//   the steps １．and ２．followed, ３．not (the copy     holds (P0 and W, the copy   keeps the backup, tells
-//     in the database's place, its journal kept)        gone: JournalLeft, C);      ３．left
-//                                                       each start tells ３．left
+//   the steps １．and ２．followed, ３．not (the copy     holds (P0 and W, the copy   (each start stops,
+//     in the database's place, its journal kept)        gone: JournalLeft, C)       telling ３．left)
 //   the same, then ３．followed after a start on it      ends: the pair is played    as usual
-//   the same, then a run writes to it (something        holds (the mark after Mn    keeps the backup, gives
-//     entered despite the box)                          with C: Lost)               the backup's steps
+//   the same, then a write to it (the program of an     holds (the mark after Mn    keeps the backup, gives
+//     earlier version, a run killed)                    with C: Lost)               the backup's steps
+//   １．and ２．done while the program runs, its exit     holds (K, the mark after    keeps the backup, gives
+//     storing the list into the copy                    M0: Lost)                   the backup's steps
 //   the same, then another file put in its place (the   ends at the next start      as usual
 //     backup, as the box of Lost says)
 //   the journal put back beside the half file while     ends: the pair is played    as usual

@@ -147,6 +147,13 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
              ASSERT_TRUE(QFile::rename(k.copy, db()));
          },
          true, true, 1, WayBack::JournalLeft, WayBack::Lost},
+        {"the steps １ and ２ done while the program runs: the copy renamed in, written by its exit",
+         [](const Kept& k) {
+             ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
+             ASSERT_TRUE(QFile::rename(k.copy, db()));
+             run();
+         },
+         true, true, 1, WayBack::Lost, WayBack::Lost},
         {"the steps １ and ２ followed, a start, then ３: the pair is played",
          [](const Kept& k) {
              ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
