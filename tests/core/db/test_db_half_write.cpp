@@ -147,6 +147,13 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
              ASSERT_TRUE(QFile::rename(k.copy, db()));
          },
          true, true, 1, WayBack::JournalLeft, WayBack::Lost},
+        {"the steps １ and ２ done by copying the kept copy in (another inode) and deleting it",
+         [](const Kept& k) {
+             ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
+             ASSERT_TRUE(QFile::copy(k.copy, db()));
+             ASSERT_TRUE(QFile::remove(k.copy));
+         },
+         true, true, 1, WayBack::JournalLeft, WayBack::Lost},
         {"the steps １ and ２ done while the program runs: the copy renamed in, written by its exit",
          [](const Kept& k) {
              ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
