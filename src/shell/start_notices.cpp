@@ -783,8 +783,6 @@ QString HalfWriteSteps(const DbHalfWrite& half)
            QStringLiteral(" に戻す\n") + HalfWriteJournalStep(half);
 }
 
-
-
 // What the database holds that the file a box's steps put in its place lacks (`lacks`),
 // to enter again once that file is in place: the list opened by `intro`, from the file
 // the first step renamed; where that file holds all of it, `holdsAll`; where it could not

@@ -179,5 +179,38 @@ TEST_F(ExitHalfWriteHalfDoneRuns, StepsDoneWhileTheProgramRunsKeepTheBackupAndPu
     }
 }
 
+// The same without a backup: the exit says so and that deleting the kept journal lets the
+// exits make one again; done, the next exit makes the database the backup, quietly.
+TEST_F(ExitHalfWriteHalfDoneRuns, WithoutABackupDeletingTheKeptJournalLetsTheExitsMakeOne)
+{
+    restoreLivedFolder();
+    ASSERT_TRUE(OtherProgramWrite::killedAfterItsCacheSpilled(DB_Path(), QByteArray(),
+                                                              "UPDATE result_data SET TNo6 = 7 WHERE SEQ = 1",
+                                                              "UPDATE result_data SET TNo6 = 7 WHERE SEQ = 2"));
+    ASSERT_TRUE(QFile::remove(dbBakPath()));
+    ASSERT_TRUE(start());
+    ui().messages.clear();
+    const QStringList journals = named(QStringLiteral("Ruzi_Tessen.mdb-journal.unused-*"));
+    const QStringList copies = named(QStringLiteral("Ruzi_Tessen.mdb.unused-*"));
+    ASSERT_EQ(journals.size(), 1);
+    ASSERT_EQ(copies.size(), 1);
+    ASSERT_TRUE(QFile::rename(DB_Path(), DB_Path() + QStringLiteral(".current")));
+    ASSERT_TRUE(QFile::rename(App_Path + copies[0], DB_Path()));
+    ASSERT_TRUE(exitProgram());
+    expectOneBox(QStringLiteral("バックアップ保護"),
+                 QStringLiteral("データベース（Ruzi_Tessen.mdb）には、ほかのプログラムの途中で終わった書き込みが入っている"
+                                "ため、最適化とバックアップを行いませんでした！！\nバックアップファイルはありません！\n"
+                                "手順の３．の前にデータベースに書き込みがあったため、別名で残した記録では書き込みの前の"
+                                "状態に戻せなくなりました！\n別名で残した記録を削除すると、次の終了時から最適化とバック"
+                                "アップを行います。\n別名で残した記録：\n") +
+                     App_Path + journals[0]);
+    EXPECT_FALSE(QFile::exists(dbBakPath()));
+    // As the box says.
+    ASSERT_TRUE(QFile::remove(App_Path + journals[0]));
+    quietLife();
+    expectBackupIsTheDatabase();
+    EXPECT_FALSE(QFileInfo::exists(dbHalfWritesPath()));
+}
+
 }  // namespace
 }  // namespace ruzi::test
