@@ -3,6 +3,7 @@
 
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
+#include "core/db/db_half_write.h"
 #include "core/db/db_journal.h"
 #include "core/db/db_judgement.h"
 #include "core/db/db_recovery.h"
@@ -203,6 +204,9 @@ bool frmMain::openDatabaseFiles()
         facts.usableAside = report.usableAside;
         facts.keptAside = report.keptHoldingMore;
         stop = failedStartNotice(StartStep::Restore, facts);
+    } else if (report.halfWriteHalfDone && report.halfWriteHalfDone->way == DbHalfWrite::WayBack::JournalLeft) {
+        // Another program's write whose way back is half done: any write would undo it.
+        stop = halfWriteJournalLeftNotice(*report.halfWriteHalfDone);
     }
     if (stop) {
         Busy(false);

@@ -791,6 +791,15 @@ QString JournalFound(const QString& journal)
            QStringLiteral(" のものと確かめられなかったため、");
 }
 
+// The last of the steps that put another program's unfinished write out of the database:
+// the journal put back beside the copy, which the next start plays.
+QString HalfWriteJournalStep(const DbHalfWrite& half)
+{
+    return QStringLiteral("３．") + QFileInfo(half.journal).fileName() + QStringLiteral(" の名前を ") +
+           QFileInfo(dbJournalPath(DB_Path())).fileName() +
+           QStringLiteral(" に戻す\n次の起動で、書き込みの前の状態に戻します。");
+}
+
 // The steps that put another program's unfinished write out of the database: the copy
 // kept with its journal put in the database's place, the journal beside it, which the
 // next start plays.
@@ -799,9 +808,7 @@ QString HalfWriteSteps(const DbHalfWrite& half)
     const QString db = QFileInfo(DB_Path()).fileName();
     return QStringLiteral("１．今の ") + db + QStringLiteral(" の名前を変えて残す（例：") + db +
            QStringLiteral(".current）\n２．") + QFileInfo(half.copy).fileName() + QStringLiteral(" の名前を ") + db +
-           QStringLiteral(" に戻す\n３．") + QFileInfo(half.journal).fileName() + QStringLiteral(" の名前を ") +
-           QFileInfo(dbJournalPath(DB_Path())).fileName() +
-           QStringLiteral(" に戻す\n次の起動で、書き込みの前の状態に戻します。");
+           QStringLiteral(" に戻す\n") + HalfWriteJournalStep(half);
 }
 
 // What the database holds that the file a box's steps put in its place lacks (`lacks`),
@@ -853,7 +860,10 @@ StartNotice ForeignJournalNotice(const DbRecoveryReport::Unused& journal)
     if (journal.to.isEmpty())
         return journalLeftNotice(journal.from);
     const QString db = DatabaseName(journal.from);
-    if (const auto half = dbHalfWriteIn(dbLinkTarget(DB_Path())); half && half->journal == journal.to)
+    const auto half = dbHalfWriteIn(dbLinkTarget(DB_Path()));
+    if (half && half->journal == journal.to && half->way == DbHalfWrite::WayBack::JournalLeft)
+        return halfWriteJournalLeftNotice(*half);
+    if (half && half->journal == journal.to && half->way == DbHalfWrite::WayBack::Steps)
         return StartNotice{
             QStringLiteral("データベース（") + db +
                 QStringLiteral("）に、ほかのプログラムの途中で終わった書き込みが入っています！その書き込みを元に戻す記録（") +
@@ -1074,12 +1084,34 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
     const QString backupKept = backupThere ? QStringLiteral("\nバックアップファイルは前回のまま残しています：\n") +
                                                  Shown(dbBakPath())
                                            : QStringLiteral("\nバックアップファイルはありません！");
-    if (r.halfWrite)
-        out.push_back({QStringLiteral("データベース（") + dbName +
-                           QStringLiteral("）には、ほかのプログラムの途中で終わった書き込みが入っているため、最適化と"
-                                          "バックアップを行いませんでした！！") +
-                           backupKept + QStringLiteral("\n書き込みの前の状態に戻すには、次の順に行って下さい！\n") +
+    const QString holdsHalfWrite =
+        QStringLiteral("データベース（") + dbName +
+        QStringLiteral("）には、ほかのプログラムの途中で終わった書き込みが入っているため、最適化とバックアップを行い"
+                       "ませんでした！！") +
+        backupKept;
+    using WayBack = DbHalfWrite::WayBack;
+    if (r.halfWrite && r.halfWrite->way == WayBack::Steps)
+        out.push_back({holdsHalfWrite + QStringLiteral("\n書き込みの前の状態に戻すには、次の順に行って下さい！\n") +
                            HalfWriteSteps(*r.halfWrite) + EnteredHereAgain(r.putBackLacks, dbName),
+                       vbExclamation, kProtectTitle});
+    else if (r.halfWrite && r.halfWrite->way == WayBack::JournalLeft)
+        out.push_back({holdsHalfWrite +
+                           QStringLiteral("\n書き込みの前の状態に戻す手順は、次の３．だけが残っています！\n") +
+                           HalfWriteJournalStep(*r.halfWrite),
+                       vbExclamation, kProtectTitle});
+    else if (r.halfWrite)
+        out.push_back({holdsHalfWrite +
+                           QStringLiteral("\n手順の３．の前にデータベースに書き込みがあったため、別名で残した記録では書き込みの"
+                                          "前の状態に戻せなくなりました！") +
+                           (backupThere
+                                ? QStringLiteral("\nバックアップファイルから元に戻すには、プログラムを終了したまま、次の順に"
+                                                 "行って下さい！\n") +
+                                      PutBackSteps(QStringLiteral("今の"), QStringLiteral("halfwrite"),
+                                                   QStringLiteral("バックアップファイル")) +
+                                      BackupLacksHere(r.putBackLacks, dbName)
+                                : QStringLiteral("\n別名で残した記録を削除すると、次の終了時から最適化とバックアップを"
+                                                 "行います。\n別名で残した記録：\n") +
+                                      Shown(r.halfWrite->journal)),
                        vbExclamation, kProtectTitle});
     else if (r.databaseDamaged)
         out.push_back({QStringLiteral("データベース（") + dbName +
@@ -1233,6 +1265,19 @@ StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete)
                 PutBackSteps(QStringLiteral("リンク"), QStringLiteral("link"), QStringLiteral("バックアップファイル")) +
                 QLatin1Char('\n') + kBackupLacks;
     return {text, vbExclamation, QStringLiteral("起動エラー")};
+}
+
+StartNotice halfWriteJournalLeftNotice(const DbHalfWrite& half)
+{
+    return StartNotice{QStringLiteral("データベース（") + QFileInfo(DB_Path()).fileName() +
+                           QStringLiteral("）には、ほかのプログラムの途中で終わった書き込みがまだ入っています！書き込みの前の"
+                                          "状態に戻す手順は、次の３．だけが残っています：\n") +
+                           HalfWriteJournalStep(half) +
+                           QStringLiteral("\nこのまま使うと記録では戻せなくなるため、起動を中止しました。ファイルには何も"
+                                          "手を加えず、バックアップファイルも今のまま残しています。３．を行ってから、もう一度"
+                                          "起動して下さい！\n別名で残した記録：\n") +
+                           Shown(half.journal),
+                       vbExclamation, kRecoveryTitle};
 }
 
 StartNotice journalLeftNotice(const QString& journal, const QString& notRecorded)

@@ -7,6 +7,7 @@
 // given only where the program has checked that the file it names opens and is complete.
 #include "core/db/db_access.h"
 #include "core/db/db_files.h"
+#include "core/db/db_half_write.h"
 #include "core/db/db_journal.h"
 #include "core/db/db_judgement.h"
 #include "core/db/db_recovery.h"
@@ -155,6 +156,12 @@ StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete);
 // backup (`journal`), not proven to be that file's own, could not be kept aside: the
 // engine would have played it into that file. It names the journal and what to lift.
 StartNotice journalLeftNotice(const QString& journal, const QString& notRecorded = QString());
+
+// The box of a start that stopped because the database holds another program's unfinished
+// write whose way back is half done (DbHalfWrite::WayBack::JournalLeft): the database is
+// the copy kept with the journal, untouched, and only the journal's step is left. Any
+// write of the program would keep the journal from undoing the write: nothing opens it.
+StartNotice halfWriteJournalLeftNotice(const DbHalfWrite& half);
 
 // The box of a start that stopped because Ruzi_Tessen.mdb, a symbolic link to `target` (a
 // kept file or the backup), could not be made a copy of it: the program would have

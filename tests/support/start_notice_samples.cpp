@@ -195,6 +195,10 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     fromBackupKeptForOthers.keptHoldingMore = besideKeptForOthers.keptBesideBackup;
     for (const StartNotice& n : recoveryNotices(fromBackupKeptForOthers, true))
         boxes.push_back({QStringLiteral("start_notice_kept_for_others"), n});
+    // Another program's unfinished write whose way back is half done: the step left.
+    boxes.push_back({QStringLiteral("start_failed_half_write_journal_left"),
+                     halfWriteJournalLeftNotice(DbHalfWrite{DB_Path() + QStringLiteral("-journal") + stamp,
+                                                            DB_Path() + stamp, DbHalfWrite::WayBack::JournalLeft})});
     boxes.push_back({QStringLiteral("start_failed_beside_kept"), failedStartNotice(StartStep::Open, besideKept)});
     boxes.push_back({QStringLiteral("start_failed_beside_less"), failedStartNotice(StartStep::Open, besideLess)});
     boxes.push_back({QStringLiteral("start_failed_beside_otherwise"), failedStartNotice(StartStep::Open, besideOtherwise)});
@@ -290,10 +294,21 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     RotationResult journalBeside;
     journalBeside.backupHeld = dbBakPath();
     journalBeside.backupState = S::JournalBeside;
+    // The same with the way back half done: the step left, or the journal no longer
+    // undoing the write (the backup's steps; without a backup, the journal to delete).
+    RotationResult halfWriteJournalLeft = halfWrite;
+    halfWriteJournalLeft.halfWrite->way = DbHalfWrite::WayBack::JournalLeft;
+    RotationResult halfWriteLost = halfWrite;
+    halfWriteLost.halfWrite->way = DbHalfWrite::WayBack::Lost;
+    halfWriteLost.putBackLacks = lacksComing;
+    RotationResult halfWriteLostAlone = halfWriteLost;
+    halfWriteLostAlone.backupUnchanged = false;
+    halfWriteLostAlone.putBackLacks = DbLacks();
     i = 0;
     for (const auto* r : {&keptAside, &notKeptAside, &newerKeptAside, &newerHolding, &newerHoldingAll,
                           &newerNotKeptAside, &fullDisk, &fullOverOlder, &fullOverOtherwise, &fullOverPast, &placed,
-                          &halfWrite, &damaged, &halfWriteListed, &damagedListed, &damagedAlone, &held, &journalBeside})
+                          &halfWrite, &damaged, &halfWriteListed, &damagedListed, &damagedAlone, &held, &journalBeside,
+                          &halfWriteJournalLeft, &halfWriteLost, &halfWriteLostAlone})
         for (const StartNotice& n : rotationNotices(*r))
             boxes.push_back({QStringLiteral("exit_notice_%1").arg(++i), n});
     boxes.push_back({QStringLiteral("exit_notice_in_use"), databaseInUseAtExitNotice(true)});

@@ -16,17 +16,30 @@
 //   J    the digest of the journal's bytes, as its pair records it
 //   Pn   page 1 as the program last left the file (the note, an exit, a start)
 //   Mn   the write mark then
+//   C    the copy was found in the database's place (１．and ２．done)
+//   K    the kept copy's device and inode, as last seen beside the database
 //   (Pn and Mn are cleared where a start finds the database another file: a file of the
 //   same line written as often as the half file carries its mark, and a plain one its page 1)
 //
-// The note holds for a file while its kept journal and copy are both beside it (without
-// either the steps cannot be followed and nothing undoes the write) and the file's page 1
-// is P0 with W as the note has it (the half file untouched since, or a byte copy of it: the
-// kept copy put in its place without its journal holds the write too), or is Pn (the file
-// as the program last left it, moved, copied or mounted again), or carries a mark after Mn
-// by at most kLineWrites writes (the program's writes since: every write raises the mark,
-// a copy taken earlier carries a lower one, a file of another line a random one). Reading
-// it costs page 1 and at most one other page, and the mark of an encrypted page 1.
+// The note holds for a file while its kept journal is beside it (without it nothing undoes
+// the write) and the file's page 1 is P0 with W as the note has it (the half file untouched
+// since, or a byte copy of it: the kept copy put in its place holds the write too), or,
+// while the kept copy is beside it as well, is Pn (the file as the program last left it,
+// moved, copied or mounted again), or carries a mark after Mn by at most kLineWrites writes
+// (the program's writes since: every write raises the mark, a copy taken earlier carries a
+// lower one, a file of another line a random one). Reading it costs page 1 and at most one
+// other page, and the mark of an encrypted page 1.
+//
+// The way back the start's box gives is three renames: １．the database away, ２．the copy
+// into its place, ３．the journal beside it. With the copy gone from beside the database
+// and the file P0 with W, the copy is in the database's place (or the half file untouched
+// and the copy deleted): ３．alone is left (DbHalfWrite::WayBack::JournalLeft), the start
+// stops telling it, before anything writes to the file, and the note records the copy put
+// back (C). Without the copy, the file written since holds the write as well where C is
+// recorded, or where it is the copy's own file (its device and inode, K: the copy renamed
+// into its place while the program ran, written by its exit) with a mark after the copy's
+// (M0, the mark the note was made with); the journal no longer undoes it (Lost): the exit
+// keeps the backup and gives the steps that put the backup in its place.
 //
 //   moment                                              the note for the database   the exit
 //   --------------------------------------------------  --------------------------  -------------------------
@@ -41,9 +54,19 @@
 //     its journal                                       the write)
 //   the steps of the start's box followed (the copy     ends: the pair is played    as usual
 //     and its journal put back)                         (dbForgetHalfWritesOfJournal)
+//   the steps １．and ２．followed, ３．not (the copy     holds (P0 and W, the copy   (each start stops,
+//     in the database's place, its journal kept)        gone: JournalLeft, C)       telling ３．left)
+//   the same, then ３．followed after a start on it      ends: the pair is played    as usual
+//   the same, then a write to it (the program of an     holds (the mark after Mn    keeps the backup, gives
+//     earlier version, a run killed)                    with C: Lost)               the backup's steps
+//   １．and ２．done while the program runs, its exit     holds (K, the mark after    keeps the backup, gives
+//     storing the list into the copy                    M0: Lost)                   the backup's steps
+//   the same, then another file put in its place (the   ends at the next start      as usual
+//     backup, as the box of Lost says)
 //   the journal put back beside the half file while     ends: the pair is played    as usual
 //     nothing wrote to it
-//   the kept journal or copy deleted or moved away      ends at the next start      as usual
+//   the kept journal deleted or moved away, or the      ends at the next start      as usual
+//     copy while the database is not it
 //   the half file deleted, a whole copy put under its   no (another page 1; a copy  as usual
 //     name (cp: the same inode may come back), the      of the moment of the write
 //     backup or another file put in its place           lacks W)
@@ -91,6 +114,7 @@
 #include <QLoggingCategory>
 #include <QStringList>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace ruzi {
 
@@ -115,6 +139,10 @@ struct Note {
     QString journal;  // the kept journal's name
     QString copy;     // the kept copy's name
     QString oldFile;  // a note of the version before: its device and inode, to be made again
+    // The copy was found in the database's place (the first two steps of the box done):
+    // without the copy beside it, the note holds for the file written since as well.
+    bool copyPutBack = false;
+    QString copyFile;  // the kept copy's device and inode, as last seen beside the database
 };
 
 struct Notes {
@@ -134,8 +162,20 @@ QString Line(const Note& n)
                         QString::fromLatin1(n.lastPage),
                         QString::number(n.lastMark),
                         n.journal,
-                        n.copy};
+                        n.copy,
+                        QString::number(n.copyPutBack ? 1 : 0),
+                        n.copyFile};
     return p.join(kTab);
+}
+
+// A note of the version before: its kept files' names and the file it named.
+Note OldNote(const QString& journal, const QString& copy, const QString& oldFile)
+{
+    Note n;
+    n.journal = journal;
+    n.copy = copy;
+    n.oldFile = oldFile;
+    return n;
 }
 
 Notes Read()
@@ -150,7 +190,7 @@ Notes Read()
         const QStringList p = line.split(kTab);
         if (p.value(0) == kHeld) {
             out.held = true;
-        } else if (current && p.size() == 11 && p[0] == kHalf) {
+        } else if (current && p.size() >= 11 && p.size() <= 13 && p[0] == kHalf) {
             Note n;
             n.file = {p[1].toLongLong(), p[2].toLatin1(), p[3].toLongLong(), p[4].toLongLong(), p[5].toLatin1(),
                       p[6].toLatin1()};
@@ -158,12 +198,14 @@ Notes Read()
             n.lastMark = p[8].toLongLong();
             n.journal = p[9];
             n.copy = p[10];
+            n.copyPutBack = p.value(11) == QLatin1String("1");
+            n.copyFile = p.value(12);
             if (n.file.pageSize > 0)
                 out.half.push_back(n);
         } else if (!current && p.size() == 3) {
-            out.half.push_back({{}, {}, -1, QFileInfo(p[1]).fileName(), QFileInfo(p[2]).fileName(), p[0]});
+            out.half.push_back(OldNote(QFileInfo(p[1]).fileName(), QFileInfo(p[2]).fileName(), p[0]));
         } else if (current && p.size() == 4 && p[0] == kOld) {
-            out.half.push_back({{}, {}, -1, p[2], p[3], p[1]});
+            out.half.push_back(OldNote(p[2], p[3], p[1]));
         }
     }
     return out;
@@ -207,10 +249,25 @@ QString Beside(const QString& mdb, const QString& name)
     return mdb.left(mdb.lastIndexOf(QLatin1Char('/')) + 1) + name;
 }
 
-bool KeptFilesThere(const QString& mdb, const Note& n)
+bool JournalThere(const QString& mdb, const Note& n)
 {
-    return !n.journal.isEmpty() && !n.copy.isEmpty() && QFileInfo(Beside(mdb, n.journal)).isFile() &&
-           QFileInfo(Beside(mdb, n.copy)).isFile();
+    return !n.journal.isEmpty() && QFileInfo(Beside(mdb, n.journal)).isFile();
+}
+
+bool CopyThere(const QString& mdb, const Note& n)
+{
+    return !n.copy.isEmpty() && QFileInfo(Beside(mdb, n.copy)).isFile();
+}
+
+bool KeptFilesThere(const QString& mdb, const Note& n) { return JournalThere(mdb, n) && CopyThere(mdb, n); }
+
+// The file at `path` by its device and inode; empty where there is none.
+QString FileId(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QString::number(qulonglong(st.st_dev)) + QLatin1Char(' ') + QString::number(qulonglong(st.st_ino));
 }
 
 // A note of the version before made again from its kept files: the copy holds what the
@@ -244,25 +301,65 @@ struct Now {
     std::optional<quint32> mark;
 };
 
-// Whether the note holds for `mdb` (the rule above the table of moments); `now` gets what
-// page 1 says.
-bool Holds(const QString& mdb, const Note& n, Now& now)
+using WayBack = DbHalfWrite::WayBack;
+
+// Whether the note holds for `mdb` (the rule above the table of moments), and how far its
+// way back has come; `now` gets what page 1 says.
+std::optional<WayBack> Holds(const QString& mdb, const Note& n, Now& now)
 {
-    if (!KeptFilesThere(mdb, n))
-        return false;
+    if (!JournalThere(mdb, n))
+        return std::nullopt;
+    const bool copyThere = CopyThere(mdb, n);
     const QByteArray page = PageOf(mdb, 1, n.file.pageSize);
     if (page.isEmpty())
-        return false;
+        return std::nullopt;
     now.page = Digest(page);
     now.mark = dbFileMark(mdb, n.file.pageSize);
-    if (now.page == n.file.pageOne)
-        return n.file.writtenPage < 2 || Digest(PageOf(mdb, n.file.writtenPage, n.file.pageSize)) == n.file.written;
+    if (now.page == n.file.pageOne) {
+        if (n.file.writtenPage >= 2 && Digest(PageOf(mdb, n.file.writtenPage, n.file.pageSize)) != n.file.written)
+            return std::nullopt;
+        return copyThere ? WayBack::Steps : WayBack::JournalLeft;
+    }
+    // Without the copy, the file written since holds the write only where it is the copy
+    // put in the database's place: found there untouched by an earlier start or exit (C),
+    // or the copy's own file renamed into it (written since by the run it was renamed
+    // under, its mark after the one the copy carried).
+    const bool copyInPlace =
+        !copyThere && (n.copyPutBack || (!n.copyFile.isEmpty() && FileId(mdb) == n.copyFile));
+    if (!copyThere && !copyInPlace)
+        return std::nullopt;
+    const WayBack way = copyThere ? WayBack::Steps : WayBack::Lost;
     if (!n.lastPage.isEmpty() && now.page == n.lastPage)
-        return true;
-    if (n.lastMark < 0 || !now.mark)
-        return false;
-    const quint32 writes = WritesBetween(static_cast<quint32>(n.lastMark), *now.mark);
-    return writes >= 1 && writes <= kLineWrites;
+        return way;
+    if (!now.mark)
+        return std::nullopt;
+    for (const qint64 from : {n.lastMark, copyInPlace ? n.file.mark : qint64(-1)}) {
+        if (from < 0)
+            continue;
+        const quint32 writes = WritesBetween(static_cast<quint32>(from), *now.mark);
+        if (writes >= 1 && writes <= kLineWrites)
+            return way;
+    }
+    return std::nullopt;
+}
+
+// The note that holds takes the file as it is now as its own, and the copy found in the
+// database's place.
+void TakeAsItIs(Note& n, const Now& now, WayBack way)
+{
+    n.lastPage = now.page;
+    if (now.mark)
+        n.lastMark = *now.mark;
+    if (way != WayBack::Steps)
+        n.copyPutBack = true;
+}
+
+// The kept copy's file as it is beside the database now (a copy of the folder gives it
+// another inode).
+void SeeCopy(const QString& mdb, Note& n)
+{
+    if (CopyThere(mdb, n))
+        n.copyFile = FileId(Beside(mdb, n.copy));
 }
 
 }  // namespace
@@ -280,6 +377,7 @@ bool dbNoteHalfWrite(const QString& mdb, const DbHalfWrite& halfWrite, const DbH
     n.lastMark = file.mark;
     n.journal = QFileInfo(halfWrite.journal).fileName();
     n.copy = QFileInfo(halfWrite.copy).fileName();
+    n.copyFile = FileId(halfWrite.copy);
     notes.half.push_back(n);
     if (!Write(notes, "cannot note the unfinished write of the database in"))
         return false;
@@ -308,26 +406,28 @@ std::optional<DbHalfWrite> dbHalfWriteIn(const QString& mdb)
     for (auto it = notes.half.rbegin(); it != notes.half.rend(); ++it) {
         Note& n = *it;
         Now now;
-        if (!MakeAgain(mdb, n) || !Holds(mdb, n, now))
+        if (!MakeAgain(mdb, n))
             continue;
-        const DbHalfWrite half{Beside(mdb, n.journal), Beside(mdb, n.copy)};
+        const std::optional<WayBack> way = Holds(mdb, n, now);
+        if (!way)
+            continue;
+        const DbHalfWrite half{Beside(mdb, n.journal), Beside(mdb, n.copy), *way};
         // The file as it is now is the half file as the program last left it.
-        if (now.page != n.lastPage || (now.mark && qint64(*now.mark) != n.lastMark)) {
-            n.lastPage = now.page;
-            if (now.mark)
-                n.lastMark = *now.mark;
+        const QString before = Line(n);
+        TakeAsItIs(n, now, *way);
+        SeeCopy(mdb, n);
+        if (Line(n) != before)
             Write(notes, "cannot renew the note of the unfinished write in");
-        }
         return half;
     }
     return std::nullopt;
 }
 
-void dbSettleHalfWriteNotes(const QString& mdb)
+std::optional<DbHalfWrite> dbSettleHalfWriteNotes(const QString& mdb)
 {
     Notes notes = Read();
     if (notes.half.empty())
-        return;
+        return std::nullopt;
     const QStringList before = [&] {
         QStringList l;
         for (const Note& n : notes.half)
@@ -335,16 +435,21 @@ void dbSettleHalfWriteNotes(const QString& mdb)
         return l;
     }();
     std::vector<Note> kept;
+    std::optional<DbHalfWrite> halfDone;
     for (Note& n : notes.half) {
-        if (!MakeAgain(mdb, n) || !KeptFilesThere(mdb, n)) {
+        Now now;
+        const std::optional<WayBack> way = MakeAgain(mdb, n) ? Holds(mdb, n, now) : std::nullopt;
+        if (!n.oldFile.isEmpty() || (!way && !KeptFilesThere(mdb, n))) {
             qCWarning(lcHalfWrite) << "the note of the write kept as" << n.journal << "ends: its kept files are gone";
             continue;
         }
-        Now now;
-        if (Holds(mdb, n, now)) {
-            n.lastPage = now.page;
-            if (now.mark)
-                n.lastMark = *now.mark;
+        SeeCopy(mdb, n);
+        if (way) {
+            TakeAsItIs(n, now, *way);
+            // The newest note that holds is the database's (as dbHalfWriteIn reads it).
+            halfDone.reset();
+            if (*way != WayBack::Steps)
+                halfDone = DbHalfWrite{Beside(mdb, n.journal), Beside(mdb, n.copy), *way};
         } else {
             // Another file is the database: its writes are never the half file's (a file of
             // the same line written as often carries the same mark, and a plain one the same
@@ -360,6 +465,7 @@ void dbSettleHalfWriteNotes(const QString& mdb)
         after << Line(n) + n.oldFile;
     if (after != before)
         Write(notes, "cannot settle the notes of unfinished writes in");
+    return halfDone;
 }
 
 void dbForgetHalfWritesOfJournal(const QByteArray& journal)

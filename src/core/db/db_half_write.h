@@ -15,6 +15,13 @@ namespace ruzi {
 struct DbHalfWrite {
     QString journal;  // the journal as kept aside
     QString copy;     // the copy of the database it was kept with
+    // How far the way back the start's box gives (its steps １．２．３．) has come.
+    enum class WayBack {
+        Steps,        // not begun: the copy is kept beside the database
+        JournalLeft,  // １．and ２．done (the copy is the database, untouched): ３．alone is left
+        Lost,         // the database written after ２．: the journal no longer undoes the write
+    };
+    WayBack way = WayBack::Steps;
     bool operator==(const DbHalfWrite&) const = default;
 };
 // What a file holding such a write holds, by which its note knows it wherever it lies (a
@@ -37,14 +44,18 @@ struct DbHalfFile {
 bool dbNoteHalfWrite(const QString& mdb, const DbHalfWrite& halfWrite, const DbHalfFile& file);
 // The note that holds for the file `mdb` as it is now, by what the file holds; none when the
 // database is another file (the steps of the start's box followed, another file put in its
-// place) or when the journal or the copy kept aside is gone. A note that holds takes the
+// place) or when the journal or the copy kept aside is gone (the copy unless it is the
+// database: see DbHalfWrite::WayBack). A note that holds takes the
 // file as it is now as its own (the program's writes since, see the table of moments).
 std::optional<DbHalfWrite> dbHalfWriteIn(const QString& mdb);
-// At each start, once the journal is settled: notes whose journal or copy is gone end; a
-// note that holds for the database `mdb` takes the file as it is; one that does not holds
-// from then on only for the file as it was last left by the program (a copy, the file moved
-// back), never for a later write of another file.
-void dbSettleHalfWriteNotes(const QString& mdb);
+// At each start, once the journal is settled: notes whose journal is gone end, and those
+// whose copy is gone, unless the database is that copy (the box's first two steps done:
+// see DbHalfWrite::WayBack); a note that holds for the database `mdb` takes the file as it
+// is; one that does not holds from then on only for the file as it was last left by the
+// program (a copy, the file moved back), never for a later write of another file. Gives
+// the note that holds for the database where its way back is half done, for the start to
+// tell the step left.
+std::optional<DbHalfWrite> dbSettleHalfWriteNotes(const QString& mdb);
 // The pair of the journal of digest `journal` (hex) was played: the write is undone, and its
 // notes end.
 void dbForgetHalfWritesOfJournal(const QByteArray& journal);

@@ -621,7 +621,7 @@ void dbSettleBeforeOpen(DbRecoveryReport& report)
     }
     // The notes of half writes: ended where their kept files are gone, renewed for the
     // database where it holds the write (db_half_write.cpp).
-    dbSettleHalfWriteNotes(mdb);
+    report.halfWriteHalfDone = dbSettleHalfWriteNotes(mdb);
     // The backup's journal under a key that opens neither page 1 stays beside it: the
     // backup is then a file this key does not open, and nothing plays it.
     SettleJournal(dbBakPath(), report.backupJournal);

@@ -203,6 +203,7 @@ DbRecoveryReport dbPrepareAtStart(const std::function<void(const DbUntold&)>& te
     recoverDatabaseFiles(&report);
     report.foreignJournal = journal;
     report.backupJournal = backupJournal;
+    report.halfWriteHalfDone = settled.halfWriteHalfDone;
     if (report.noteFailed.isEmpty())
         report.noteFailed = settled.noteFailed;
     return report;

@@ -90,6 +90,10 @@ struct DbRecoveryReport {
     std::optional<DbFileState> journalLeftForKey;
     // Journals kept aside by earlier starts and noted, not yet told (see dbUntold).
     std::vector<Unused> keptJournals;
+    // The database holds another program's unfinished write whose way back, the steps of
+    // the box that told it, is half done (see DbHalfWrite::WayBack): told at every start
+    // until it ends.
+    std::optional<DbHalfWrite> halfWriteHalfDone;
     // A kept file that the database stayed a second name of (see dbSettleBeforeOpen):
     // nothing may open the database, or the program would write into that file.
     QString notSeparatedFromKept;

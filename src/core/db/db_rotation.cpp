@@ -413,7 +413,11 @@ RotationResult compactAndRotate(const CompactFn& compact)
     if ((result.halfWrite = dbHalfWriteIn(mdb))) {
         qCWarning(lcRotation) << mdb << "holds another program's unfinished write: the backup stays as it was";
         result = keep(result);
-        result.putBackLacks = putBackLacks(result.halfWrite->copy);
+        // The file the box's steps put in place: the copy, or the backup where the journal
+        // no longer undoes the write.
+        result.putBackLacks = putBackLacks(result.halfWrite->way == DbHalfWrite::WayBack::Lost
+                                               ? bak
+                                               : result.halfWrite->copy);
         return result;
     }
     if (QFileInfo::exists(bak) && !dbSameFile(mdb, bak))

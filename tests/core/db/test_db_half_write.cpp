@@ -90,12 +90,17 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
         QString copy;
         QString whole;
     };
+    using WayBack = DbHalfWrite::WayBack;
     struct Row {
         const char* moment;
         std::function<void(const Kept&)> then;
         bool holds;
         bool noteLeft;  // a note is still in the file
         int written;    // rows of the other program's write in the database then
+        // Where it holds: how far the way back has come at the next start, and after the
+        // run that follows it.
+        WayBack way;
+        WayBack wayAfterRun;
     };
     const auto moveFolderAndCopyBack = [this] {
         // The folder copied with cp -a and used from the copy: every file a new inode.
@@ -106,16 +111,16 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
         ASSERT_TRUE(QDir(folder + QStringLiteral(".orig")).removeRecursively());
     };
     const std::vector<Row> rows = {
-        {"a run after the note", [](const Kept&) {}, true, true, 1},
+        {"a run after the note", [](const Kept&) {}, true, true, 1, WayBack::Steps, WayBack::Steps},
         {"the folder copied with cp -a, its files new inodes", [&](const Kept&) { moveFolderAndCopyBack(); }, true,
-         true, 1},
+         true, 1, WayBack::Steps, WayBack::Steps},
         {"the database renamed away and back while the program was closed",
          [](const Kept&) {
              ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".away")));
              ASSERT_TRUE(QFile::copy(db() + QStringLiteral(".away"), db()));
              ASSERT_TRUE(QFile::remove(db() + QStringLiteral(".away")));
          },
-         true, true, 1},
+         true, true, 1, WayBack::Steps, WayBack::Steps},
         {"a run killed part-way: the program's write committed, no exit",
          [](const Kept&) {
              DB_Close_All();
@@ -124,28 +129,72 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
              ASSERT_TRUE(DbExecAll(h, "UPDATE past_data SET YMD = '2026-12-25' WHERE Time_No = 3"));
              sqlite3_close(h);
          },
-         true, true, 1},
+         true, true, 1, WayBack::Steps, WayBack::Steps},
         {"the kept copy put in the database's place without its journal",
          [](const Kept& k) {
              ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
              ASSERT_TRUE(QFile::copy(k.copy, db()));
          },
-         true, true, 1},
+         true, true, 1, WayBack::Steps, WayBack::Steps},
         {"the steps followed: the pair is played",
          [](const Kept& k) {
              ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
              ASSERT_TRUE(QFile::rename(k.copy, db()));
              ASSERT_TRUE(QFile::rename(k.journal, journal()));
          },
-         false, false, 0},
-        {"the kept journal deleted", [](const Kept& k) { ASSERT_TRUE(QFile::remove(k.journal)); }, false, false, 1},
-        {"the kept copy deleted", [](const Kept& k) { ASSERT_TRUE(QFile::remove(k.copy)); }, false, false, 1},
+         false, false, 0, WayBack::Steps, WayBack::Steps},
+        {"the steps １ and ２ followed, ３ not: the copy in the database's place, its journal kept",
+         [](const Kept& k) {
+             ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
+             ASSERT_TRUE(QFile::rename(k.copy, db()));
+         },
+         true, true, 1, WayBack::JournalLeft, WayBack::Lost},
+        {"the steps １ and ２ done by copying the kept copy in (another inode) and deleting it",
+         [](const Kept& k) {
+             ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
+             ASSERT_TRUE(QFile::copy(k.copy, db()));
+             ASSERT_TRUE(QFile::remove(k.copy));
+         },
+         true, true, 1, WayBack::JournalLeft, WayBack::Lost},
+        {"the steps １ and ２ done while the program runs: the copy renamed in, written by its exit",
+         [](const Kept& k) {
+             ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
+             ASSERT_TRUE(QFile::rename(k.copy, db()));
+             run();
+         },
+         true, true, 1, WayBack::Lost, WayBack::Lost},
+        {"the steps １ and ２ followed, a start, then ３: the pair is played",
+         [](const Kept& k) {
+             ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
+             ASSERT_TRUE(QFile::rename(k.copy, db()));
+             const DbRecoveryReport halfDone = dbPrepareAtStart({});
+             ASSERT_TRUE(halfDone.halfWriteHalfDone.has_value());
+             EXPECT_EQ(*halfDone.halfWriteHalfDone, (DbHalfWrite{k.journal, k.copy, WayBack::JournalLeft}));
+             ASSERT_TRUE(QFile::rename(k.journal, journal()));
+         },
+         false, false, 0, WayBack::Steps, WayBack::Steps},
+        {"the steps １ and ２ followed, a run on the copy, then the whole copy of the moment before put in "
+         "its place",
+         [](const Kept& k) {
+             ASSERT_TRUE(QFile::rename(db(), db() + QStringLiteral(".current")));
+             ASSERT_TRUE(QFile::rename(k.copy, db()));
+             EXPECT_FALSE(dbPrepareAtStart({}).journalStopsStart());
+             run();
+             ASSERT_EQ(dbHalfWriteIn(db()).value_or(DbHalfWrite{}).way, WayBack::Lost);
+             ASSERT_TRUE(QFile::remove(db()));
+             ASSERT_TRUE(QFile::copy(k.whole, db()));
+         },
+         false, false, 0, WayBack::Steps, WayBack::Steps},
+        {"the kept journal deleted", [](const Kept& k) { ASSERT_TRUE(QFile::remove(k.journal)); }, false, false, 1,
+         WayBack::Steps, WayBack::Steps},
+        {"the kept copy deleted", [](const Kept& k) { ASSERT_TRUE(QFile::remove(k.copy)); }, false, false, 1,
+         WayBack::Steps, WayBack::Steps},
         {"the half file deleted, the whole copy of the moment before the write put under its name",
          [](const Kept& k) {
              ASSERT_TRUE(QFile::remove(db()));
              ASSERT_TRUE(copyKeepingAll(k.whole, db()));
          },
-         false, true, 0},
+         false, true, 0, WayBack::Steps, WayBack::Steps},
         {"the same, and a start and a run on it: its writes are not the half file's",
          [this](const Kept& k) {
              ASSERT_TRUE(QFile::remove(db()));
@@ -153,7 +202,7 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
              EXPECT_FALSE(dbPrepareAtStart({}).journalStopsStart());
              run();
          },
-         false, true, 0},
+         false, true, 0, WayBack::Steps, WayBack::Steps},
     };
     for (const char* k : {"", "Ruzi-2024"}) {
         SCOPED_TRACE(*k ? "encrypted" : "plain");
@@ -179,9 +228,15 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
             ASSERT_TRUE(dbHalfWriteIn(db()).has_value());
             ASSERT_EQ(halfRows(db()), 1);
             row.then(kept);
-            EXPECT_FALSE(dbPrepareAtStart({}).journalStopsStart());
+            const DbRecoveryReport next = dbPrepareAtStart({});
+            EXPECT_FALSE(next.journalStopsStart());
             EXPECT_EQ(dbHalfWriteIn(db()).has_value(), row.holds);
             EXPECT_EQ(QFileInfo::exists(notes()), row.noteLeft);
+            // The start tells a way back half done.
+            EXPECT_EQ(next.halfWriteHalfDone.has_value(), row.holds && row.way != WayBack::Steps);
+            if (row.holds) {
+                EXPECT_EQ(dbHalfWriteIn(db()).value_or(DbHalfWrite{}).way, row.way);
+            }
             // Where the note holds, the database holds the write; where it does not, the
             // database is whole, or the user gave up the way back (the kept files gone).
             EXPECT_EQ(halfRows(db()), row.written);
@@ -190,6 +245,9 @@ TEST_F(DbHalfWriteNote, EachMomentOfTheTableIsHeldThroughRealFiles)
             EXPECT_EQ(dbHalfWriteIn(db()).has_value(), row.holds);
             EXPECT_FALSE(dbPrepareAtStart({}).journalStopsStart());
             EXPECT_EQ(dbHalfWriteIn(db()).has_value(), row.holds);
+            if (row.holds) {
+                EXPECT_EQ(dbHalfWriteIn(db()).value_or(DbHalfWrite{}).way, row.wayAfterRun);
+            }
         }
     }
 }
