@@ -156,8 +156,9 @@ TEST_F(DbUnreadComparison, AStartThatCannotReadTheDatabaseLeavesTheCompactionCop
         folderWithABackupHoldingMore();
         DB_Close_All();
         ASSERT_TRUE(QFile::copy(dbBakPath(), dbNewPath()));
-        if (!backupThere)
+        if (!backupThere) {
             ASSERT_TRUE(QFile::remove(dbBakPath()));
+        }
         {
             sqlite3* db = DbOpenKeyed(dbNewPath(), QByteArray(), false);
             ASSERT_NE(db, nullptr);
