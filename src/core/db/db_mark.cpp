@@ -248,7 +248,7 @@ int dbStepMarked(sqlite3* db, sqlite3_stmt* st)
     // A write outside a transaction runs in one of its own, so that it stays one
     // transaction with its raise.
     const bool own = sqlite3_get_autocommit(db) != 0;
-    if (own && !Exec(db, "BEGIN"))
+    if (own && !Exec(db, "BEGIN IMMEDIATE"))
         return sqlite3_errcode(db);
     int rc = s->raised || Raise(db, *s) ? StepAll(st) : StepUnmarked(db, st, *s);
     if (own) {
