@@ -25,6 +25,9 @@ public:
         ok_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) == SQLITE_OK &&
               (key.isEmpty() || sqlite3_key(db_, key.constData(), static_cast<int>(key.size())) == SQLITE_OK);
+        // Its own statements wait for the program's locks as a database browser's do: its
+        // COMMIT may meet the lock the program takes for a moment as it tries again.
+        sqlite3_busy_timeout(db_, 60000);
     }
     ~OtherProgramHold()
     {
