@@ -64,7 +64,7 @@ private:
     QPointer<QWidget> focus_;  // the control with the focus when the first level began
 };
 
-// Levels that show the hourglass, over all windows.
+// Levels that show the hourglass, over all windows and waits.
 int hourglassDepth = 0;
 
 void pushHourglass()
@@ -80,6 +80,9 @@ void popHourglass()
 }
 
 }  // namespace
+
+void holdHourglass() { pushHourglass(); }
+void releaseHourglass() { popHourglass(); }
 
 BusySwitch::BusySwitch(QWidget* w, BusyPointer pointer) : widget_(w), pointer_(pointer) {}
 

@@ -58,6 +58,12 @@ private:
     BusySwitch switch_;
 };
 
+// One level of the hourglass alone, without a window and without letting events run: for
+// a wait inside an engine call, where no event may run. Each hold is given back by one
+// release.
+void holdHourglass();
+void releaseHourglass();
+
 // How many levels hold the window of `w` now; 0 when it is at rest.
 int busyDepth(const QWidget* w);
 

@@ -257,14 +257,6 @@ namespace {
 
 const QString kKuraiAction = QStringLiteral("位別属性出現回数テーブル作成");
 
-// A transaction that could not begin, reported like a failed statement of the build.
-void ReportTransactionFailure(const QString& sql)
-{
-    MsgBox(kKuraiAction + QStringLiteral("の実行に失敗しました！！エラーＳＱＬファイルを出力します！"), vbExclamation,
-           QStringLiteral("ＳＱＬ実行エラー"));
-    Write_Err_SQL(sql);
-}
-
 bool CreateEmpty(DbConnection& cn, const QString& table, const std::vector<jet::JetColumn>& columns)
 {
     DB_Table_Drop(cn, table);
@@ -329,10 +321,8 @@ bool Building = false;
 bool writeKuraiTables(DbConnection& cn, const KuraiTables& t)
 {
     DbTransaction tx(cn, kKuraiAction);
-    if (!tx.ok()) {
-        ReportTransactionFailure(QStringLiteral("SAVEPOINT"));
-        return false;
-    }
+    if (!tx.ok())
+        return false;  // a transaction that could not begin has said why, naming the build
     if (!WriteKuraiA_Data(cn, t) ||
         !WriteWorkTable(cn, QStringLiteral("KuraiA_DataW"), t.cols[Ods - 1]) ||
         !WriteWorkTable(cn, QStringLiteral("KuraiA_DataW2"), t.cols[Wa3 + 4 - 1]))

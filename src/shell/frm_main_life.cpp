@@ -39,6 +39,12 @@ namespace ruzi {
 
 namespace {
 
+// What a store at a change that another program kept waiting adds to its box: the list
+// stays as shown (when it holds any), and when it is stored.
+const QString kListStaysText = QStringLiteral("\n予想数字は画面に残っています！");
+const QString kListStoredLaterText =
+    QStringLiteral("\nほかのプログラムがデータベースを使い終わった後、次に予想数字を変えるか終了すると、予想数字を保存します。");
+
 QString Caption()
 {
     return kAppTitle + QStringLiteral(" Ver ") + QString::number(kVersionMajor) + QLatin1Char('.') +
@@ -366,9 +372,14 @@ frmMain::SaveOutcome frmMain::savePredictions(SaveMoment moment)
     if (held)
         return heldAtExit();
     QString text = QStringLiteral("予想数字の保存に失敗しました！");
+    // Another program held the database past the wait at a change: the list stays as
+    // shown, and the next change or 終了 stores all of it (each store replaces the
+    // draw's stored predictions whole).
+    if (moment == SaveMoment::Change && watch.fault() == DbFileFault::Busy)
+        text += (items.isEmpty() ? QString() : kListStaysText) + kListStoredLaterText;
     // No room on the database's drive: the window stays open with the list, and the
     // next 終了 with room stores it.
-    if (failed == SaveOutcome::KeepOpen && watch.fault() == DbFileFault::Full)
+    else if (failed == SaveOutcome::KeepOpen && watch.fault() == DbFileFault::Full)
         text += QStringLiteral("\nディスクの空き容量が足りません！\n") + QDir::toNativeSeparators(dbFileFolder()) +
                 QStringLiteral("\n予想数字は画面に残っています！\n空きを作ってからもう一度終了すると、予想数字を保存します。");
     // The same where the folder of the database takes no journal: made writable, the

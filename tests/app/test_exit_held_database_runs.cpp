@@ -96,8 +96,8 @@ protected:
     int waitMs_ = 0;           // the wait of every statement; 0: the program's own
 };
 
-// The browser holds the lock for a set time (the scenario), 5 s and 30 s, plain and
-// encrypted: 5 s is waited for; 30 s is told, the window kept open, and closed again once
+// The browser holds the lock for a set time (the scenario), 3 s and 30 s, plain and
+// encrypted: 3 s, less than the exit's one wait, is waited for; 30 s is told, the window kept open, and closed again once
 // the browser let go.
 TEST_F(ExitHeldDatabaseRuns, ALockHeldAtTheExitIsWaitedForOrToldAndTheBackupRenewedAfter)
 {
@@ -107,8 +107,8 @@ TEST_F(ExitHeldDatabaseRuns, ALockHeldAtTheExitIsWaitedForOrToldAndTheBackupRene
         int seconds;
     };
     const std::vector<Case> cases = {
-        {"5 s, plain", "", 5},
-        {"5 s, encrypted", "鍵", 5},
+        {"3 s, plain", "", 3},
+        {"3 s, encrypted", "鍵", 3},
         {"30 s, plain", "", 30},
     };
     for (const Case& c : cases) {

@@ -119,7 +119,7 @@ TEST_F(RebuildFaultTest, AWriteLockOfAnotherProgramIsReportedAsInUse)
     EXPECT_FALSE(Period_Queries_Build(recent(2)));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text,
-              QStringLiteral("Q_past_dataのビュー作成に失敗しました！！データベースが他のプログラムで使用中です！"));
+              QStringLiteral("集計に失敗しました！！データベースが他のプログラムで使用中です！"));
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＤＢ使用中エラー"));
     other.release();
     expectNothingLost();

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "core/csv/csv_out_frame.h"
 #include "core/db/db_access.h"
+#include "core/db/db_busy_wait.h"
 #include "core/globals.h"
 #include "shell/data_server.h"
 
@@ -27,6 +28,7 @@ void RuziTest::SetUp()
     ui_ = std::make_unique<ScopedScriptedUi>();
     forgetCsvExportFolder();  // the first export of a run asks in the home folder
     DB_Close_All();  // no connection is left over from another test's folder
+    dbBusyNextAction();  // each test is a fresh action: a wait run out before is forgotten
     // No test reaches the network by chance: the data server answers every file with an
     // empty one unless a test starts a real server.
     Set_Data_Server_For_Test([](const FtpRequest&) { return FtpResult{}; });

@@ -140,9 +140,11 @@ void ReportSqlReadFailure(sqlite3* db, const QString& sql)
 
 }  // namespace
 
-// A savepoint on the shared connection. The outermost one is the transaction itself: its
-// rollback ends the transaction, also after a commit the engine refused (busy, disk
-// full), which a ROLLBACK TO would leave open.
+// A savepoint on the shared connection. The outermost one is the transaction itself,
+// begun with the write lock (BEGIN IMMEDIATE): a transaction that has read cannot wait
+// for it later, so another program's lock is waited for here, before anything is read
+// (db_busy_wait.h). Its rollback ends the transaction, also after a commit the engine
+// refused (busy, disk full), which a ROLLBACK TO would leave open.
 class DbSavepoint {
 public:
     explicit DbSavepoint(const std::shared_ptr<DbHandle>& h) : h_(h)
@@ -150,17 +152,22 @@ public:
         if (sqlite3* db = Raw(h_)) {
             name_ = h_->nextSavepoint();
             outer_ = sqlite3_get_autocommit(db) != 0;
-            active_ = DbExecAll(db, "SAVEPOINT " + name_);
+            active_ = DbExecAll(db, outer_ ? QByteArray("BEGIN IMMEDIATE") : "SAVEPOINT " + name_);
+            if (!active_)
+                beginError_ = DbLastError(db);
         }
     }
     bool active() const { return active_; }
+    // Why the transaction could not begin (another program held the write lock past the
+    // wait): the engine's code and reason; SQLITE_OK when it began or had no connection.
+    const DbError& beginError() const { return beginError_; }
     // False when the engine refused; `error` then holds its reason and nothing is kept.
     bool release(DbError& error)
     {
         if (!active_)
             return false;
         sqlite3* db = Raw(h_);
-        if (DbExecAll(db, "RELEASE " + name_)) {
+        if (DbExecAll(db, outer_ ? QByteArray("COMMIT") : "RELEASE " + name_)) {
             active_ = false;
             return true;
         }
@@ -190,6 +197,7 @@ private:
     QByteArray name_;
     bool outer_ = false;
     bool active_ = false;
+    DbError beginError_{SQLITE_OK, QString()};
 };
 
 // Reads a whole result into a record set.
@@ -497,6 +505,10 @@ DbTransaction::DbTransaction(DbConnection& cn, const QString& stepName)
 {
     if (named_)
         ActionNames().append(step_);
+    // Another program's write lock outlasted the wait: the action says so, as a statement
+    // of it would.
+    if (!savepoint_->active() && savepoint_->beginError().code != SQLITE_OK)
+        ReportExecFailure(savepoint_->beginError(), QStringLiteral("BEGIN IMMEDIATE"), QString());
 }
 
 DbTransaction::~DbTransaction()

@@ -7,7 +7,8 @@
 // rather than the statement is at fault (another program holds it, it is read-only, the
 // disk is full), the message says so instead and Err_SQL.txt is left alone; the engine's
 // own reason goes to the log (category "ruzi.db") with the statement, never a key or a
-// bound value. Another program's lock is first waited for a few seconds (kDbBusyTimeoutMs).
+// bound value. Another program's lock is first waited for a few seconds (kDbBusyTimeoutMs),
+// once per user action (db_busy_wait.h).
 //
 // The file is an SQLCipher database keyed with the setting "DB_PassWord" (empty: plain
 // file). One keyed connection per process is shared by every DbConnection; record sets
@@ -170,7 +171,10 @@ bool resetWorkTable(DbConnection& cn, const QString& name, const QString& column
 class DbSavepoint;
 
 // A transaction for a group of writes; rolls back unless committed. Nested safely: every
-// transaction is a named savepoint, the outermost one the transaction itself.
+// transaction is a named savepoint, the outermost one the transaction itself, begun with
+// the write lock (BEGIN IMMEDIATE), so that another program's lock is waited for before
+// anything is read. One that cannot begin (the lock held past the wait) says so as a
+// failed statement of its step would, and ok() is false.
 class DbTransaction {
 public:
     // `stepName` names the action the writes belong to ("予想数字の保存"): in the message

@@ -1,6 +1,7 @@
 #include "core/db/db_handle.h"
 
 #include "core/db/db_access.h"
+#include "core/db/db_busy_wait.h"
 #include "core/db/db_key.h"
 #include "core/db/db_mark.h"
 #include "core/db/db_vfs.h"
@@ -73,11 +74,9 @@ std::optional<QByteArray> DbKeyFromSettings()
 }
 
 namespace {
-int gBusyTimeoutMs = 0;
 std::function<void(sqlite3*)> gSharedOpenHook;
 }
 
-void SetDbBusyTimeoutForTest(int ms) { gBusyTimeoutMs = ms; }
 void SetDbSharedOpenHookForTest(std::function<void(sqlite3*)> hook) { gSharedOpenHook = std::move(hook); }
 
 namespace {
@@ -129,9 +128,10 @@ sqlite3* DbOpenKeyed(const QString& path, const QByteArray& key, bool create, QS
     dbInstallJournalReadAhead();
     for (const bool raw : {true, false}) {
         rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
-        // Another program reading or writing the file is waited for, from the first read on.
+        // Another program reading or writing the file is waited for, from the first read on,
+        // once per user action (db_busy_wait.h).
         if (rc == SQLITE_OK)
-            sqlite3_busy_timeout(db, gBusyTimeoutMs > 0 ? gBusyTimeoutMs : kDbBusyTimeoutMs);
+            dbWaitForOtherPrograms(db);
         if (rc == SQLITE_OK && !key.isEmpty())
             rc = raw ? dbKeyConnectionFor(db, page, key)
                      : sqlite3_key(db, key.constData(), static_cast<int>(key.size()));

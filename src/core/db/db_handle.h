@@ -43,10 +43,10 @@ private:
 // different keys would open the same database.
 std::optional<QByteArray> DbKeyFromSettings();
 
-// How long a statement waits for another program's lock on the database before it
-// fails as busy.
+// How long the program waits for another program's lock on the database before a
+// statement fails as busy: once per user action (db_busy_wait.h).
 constexpr int kDbBusyTimeoutMs = 5000;
-// Tests: the wait of connections opened from now on (0 or less: kDbBusyTimeoutMs).
+// Tests: that wait from now on (0 or less: kDbBusyTimeoutMs).
 void SetDbBusyTimeoutForTest(int ms);
 // Tests: called with every shared connection as it is opened (for example to make it
 // read-only with PRAGMA query_only); an empty function: nothing.

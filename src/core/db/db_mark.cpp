@@ -246,9 +246,10 @@ int dbStepMarked(sqlite3* db, sqlite3_stmt* st)
     if (sqlite3_stmt_readonly(st) || BeginsWith(sql, "VACUUM"))
         return StepAll(st);
     // A write outside a transaction runs in one of its own, so that it stays one
-    // transaction with its raise.
+    // transaction with its raise. It takes the write lock before the raise reads the
+    // mark: a transaction that has read cannot wait for another program's lock.
     const bool own = sqlite3_get_autocommit(db) != 0;
-    if (own && !Exec(db, "BEGIN"))
+    if (own && !Exec(db, "BEGIN IMMEDIATE"))
         return sqlite3_errcode(db);
     int rc = s->raised || Raise(db, *s) ? StepAll(st) : StepUnmarked(db, st, *s);
     if (own) {

@@ -22,8 +22,10 @@ void dbMarkConnection(sqlite3* db);
 // the last result (SQLITE_DONE on success). A statement that writes the main file of a
 // marked connection first raises the mark in the same transaction: inside an open
 // transaction once per transaction, before its first write; outside one the statement
-// runs in a transaction of its own that raises the mark first and commits after it, so
-// that the write stays one transaction as in autocommit. A failure leaves the file as
+// runs in a transaction of its own, begun with the write lock (BEGIN IMMEDIATE: the mark
+// is read only once the lock is held, so that another program's lock is waited for),
+// that raises the mark first and commits after it, so that the write stays one
+// transaction as in autocommit. A failure leaves the file as
 // before the statement and its cause for DbLastError. Where the raise cannot be written
 // (no journal can be made, a full disk, a read-only file), a statement that changes no
 // row and no schema runs as before and one that changes something fails with the raise's

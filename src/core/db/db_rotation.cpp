@@ -265,7 +265,7 @@ void MakeMissingTables(sqlite3* db)
     for (const auto& [name, sql] : dbRequiredTables()) {
         const qint64 found = dbNumber(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {name});
         // A database another program holds is waited for once here, and told by the
-        // integrity check after it (which waits once more), never once per table.
+        // integrity check after it (at once: the exit waits once), never once per table.
         if (found < 0) {
             qCWarning(lcRotation) << "cannot read the tables:" << DbLastError(db).message;
             return;

@@ -343,7 +343,7 @@ bool DB_Ensure_Created()
     if (sqlite3* db = DbOpenKeyed(tmp, *key, true)) {
         // A new file starts a line of its own: a random mark (see db_mark.cpp), given as
         // the first write of the transaction that fills it.
-        ok = DbExecAll(db, "BEGIN") && dbWriteMark(db, "main", dbNewFileMark(0));
+        ok = DbExecAll(db, "BEGIN IMMEDIATE") && dbWriteMark(db, "main", dbNewFileMark(0));
         for (const QString& sql : DB_Schema_Statements()) {
             if (!ok)
                 break;
