@@ -10,6 +10,7 @@
 // use, never as a backup holding what the database lacks.
 #include "app/machine_lives.h"
 
+#include "core/db/db_busy_wait.h"
 #include "platform/unattended_end.h"
 #include "support/busy_wait_watch.h"
 #include "support/other_program_write.h"
@@ -96,6 +97,8 @@ TEST_F(ExitHeldStoreRuns, AHoldAtTheStoreIsWaitedForOrAskedAndTheListAndBackupFo
                 SCOPED_TRACE(std::string(hold.what) + (beyond ? ", held past the wait" : ", let go") +
                              (withList ? ", a list" : ", an empty list"));
                 restoreLivedFolder();
+                // Each case is an action of its own, as the user's clicks are.
+                dbBusyNextAction();
                 // The program's own wait where the hold is let go; a short one for a hold
                 // past it.
                 SetDbBusyTimeoutForTest(beyond ? 100 : 0);
@@ -148,6 +151,7 @@ TEST_F(ExitHeldStoreRuns, AHoldAtTheStoreIsWaitedForOrAskedAndTheListAndBackupFo
                         sqlite3_close(db);
                     }
                     // 終了 again, as the box says: the list, the compaction and the backup.
+                    dbBusyNextAction();
                     EXPECT_TRUE(window().close());
                     EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
                     endWindow();
