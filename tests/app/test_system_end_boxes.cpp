@@ -204,6 +204,8 @@ struct StartBoxCase {
     bool restore;  // the database gone: データベース復元; otherwise バックアップ保護
 };
 
+void PrintTo(const StartBoxCase& c, std::ostream* os) { *os << c.what; }
+
 class SystemEndStartBoxes : public SystemEndBoxes, public ::testing::WithParamInterface<StartBoxCase> {};
 
 TEST_P(SystemEndStartBoxes, AStartBoxWithOKAloneIsAnsweredNotedAndToldOnceAtTheNextStart)
@@ -439,6 +441,8 @@ struct WindowRow {
     const char* name;
     std::function<void(frmMain&)> open;
 };
+
+void PrintTo(const WindowRow& r, std::ostream* os) { *os << r.name; }
 
 class SystemEndWindows : public SystemEndBoxes, public ::testing::WithParamInterface<WindowRow> {};
 
