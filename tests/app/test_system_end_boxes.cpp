@@ -14,13 +14,13 @@
 #include "platform/qt_ui_service.h"
 #include "platform/unattended_end.h"
 #include "results/frm_no_disp.h"
-#include "tabs_number/frm_kurai_sel.h"
 #include "selection/co_graph_panel.h"
 #include "selection/selection_panel.h"
 #include "shell/start_notices.h"
 #include "shell/untold_boxes.h"
 #include "support/other_program_write.h"
 #include "support/wait_until.h"
+#include "tabs_number/frm_kurai_sel.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -198,11 +198,40 @@ protected:
 // without it copied over this one's with cp; or the database gone and put back): the end
 // presses OK, the box is noted whole, and the start after tells it once. The kept file
 // still holds the draw; the starts after are quiet. Plain and encrypted.
+// What the start finds: another machine's database without the draw copied over this
+// one's (バックアップ保護), the database gone (データベース復元, put back), or another
+// file's cut-off write beside it (データベース復元, the journal kept aside).
+enum class Found { CopyOver, Gone, OtherJournal };
+
 struct StartBoxCase {
     const char* what;
     const char* key;
-    bool restore;  // the database gone: データベース復元; otherwise バックアップ保護
+    Found found;
 };
+
+// Another file's write killed once its pages spilled, its journal then put beside the
+// database: a file of another mark, whose journal the start keeps aside.
+void OtherFilesJournalBesideTheDatabase(const QByteArray& key)
+{
+    DB_Close_All();
+    const QString other = App_Path + QStringLiteral("other.mdb");
+    ASSERT_TRUE(QFile::copy(DB_Path(), other));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sqlite3* h = DbOpenKeyed(other, key, false);
+        if (h && DbExecAll(h, "PRAGMA application_id = 4242"))
+            DbExecAll(h, "PRAGMA cache_size = 1; BEGIN; PRAGMA application_id = 4243; UPDATE past_data SET TNoB = 43; "
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO "
+                         "result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) SELECT 900, i, 1, 2, 3, 4, 5, "
+                         "6 FROM n");
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status));
+    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-journal"), DB_Path() + QStringLiteral("-journal")));
+    ASSERT_TRUE(QFile::remove(other));
+}
 
 void PrintTo(const StartBoxCase& c, std::ostream* os) { *os << c.what; }
 
@@ -215,11 +244,14 @@ TEST_P(SystemEndStartBoxes, AStartBoxWithOKAloneIsAnsweredNotedAndToldOnceAtTheN
     const QByteArray without = readFile(DB_Path());
     quietLife([&] { enterDraw(107); });
     DB_Close_All();
-    if (c.restore)
+    if (c.found == Found::Gone)
         QFile::remove(DB_Path());
-    else
+    else if (c.found == Found::CopyOver)
         writeFile(DB_Path(), without);  // as cp writes over the file
-    const QString title = c.restore ? QStringLiteral("データベース復元") : QStringLiteral("バックアップ保護");
+    else
+        OtherFilesJournalBesideTheDatabase(QByteArray(c.key));
+    const QString title =
+        c.found == Found::CopyOver ? QStringLiteral("バックアップ保護") : QStringLiteral("データベース復元");
     const ShownMessage box = startEndedAtBox(title);
     ASSERT_FALSE(box.text.isEmpty());
     EXPECT_EQ(box.style & 0x7, vbOKOnly);
@@ -233,21 +265,24 @@ TEST_P(SystemEndStartBoxes, AStartBoxWithOKAloneIsAnsweredNotedAndToldOnceAtTheN
     EXPECT_FALSE(dbUntold().has_value());
     const QStringList kept = keptFiles();
     nextStartTells(boxes);
-    if (!c.restore) {
-        // The draw is in the file the box named, which stays.
+    if (c.found != Found::Gone) {
+        // The file the box named stays.
         ASSERT_EQ(kept.size(), 1) << kept.join('|').toStdString();
         EXPECT_TRUE(box.text.contains(kept[0]));
         EXPECT_EQ(keptFiles(), kept);
-    } else {
+    }
+    if (c.found != Found::CopyOver) {
         EXPECT_TRUE(held().contains(QStringLiteral("draw 107"))) << held().toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SystemEndStartBoxes,
-                         ::testing::Values(StartBoxCase{"CopyOverTheDatabasePlain", "", false},
-                                           StartBoxCase{"CopyOverTheDatabaseEncrypted", "k3y", false},
-                                           StartBoxCase{"DatabasePutBackPlain", "", true},
-                                           StartBoxCase{"DatabasePutBackEncrypted", "k3y", true}),
+                         ::testing::Values(StartBoxCase{"CopyOverTheDatabasePlain", "", Found::CopyOver},
+                                           StartBoxCase{"CopyOverTheDatabaseEncrypted", "k3y", Found::CopyOver},
+                                           StartBoxCase{"DatabasePutBackPlain", "", Found::Gone},
+                                           StartBoxCase{"DatabasePutBackEncrypted", "k3y", Found::Gone},
+                                           StartBoxCase{"JournalKeptAsidePlain", "", Found::OtherJournal},
+                                           StartBoxCase{"JournalKeptAsideEncrypted", "k3y", Found::OtherJournal}),
                          [](const ::testing::TestParamInfo<StartBoxCase>& info) { return std::string(info.param.what); });
 
 // セット数字ダブりエラー: the end answers OK, so the セット goes on with the rest (the
