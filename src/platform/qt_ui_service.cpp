@@ -74,6 +74,8 @@ int QtUiService::msgBox(const QString& text, int style, const QString& title)
     ProgramMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setText(text);
+    // The box's style as the program gave it, for an end that answers it (system_end.cpp).
+    box.setProperty(kMsgBoxStyleProperty, style);
     switch (style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;

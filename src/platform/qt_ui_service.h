@@ -8,6 +8,9 @@
 
 namespace ruzi {
 
+// The property of each message box that holds its style (vbYesNo | vbQuestion | ...).
+inline constexpr char kMsgBoxStyleProperty[] = "ruziStyle";
+
 // The UI service of the running program: Qt message boxes and file dialogs.
 class QtUiService : public UiService {
 public:

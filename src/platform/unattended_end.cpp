@@ -27,6 +27,12 @@ std::function<void(const UnshownBox&)>& Sink()
     return sink;
 }
 
+std::function<int(const UnshownBox&)>& Answer()
+{
+    static std::function<int(const UnshownBox&)> answer;
+    return answer;
+}
+
 std::function<void(int)>& Request()
 {
     static std::function<void(int)> request;
@@ -71,7 +77,7 @@ int defaultAnswer(int style)
 
 int boxNotShown(const QString& text, int style, const QString& title)
 {
-    const int answer = defaultAnswer(style);
+    const int answer = Answer() ? Answer()({text, style, title}) : defaultAnswer(style);
     qCWarning(lcEnd).noquote() << "box not shown:" << title << "|" << text << "| answered" << answer;
     if (Sink())
         Sink()({text, style, title});
@@ -79,6 +85,8 @@ int boxNotShown(const QString& text, int style, const QString& title)
 }
 
 void setUnshownBoxSink(std::function<void(const UnshownBox&)> sink) { Sink() = std::move(sink); }
+
+void setUnattendedAnswer(std::function<int(const UnshownBox&)> answer) { Answer() = std::move(answer); }
 
 void resetUnattendedEndForTest() { gEnding = false; }
 

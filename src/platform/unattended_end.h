@@ -3,8 +3,8 @@
 // to end (a shutdown or logout sends SIGTERM or asks the session to save, a closed
 // terminal sends SIGHUP, Ctrl+C in it SIGINT). From the moment it begins, no message box
 // waits for an answer: MsgBox shows nothing, logs what the box would say (category
-// ruzi.end), hands it to the sink for the next start to tell, and answers as the box's
-// default button would.
+// ruzi.end), hands it to the sink for the next start to tell, and answers as the end's
+// table of answers says (setUnattendedAnswer; without one, as the default button would).
 #include <QString>
 
 #include <functional>
@@ -28,6 +28,9 @@ int defaultAnswer(int style);
 int boxNotShown(const QString& text, int style, const QString& title);
 // Where the boxes not shown go (the note the next start tells from); none: logged only.
 void setUnshownBoxSink(std::function<void(const UnshownBox&)> sink);
+// Which answer the end gives a box (see the table in app/system_end.cpp); none: the
+// box's default button (defaultAnswer).
+void setUnattendedAnswer(std::function<int(const UnshownBox&)> answer);
 // Whether a DoEvents or DoEventsNow (ui_service.h) is under way: a handler is running
 // and lets events in, so whatever runs now is not called from the event loop itself.
 bool eventsPumping();

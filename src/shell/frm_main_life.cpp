@@ -26,6 +26,7 @@
 #include "shell/group_restore.h"
 #include "shell/shell_keys.h"
 #include "shell/start_notices.h"
+#include "shell/untold_boxes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,13 +149,8 @@ bool frmMain::openDatabaseFiles()
         for (const StartNotice& n : untoldNotices(untold))
             showStartNotice(n);
     });
-    if (!unshown.empty()) {
-        const QString why = QStringLiteral("前回は、システムからの終了の求めでプログラムを終了したため、次のお知らせを"
-                                           "表示できませんでした！\n");
-        for (const UnshownBox& b : unshown)
-            showStartNotice({why + b.text, b.style & 0x70, b.title});  // told, with its icon, no question
-        dbNoteUntoldBoxes({});
-    }
+    for (const UnshownBox& b : unshown)
+        tellUntoldBox(b);  // told, with its icon, no question; out of the note once answered
     if (!report.linkNotSeparated.isEmpty()) {
         // Whatever opened the database through the link would write into that file.
         Busy(false);

@@ -216,7 +216,8 @@ TEST_F(SystemEnd, SigtermWhileTheConditionWindowIsOpenClosesItAndEnds)
 }
 
 // SIGTERM while a box waits for its answer (Qt's own box, as the program shows it): the
-// box is answered with its default button and the program ends as 終了 does.
+// box is answered with its default button and the program ends as 終了 does; the next
+// start tells the box once.
 TEST_F(SystemEnd, SigtermWhileABoxWaitsAnswersItAndEnds)
 {
     spoilExitSetting();
@@ -241,6 +242,14 @@ TEST_F(SystemEnd, SigtermWhileABoxWaitsAnswersItAndEnds)
     EXPECT_TRUE(exitSettingWritten());
     EXPECT_EQ(held(), kHeldWithSet);
     EXPECT_EQ(backupPredictions(), 3);
+    ui().messages.clear();
+    ASSERT_TRUE(start());
+    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
+    EXPECT_EQ(ui().messages[0].title, QStringLiteral("削除データなし"));
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("前回は、システムからの終了の求めでプログラムを終了したため、次のお知ら"
+                                                    "せを表示できませんでした！\n削除対象データが未チェックです！"));
+    EXPECT_EQ(ui().messages[0].style, vbExclamation);
+    ASSERT_TRUE(exitProgram());
     nextStartHasEverything();
 }
 

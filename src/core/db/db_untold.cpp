@@ -8,6 +8,7 @@
 #include "core/db/db_judgement.h"
 #include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
+#include "core/db/db_untold_boxes.h"
 #include "core/db/db_untold_note.h"
 #include "platform/atomic_file.h"
 
@@ -109,7 +110,11 @@ QString dbUntoldPath() { return QFileInfo(DB_Path()).absolutePath() + QStringLit
 
 bool dbNoteUntold(const DbUntold& untold)
 {
-    const FileWriteResult written = Write_File_Atomic(dbUntoldPath(), Lines(untold));
+    // The boxes an end left untold stay until they are shown (db_untold_boxes.h).
+    QByteArray lines = Lines(untold);
+    for (const QString& box : dbUntoldBoxLines())
+        lines += box.toUtf8() + '\n';
+    const FileWriteResult written = Write_File_Atomic(dbUntoldPath(), lines);
     if (!written.ok()) {
         qCWarning(lcUntold) << "cannot note what is still to be told in" << dbUntoldPath() << written.reason;
         // The step that needed the note fails with it: its reason names the note.
@@ -134,7 +139,12 @@ bool dbNoteJournalUntold(const DbRecoveryReport::Unused& journal)
 
 void dbClearUntold()
 {
-    if (QFileInfo::exists(dbUntoldPath()) && QFile::remove(dbUntoldPath()))
+    if (!QFileInfo::exists(dbUntoldPath()))
+        return;
+    // The boxes an end left untold stay until they are shown (db_untold_boxes.h).
+    if (dbKeepOnlyUntoldBoxes())
+        return;
+    if (QFile::remove(dbUntoldPath()))
         dbSyncFolder();
 }
 

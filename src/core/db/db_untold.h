@@ -39,7 +39,8 @@ bool dbNoteJournalUntold(const DbRecoveryReport::Unused& journal);
 // is still the file put back (see DbRecoveryReport::changedSinceRestore). Nothing when
 // all was told.
 std::optional<DbUntold> dbUntold();
-// The user has been told: the note is removed.
+// The user has been told: the note is removed, all but the boxes an end left untold
+// (db_untold_boxes.h), which stay until they are shown.
 void dbClearUntold();
 
 }  // namespace ruzi

@@ -1,9 +1,11 @@
 #include "core/db/db_untold_boxes.h"
 
+#include "core/db/db_files.h"
 #include "core/db/db_untold.h"
 #include "core/db/db_untold_note.h"
 #include "platform/atomic_file.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QStringList>
 
@@ -19,6 +21,26 @@ QString Encoded(const QString& text) { return QString::fromLatin1(text.toUtf8().
 
 QString Decoded(const QString& field) { return QString::fromUtf8(QByteArray::fromPercentEncoding(field.toLatin1())); }
 
+QString BoxLine(const UnshownBox& b)
+{
+    return kBox + QString::number(b.style) + QLatin1Char('\t') + Encoded(b.title) + QLatin1Char('\t') +
+           Encoded(b.text);
+}
+
+// The note as `lines`; none: removed.
+bool WriteNote(const QStringList& lines)
+{
+    if (lines.isEmpty()) {
+        if (QFile::exists(dbUntoldPath()) && QFile::remove(dbUntoldPath()))
+            dbSyncFolder();
+        return true;
+    }
+    const FileWriteResult written = Write_File_Atomic(dbUntoldPath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    if (!written.ok())
+        qCWarning(lcUntoldBoxes) << "cannot note the boxes not shown in" << dbUntoldPath() << written.reason;
+    return written.ok();
+}
+
 }  // namespace
 
 bool dbNoteUntoldBoxes(const std::vector<UnshownBox>& boxes)
@@ -26,16 +48,20 @@ bool dbNoteUntoldBoxes(const std::vector<UnshownBox>& boxes)
     QStringList lines = dbUntoldNoteLines();
     lines.removeIf([](const QString& line) { return line.startsWith(kBox); });
     for (const UnshownBox& b : boxes)
-        lines << kBox + QString::number(b.style) + QLatin1Char('\t') + Encoded(b.title) + QLatin1Char('\t') +
-                     Encoded(b.text);
-    if (lines.isEmpty()) {
-        dbClearUntold();
+        lines << BoxLine(b);
+    return WriteNote(lines);
+}
+
+bool dbNoteUntoldBox(const UnshownBox& box) { return WriteNote(dbUntoldNoteLines() << BoxLine(box)); }
+
+bool dbDropUntoldBox(const UnshownBox& box)
+{
+    QStringList lines = dbUntoldNoteLines();
+    const qsizetype at = lines.indexOf(BoxLine(box));
+    if (at < 0)
         return true;
-    }
-    const FileWriteResult written = Write_File_Atomic(dbUntoldPath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n');
-    if (!written.ok())
-        qCWarning(lcUntoldBoxes) << "cannot note the boxes not shown in" << dbUntoldPath() << written.reason;
-    return written.ok();
+    lines.removeAt(at);
+    return WriteNote(lines);
 }
 
 std::vector<UnshownBox> dbUntoldBoxes()
@@ -49,6 +75,24 @@ std::vector<UnshownBox> dbUntoldBoxes()
             out.push_back({Decoded(p[3]), p[1].toInt(), Decoded(p[2])});
     }
     return out;
+}
+
+QStringList dbUntoldBoxLines()
+{
+    QStringList lines = dbUntoldNoteLines();
+    lines.removeIf([](const QString& line) { return !line.startsWith(kBox); });
+    return lines;
+}
+
+bool dbKeepOnlyUntoldBoxes()
+{
+    const QStringList lines = dbUntoldNoteLines();
+    const QStringList boxes = dbUntoldBoxLines();
+    if (boxes.isEmpty())
+        return false;
+    if (boxes.size() != lines.size())
+        WriteNote(boxes);
+    return true;
 }
 
 }  // namespace ruzi
