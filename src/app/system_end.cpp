@@ -307,10 +307,10 @@ void requestSystemEnd(const QString& why)
 void resetSystemEndForTest()
 {
     Stepper()->stop();
-    Unshown().clear();
     WaitedAtRest().invalidate();
     gSteps = 0;
     setUnshownBoxSink({});
+    setUnattendedAnswer({});
     resetUnattendedEndForTest();
 }
 
