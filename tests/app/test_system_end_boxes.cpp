@@ -412,9 +412,12 @@ TEST_F(SystemEndBoxes, TheExitsStoreQuestionIsAnsweredYesAndTheProgramEnds)
     runToTheEnd();
     ASSERT_TRUE(QFile::rename(away, DB_Path()));
     EXPECT_EQ(held(), kHistory);
+    // The exit that followed says that it made no backup, as every exit without its store.
+    const StartNotice noBackup = noBackupAfterFailedStoreNotice(QFileInfo::exists(dbBakPath()));
     nextStartTells({{QStringLiteral("予想数字を保存できません！\nシステムからの終了の求めのため「はい」と答え、画面の予想数字を"
                                     "保存せずに終了しました。"),
-                     vbQuestion, QStringLiteral("予想数字保存エラー")}});
+                     vbQuestion, QStringLiteral("予想数字保存エラー")},
+                    {noBackup.text, noBackup.style, noBackup.title}});
 }
 
 // バックアップ警告 at 終了, another program holding the database: the end answers はい, the
