@@ -42,8 +42,13 @@ constexpr int kStepMs = 20;
 //   a box with OK alone             OK                               it only tells; the next start tells it whole
 //   セット数字ダブりエラー            OK: the セット goes on with the   the user asked for the セット; キャンセル
 //     (OK / キャンセル)               rest, the duplicate left out     would drop the rest of it unseen
+//   バックアップ警告, the list not  いいえ: the window stays, and the  the user asked for the list stored: the
+//     stored (予想数字を保存できず)     end's close of the main window   close waits for the other program once
+//     (はい / いいえ)                 stores it and makes the backup,  more (a new action), and tells without
+//                                   or, still held, tells so and     asking when it still holds the database;
+//                                   ends without them                はい would end without a list it can store
 //   バックアップ警告 (はい / いいえ)  はい: ends without the backup    the end cannot wait for the other program;
-//                                                                    the next 終了 makes the backup
+//     (the list stored)                                              the next 終了 makes the backup
 //   予想数字保存エラー (はい / いいえ) はい: ends without storing the   the end cannot wait for the database to be
 //                                   list                             put back; いいえ would keep open a window
 //                                                                    the end closes all the same
@@ -72,22 +77,28 @@ constexpr int kStepMs = 20;
 // or window waits.
 struct EndAnswer {
     const char* title;     // the box's title
+    const char* textHas;   // a part of the box's text that tells it from others of its title; "" for any
     int answer;            // the end's answer
     const char* toldFrom;  // the told text leaves out the box's text from here: its question and its advice
     const char* told;      // what the end answered and what followed
 };
 
 constexpr EndAnswer kEndAnswers[] = {
-    {"セット数字ダブりエラー", vbOK, "",
+    {"セット数字ダブりエラー", "", vbOK, "",
      "システムからの終了の求めのため「OK」と答え、この組み合わせは飛ばしてセットを続けました。"},
-    {"バックアップ警告", vbYes, "そのプログラムを終了してから",
+    // Its first line alone is kept: what the lines after it say (the list on the screen,
+    // the backup as it was) the close that follows may change.
+    {"バックアップ警告", "予想数字を保存できず", vbNo, "\n",
+     "システムからの終了の求めのため「いいえ」と答え、予想数字の保存をもう一度試みてから終了しました。"
+     "保存できなかったときは、そのことを続けてお知らせします。"},
+    {"バックアップ警告", "", vbYes, "そのプログラムを終了してから",
      "システムからの終了の求めのため「はい」と答え、バックアップを作らずに終了しました。\n"
      "次に終了するときに、ほかのプログラムが使用していなければ、最適化とバックアップを行います。"},
-    {"予想数字保存エラー", vbYes, "データベースを元に戻してから",
+    {"予想数字保存エラー", "", vbYes, "データベースを元に戻してから",
      "システムからの終了の求めのため「はい」と答え、画面の予想数字を保存せずに終了しました。"},
-    {"データ削除確認", vbNo, "この当選データを削除します",
+    {"データ削除確認", "", vbNo, "この当選データを削除します",
      "当選データの削除の確認に、システムからの終了の求めのため「いいえ」と答えました。当選データは削除していません。"},
-    {"予想中断確認", vbNo, "途中までの組み合わせを表示しますか",
+    {"予想中断確認", "", vbNo, "途中までの組み合わせを表示しますか",
      "途中までの組み合わせを表示するかの確認に、システムからの終了の求めのため「いいえ」と答えました。"
      "途中までの組み合わせは表示していません。"},
 };
@@ -99,7 +110,7 @@ const EndAnswer* RowOf(const UnshownBox& box)
     if (!IsQuestion(box.style))
         return nullptr;
     for (const EndAnswer& row : kEndAnswers)
-        if (box.title == QString::fromUtf8(row.title))
+        if (box.title == QString::fromUtf8(row.title) && (!*row.textHas || box.text.contains(QString::fromUtf8(row.textHas))))
             return &row;
     return nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include "conditions/frm_no_sel.h"
 #include "conditions/no_sel_test.h"
+#include "core/db/db_busy_wait.h"
 #include "core/db/db_untold_boxes.h"
 #include "generator/prediction_run.h"
 #include "platform/qt_ui_service.h"
@@ -457,6 +458,89 @@ TEST_F(SystemEndBoxes, TheExitsBackupQuestionIsAnsweredYesAndTheNextExitMakesThe
     // The exit told of made the backup: it holds the deletion.
     EXPECT_FALSE(readFile(dbBakPath()) == backupBefore);
     EXPECT_FALSE(held().contains(QStringLiteral("draw 105")));
+}
+
+// バックアップ警告 at 終了 with the list not stored, another program holding the database
+// past the wait: the end answers いいえ, the window stays, and the end's close of the main
+// window tries the store once more, after a wait of its own. The other program let go
+// while the question waited: the list is stored under its draw and the backup renewed.
+// Still held: the program ends without them and tells so without asking. No second
+// question either way; the next start tells the question as the end answered it (and the
+// notice of the retry) once, and nothing else was lost.
+TEST_F(SystemEndBoxes, TheExitsHeldListQuestionIsAnsweredNoAndTheEndStoresTheListOnceMore)
+{
+    const QString title = QStringLiteral("バックアップ警告");
+    const QString firstLine = QStringLiteral("データベース（Ruzi_Tessen.mdb）をほかのプログラムが使用中のため、予想数字を"
+                                             "保存できず、最適化とバックアップを行いませんでした！！");
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go while the question waits" : "still held at the end's close");
+        restoreLivedFolder();
+        dbBusyNextAction();
+        SetDbBusyTimeoutForTest(200);
+        const QByteArray backupBefore = readFile(dbBakPath());
+        ASSERT_TRUE(start());
+        addToList(QStringLiteral("20-21-22-23-24-25"));
+        OtherProgramWrite browser;
+        ASSERT_TRUE(browser.begin(DB_Path(), QByteArray(), "BEGIN EXCLUSIVE"));
+        realBoxes();
+        qint64 waitsAtTheQuestion = -1;
+        EndWhenUp end([&](QWidget* w) {
+            if (!BoxTitled(title)(w))
+                return false;
+            waitsAtTheQuestion = dbBusyWaitsBegunForTest();
+            if (letGo)
+                EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
+            return true;
+        });
+        // 終了 clicked in the program's event loop, which the end then ends.
+        bool closedAtOnce = true;
+        QTimer::singleShot(0, [&] { closedAtOnce = window().close(); });
+        bool limit = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            limit = true;
+            QCoreApplication::exit(99);
+        });
+        guard.start(kWaitLimitMs);
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_FALSE(limit) << "the end did not end the program";
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+        runToTheEnd();
+        EXPECT_TRUE(end.asked());
+        EXPECT_FALSE(closedAtOnce) << "いいえ keeps the window open for the end's own close";
+        // The question alone was shown, once.
+        ASSERT_EQ(shown_.size(), 1u);
+        EXPECT_EQ(shown_[0].title, title);
+        EXPECT_TRUE(shown_[0].text.startsWith(firstLine + QStringLiteral("\n予想数字は画面に残っています！")))
+            << shown_[0].text.toStdString();
+        const UnshownBox answered{firstLine + QStringLiteral("\nシステムからの終了の求めのため「いいえ」と答え、予想数字"
+                                                             "の保存をもう一度試みてから終了しました。保存できなかった"
+                                                             "ときは、そのことを続けてお知らせします。"),
+                                  vbExclamation, title};
+        if (letGo) {
+            EXPECT_EQ(held(), kHistory + QStringLiteral(", kept 106:3:20-25"));
+            EXPECT_FALSE(readFile(dbBakPath()) == backupBefore);
+            SetDbBusyTimeoutForTest(0);
+            nextStartTells({answered});
+        } else {
+            // The end's close waited for the other program anew, and told what it did not do.
+            EXPECT_GT(dbBusyWaitsBegunForTest(), waitsAtTheQuestion);
+            EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
+            dbBusyNextAction();
+            SetDbBusyTimeoutForTest(0);
+            EXPECT_EQ(held(), kHistory);
+            EXPECT_TRUE(readFile(dbBakPath()) == backupBefore);
+            nextStartTells({answered,
+                            {firstLine + QStringLiteral("\nバックアップファイルは前回のまま残しています：\n") +
+                                 dbBakPath() + QStringLiteral("\n次の終了時に、最適化とバックアップを行います。"),
+                             vbExclamation, title}});
+            // The exit after made the backup; nothing else was lost.
+            EXPECT_EQ(held(), kHistory);
+            EXPECT_FALSE(readFile(dbBakPath()) == backupBefore);
+        }
+        EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
+    }
 }
 
 // A box of the note told at a start, the end asked for while it waits: it stays noted
