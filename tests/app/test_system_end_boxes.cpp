@@ -488,8 +488,9 @@ TEST_F(SystemEndBoxes, TheExitsHeldListQuestionIsAnsweredNoAndTheEndStoresTheLis
             if (!BoxTitled(title)(w))
                 return false;
             waitsAtTheQuestion = dbBusyWaitsBegunForTest();
-            if (letGo)
+            if (letGo) {
                 EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
+            }
             return true;
         });
         // 終了 clicked in the program's event loop, which the end then ends.
