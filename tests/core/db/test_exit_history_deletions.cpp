@@ -39,6 +39,22 @@ protected:
     using Folder = DbFiles;
     static Folder folder() { return takeDbFiles({DB_Path(), dbBakPath()}); }
     static void putBack(const Folder& f) { putDbFilesBack(f); }
+    // An empty folder, then a database with the draws 1 to `last` (TNo1 the draw's
+    // number) and an exit that made its backup: the history both machines share.
+    void beginWithDraws(int last)
+    {
+        putBack({});
+        QStringList rows;
+        for (int d = 1; d <= last; ++d)
+            rows << QStringLiteral("(%1, %1)").arg(d);
+        DbConnection cn;
+        createAndConnect(cn);
+        EXPECT_TRUE(DB_SQL_Exec(
+            cn, QStringLiteral("INSERT INTO past_data (Time_No, TNo1) VALUES ") + rows.join(QStringLiteral(", ")),
+            "x"));
+        cn.close();
+        exitOk();
+    }
     static QStringList keptFiles()
     {
         return QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen*.unused-*")}, QDir::Files);
@@ -115,14 +131,7 @@ TEST_F(ExitHistoryDeletions, ADrawTheDatabaseDeletedSinceItPartedIsNeverListedTo
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.moment);
-        putBack({});
-        {
-            DbConnection cn;
-            createAndConnect(cn);
-            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2)", "x"));
-            cn.close();
-        }
-        exitOk();
+        beginWithDraws(2);
         exec(DB_Path(), "INSERT INTO past_data (Time_No, TNo1) VALUES (3, 3)");
         exitOk();
         const Folder shared = folder();
@@ -216,14 +225,7 @@ TEST_F(ExitHistoryDeletions, ADrawBothMachinesTypedIsHeldByBothWhereTheirExitsLe
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.moment);
-        putBack({});
-        {
-            DbConnection cn;
-            createAndConnect(cn);
-            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2)", "x"));
-            cn.close();
-        }
-        exitOk();
+        beginWithDraws(2);
         const Folder shared = folder();
         exec(DB_Path(), QString::fromUtf8(typed3));
         exitOk();
@@ -305,14 +307,7 @@ TEST_F(ExitHistoryDeletions, ADrawTypedOnBothMachinesThatTheOtherDeletedIsADelet
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.moment);
-        putBack({});
-        {
-            DbConnection cn;
-            createAndConnect(cn);
-            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2)", "x"));
-            cn.close();
-        }
-        exitOk();
+        beginWithDraws(2);
         const Folder shared = folder();
         exec(DB_Path(), QString::fromUtf8(r.typedHere));
         exitOk();
@@ -367,14 +362,7 @@ TEST_F(ExitHistoryDeletions, FilesWhoseExitsCarryNoDrawsListTheDeletedDrawAsBefo
 {
     for (const char* without : {"DROP TABLE exit_draws; PRAGMA user_version = 6", "DELETE FROM exit_draws"}) {
         SCOPED_TRACE(without);
-        putBack({});
-        {
-            DbConnection cn;
-            createAndConnect(cn);
-            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
-            cn.close();
-        }
-        exitOk();
+        beginWithDraws(3);
         const Folder shared = folder();
         exec(DB_Path(), "DELETE FROM past_data WHERE Time_No = 3");
         exitOk();
@@ -412,14 +400,7 @@ TEST_F(ExitHistoryDeletions, SharedExitsOfTheVersionBeforeAreRecordedAtTheFirstS
             for (const bool corrected : {false, true}) {
                 SCOPED_TRACE(std::string(v.version) + (look ? ", recorded by a look" : ", recorded by a start") +
                              (corrected ? ", draw 1 corrected here" : ""));
-                putBack({});
-                {
-                    DbConnection cn;
-                    createAndConnect(cn);
-                    ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
-                    cn.close();
-                }
-                exitOk();
+                beginWithDraws(3);
                 for (const QString& path : {DB_Path(), dbBakPath()})
                     exec(path, QString::fromUtf8(v.strip));
                 const Folder shared = folder();
@@ -462,14 +443,7 @@ TEST_F(ExitHistoryDeletions, AnEarlierVersionsExitWhoseRowsChangedSinceIsNotReco
     for (const char* strip : {"DROP TABLE exit_draw_sets; PRAGMA user_version = 7",
                               "DROP TABLE exit_draw_sets; DROP TABLE exit_draws; PRAGMA user_version = 6"}) {
         SCOPED_TRACE(strip);
-        putBack({});
-        {
-            DbConnection cn;
-            createAndConnect(cn);
-            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2)", "x"));
-            cn.close();
-        }
-        exitOk();
+        beginWithDraws(2);
         exec(DB_Path(), QString::fromUtf8(strip) + "; UPDATE past_data SET TNo1 = 22 WHERE Time_No = 2");
         EXPECT_TRUE(upgradeDbSchema());
         EXPECT_TRUE(dbJudgeAtStart().kept.empty());
@@ -561,14 +535,7 @@ TEST_F(ExitHistoryDeletions, APredictionOfTheDrawAfterADeletedDrawWaitsInTheKept
     for (const char* deletion : {"DELETE FROM past_data WHERE Time_No = 3",
                                  "DELETE FROM past_data WHERE Time_No = 3; DELETE FROM past_data WHERE Time_No = 2"}) {
         SCOPED_TRACE(deletion);
-        putBack({});
-        {
-            DbConnection cn;
-            createAndConnect(cn);
-            ASSERT_TRUE(DB_SQL_Exec(cn, "INSERT INTO past_data (Time_No, TNo1) VALUES (1, 1), (2, 2), (3, 3)", "x"));
-            cn.close();
-        }
-        exitOk();
+        beginWithDraws(3);
         const Folder shared = folder();
         exec(DB_Path(), QString::fromUtf8(deletion));
         exitOk();
