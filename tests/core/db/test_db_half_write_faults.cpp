@@ -9,7 +9,7 @@
 #include "core/db/db_handle.h"
 #include "core/db/db_journal.h"
 #include "core/db/db_recovery.h"
-#include "core/db/db_test_env.h"
+#include "core/db/half_write_test.h"
 #include "core/db/db_untold.h"
 #include "platform/ini_file.h"
 #include "support/other_program_write.h"
@@ -22,38 +22,14 @@
 namespace ruzi::test {
 namespace {
 
-class DbHalfWriteFaults : public DbTest {
+class DbHalfWriteFaults : public HalfWriteTest {
 protected:
     void TearDown() override
     {
         SetRenameFaultForTest({});
-        DbTest::TearDown();
+        HalfWriteTest::TearDown();
     }
-    static QByteArray key() { return INI_Read(Ini_File, QStringLiteral("DB_PassWord"), QString()).toUtf8(); }
-    static QString db() { return DB_Path(); }
-    static QString journal() { return dbJournalPath(DB_Path()); }
     static QString pairs() { return App_Path + QStringLiteral("Ruzi_Tessen.journals"); }
-    void makeDatabase()
-    {
-        DbConnection cn;
-        createAndConnect(cn);
-        ASSERT_TRUE(DB_SQL_Exec(cn,
-                                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                               "WHERE i < 300) INSERT INTO past_data (Time_No, YMD, TNo1) "
-                                               "SELECT i, '2026-01-01', i % 43 + 1 FROM n"),
-                                "x"));
-        cn.close();
-        DB_Close_All();
-    }
-    void clearFolder()
-    {
-        DB_Close_All();
-        for (const QString& name : QDir(App_Path).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-            if (name.startsWith(QLatin1String("Ruzi_Tessen"))) {
-                ASSERT_TRUE(QFileInfo(App_Path + name).isDir() ? QDir(App_Path + name).removeRecursively()
-                                                                : QFile::remove(App_Path + name));
-            }
-    }
     static QStringList kept() { return QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen.mdb*.unused-*")}); }
 };
 
