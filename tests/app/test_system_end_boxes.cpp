@@ -126,22 +126,26 @@ protected:
     }
     // The event loop runs until the end has closed the main window and ended it, as the
     // program's own loop does; then the test's boxes again.
+    // The program's event loop runs until the end ends it (at most kWaitLimitMs).
+    static void runTheLoopUntilTheEnd()
+    {
+        bool limit = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            limit = true;
+            QCoreApplication::exit(99);
+        });
+        guard.start(kWaitLimitMs);
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_FALSE(limit) << "the end did not end the program";
+        // The quit that the last window's close asked for ends no later loop.
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+    }
     void runToTheEnd()
     {
-        if (systemEndUnderWay()) {
-            bool limit = false;
-            QTimer guard;
-            guard.setSingleShot(true);
-            QObject::connect(&guard, &QTimer::timeout, [&] {
-                limit = true;
-                QCoreApplication::exit(99);
-            });
-            guard.start(kWaitLimitMs);
-            EXPECT_EQ(QApplication::exec(), 0);
-            EXPECT_FALSE(limit) << "the end did not end the program";
-            // The quit that the last window's close asked for ends no later loop.
-            QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
-        }
+        if (systemEndUnderWay())
+            runTheLoopUntilTheEnd();
         EXPECT_FALSE(systemEndUnderWay());
         SingleForm<frmMain>::unload();
         SingleForm<frmAbout>::unload();
@@ -496,17 +500,7 @@ TEST_F(SystemEndBoxes, TheExitsHeldListQuestionIsAnsweredNoAndTheEndStoresTheLis
         // 終了 clicked in the program's event loop, which the end then ends.
         bool closedAtOnce = true;
         QTimer::singleShot(0, [&] { closedAtOnce = window().close(); });
-        bool limit = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            limit = true;
-            QCoreApplication::exit(99);
-        });
-        guard.start(kWaitLimitMs);
-        EXPECT_EQ(QApplication::exec(), 0);
-        EXPECT_FALSE(limit) << "the end did not end the program";
-        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+        runTheLoopUntilTheEnd();
         runToTheEnd();
         EXPECT_TRUE(end.asked());
         EXPECT_FALSE(closedAtOnce) << "いいえ keeps the window open for the end's own close";
