@@ -40,8 +40,8 @@ namespace ruzi {
 
 namespace {
 
-// What a store at a change that another program kept waiting adds to its box: the list
-// stays as shown (when it holds any), and when it is stored.
+// What a failed store's box adds: the list stays as shown (when it holds any), and, after
+// a change that another program kept waiting, when it is stored.
 const QString kListStaysText = QStringLiteral("\n予想数字は画面に残っています！");
 const QString kListStoredLaterText =
     QStringLiteral("\nほかのプログラムがデータベースを使い終わった後、次に予想数字を変えるか終了すると、予想数字を保存します。");
@@ -377,14 +377,14 @@ frmMain::SaveOutcome frmMain::savePredictions(SaveMoment moment)
     // next 終了 with room stores it.
     else if (failed == SaveOutcome::KeepOpen && watch.fault() == DbFileFault::Full)
         text += QStringLiteral("\nディスクの空き容量が足りません！\n") + QDir::toNativeSeparators(dbFileFolder()) +
-                QStringLiteral("\n予想数字は画面に残っています！\n空きを作ってからもう一度終了すると、予想数字を保存します。");
+                kListStaysText + QStringLiteral("\n空きを作ってからもう一度終了すると、予想数字を保存します。");
     // The same where the folder of the database takes no journal: made writable, the
     // next 終了 stores the list.
     else if (const QString folder = dbFileFolder(); failed == SaveOutcome::KeepOpen && !folderTakesNewFiles(folder))
         text += QLatin1Char('\n') + dbFolderNotWritableText(folder) + QLatin1Char('\n') +
                 QDir::toNativeSeparators(folder) +
-                QStringLiteral("\n予想数字は画面に残っています！\nこのフォルダに書き込めるようにしてからもう一度終了すると、"
-                               "予想数字を保存します。");
+                kListStaysText +
+                QStringLiteral("\nこのフォルダに書き込めるようにしてからもう一度終了すると、予想数字を保存します。");
     MsgBox(text, vbExclamation, QStringLiteral("予想数字保存エラー"));
     // The insert last built; none when the list was empty or the save failed before it.
     if (!lastStatement.isEmpty())

@@ -252,6 +252,8 @@ DbStepResult DB_Compact_Database(const QString& source, const QString& target);
 // was refused), another program's lock, a read-only file, a full disk, or a file that
 // cannot be read or written.
 enum class DbFileFault { None, Busy, ReadOnly, Full, Io };
+// The cause of the engine's result code `code` (Busy: another program holds the file).
+DbFileFault dbFileFaultOf(int code);
 // Collects the cause of the first failure of the file that the layer meets while the
 // watch lives, whether it reported it (a failed statement) or not (a database that did
 // not open). A step that fails gives its own cause this way: a failure before the watch,

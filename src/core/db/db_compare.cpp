@@ -439,7 +439,7 @@ DbLacks dbLacks(const QString& file, const QString& database)
     int openCode = SQLITE_OK;
     sqlite3* db = key ? DbOpenKeyed(file, *key, false, nullptr, &openCode) : nullptr;
     if (!db) {
-        lacks.held = (openCode & 0xff) == SQLITE_BUSY || (openCode & 0xff) == SQLITE_LOCKED;
+        lacks.held = dbFileFaultOf(openCode) == DbFileFault::Busy;
         return lacks;
     }
     // A read that stops before its last row (another program's lock outlasted the wait, a
@@ -576,7 +576,7 @@ DbLacks dbLacks(const QString& file, const QString& database)
     sqlite3_close(db);
     if (!lacks.read || failed != SQLITE_OK) {
         DbLacks unread;
-        unread.held = (failed & 0xff) == SQLITE_BUSY || (failed & 0xff) == SQLITE_LOCKED;
+        unread.held = dbFileFaultOf(failed) == DbFileFault::Busy;
         return unread;
     }
     return lacks;

@@ -447,7 +447,7 @@ RotationResult compactAndRotate(const CompactFn& compact)
         result.putBackLacks = putBackLacks(bak);
         return result;
     case IntegrityCheck::Outcome::NotRun:
-        if ((check.code & 0xff) == SQLITE_BUSY || (check.code & 0xff) == SQLITE_LOCKED) {
+        if (dbFileFaultOf(check.code) == DbFileFault::Busy) {
             qCWarning(lcRotation) << mdb << "is held by another program: its check waits for the next exit";
             result.databaseInUse = true;
             return keep(result);

@@ -11,7 +11,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcWriteLock, "ruzi.db.lock")
 
-bool Busy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+bool Busy(int code) { return dbFileFaultOf(code) == DbFileFault::Busy; }
 
 }  // namespace
 

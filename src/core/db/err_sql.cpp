@@ -41,28 +41,6 @@ QByteArray Cp932Lossy(const QString& text)
 
 using FileFault = DbFileFault;
 
-FileFault FaultOf(int code)
-{
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return FileFault::Busy;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-        return FileFault::ReadOnly;
-    case SQLITE_FULL:
-        return FileFault::Full;
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_PROTOCOL:
-        return FileFault::Io;
-    default:
-        return FileFault::None;
-    }
-}
-
 int& FullDiskFolderScopes()
 {
     static int scopes = 0;
@@ -77,6 +55,28 @@ DbFaultWatch*& InnermostWatch()
 
 }  // namespace
 
+DbFileFault dbFileFaultOf(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbFileFault::Busy;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return DbFileFault::ReadOnly;
+    case SQLITE_FULL:
+        return DbFileFault::Full;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_PROTOCOL:
+        return DbFileFault::Io;
+    default:
+        return DbFileFault::None;
+    }
+}
+
 DbFullDiskNamesFolder::DbFullDiskNamesFolder() { ++FullDiskFolderScopes(); }
 DbFullDiskNamesFolder::~DbFullDiskNamesFolder() { --FullDiskFolderScopes(); }
 bool DbFullDiskNamesFolder::active() { return FullDiskFolderScopes() > 0; }
@@ -90,7 +90,7 @@ void DbFaultWatch::note(int code)
     if (!w || w->noted_)
         return;  // the first failure is the cause; what follows is its consequence
     w->noted_ = true;
-    w->fault_ = FaultOf(code);
+    w->fault_ = dbFileFaultOf(code);
 }
 
 DbError DbLastError(sqlite3* db)
@@ -116,7 +116,7 @@ void DbReportFailure(const DbError& e, const QString& what, const QString& sqlTe
     QString cause;
     QString title;
     DbFaultWatch::note(e.code);
-    switch (FaultOf(e.code)) {
+    switch (dbFileFaultOf(e.code)) {
     case FileFault::None:
         MsgBox(sqlText, vbExclamation, sqlTitle);
         Write_Err_SQL(sql);
