@@ -5,6 +5,7 @@
 #include "app/start_refusals.h"
 #include "app/system_end.h"
 #include "core/busy_window.h"
+#include "core/db/db_busy_wait.h"
 #include "core/db/db_untold.h"
 #include "core/frm_about.h"
 #include "core/frm_pass_in.h"
@@ -156,6 +157,8 @@ int runProgram()
     installSystemEnd();
     if (!Main())
         return kFailedStartStatus;
+    // The start is an action: a wait that ran out in it is over once the loop waits.
+    dbBusyMainLoopBegins();
     return QApplication::exec();
 }
 

@@ -521,12 +521,16 @@ QString KeptFilesHoldingMore(const std::vector<DbKeptFile>& kept)
 // the folder as the restore weighs them (dbKeptForOthers): where putting it in the
 // database's place would cost one of them a prediction, the files that hold what the
 // database lacks, and every file's steps in the order of entry, the file left where it is.
-// Empty where putting it in place costs nothing: the two steps stand.
+// Empty where putting it in place costs nothing: the two steps stand. Where that could not
+// be read, the file is not offered in place: what the database lacks of it, to enter again.
 QString KeptForOthersAdvice(const QString& path, const DbHoldings& holds, const DbLacks& lacks, const QString& named)
 {
     std::vector<DbKeptFile> kept = dbKeptFilesHoldingMore(DB_Path());
     std::erase_if(kept, [&](const DbKeptFile& k) { return QFileInfo(k.path).fileName() == QFileInfo(path).fileName(); });
-    if (!dbKeptForOthers(path, kept))
+    const std::optional<bool> costs = dbKeptForOthers(path, kept);
+    if (!costs)
+        return KeptFileAdvice(false, false, lacks, named, QStringLiteral("older"));
+    if (!*costs)
         return QString();
     const QString list = KeptFilesList(kept, QStringLiteral("今のデータベース"));
     kept.insert(kept.begin(), DbKeptFile{path, holds, lacks, false, false, true});
@@ -957,7 +961,8 @@ FailedStartFacts examineFailedStart(DbFileFault fault)
             c.holdsAll = true;
             f.copyLeft = c;
         } else if (c.databaseLacks = dbLacks(copy, dbBakPath()); c.databaseLacks.any()) {
-            c.holdsAll = !dbLacks(dbBakPath(), copy).any() && dbHoldsHistoryOf(copy, dbBakPath());
+            const DbLacks back = dbLacks(dbBakPath(), copy);
+            c.holdsAll = back.read && !back.any() && dbHoldsHistoryOf(copy, dbBakPath()) == true;
             f.copyAfterBackup = dbDescendsFrom(copy, dbBakPath());
             f.copyLeft = c;
         }

@@ -5,7 +5,8 @@
 //   "BEGIN EXCLUSIVE"                          a tool that keeps everyone out
 //   "BEGIN; SELECT count(*) FROM past_data"    a slow reader (a backup copying the file)
 // It lets go (COMMIT) when told, or, from a thread of its own, as soon as the program is
-// seen waiting for it (a wait begun, db_busy_wait.h): a hold shorter than the wait.
+// seen waiting for it (a wait begun, db_busy_wait.h): a hold shorter than the wait; or
+// once the program's waits have slept a given time.
 #include "core/db/db_busy_wait.h"
 
 #include <QByteArray>
@@ -59,6 +60,22 @@ public:
             while (dbBusyWaitsBegunForTest() == before && !stop_ && t.elapsed() < 120000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             sawWait_ = dbBusyWaitsBegunForTest() != before;
+            release();
+        });
+    }
+    // Lets go from a thread of its own once the program's waits have slept `ms` more
+    // (dbBusySleptForTest) after this call: a hold that lasts part of the wait, by the
+    // wait's own count (or at join(), when the program went on without sleeping so long).
+    void releaseAfterSleeps(qint64 ms)
+    {
+        const qint64 before = dbBusySleptForTest();
+        const qint64 waitsBefore = dbBusyWaitsBegunForTest();
+        letGo_ = std::thread([this, before, waitsBefore, ms] {
+            QElapsedTimer t;
+            t.start();
+            while (dbBusySleptForTest() - before < ms && !stop_ && t.elapsed() < 120000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            sawWait_ = dbBusyWaitsBegunForTest() != waitsBefore;
             release();
         });
     }

@@ -38,6 +38,9 @@ void RuziTest::TearDown()
 {
     Set_Data_Server_For_Test(nullptr);
     DB_Close_All();
+    // The action a test played ends with it: a wait's hourglass is given back here, never
+    // in the next test.
+    dbBusyNextAction();
     // A start of the program in this test took the lock of a folder that goes with it;
     // the next test, in the same process, starts as a fresh process would.
     ReleaseInstanceLockForTest();

@@ -27,8 +27,12 @@ std::atomic<qint64> gWaitsBegun{0};
 struct ActionWait {
     QElapsedTimer wait;       // the wait under way, from its first call
     QElapsedTimer lastCall;   // the handler's last call
-    bool ranOut = false;      // a wait of this action ran out: later ones fail at once
-    int level = 0;            // the event loop level the action ran out at
+    qint64 before = 0;        // the action's time used by its waits before this one (ms)
+    qint64 inThis = 0;        // the time this wait has used, to the end of its last sleep (ms)
+    bool ranOut = false;      // the action's time ran out: later waits fail at once
+    // The event loop level the action ran out at; 0: no loop ran yet (the start), which
+    // ends when the main loop first waits.
+    int level = 0;
     bool hourglass = false;   // the wait holds a level of the hourglass
 };
 
@@ -37,6 +41,13 @@ ActionWait& Action()
     static ActionWait a;
     return a;
 }
+
+// The sleeps the action's waits have been given (ms): never more than the action's time,
+// as each is cut to what is left of it. Read by tests from any thread.
+std::atomic<qint64> gSlept{0};
+// The level of the main event loop from the start's end (dbBusyMainLoopBegins) until
+// that loop first waits for the user; 0 after it.
+int gMainLoopLevel = 0;
 
 int WaitMs() { return gWaitMs > 0 ? gWaitMs : kDbBusyTimeoutMs; }
 
@@ -62,8 +73,16 @@ void InstallActionEnd()
         return;
     installed = true;
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+        if (eventsPumping())
+            return;
         const ActionWait& a = Action();
-        if (a.ranOut && QThread::currentThread()->loopLevel() <= a.level && !eventsPumping())
+        const int loop = QThread::currentThread()->loopLevel();
+        // Run out during the start (before any loop ran): the start ends when the main
+        // loop first waits for the user, never in a box the start shows.
+        const bool startEnds = gMainLoopLevel > 0 && loop <= gMainLoopLevel;
+        if (startEnds)
+            gMainLoopLevel = 0;
+        if (a.ranOut && (a.level > 0 ? loop <= a.level : startEnds))
             dbBusyNextAction();
     });
 }
@@ -77,8 +96,11 @@ int OnBusy(void*, int count)
     if (a.ranOut)
         return 0;
     // A new wait: the engine counts from 0 for each statement; a pause far longer than
-    // its own between two calls is another lock asked for in the same statement.
+    // its own between two calls is another lock asked for in the same statement. It has
+    // what the action's earlier waits left of its time.
     if (count == 0 || !a.wait.isValid() || a.lastCall.elapsed() > 1000) {
+        a.before += a.inThis;
+        a.inThis = 0;
         a.wait.start();
         ++gWaitsBegun;
         if (!a.hourglass) {
@@ -89,7 +111,7 @@ int OnBusy(void*, int count)
         }
     }
     a.lastCall.start();
-    const qint64 left = WaitMs() - a.wait.elapsed();
+    const qint64 left = WaitMs() - a.before - a.wait.elapsed();
     if (left <= 0) {
         a.ranOut = true;
         a.level = QThread::currentThread()->loopLevel();
@@ -100,7 +122,10 @@ int OnBusy(void*, int count)
         return 0;
     }
     const int pause = count < static_cast<int>(std::size(kPauses)) ? kPauses[count] : kPauses[std::size(kPauses) - 1];
-    sqlite3_sleep(static_cast<int>(std::min<qint64>(pause, left)));
+    const int sleep = static_cast<int>(std::min<qint64>(pause, left));
+    gSlept += sleep;
+    sqlite3_sleep(sleep);
+    a.inThis = a.wait.elapsed();
     return 1;
 }
 
@@ -117,13 +142,20 @@ void dbBusyNextAction()
     ActionWait& a = Action();
     a.ranOut = false;
     a.wait.invalidate();
+    a.before = 0;
+    a.inThis = 0;
+    gSlept = 0;
     EndHourglass();
 }
+
+void dbBusyMainLoopBegins() { gMainLoopLevel = QThread::currentThread()->loopLevel() + 1; }
 
 void SetDbBusyTimeoutForTest(int ms) { gWaitMs = ms; }
 
 qint64 dbBusyWaitsBegunForTest() { return gWaitsBegun.load(); }
 
 bool dbBusyRanOutForTest() { return Action().ranOut; }
+
+qint64 dbBusySleptForTest() { return gSlept.load(); }
 
 }  // namespace ruzi

@@ -120,7 +120,7 @@ std::optional<DbParting> dbParting(sqlite3* db)
         DbStmt st;
         if (!st.prepare(db, "SELECT Seq, Exit_Id FROM main.exit_history WHERE Exit_Id IN "
                             "(SELECT Exit_Id FROM ruzi_other.exit_history) ORDER BY Seq DESC LIMIT 1") ||
-            sqlite3_step(st.get()) != SQLITE_ROW)
+            dbStep(st.get()) != SQLITE_ROW)
             return std::nullopt;
         p.seq = sqlite3_column_int64(st.get(), 0);
         p.exit = sqlite3_column_int64(st.get(), 1);
@@ -155,7 +155,7 @@ std::optional<DbParting> dbParting(sqlite3* db)
         // The newest such pair's draws; the oldest one's place, from which on an exit of
         // `db` is a state both lines reached (a later one of `db` may share the draws of
         // an earlier one of the other's alone).
-        for (bool newest = true; sqlite3_step(st.get()) == SQLITE_ROW; newest = false) {
+        for (bool newest = true; dbStep(st.get()) == SQLITE_ROW; newest = false) {
             p.seq = sqlite3_column_int64(st.get(), 0);
             if (newest)
                 p.exit = sqlite3_column_int64(st.get(), 1);
@@ -164,17 +164,25 @@ std::optional<DbParting> dbParting(sqlite3* db)
     return p;
 }
 
-std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path)
+std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path, int* failed)
 {
+    if (failed)
+        *failed = SQLITE_OK;
     const auto key = DbKeyFromSettings();
-    if (!key || !DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {path, QString::fromUtf8(*key)}))
+    if (!key || !DbExecBound(db, "ATTACH DATABASE ? AS ruzi_other KEY ?", {path, QString::fromUtf8(*key)})) {
+        if (failed)
+            *failed = key ? sqlite3_extended_errcode(db) : SQLITE_AUTH;
         return std::nullopt;
+    }
+    // A read that failed (another program's hold past the wait, a read error) leaves the
+    // question open: neither held nor not held.
+    const DbReadWatch reads(db);
     std::optional<bool> held;
     std::optional<qint64> last;
     if (dbHasTable(db, "ruzi_other", "exit_history")) {
         DbStmt st;
         if (st.prepare(db, "SELECT Exit_Id FROM ruzi_other.exit_history ORDER BY Seq DESC LIMIT 1") &&
-            sqlite3_step(st.get()) == SQLITE_ROW)
+            dbStep(st.get()) == SQLITE_ROW)
             last = sqlite3_column_int64(st.get(), 0);
     }
     if (last) {
@@ -209,17 +217,29 @@ std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path)
         }
     }
     DbExecAll(db, "DETACH DATABASE ruzi_other");
+    if (reads.failed() != SQLITE_OK) {
+        if (failed)
+            *failed = reads.failed();
+        return std::nullopt;
+    }
     return held;
 }
 
-bool dbHoldsHistoryOf(const QString& file, const QString& replaced)
+std::optional<bool> dbHoldsHistoryOf(const QString& file, const QString& replaced, bool* held)
 {
-    sqlite3* db = dbOpenWithKey(file);
-    if (!db)
-        return false;
-    const std::optional<bool> held = dbHistoryHoldsLastOf(db, replaced);
+    if (held)
+        *held = false;
+    int code = SQLITE_OK;
+    sqlite3* db = dbOpenWithKey(file, nullptr, &code);
+    int failed = db ? SQLITE_OK : (code == SQLITE_OK ? SQLITE_CANTOPEN : code);
+    const std::optional<bool> holds = db ? dbHistoryHoldsLastOf(db, replaced, &failed) : std::nullopt;
     sqlite3_close(db);
-    return held.value_or(true);
+    if (failed != SQLITE_OK) {
+        if (held)
+            *held = dbFileFaultOf(failed) == DbFileFault::Busy;
+        return std::nullopt;
+    }
+    return holds.value_or(true);
 }
 
 bool dbHasTable(sqlite3* db, const QByteArray& schema, const char* table)
@@ -252,7 +272,7 @@ bool AddRows(QCryptographicHash& hash, sqlite3* db, const QByteArray& sql, std::
     if (!st.prepare(db, sql) || (upTo && sqlite3_bind_int64(st.get(), 1, *upTo) != SQLITE_OK))
         return false;
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    while ((rc = dbStep(st.get())) == SQLITE_ROW) {
         dbHashRow(hash, st.get());
     }
     if (rc != SQLITE_DONE)
@@ -396,7 +416,7 @@ std::optional<qint64> DrawsBothHeldUpTo(sqlite3* db)
     if (!st.prepare(db, sql))
         return std::nullopt;
     std::map<qint64, std::optional<QByteArray>> held;  // the file's digest of its draws up to a number
-    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+    while (dbStep(st.get()) == SQLITE_ROW) {
         if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL || sqlite3_column_type(st.get(), 1) == SQLITE_NULL)
             continue;  // an exit that carries no draws: an older one may
         const qint64 newest = sqlite3_column_int64(st.get(), 0);
@@ -425,7 +445,7 @@ std::map<qint64, QByteArray> DrawsHeldSince(sqlite3* db, qint64 shared, const st
                         "ORDER BY h.Seq DESC") ||
         sqlite3_bind_int64(st.get(), 1, shared) != SQLITE_OK)
         return {};
-    while (sqlite3_step(st.get()) == SQLITE_ROW)
+    while (dbStep(st.get()) == SQLITE_ROW)
         sets.push_back(DbColumn(st.get(), 0).toByteArray());
     return dbDrawsHeldInSets(db, "ruzi_other", sets, wanted);
 }
@@ -443,8 +463,11 @@ DbLacks dbLacks(const QString& file, const QString& database)
         return lacks;
     }
     // A read that stops before its last row (another program's lock outlasted the wait, a
-    // read error) leaves the comparison unread: never a finding of fewer rows.
+    // read error) leaves the comparison unread: never a finding of fewer rows. So does one
+    // that fails in the comparison of the two histories (where they parted, the draws each
+    // exit left): never a finding of no exit in common, or of no draw deleted.
     int failed = SQLITE_OK;
+    const DbReadWatch reads(db);
     const auto ended = [&failed, db](int rc) {
         if (rc != SQLITE_DONE && failed == SQLITE_OK)
             failed = rc == SQLITE_ROW ? SQLITE_ERROR : sqlite3_extended_errcode(db);
@@ -569,6 +592,8 @@ DbLacks dbLacks(const QString& file, const QString& database)
         if (!none)
             DbExecAll(db, "DETACH DATABASE ruzi_other");
     }
+    if (failed == SQLITE_OK)
+        failed = reads.failed();
     // Where a statement could not even be prepared (ATTACH, the schema) the engine's
     // result is the cause.
     if (!lacks.read && failed == SQLITE_OK)

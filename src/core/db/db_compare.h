@@ -37,7 +37,10 @@ bool dbDescendsFrom(const QString& database, const QString& file);
 // nothing that `replaced`'s history holds (a deletion made on another machine, whose
 // database was copied over this one). True when `replaced` has no history (a file of an
 // earlier version, or one no exit wrote yet): then what each file holds alone decides.
-bool dbHoldsHistoryOf(const QString& file, const QString& replaced);
+// None when it could not be read (either file did not open, or a read failed; `held`:
+// another program held one of them past the wait): no finding either way, so that the
+// file is neither offered in place nor told to lack the history.
+std::optional<bool> dbHoldsHistoryOf(const QString& file, const QString& replaced, bool* held = nullptr);
 
 // A draw's row as a file holds it. A value the row lacks (NULL) is 0 or empty.
 struct DbDrawRow {

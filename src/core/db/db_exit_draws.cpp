@@ -174,7 +174,7 @@ std::optional<ChainedSet> ReadSet(sqlite3* db, const QByteArray& schema, const Q
         sqlite3_reset(st.get());
         if (sqlite3_bind_blob(st.get(), 1, at.constData(), static_cast<int>(at.size()), SQLITE_TRANSIENT) !=
                 SQLITE_OK ||
-            sqlite3_step(st.get()) != SQLITE_ROW)
+            dbStep(st.get()) != SQLITE_ROW)
             return std::nullopt;
         const QByteArray stored = DbColumn(st.get(), 0).toByteArray();
         if (std::optional<Changes> changes = ChangesOf(stored)) {
@@ -265,7 +265,7 @@ std::optional<QByteArray> dbDrawSet(sqlite3* db, const QByteArray& schema)
         return std::nullopt;
     QByteArray set;
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    while ((rc = dbStep(st.get())) == SQLITE_ROW) {
         // Each value by its type and its text, the text's length first, as dbRowsDigest
         // reads the rows.
         QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -327,7 +327,7 @@ std::map<qint64, QByteArray> dbDrawsHeldInSets(sqlite3* db, const QByteArray& sc
             sqlite3_reset(st.get());
             if (sqlite3_bind_blob(st.get(), 1, at.constData(), static_cast<int>(at.size()), SQLITE_TRANSIENT) !=
                     SQLITE_OK ||
-                sqlite3_step(st.get()) != SQLITE_ROW) {
+                dbStep(st.get()) != SQLITE_ROW) {
                 known[at] = std::nullopt;
                 break;
             }
@@ -496,7 +496,7 @@ std::optional<std::map<qint64, QByteArray>> dbPartingDraws(sqlite3* db, const Db
                 continue;
             DbStmt st;
             if (!st.prepare(db, "SELECT Draws_Digest FROM " + names + ".exit_draws WHERE Exit_Id = ?") ||
-                sqlite3_bind_int64(st.get(), 1, parting) != SQLITE_OK || sqlite3_step(st.get()) != SQLITE_ROW)
+                sqlite3_bind_int64(st.get(), 1, parting) != SQLITE_OK || dbStep(st.get()) != SQLITE_ROW)
                 continue;
             if (auto draws = dbDrawsOfStoredSet(db, sets, DbColumn(st.get(), 0).toByteArray()))
                 return draws;

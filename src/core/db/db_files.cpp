@@ -2,6 +2,7 @@
 
 #include "core/db/db_access.h"
 #include "core/db/db_handle.h"
+#include "core/db/db_history.h"
 #include "core/db/db_journal.h"
 #include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
@@ -116,7 +117,7 @@ qint64 dbNumber(sqlite3* db, const QByteArray& sql, const QVariantList& params)
         return -1;
     for (int i = 0; i < params.size(); ++i)
         DbBind(st.get(), i + 1, params[i]);
-    return sqlite3_step(st.get()) == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : -1;
+    return dbStep(st.get()) == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : -1;
 }
 
 void SetRenameFaultForTest(std::function<int(const QString& from, const QString& to)> fault)

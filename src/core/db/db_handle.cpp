@@ -1,4 +1,5 @@
 #include "core/db/db_handle.h"
+#include "core/db/db_history.h"
 
 #include "core/db/db_access.h"
 #include "core/db/db_busy_wait.h"
@@ -223,7 +224,32 @@ bool DbStmt::prepare(sqlite3* db, const QByteArray& sql, QByteArray* tail)
     if (tail)
         *tail = rest ? QByteArray(rest, static_cast<qsizetype>(sql.constData() + sql.size() - rest))
                      : QByteArray();
+    if (rc != SQLITE_OK)
+        DbReadWatch::note(db, rc);
     return rc == SQLITE_OK;
+}
+
+namespace {
+DbReadWatch* gInnermostReadWatch = nullptr;  // the window thread alone compares
+}  // namespace
+
+DbReadWatch::DbReadWatch(sqlite3* db) : db_(db), outer_(gInnermostReadWatch) { gInnermostReadWatch = this; }
+
+DbReadWatch::~DbReadWatch() { gInnermostReadWatch = outer_; }
+
+void DbReadWatch::note(sqlite3* db, int rc)
+{
+    for (DbReadWatch* w = gInnermostReadWatch; w; w = w->outer_)
+        if (w->db_ == db && w->failed_ == SQLITE_OK)
+            w->failed_ = rc;
+}
+
+int dbStep(sqlite3_stmt* st)
+{
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        DbReadWatch::note(sqlite3_db_handle(st), rc);
+    return rc;
 }
 
 bool DbStmt::bindAll(const QVariantList& params)

@@ -20,6 +20,28 @@ namespace ruzi {
 
 class DbConnection;
 
+// The reads of a comparison on the open database `db` while the watch lives: the engine's
+// result of the first that failed (another program's lock past the wait, a read error),
+// whichever helper met it (DbStmt::prepare, dbStep, dbNumber), so that a comparison with
+// one is not read, never a finding of fewer rows, no history or no exit in common. Watches
+// nest; each sees the failures on its own connection.
+class DbReadWatch {
+public:
+    explicit DbReadWatch(sqlite3* db);
+    ~DbReadWatch();
+    DbReadWatch(const DbReadWatch&) = delete;
+    DbReadWatch& operator=(const DbReadWatch&) = delete;
+    int failed() const { return failed_; }  // SQLITE_OK: every read went through
+    // The layer: a statement on `db` failed with the engine's result `rc`.
+    static void note(sqlite3* db, int rc);
+private:
+    sqlite3* db_;
+    int failed_ = 0;
+    DbReadWatch* outer_;
+};
+// sqlite3_step, with a failure (neither a row nor the end) noted for DbReadWatch.
+int dbStep(sqlite3_stmt* st);
+
 // Opens the database file at `path` with the key of the settings; null when it does not.
 sqlite3* dbOpenWithKey(const QString& path, QString* err = nullptr, int* code = nullptr);
 // The open database `db` has the exit `exit` in its history.
@@ -29,8 +51,10 @@ std::optional<qint64> dbLastExitIn(sqlite3* db);
 // The history of the open database `db` holds the last exit of the file at `path`, read
 // through `db` (one open of the file): that exit itself, or an exit whose digest equals
 // the one `path` keeps for it (the same draws and predictions). None when `path` has no
-// history or does not open with the key.
-std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path);
+// history or does not open with the key, and where a read failed (another program's hold
+// past the wait, a read error): `failed` then tells it apart by the engine's result (else
+// SQLITE_OK): not read, no finding.
+std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path, int* failed = nullptr);
 // The schema `schema` ("main", or an attached file) of the open database `db` has the table `table`.
 bool dbHasTable(sqlite3* db, const QByteArray& schema, const char* table);
 // Adds the row `st` stands on to `hash`: each value by its type and its text, the text's

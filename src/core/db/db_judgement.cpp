@@ -292,9 +292,11 @@ DbStartJudgement dbJudgeAtStart()
         j.holds = holds;
         j.databaseHolds = dbHoldings(mdb);
         const DbLacks back = dbLacks(mdb, file);
-        const bool rows = back.read && !back.any();
-        j.lacksHistory = rows && !dbHoldsHistoryOf(file, mdb);
-        j.holdsAll = rows && !j.lacksHistory;
+        // Offered in the database's place only where both comparisons were read.
+        const std::optional<bool> history =
+            back.read && !back.any() ? dbHoldsHistoryOf(file, mdb) : std::optional<bool>();
+        j.lacksHistory = history == false;
+        j.holdsAll = history == true;
         j.keptAs = dbAsideName(file);
         // Told at the next start should this one end before its box is answered.
         DbUntold note;

@@ -224,9 +224,15 @@ std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database)
         k.databaseLacks = dbLacks(k.path, database);
         if (!k.databaseLacks.any())
             continue;
-        const bool rows = database.isEmpty() || !dbLacks(database, k.path).any();
-        k.lacksHistory = rows && !database.isEmpty() && !dbHoldsHistoryOf(k.path, database);
-        k.holdsAll = rows && !k.lacksHistory;
+        // Every row of the database and its history, where both were read: a comparison
+        // that could not read offers nothing in the database's place.
+        if (database.isEmpty()) {
+            k.holdsAll = true;
+        } else if (const DbLacks back = dbLacks(database, k.path); back.read && !back.any()) {
+            const std::optional<bool> history = dbHoldsHistoryOf(k.path, database);
+            k.lacksHistory = history == false;
+            k.holdsAll = history == true;
+        }
         const Rank rank{k.holds.draws, k.holds.predictions, k.holds.lastDraw, k.holds.exits, fi.lastModified()};
         found.emplace_back(rank, std::move(k));
     }
@@ -238,21 +244,24 @@ std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database)
     // nothing by it that could be entered with the database in place: a prediction of a
     // draw the database has not reached (entered in order before that draw), which the
     // first file lacks and has drawn past.
-    if (!out.empty() && out.front().holdsAll &&
-        dbKeptForOthers(out.front().path, std::span<const DbKeptFile>(out).subspan(1))) {
-        out.front().keptForOthers = true;
-        out.front().holdsAll = false;
+    // Where that could not be read, it is not put in the database's place either.
+    if (!out.empty() && out.front().holdsAll) {
+        const std::optional<bool> costs = dbKeptForOthers(out.front().path, std::span<const DbKeptFile>(out).subspan(1));
+        out.front().keptForOthers = costs.value_or(false);
+        out.front().holdsAll = costs == false;
     }
     return out;
 }
 
-bool dbKeptForOthers(const QString& first, std::span<const DbKeptFile> others)
+std::optional<bool> dbKeptForOthers(const QString& first, std::span<const DbKeptFile> others)
 {
     for (const DbKeptFile& other : others) {
         const std::vector<std::pair<qint64, QString>>& coming = other.databaseLacks.coming;
         if (coming.empty() || other.path == first)
             continue;
         const DbLacks againstFirst = dbLacks(other.path, first);
+        if (!againstFirst.read)
+            return std::nullopt;
         for (const auto& [draw, count] : againstFirst.predictions)
             if (draw <= againstFirst.lastDrawn &&
                 std::any_of(coming.begin(), coming.end(), [draw](const auto& c) { return c.first == draw; }))

@@ -42,8 +42,10 @@ std::vector<DbKeptFile> dbKeptFilesHoldingMore(const QString& database);
 // would cost one of `others` (kept files, with what the database lacks of each) a
 // prediction if put in the database's place: a prediction of a draw the database has not
 // reached, which the user can enter in order with the database in place, and which `first`
-// lacks and has drawn past. Such a file is never offered in the database's place.
-bool dbKeptForOthers(const QString& first, std::span<const DbKeptFile> others);
+// lacks and has drawn past. Such a file is never offered in the database's place. None
+// when a comparison with `first` could not be read: no finding, and the file is not
+// offered in the database's place either.
+std::optional<bool> dbKeptForOthers(const QString& first, std::span<const DbKeptFile> others);
 
 // What the start's repair of the database files did, so that the user can be told.
 struct DbRecoveryReport {

@@ -213,9 +213,18 @@ BackupAside KeepBackupAsideIfNeeded(sqlite3* db, const QString& bak, const QStri
         result.backupHoldsMore = true;
         result.backupHolds = backup;
         result.databaseHolds = dbHoldings(mdb);
-        const bool rows = !back.any();
-        result.backupLacksHistory = rows && !dbHoldsHistoryOf(bak, mdb);
-        result.backupHoldsAll = rows && !result.backupLacksHistory;
+        if (!back.any()) {
+            // Whether it holds the database's history too: not read, no finding either.
+            bool held = false;
+            const std::optional<bool> history = dbHoldsHistoryOf(bak, mdb, &held);
+            if (!history) {
+                unread = DbLacks();
+                unread.held = held;
+                return BackupAside::NotCompared;
+            }
+            result.backupLacksHistory = !*history;
+            result.backupHoldsAll = *history;
+        }
     }
     result.backupState = state;
     const QString aside = dbAsideName(bak);

@@ -215,9 +215,12 @@ std::optional<DbUntold> dbUntold()
             u.exit.backupHolds = dbHoldings(kept);
             u.exit.databaseHolds = dbHoldings(mdb);
             u.exit.databaseLacks = dbLacks(kept, mdb);
-            const bool rows = !dbLacks(mdb, kept).any();
-            u.exit.backupLacksHistory = rows && !dbHoldsHistoryOf(kept, mdb);
-            u.exit.backupHoldsAll = rows && !u.exit.backupLacksHistory;
+            // Offered in the database's place only where both comparisons were read.
+            const DbLacks back = dbLacks(mdb, kept);
+            const std::optional<bool> history =
+                back.read && !back.any() ? dbHoldsHistoryOf(kept, mdb) : std::optional<bool>();
+            u.exit.backupLacksHistory = history == false;
+            u.exit.backupHoldsAll = history == true;
         }
     }
     std::erase_if(u.judged, [](const DbJudged& j) { return j.keptAs.isEmpty() || !QFileInfo::exists(j.keptAs); });
@@ -225,9 +228,11 @@ std::optional<DbUntold> dbUntold()
         j.holds = dbHoldings(j.keptAs);
         j.databaseHolds = dbHoldings(mdb);
         j.databaseLacks = dbLacks(j.keptAs, mdb);
-        const bool rows = !dbLacks(mdb, j.keptAs).any();
-        j.lacksHistory = rows && !dbHoldsHistoryOf(j.keptAs, mdb);
-        j.holdsAll = rows && !j.lacksHistory;
+        const DbLacks back = dbLacks(mdb, j.keptAs);
+        const std::optional<bool> history =
+            back.read && !back.any() ? dbHoldsHistoryOf(j.keptAs, mdb) : std::optional<bool>();
+        j.lacksHistory = history == false;
+        j.holdsAll = history == true;
     }
     if (u.empty())
         return std::nullopt;

@@ -132,10 +132,12 @@ TEST_F(DbBusyWait, AHoldShorterThanTheWaitIsWaitedForByEveryWrite)
 
 // Held past the wait: the action's first statement waits once and fails as in use; every
 // later statement of the same action, read or write, fails at once; the next action
-// waits again, and once the other program let go, goes through.
+// waits again, and once the other program let go, goes through. The hourglass is given
+// back before the test ends.
 TEST_F(DbBusyWait, AHoldPastTheWaitIsWaitedForOncePerAction)
 {
     SetDbBusyTimeoutForTest(150);
+    const std::vector<Write> writes = Writes();
     for (const Hold& h : kHolds) {
         SCOPED_TRACE(h.what);
         ASSERT_TRUE(DB_SQL_Exec(cn_, "DELETE FROM t WHERE x <> 1; DROP VIEW IF EXISTS v", "t"));
@@ -145,13 +147,13 @@ TEST_F(DbBusyWait, AHoldPastTheWaitIsWaitedForOncePerAction)
         ASSERT_TRUE(other.hold(h.sql));
         const qint64 before = dbBusyWaitsBegunForTest();
         int failed = 0;
-        for (const Write& w : Writes()) {
+        for (const Write& w : writes) {
             SCOPED_TRACE(w.what);
             failed += w.run(cn_) ? 0 : 1;
             Recordset rs;
             DB_SQL_Open(cn_, rs, "SELECT count(*) FROM t", false);  // waits under BEGIN EXCLUSIVE alone
         }
-        EXPECT_EQ(failed, static_cast<int>(Writes().size()));
+        EXPECT_EQ(failed, static_cast<int>(writes.size()));
         EXPECT_EQ(dbBusyWaitsBegunForTest() - before, 1) << "one wait per action, not one per statement";
         EXPECT_TRUE(dbBusyRanOutForTest());
         ASSERT_FALSE(ui().messages.empty());
@@ -164,14 +166,61 @@ TEST_F(DbBusyWait, AHoldPastTheWaitIsWaitedForOncePerAction)
         // The next action waits again; the other program lets go while it waits.
         dbBusyNextAction();
         ui().messages.clear();
+        ui().pointerHistory.clear();
         other.releaseWhenWaitedFor();
-        const Write& first = Writes().front();
+        const Write& first = writes.front();
         EXPECT_TRUE(first.run(cn_));
         other.join();
         EXPECT_TRUE(other.sawWait());
         EXPECT_TRUE(ui().messages.empty());
         EXPECT_EQ(sum(), first.sum);
+        // The hourglass it showed is given back once events run.
+        EXPECT_NE(std::find(ui().pointerHistory.begin(), ui().pointerHistory.end(), int(vbHourglass)),
+                  ui().pointerHistory.end());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui().pointer, int(vbDefault));
     }
+}
+
+// One action of three writes, each behind a hold that the other program lets go only
+// after the program has waited a while for it: the action's waits share one time, so
+// that all of them together are given no more sleep than one wait's time, and once it
+// has run out the writes left fail at once. Each write waits for less than the whole
+// time, so three separate times would let every write through.
+TEST_F(DbBusyWait, TheWaitsOfOneActionShareOneTime)
+{
+    constexpr int kWaitMs = 600;
+    SetDbBusyTimeoutForTest(kWaitMs);
+    const std::vector<Write> writes = Writes();
+    dbBusyNextAction();
+    int done = 0;
+    std::vector<bool> sawWait;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const bool ranOutBefore = dbBusyRanOutForTest();
+        const qint64 waitsBefore = dbBusyWaitsBegunForTest();
+        OtherProgramHold other(DB_Path(), key_);
+        ASSERT_TRUE(other.hold("BEGIN IMMEDIATE"));
+        other.releaseAfterSleeps(kWaitMs * 2 / 5);
+        done += writes[0].run(cn_) ? 1 : 0;
+        other.join();
+        other.release();
+        // Run out before this write: it failed at once, without a wait.
+        if (ranOutBefore) {
+            EXPECT_EQ(dbBusyWaitsBegunForTest(), waitsBefore);
+        }
+        EXPECT_LE(dbBusySleptForTest(), kWaitMs) << "the action slept longer than one wait";
+    }
+    EXPECT_GE(done, 1);
+    EXPECT_LT(done, 3) << "each write waited a time of its own";
+    EXPECT_TRUE(dbBusyRanOutForTest());
+    EXPECT_EQ(sum(), 1 + 2 * done);
+    // The next action has the whole time again.
+    dbBusyNextAction();
+    EXPECT_EQ(dbBusySleptForTest(), 0);
+    EXPECT_FALSE(dbBusyRanOutForTest());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui().pointer, int(vbDefault));
 }
 
 // The action ends when the event loop it runs from waits again, not in a loop of a box it

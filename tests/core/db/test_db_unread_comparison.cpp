@@ -4,6 +4,7 @@
 // backup nor keeps it aside as holding more, and asks as for a database in use; the
 // start leaves a compaction copy it could not compare under its name and compacts nothing
 // at this run's exit.
+#include "core/db/db_busy_wait.h"
 #include "core/db/db_compare.h"
 #include "core/db/db_files.h"
 #include "core/db/db_handle.h"
@@ -14,6 +15,7 @@
 #include "shell/start_notices.h"
 #include "support/kill_vfs.h"
 #include "support/other_program_write.h"
+#include "support/statement_hook.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +91,80 @@ TEST_F(DbUnreadComparison, ALockedOrUnreadableDatabaseIsNeverReadAsLackingNothin
     const DbLacks lacks = dbLacks(dbBakPath(), DB_Path());
     EXPECT_TRUE(lacks.read);
     EXPECT_EQ(lacks.draws, std::vector<qint64>{4});
+}
+
+// A read that fails part-way through the comparison, after its first statement, in the
+// comparison of the two histories (where they parted, the draws of that exit, the draws
+// the database held since): another program holds the file just then (an exclusive
+// lock), or its read fails (an I/O error), and lets it be again at the next statement.
+// The comparison is not read (held where the hold was the cause), never a finding; once
+// nothing fails, it reads what the database lacks.
+TEST_F(DbUnreadComparison, AReadThatFailsInTheComparisonOfTheHistoriesIsNotRead)
+{
+    // The backup, holding a fourth draw, kept as another machine's copy; the database
+    // enters a fifth and exits once more, so that its history goes on after the exit
+    // both hold.
+    folderWithABackupHoldingMore();
+    DB_Close_All();
+    const QString copy = tmpPath() + QStringLiteral("/other.mdb");
+    ASSERT_TRUE(QFile::copy(dbBakPath(), copy));
+    ASSERT_TRUE(QFile::remove(dbBakPath()));
+    addDraw(DB_Path(), 5);
+    ASSERT_TRUE(compactAndRotate());
+    DB_Close_All();
+    {
+        const DbLacks lacks = dbLacks(copy, DB_Path());
+        ASSERT_TRUE(lacks.read);
+        ASSERT_EQ(lacks.draws, std::vector<qint64>{4});
+    }
+    struct Step {
+        const char* what;
+        const char* marker;  // the statement that meets the fault
+        bool ofTheDatabase;  // it reads the database (attached), else the backup alone
+    };
+    const Step steps[] = {
+        {"where the histories parted (dbParting)", "FROM main.exit_history WHERE Exit_Id IN", true},
+        {"the draws of the exit where they parted (dbPartingDraws)", "SELECT Draws_Digest FROM main.exit_draws", false},
+        {"the draws the database held since (dbDrawsHeldInSets)", "FROM ruzi_other.exit_draw_sets WHERE", true},
+    };
+    for (const Step& step : steps) {
+        for (const bool hold : {true, false}) {
+            SCOPED_TRACE(std::string(step.what) + (hold ? " / held" : " / read error"));
+            const QString file = step.ofTheDatabase ? DB_Path() : copy;
+            DbLacks lacks;
+            {
+                DatabaseWriteWatch watch;
+                watch.only(file);
+                OtherProgramWrite other;
+                bool held = false;
+                StatementHook fault(
+                    step.marker,
+                    [&] {
+                        if (hold)
+                            held = other.begin(file, QByteArray(), "BEGIN EXCLUSIVE");
+                        else
+                            DatabaseWriteWatch::failReads(SQLITE_IOERR);
+                    },
+                    [&] {
+                        if (hold)
+                            EXPECT_TRUE(other.commit());
+                        else
+                            DatabaseWriteWatch::failReads(0);
+                    });
+                dbBusyNextAction();
+                lacks = dbLacks(copy, DB_Path());
+                EXPECT_TRUE(fault.met());
+                EXPECT_EQ(held, hold);
+            }
+            EXPECT_FALSE(lacks.read) << "a comparison whose read failed was judged";
+            EXPECT_EQ(lacks.held, hold);
+            EXPECT_FALSE(lacks.any());
+            dbBusyNextAction();
+            const DbLacks again = dbLacks(copy, DB_Path());
+            EXPECT_TRUE(again.read);
+            EXPECT_EQ(again.draws, std::vector<qint64>{4});
+        }
+    }
 }
 
 // Another program takes the database just after the exit's integrity check: an exclusive
