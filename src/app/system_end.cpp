@@ -480,6 +480,9 @@ void requestSystemEnd(const QString& why)
         qCWarning(lcSystemEnd).noquote() << "already ending:" << why;
         return;
     }
+    // Nothing gathered is left from an end before (tests end the program many times).
+    Duplicates() = EndDuplicates();
+    BeforeClose().clear();
     setUnattendedAnswer(&endAnswerFor);
     setUnshownBoxSink([](const UnshownBox& box) { NoteUntold(box, endAnswerFor(box)); });
     beginUnattendedEnd(why);

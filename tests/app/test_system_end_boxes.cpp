@@ -528,12 +528,17 @@ TEST_F(SystemEndBoxes, TheExitsStoreQuestionIsAnsweredYesAndTheProgramEnds)
     runToTheEnd();
     ASSERT_TRUE(QFile::rename(away, DB_Path()));
     EXPECT_EQ(held(), kHistory);
-    // The exit that followed says that it made no backup, as every exit without its store.
+    // The exit that followed says that it made no backup, as every exit without its store,
+    // and names the combination it did not store.
     const StartNotice noBackup = noBackupAfterFailedStoreNotice(QFileInfo::exists(dbBakPath()));
     nextStartTells({{QStringLiteral("予想数字を保存できません！\nシステムからの終了の求めのため「はい」と答え、画面の予想数字を"
                                     "保存せずに終了しました。"),
                      vbQuestion, QStringLiteral("予想数字保存エラー")},
-                    {noBackup.text, noBackup.style, noBackup.title}});
+                    {noBackup.text, noBackup.style, noBackup.title},
+                    {QStringLiteral("システムからの終了の求めで終了したとき、画面の予想数字を保存できませんでした！\n"
+                                    "第106回の予想数字のうち、次の1組は保存していません。６とセットで入力し直して下さい！\n"
+                                    "20-21-22-23-24-25"),
+                     vbExclamation, QStringLiteral("予想数字保存エラー")}});
 }
 
 // バックアップ警告 at 終了, another program holding the database: the end answers はい, the
