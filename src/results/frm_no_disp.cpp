@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/ui_service.h"
+#include "platform/unattended_end.h"
 #include "platform/vb_value.h"
 #include "results/result_panel.h"
 #include "results/result_state.h"
@@ -152,7 +153,10 @@ void frmNo_Disp::cmdSet_Click()
             continue;
         const QString key = model_->key(i);
         if (listed.contains(key)) {
-            settle(i);
+            // At an end the system asked for the question is not shown: the pass hands
+            // its additions over once, at its end, however many duplicates it meets.
+            if (!unattendedEnd())
+                settle(i);
             const int answer = MsgBox(key + QStringLiteral("は既にセットされています！"),
                                       vbOKCancel + vbQuestion + vbDefaultButton2,
                                       QStringLiteral("セット数字ダブりエラー"));

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
@@ -228,6 +229,7 @@ bool ResultPanel::loadResults(bool keepList)
         return false;
     lblResult_Title->setText(QStringLiteral("第") + QString::number(Now_Time) + QStringLiteral("回"));
     if (!keepList) {
+        storedItems_ = now;
         lstResult->clear();
         insertSorted(now);
         lstResult->setCurrentRow(-1);
@@ -306,6 +308,22 @@ void ResultPanel::insertSorted(QStringList kumiKeys)
         k = end;
     }
     lstResult->setSortingEnabled(true);
+}
+
+ResultPanel::Unstored ResultPanel::unstored() const
+{
+    const QStringList listed = items();
+    const QSet<QString> inList(listed.begin(), listed.end());
+    const QSet<QString> stored(storedItems_.begin(), storedItems_.end());
+    Unstored out;
+    for (const QString& key : listed)
+        if (!stored.contains(key))
+            out.added << key;
+    for (const QString& key : storedItems_)
+        if (!inList.contains(key))
+            out.removed << key;
+    out.removed.sort();
+    return out;
 }
 
 QStringList ResultPanel::items() const

@@ -52,6 +52,16 @@ public:
     void showCount();
     // The items of lstResult in list order (ascending text).
     QStringList items() const;
+    // The list was stored as `stored`: they are the predictions of Now_Time now.
+    void listStored(const QStringList& stored) { storedItems_ = stored; }
+    // What the list holds that was not stored (added, in list order) and what it no
+    // longer holds that is stored (removed, ascending), against the last load or store.
+    struct Unstored {
+        QStringList added;
+        QStringList removed;
+        bool empty() const { return added.isEmpty() && removed.isEmpty(); }
+    };
+    Unstored unstored() const;
     // Adds a Kumi_Key, unchecked, in its sorted place, then calls `listChanged`. The
     // caller has made sure the list does not hold it yet. The count label is left alone.
     void addPrediction(const QString& kumiKey);
@@ -127,6 +137,7 @@ private:
 
     BusySwitch busy_{this};
     bool resultLoaded_ = false;
+    QStringList storedItems_;  // the predictions of Now_Time as last loaded or stored
     int shownTab_ = 0;  // the tab of sstResult in front before the last change
 };
 

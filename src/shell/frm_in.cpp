@@ -19,6 +19,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ruzi {
 
@@ -268,6 +269,16 @@ DrawEntryInput frmIn::entryInput() const
     in.bonus = txtTNoB->text();
     in.setBall = txtSetBall->text();
     return in;
+}
+
+qint64 frmIn::typedUnstoredDraw() const
+{
+    if (!editing_ || cmdOK->text() != QStringLiteral("登録"))
+        return 0;
+    const DrawEntryInput in = entryInput();
+    const bool typed = std::any_of(in.no.begin(), in.no.end(), [](const QString& n) { return !n.isEmpty(); }) ||
+                       !in.bonus.isEmpty() || !in.setBall.isEmpty();
+    return typed ? timeNo_ : 0;
 }
 
 bool frmIn::Input_Check()

@@ -28,6 +28,8 @@ public:
 
     // True in the edit state (a draw number has been accepted).
     bool editing() const { return editing_; }
+    // The number of a new draw whose numbers are typed but not 登録ed; 0 when none.
+    qint64 typedUnstoredDraw() const;
     // True when the entered draw may be stored; otherwise a message has been shown and
     // the focus is on the offending field.
     bool Input_Check();

@@ -62,6 +62,13 @@ public:
     // compaction with its backup. False when the window must stay open (storing the
     // predictions failed; they are still in the list).
     bool Form_Unload();
+    // What the last Form_Unload did: whether it stored the prediction list (a list that
+    // does not hold the predictions of Now_Time is never stored) and made the backup.
+    struct UnloadOutcome {
+        bool listStored = false;
+        bool backupMade = false;
+    };
+    UnloadOutcome unloadOutcome() const { return unloadOutcome_; }
     // The exit's save of the prediction list under Now_Time, before new draws are written:
     // false after its messages (the list stays as it is). Nothing is stored, and
     // the result is true, when the last Result_Disp failed. The save's own level of the
@@ -170,6 +177,10 @@ private:
     enum class SaveMoment { Exit, SystemEnd, ExitNoStay, Change };
     SaveOutcome savePredictions(SaveMoment moment);
     void saveMainSettings();
+    // An end the system asked for could not store the list: the combinations it did not
+    // store are told (unstoredAtEndNotice), all of them written into a file where there
+    // are more than the box lists.
+    void tellUnstoredAtEnd();
     std::vector<QComboBox*> Wheel_Combos() const;
 
     BusySwitch busy_{this};
@@ -180,6 +191,7 @@ private:
     // session compacts nothing.
     bool rotateAtExit_ = true;
     std::vector<StartNotice> heldNotices_;  // see tellStartNotices
+    UnloadOutcome unloadOutcome_;
     RebuildFills rebuildFills_;
     std::vector<MainPanel*> panels_;
     std::vector<std::unique_ptr<CMouseWheel>> clsMouseWheel_;

@@ -17,6 +17,7 @@
 #include "history/draw_list_panel.h"
 #include "history/main_panel.h"
 #include "history/period_frame.h"
+#include "platform/atomic_file.h"
 #include "platform/file_causes.h"
 #include "platform/ui_service.h"
 #include "platform/unattended_end.h"
@@ -29,6 +30,7 @@
 #include "shell/untold_boxes.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -362,8 +364,10 @@ frmMain::SaveOutcome frmMain::savePredictions(SaveMoment moment)
         }
     }
     cn.close();
-    if (stored)
+    if (stored) {
+        results->listStored(items);
         return SaveOutcome::Stored;
+    }
     Busy(false);
     if (held)
         return heldAtExit();
@@ -423,6 +427,24 @@ void frmMain::storeListChange()
         Busy(false);
 }
 
+void frmMain::tellUnstoredAtEnd()
+{
+    const ResultPanel::Unstored u = results->unstored();
+    if (u.empty())
+        return;
+    QString file;
+    bool written = false;
+    if (u.added.size() > kUnstoredListed || u.removed.size() > kUnstoredListed) {
+        file = QFileInfo(dbUntoldPath()).absolutePath() + QStringLiteral("/Ruzi_Tessen_unstored-") +
+               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".txt");
+        // The owner's alone, as the predictions in the database are.
+        written = Write_File_Atomic(file, unstoredFileText(Now_Time, u.added, u.removed),
+                                    int(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                      .ok();
+    }
+    showStartNotice(unstoredAtEndNotice(Now_Time, u.added, u.removed, file, written));
+}
+
 bool frmMain::Form_Unload()
 {
     if (unloaded_ || !loadStarted_)
@@ -442,10 +464,14 @@ bool frmMain::Form_Unload()
         Mouse_Wheel_Set();
         return false;
     }
+    unloadOutcome_ = {loaded_ && results->resultLoaded() && saved == SaveOutcome::Stored, false};
     // The exit ends without its compaction and backup: a box says so, where the boxes of
     // the store did not.
     if (saved == SaveOutcome::Failed && loaded_ && rotateAtExit_)
         showStartNotice(noBackupAfterFailedStoreNotice(QFileInfo::exists(dbBakPath())));
+    // Nobody saw the list that the end could not store: the next start names it.
+    if (unattendedEnd() && loaded_ && results->resultLoaded() && saved != SaveOutcome::Stored)
+        tellUnstoredAtEnd();
     // Compaction with the one-generation backup, only after a start that loaded
     // everything: a database the start could not read never replaces the backup.
     if (saved == SaveOutcome::Stored && loaded_ && rotateAtExit_) {
@@ -460,6 +486,7 @@ bool frmMain::Form_Unload()
                 return false;
             }
         }
+        unloadOutcome_.backupMade = rotated.ok;
         for (const StartNotice& n : rotationNotices(rotated))
             showStartNotice(n);
         dbClearUntold();  // the backup kept aside is told

@@ -1256,6 +1256,60 @@ StartNotice noBackupAfterFailedStoreNotice(bool backupThere, bool held)
             vbExclamation, QStringLiteral("バックアップ警告")};
 }
 
+namespace {
+
+// The first kUnstoredListed of `keys`, a line each, and how many more.
+QString UnstoredLines(const QStringList& keys)
+{
+    QString out;
+    for (qsizetype i = 0; i < keys.size() && i < kUnstoredListed; ++i)
+        out += QLatin1Char('\n') + keys[i];
+    if (keys.size() > kUnstoredListed)
+        out += QStringLiteral("\nほか") + QString::number(keys.size() - kUnstoredListed) + QStringLiteral("組");
+    return out;
+}
+
+QString UnstoredAddedHead(qint64 draw, qsizetype n)
+{
+    return QStringLiteral("第") + QString::number(draw) + QStringLiteral("回の予想数字のうち、次の") +
+           QString::number(n) + QStringLiteral("組は保存していません。６とセットで入力し直して下さい！");
+}
+
+QString UnstoredRemovedHead(qsizetype n)
+{
+    return QStringLiteral("画面で削除した次の") + QString::number(n) +
+           QStringLiteral("組は、削除を保存していません。予想数字に残っているので、もう一度削除して下さい！");
+}
+
+}  // namespace
+
+StartNotice unstoredAtEndNotice(qint64 draw, const QStringList& added, const QStringList& removed,
+                                const QString& file, bool fileWritten)
+{
+    QString text = QStringLiteral("システムからの終了の求めで終了したとき、画面の予想数字を保存できませんでした！");
+    if (!added.isEmpty())
+        text += QLatin1Char('\n') + UnstoredAddedHead(draw, added.size()) + UnstoredLines(added);
+    if (!removed.isEmpty())
+        text += QLatin1Char('\n') + UnstoredRemovedHead(removed.size()) + UnstoredLines(removed);
+    if (added.size() > kUnstoredListed || removed.size() > kUnstoredListed)
+        text += (fileWritten ? QStringLiteral("\nすべての組み合わせを、次のファイルに書き出しました：\n")
+                             : QStringLiteral("\nすべての組み合わせを次のファイルに書き出そうとしましたが、できませんでした！\n")) +
+                Shown(file);
+    return {text, vbExclamation, QStringLiteral("予想数字保存エラー")};
+}
+
+QByteArray unstoredFileText(qint64 draw, const QStringList& added, const QStringList& removed)
+{
+    QString text;
+    if (!added.isEmpty())
+        text += UnstoredAddedHead(draw, added.size()) + QLatin1Char('\n') + added.join(QLatin1Char('\n')) +
+                QLatin1Char('\n');
+    if (!removed.isEmpty())
+        text += UnstoredRemovedHead(removed.size()) + QLatin1Char('\n') + removed.join(QLatin1Char('\n')) +
+                QLatin1Char('\n');
+    return text.toUtf8();
+}
+
 StartNotice missingLinkTargetNotice(const QString& target, bool backupComplete)
 {
     QString text = QStringLiteral("データベースを開けませんでした！！データベースのシンボリックリンクの先にファイルが"

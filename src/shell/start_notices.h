@@ -140,6 +140,18 @@ StartNotice listHeldAtExitNotice(bool listShown, bool backupThere);
 // nobody answers the question): nothing was compacted, the backup (where there is one)
 // stays as it was, and the next exit makes it.
 StartNotice noBackupAfterFailedStoreNotice(bool backupThere, bool held = false);
+// The box of an end the system asked for whose store of the prediction list failed: the
+// combinations of draw `draw` that the list held and the database does not (`added`),
+// to set again with ６ セット, and those the list no longer held that the database still
+// does (`removed`), to take out again; each the first kUnstoredListed of them, the rest
+// counted and named in `file`, where all of them are written (`fileWritten` false: it
+// could not be written).
+inline constexpr qsizetype kUnstoredListed = 20;
+StartNotice unstoredAtEndNotice(qint64 draw, const QStringList& added, const QStringList& removed,
+                                const QString& file, bool fileWritten);
+// The text of the file that holds every combination of unstoredAtEndNotice.
+QByteArray unstoredFileText(qint64 draw, const QStringList& added, const QStringList& removed);
+
 // The box of a start that could not compare the compaction copy `copy` left by a cut-off
 // exit with the database (another program held it past the wait: `held`; or a read
 // failed): the copy keeps its name, and this run's exit, which would delete it, compacts

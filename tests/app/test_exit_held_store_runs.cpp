@@ -197,7 +197,11 @@ TEST_F(ExitHeldStoreRuns, EndingWithoutTheListLeavesTheStoredOnesAndTheBackupFor
         setUnshownBoxSink({});
         if (c.systemEnd) {
             EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-            ASSERT_EQ(unshown.size(), 1u);
+            // The hold told, then the combination the list held that is not stored.
+            ASSERT_EQ(unshown.size(), 2u);
+            EXPECT_EQ(unshown[1].title, QStringLiteral("予想数字保存エラー"));
+            EXPECT_TRUE(unshown[1].text.endsWith(QStringLiteral("６とセットで入力し直して下さい！\n20-21-22-23-24-25")))
+                << unshown[1].text.toStdString();
             EXPECT_EQ(unshown[0].title, QStringLiteral("バックアップ警告"));
             EXPECT_EQ(unshown[0].style, vbExclamation);
             EXPECT_EQ(unshown[0].text.toStdString(),

@@ -21,6 +21,7 @@
 #include "shell/untold_boxes.h"
 #include "support/other_program_write.h"
 #include "support/wait_until.h"
+#include "support/window_fit_check.h"
 #include "tabs_number/frm_kurai_sel.h"
 
 #include <QCheckBox>
@@ -291,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemEndStartBoxes,
                          [](const ::testing::TestParamInfo<StartBoxCase>& info) { return std::string(info.param.what); });
 
 // セット数字ダブりエラー: the end answers OK, so the セット goes on with the rest (the
-// duplicates left out, each told), and the exit stores the whole list.
+// duplicates left out, told in one box), and the exit stores the whole list.
 TEST_F(SystemEndBoxes, TheDuplicateBoxGoesOnWithTheSet)
 {
     ASSERT_TRUE(start());
@@ -314,11 +315,121 @@ TEST_F(SystemEndBoxes, TheDuplicateBoxGoesOnWithTheSet)
     EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, kept 106:1:1-6, "
                                      "kept 106:2:7-12, kept 106:3:7-13, kept 106:4:10-15, kept 106:5:20-25"));
     ASSERT_EQ(shown_.size(), 1u);  // the second duplicate was not shown
-    const QString told = QStringLiteral("システムからの終了の求めのため「OK」と答え、この組み合わせは飛ばしてセットを続けました。");
-    nextStartTells({{QStringLiteral("01-02-03-04-05-06は既にセットされています！\n") + told, vbQuestion,
-                     QStringLiteral("セット数字ダブりエラー")},
-                    {QStringLiteral("10-11-12-13-14-15は既にセットされています！\n") + told, vbQuestion,
-                     QStringLiteral("セット数字ダブりエラー")}});
+    nextStartTells({{QStringLiteral("次の2組の組み合わせは既にセットされています！\n01-02-03-04-05-06\n"
+                                    "10-11-12-13-14-15\nシステムからの終了の求めのため「OK」と答え、これらの組み合わせ"
+                                    "は飛ばしてセットを続けました。"),
+                     vbQuestion, QStringLiteral("セット数字ダブりエラー")}});
+}
+
+// The box the next start shows for `told`, checked while it is up: it fits a 1366x768
+// screen and cuts no text.
+QStringList ProblemsOfTheToldBox(const UnshownBox& told)
+{
+    QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+    const StartNotice n = untoldBoxNotice(told);
+    QStringList problems;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        problems << WindowFitProblems(box);
+        const QSize frame = EstimatedFrameSize(box);
+        if (frame.width() > kFitScreenArea.width() || frame.height() > kFitScreenArea.height())
+            problems << QStringLiteral("box %1x%2").arg(frame.width()).arg(frame.height());
+        box->done(0);
+    });
+    QtUiService().msgBox(n.text, n.style, n.title);
+    if (!seen)
+        problems << QStringLiteral("no box");
+    return problems;
+}
+
+// The combinations of six numbers out of 1..43 in ascending order, the first `n` of them.
+std::vector<std::array<int, 6>> FirstCombinations(int n)
+{
+    std::vector<std::array<int, 6>> out;
+    std::array<int, 6> c{1, 2, 3, 4, 5, 6};
+    while (static_cast<int>(out.size()) < n) {
+        out.push_back(c);
+        int i = 5;
+        while (i >= 0 && c[static_cast<size_t>(i)] == 43 - (5 - i))
+            --i;
+        if (i < 0)
+            break;
+        ++c[static_cast<size_t>(i)];
+        for (int j = i + 1; j < 6; ++j)
+            c[static_cast<size_t>(j)] = c[static_cast<size_t>(j - 1)] + 1;
+    }
+    return out;
+}
+
+QString KeyOf(const std::array<int, 6>& c)
+{
+    QStringList parts;
+    for (int n : c)
+        parts << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    return parts.join(QLatin1Char('-'));
+}
+
+// A セット that meets hundreds of duplicates at an end (every other survivor already in
+// the list, as after a second run of the same conditions): the end writes the note once
+// and stores the list once, however many there are, and the start after tells one box:
+// their count, the first ten and how many more; the exit stored every new combination.
+TEST_F(SystemEndBoxes, ManyDuplicatesAreToldInOneBoxWrittenOnce)
+{
+    constexpr int kSurvivors = 1850;
+    ASSERT_TRUE(start());
+    const std::vector<std::array<int, 6>> combinations = FirstCombinations(kSurvivors);
+    std::vector<NumberMask> survivors;
+    QStringList listed;  // every other survivor: the duplicates
+    QStringList duplicates;
+    for (size_t i = 0; i < combinations.size(); ++i) {
+        const auto& c = combinations[i];
+        survivors.push_back(Mask({c[0], c[1], c[2], c[3], c[4], c[5]}));
+        if (i % 2 == 0 && KeyOf(c) != QStringLiteral("01-02-03-04-05-06"))
+            listed << KeyOf(c);
+        if (i % 2 == 0)
+            duplicates << KeyOf(c);
+    }
+    window().results->addPredictions(listed);
+    ASSERT_EQ(window().results->items().size(), listed.size() + 2);  // and 10-11-12-13-14-15
+    // The list's stores from here on.
+    int stores = 0;
+    const std::function<void()> store = window().results->listChanged;
+    window().results->listChanged = [&] {
+        ++stores;
+        store();
+    };
+    realBoxes();
+    EndWhenUp end(BoxTitled(QStringLiteral("セット数字ダブりエラー")));
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<frmNo_Disp*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->cmdAll_Sel->click();
+        dlg->cmdSet->click();
+    });
+    const int writesBefore = dbUntoldBoxWritesForTest();
+    Open_frmNo_Disp(survivors, Survivor_Count_Text(kSurvivors), window().results, &window());
+    EXPECT_TRUE(end.asked());
+    runToTheEnd();
+    // The first duplicate was shown; the pass stored what it added before it and at its
+    // end, and the note was written once.
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_LE(stores, 2);
+    EXPECT_EQ(dbUntoldBoxWritesForTest() - writesBefore, 1);
+    ASSERT_EQ(duplicates.size(), 925);
+    QString told = QStringLiteral("次の925組の組み合わせは既にセットされています！");
+    for (int i = 0; i < 10; ++i)
+        told += QLatin1Char('\n') + duplicates[i];
+    told += QStringLiteral("\nほか915組\nシステムからの終了の求めのため「OK」と答え、これらの組み合わせは飛ばして"
+                           "セットを続けました。");
+    const QString stored = held();
+    EXPECT_EQ(stored.count(QStringLiteral("kept 106:")), kSurvivors + 1) << stored.left(300).toStdString();
+    ASSERT_EQ(noted().size(), 1u);
+    EXPECT_EQ(ProblemsOfTheToldBox(noted()[0]), QStringList());
+    nextStartTells({{told, vbQuestion, QStringLiteral("セット数字ダブりエラー")}});
 }
 
 // データ削除確認: the end answers いいえ; the draw stays, and the start after says so.
@@ -417,12 +528,17 @@ TEST_F(SystemEndBoxes, TheExitsStoreQuestionIsAnsweredYesAndTheProgramEnds)
     runToTheEnd();
     ASSERT_TRUE(QFile::rename(away, DB_Path()));
     EXPECT_EQ(held(), kHistory);
-    // The exit that followed says that it made no backup, as every exit without its store.
+    // The exit that followed says that it made no backup, as every exit without its store,
+    // and names the combination it did not store.
     const StartNotice noBackup = noBackupAfterFailedStoreNotice(QFileInfo::exists(dbBakPath()));
     nextStartTells({{QStringLiteral("予想数字を保存できません！\nシステムからの終了の求めのため「はい」と答え、画面の予想数字を"
                                     "保存せずに終了しました。"),
                      vbQuestion, QStringLiteral("予想数字保存エラー")},
-                    {noBackup.text, noBackup.style, noBackup.title}});
+                    {noBackup.text, noBackup.style, noBackup.title},
+                    {QStringLiteral("システムからの終了の求めで終了したとき、画面の予想数字を保存できませんでした！\n"
+                                    "第106回の予想数字のうち、次の1組は保存していません。６とセットで入力し直して下さい！\n"
+                                    "20-21-22-23-24-25"),
+                     vbExclamation, QStringLiteral("予想数字保存エラー")}});
 }
 
 // バックアップ警告 at 終了, another program holding the database: the end answers はい, the
@@ -517,7 +633,12 @@ TEST_F(SystemEndBoxes, TheExitsHeldListQuestionIsAnsweredNoAndTheEndStoresTheLis
             EXPECT_EQ(held(), kHistory + QStringLiteral(", kept 106:3:20-25"));
             EXPECT_FALSE(readFile(dbBakPath()) == backupBefore);
             SetDbBusyTimeoutForTest(0);
-            nextStartTells({answered});
+            // Told as what the end's second try did: the list stored and the backup made.
+            nextStartTells({{QStringLiteral("終了しようとしたとき、データベース（Ruzi_Tessen.mdb）をほかのプログラムが"
+                                            "使用中でした。\nシステムからの終了の求めのため「いいえ」と答え、予想数字の"
+                                            "保存をもう一度試みて、予想数字を保存し、最適化とバックアップを行ってから"
+                                            "終了しました。"),
+                             vbExclamation, title}});
         } else {
             // The end's close waited for the other program anew, and told what it did not do.
             EXPECT_GT(dbBusyWaitsBegunForTest(), waitsAtTheQuestion);
@@ -529,13 +650,179 @@ TEST_F(SystemEndBoxes, TheExitsHeldListQuestionIsAnsweredNoAndTheEndStoresTheLis
             nextStartTells({answered,
                             {firstLine + QStringLiteral("\nバックアップファイルは前回のまま残しています：\n") +
                                  dbBakPath() + QStringLiteral("\n次の終了時に、最適化とバックアップを行います。"),
-                             vbExclamation, title}});
+                             vbExclamation, title},
+                            {QStringLiteral("システムからの終了の求めで終了したとき、画面の予想数字を保存できません"
+                                            "でした！\n第106回の予想数字のうち、次の1組は保存していません。６とセットで"
+                                            "入力し直して下さい！\n20-21-22-23-24-25"),
+                             vbExclamation, QStringLiteral("予想数字保存エラー")}});
             // The exit after made the backup; nothing else was lost.
             EXPECT_EQ(held(), kHistory);
             EXPECT_FALSE(readFile(dbBakPath()) == backupBefore);
         }
         EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join('|').toStdString();
     }
+}
+
+// ６ セット while another program holds the database past the wait: 予想数字保存エラー
+// says the list stays and is stored at the next change or at 終了, and the system ends
+// the program while that box waits. Still held at the end's close: nothing stored, and
+// the next start says so in the end's words and names the combination, which the user
+// sets again with ６ セット and finds stored. Let go while the box waited: the end's
+// close stored it, and the next start says that.
+TEST_F(SystemEndBoxes, ACombinationTheEndCouldNotStoreIsNamedAtTheNextStartAndSetAgain)
+{
+    const QString kSet = QStringLiteral("20-21-22-23-24-25");
+    const QString failed = QStringLiteral("予想数字の保存に失敗しました！");
+    for (const bool letGo : {false, true}) {
+        SCOPED_TRACE(letGo ? "let go while the box waits" : "held past the end");
+        restoreLivedFolder();
+        dbBusyNextAction();
+        SetDbBusyTimeoutForTest(100);
+        ASSERT_TRUE(start());
+        auto* s = window().findChild<SelectionPanel*>();
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(s->Prediction_Load(kSet));
+        OtherProgramWrite browser;
+        ASSERT_TRUE(browser.begin(DB_Path(), QByteArray(), "BEGIN EXCLUSIVE"));
+        realBoxes();
+        // The box that says the database is in use comes first: the user's OK.
+        auto* ok = new QTimer(qApp);
+        ok->setInterval(5);
+        QObject::connect(ok, &QTimer::timeout, ok, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible() && box->windowTitle() != QStringLiteral("予想数字保存エラー") && !unattendedEnd())
+                box->button(QMessageBox::Ok)->click();
+        });
+        ok->start();
+        EndWhenUp end([&](QWidget* w) {
+            if (!BoxTitled(QStringLiteral("予想数字保存エラー"))(w))
+                return false;
+            if (letGo) {
+                EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
+            }
+            return true;
+        });
+        QTimer::singleShot(0, [&] {
+            dbBusyNextAction();
+            s->cmdSet->click();
+        });
+        runTheLoopUntilTheEnd();
+        delete ok;
+        runToTheEnd();
+        EXPECT_TRUE(end.asked());
+        const ShownMessage asked = shownTitled(QStringLiteral("予想数字保存エラー"));
+        EXPECT_TRUE(asked.text.startsWith(failed + QStringLiteral("\n予想数字は画面に残っています！"))) << asked.text.toStdString();
+        if (!letGo) {
+            EXPECT_TRUE(browser.commit()) << "its COMMIT failed";
+        }
+        dbBusyNextAction();
+        SetDbBusyTimeoutForTest(0);
+        if (letGo) {
+            EXPECT_EQ(held(), kHistory + QStringLiteral(", kept 106:3:20-25"));
+            nextStartTells({{failed + QStringLiteral("\nシステムからの終了の求めのため「OK」と答え、終了時に画面の予想"
+                                                     "数字を保存しました。"),
+                             vbExclamation, QStringLiteral("予想数字保存エラー")}});
+            continue;
+        }
+        EXPECT_EQ(held(), kHistory);
+        const StartNotice noBackup = noBackupAfterFailedStoreNotice(true, true);
+        nextStartTells({{failed + QStringLiteral("\nシステムからの終了の求めのため「OK」と答え、終了時に予想数字の保存を"
+                                                 "もう一度試みました。保存できなかったときは、保存できなかった組み合わせ"
+                                                 "を続けてお知らせします。"),
+                         vbExclamation, QStringLiteral("予想数字保存エラー")},
+                        {noBackup.text, noBackup.style, noBackup.title},
+                        {QStringLiteral("システムからの終了の求めで終了したとき、画面の予想数字を保存できませんでした！\n"
+                                        "第106回の予想数字のうち、次の1組は保存していません。６とセットで入力し直して"
+                                        "下さい！\n") +
+                             kSet,
+                         vbExclamation, QStringLiteral("予想数字保存エラー")}});
+        // The advice followed: ６ セット of the combination named, and it is stored.
+        quietLife([&] {
+            auto* again = window().findChild<SelectionPanel*>();
+            ASSERT_NE(again, nullptr);
+            ASSERT_TRUE(again->Prediction_Load(kSet));
+            again->cmdSet->click();
+        });
+        EXPECT_EQ(held(), kHistory + QStringLiteral(", kept 106:3:20-25"));
+    }
+}
+
+// Many combinations the end could not store (a セット of the result window that met the
+// hold): the box names their count and the first twenty, and writes all of them into a
+// file, the owner's alone, that it names.
+TEST_F(SystemEndBoxes, ManyUnstoredCombinationsAreCountedAndWrittenIntoAFileTheBoxNames)
+{
+    SetDbBusyTimeoutForTest(100);
+    ASSERT_TRUE(start());
+    const std::vector<std::array<int, 6>> combinations = FirstCombinations(30);
+    QStringList keys;
+    for (const auto& c : combinations)
+        keys << KeyOf(c);
+    keys.removeAll(QStringLiteral("01-02-03-04-05-06"));  // stored already
+    for (const QString& key : keys)
+        addToList(key);
+    // One of the stored ones taken out of the list, not stored either.
+    delete window().results->lstResult->findItems(QStringLiteral("10-11-12-13-14-15"), Qt::MatchExactly).value(0);
+    OtherProgramWrite browser;
+    ASSERT_TRUE(browser.begin(DB_Path(), QByteArray(), "BEGIN EXCLUSIVE"));
+    std::vector<UnshownBox> unshown;
+    setUnshownBoxSink([&unshown](const UnshownBox& box) { unshown.push_back(box); });
+    beginUnattendedEnd(QStringLiteral("SIGTERM"));
+    EXPECT_TRUE(window().close());
+    resetUnattendedEndForTest();
+    setUnshownBoxSink({});
+    EXPECT_TRUE(browser.commit());
+    SetDbBusyTimeoutForTest(0);
+    ASSERT_EQ(unshown.size(), 2u);
+    const QStringList files = QDir(App_Path).entryList({QStringLiteral("Ruzi_Tessen_unstored-*.txt")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString file = App_Path + files[0];
+    QString text = QStringLiteral("システムからの終了の求めで終了したとき、画面の予想数字を保存できませんでした！\n"
+                                  "第106回の予想数字のうち、次の29組は保存していません。６とセットで入力し直して下さい！");
+    for (int i = 0; i < 20; ++i)
+        text += QLatin1Char('\n') + keys[i];
+    text += QStringLiteral("\nほか9組\n画面で削除した次の1組は、削除を保存していません。予想数字に残っているので、もう一度"
+                           "削除して下さい！\n10-11-12-13-14-15\nすべての組み合わせを、次のファイルに書き出しました：\n") +
+            file;
+    EXPECT_EQ(unshown[1].title, QStringLiteral("予想数字保存エラー"));
+    EXPECT_EQ(unshown[1].style, vbExclamation);
+    EXPECT_EQ(unshown[1].text, text);
+    EXPECT_EQ(QString::fromUtf8(readFile(file)),
+              QStringLiteral("第106回の予想数字のうち、次の29組は保存していません。６とセットで入力し直して下さい！\n") +
+                  keys.join(QLatin1Char('\n')) +
+                  QStringLiteral("\n画面で削除した次の1組は、削除を保存していません。予想数字に残っているので、もう一度"
+                                 "削除して下さい！\n10-11-12-13-14-15\n"));
+    EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    // Shown at the next start with a user's folder, the box fits the screen.
+    UnshownBox deep = unshown[1];
+    deep.text.replace(App_Path, QDir::homePath() + QStringLiteral("/.local/share/Ruzi_Tessen/"));
+    EXPECT_EQ(ProblemsOfTheToldBox(deep), QStringList());
+    EXPECT_EQ(held(), kHistory);
+}
+
+// 当選データ更新 with a new draw typed but not 登録ed when the end comes: the window
+// closes as its own close does, the draw is not stored, and the next start says so.
+TEST_F(SystemEndBoxes, ADrawTypedButNotEnteredIsNamedAtTheNextStart)
+{
+    ASSERT_TRUE(start());
+    realBoxes();
+    EndWhenUp end([](QWidget* w) { return qobject_cast<frmIn*>(w) && static_cast<frmIn*>(w)->editing(); });
+    QTimer::singleShot(0, [] {
+        auto* in = qobject_cast<frmIn*>(QApplication::activeModalWidget());
+        ASSERT_NE(in, nullptr);
+        in->txtTime_No->setText(QStringLiteral("106"));
+        in->txtTime_No_KeyDown();
+        for (int i = 0; i < 6; ++i)
+            in->txtTNo[static_cast<size_t>(i)]->setText(QString::number(3 + 7 * i));
+    });
+    window().cmdIN->click();
+    EXPECT_TRUE(end.asked());
+    runToTheEnd();
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_EQ(held(), kHistory);
+    nextStartTells({{QStringLiteral("システムからの終了の求めのため、当選データ更新の画面を閉じました。\n"
+                                    "第106回の入力は登録していません。"),
+                     vbExclamation, QStringLiteral("当選データ更新")}});
 }
 
 // A box of the note told at a start, the end asked for while it waits: it stays noted

@@ -17,6 +17,8 @@ Q_LOGGING_CATEGORY(lcUntoldBoxes, "ruzi.db.untold")
 
 const QString kBox = QStringLiteral("box\t");
 
+int gWrites = 0;  // the note's writes, for the tests
+
 QString Encoded(const QString& text) { return QString::fromLatin1(text.toUtf8().toPercentEncoding()); }
 
 QString Decoded(const QString& field) { return QString::fromUtf8(QByteArray::fromPercentEncoding(field.toLatin1())); }
@@ -30,6 +32,7 @@ QString BoxLine(const UnshownBox& b)
 // The note as `lines`; none: removed.
 bool WriteNote(const QStringList& lines)
 {
+    ++gWrites;
     if (lines.isEmpty()) {
         if (QFile::exists(dbUntoldPath()) && QFile::remove(dbUntoldPath()))
             dbSyncFolder();
@@ -63,6 +66,19 @@ bool dbDropUntoldBox(const UnshownBox& box)
     lines.removeAt(at);
     return WriteNote(lines);
 }
+
+bool dbReplaceUntoldBox(const UnshownBox& was, const UnshownBox& now)
+{
+    QStringList lines = dbUntoldNoteLines();
+    const qsizetype at = lines.indexOf(BoxLine(was));
+    if (at < 0)
+        lines << BoxLine(now);
+    else
+        lines[at] = BoxLine(now);
+    return WriteNote(lines);
+}
+
+int dbUntoldBoxWritesForTest() { return gWrites; }
 
 std::vector<UnshownBox> dbUntoldBoxes()
 {

@@ -9,6 +9,13 @@
 //   ------------------------------------------  ------------------------------------------
 //   an unattended end, at each box not shown    that box added (dbNoteUntoldBox), the
 //   or open and answered by the end             note's other lines kept
+//   the duplicates of a セット at that end,      one box for all of them, added once the
+//   once the handler that met them returned     pass is done (the note written once);
+//   (or before the next box is noted)           met again later: rewritten in its place
+//                                               (dbReplaceUntoldBox)
+//   that end's close of the main window stored  a told form that said the close would try
+//   the list                                    again rewritten in its place with what
+//                                               the close did (dbReplaceUntoldBox)
 //   the exit's and the start's own notes        kept: dbNoteUntold writes them back, and
 //   (dbNoteUntold) and their clearing           dbClearUntold removes every line but them
 //   (dbClearUntold)
@@ -32,6 +39,9 @@ bool dbNoteUntoldBoxes(const std::vector<UnshownBox>& boxes);
 // Adds `box` after the boxes noted before, every other line kept. False when it could
 // not be written.
 bool dbNoteUntoldBox(const UnshownBox& box);
+// Puts `now` in the place of the box `was` (its first line), every other line kept; where
+// `was` is not noted, `now` is added after the boxes. False when it could not be written.
+bool dbReplaceUntoldBox(const UnshownBox& was, const UnshownBox& now);
 // The box has been shown: its first line is removed, every other line kept; with
 // nothing left, the note is removed. False when it could not be written.
 bool dbDropUntoldBox(const UnshownBox& box);
@@ -42,5 +52,7 @@ QStringList dbUntoldBoxLines();
 // Where the note holds boxes, every other line is removed and true given; false (the
 // note untouched) when it holds none.
 bool dbKeepOnlyUntoldBoxes();
+// Tests: how often this program wrote (or removed) the note of boxes.
+int dbUntoldBoxWritesForTest();
 
 }  // namespace ruzi
