@@ -291,9 +291,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemEndStartBoxes,
                          [](const ::testing::TestParamInfo<StartBoxCase>& info) { return std::string(info.param.what); });
 
 // セット数字ダブりエラー: the end answers OK, so the セット goes on with the rest (the
-// duplicates left out, each told), and the exit stores the whole list.
-TEST_F(SystemEndBoxes, TheDuplicateBoxGoesOnWithTheSet)
+// duplicates left out, each told), and the exit stores the whole list. The note holds the
+// duplicates' numbers in the clear with a plain database, as every earlier version wrote
+// it, and nothing of the boxes with an encrypted one.
+class SystemEndDuplicateBox : public SystemEndBoxes, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SystemEndDuplicateBox, GoesOnWithTheSet)
 {
+    const bool plain = *GetParam() == '\0';
+    livedFolderWithKey(GetParam());
     ASSERT_TRUE(start());
     realBoxes();
     EndWhenUp end(BoxTitled(QStringLiteral("セット数字ダブりエラー")));
@@ -315,11 +321,22 @@ TEST_F(SystemEndBoxes, TheDuplicateBoxGoesOnWithTheSet)
                                      "kept 106:2:7-12, kept 106:3:7-13, kept 106:4:10-15, kept 106:5:20-25"));
     ASSERT_EQ(shown_.size(), 1u);  // the second duplicate was not shown
     const QString told = QStringLiteral("システムからの終了の求めのため「OK」と答え、この組み合わせは飛ばしてセットを続けました。");
+    const QByteArray note = readFile(dbUntoldPath());
+    for (const QByteArray& words :
+         {QByteArray("01-02-03-04-05-06"), QByteArray("10-11-12-13-14-15"),
+          QStringLiteral("セット数字ダブりエラー").toUtf8().toPercentEncoding(),
+          QStringLiteral("セット数字ダブりエラー").toUtf8(), told.toUtf8().toPercentEncoding(), QByteArray("box\t")})
+        EXPECT_EQ(note.contains(words), plain) << words.toStdString();
     nextStartTells({{QStringLiteral("01-02-03-04-05-06は既にセットされています！\n") + told, vbQuestion,
                      QStringLiteral("セット数字ダブりエラー")},
                     {QStringLiteral("10-11-12-13-14-15は既にセットされています！\n") + told, vbQuestion,
                      QStringLiteral("セット数字ダブりエラー")}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, SystemEndDuplicateBox, ::testing::Values("", "k3y"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(*info.param == '\0' ? "Plain" : "Encrypted");
+                         });
 
 // データ削除確認: the end answers いいえ; the draw stays, and the start after says so.
 TEST_F(SystemEndBoxes, TheDeletionQuestionIsAnsweredNoAndTheDrawStays)
