@@ -13,7 +13,6 @@
 #include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_untold.h"
-#include "core/db/db_untold_file.h"
 
 #include <QString>
 #include <optional>
@@ -183,9 +182,6 @@ std::vector<StartNotice> judgementNotices(const std::vector<DbJudged>& kept);
 // The boxes that a start or an exit cut off before they were answered did not show (see
 // dbUntold), each said to be from the run before.
 std::vector<StartNotice> untoldNotices(const DbUntold& untold);
-// A note of what was left untold that the key of now does not open (db_untold_file.h),
-// kept aside: it names the file kept aside, and says that its boxes cannot be shown.
-StartNotice untoldUnreadNotice(const DbUntoldUnread& unread);
 
 void showStartNotice(const StartNotice& notice);
 

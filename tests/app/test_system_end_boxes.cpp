@@ -321,12 +321,15 @@ TEST_P(SystemEndDuplicateBox, GoesOnWithTheSet)
                                      "kept 106:2:7-12, kept 106:3:7-13, kept 106:4:10-15, kept 106:5:20-25"));
     ASSERT_EQ(shown_.size(), 1u);  // the second duplicate was not shown
     const QString told = QStringLiteral("システムからの終了の求めのため「OK」と答え、この組み合わせは飛ばしてセットを続けました。");
+    // The words as the note's lines hold them (percent-encoded UTF-8): there in the clear
+    // with a plain database alone; as UTF-8 never.
     const QByteArray note = readFile(dbUntoldPath());
-    for (const QByteArray& words :
-         {QByteArray("01-02-03-04-05-06"), QByteArray("10-11-12-13-14-15"),
-          QStringLiteral("セット数字ダブりエラー").toUtf8().toPercentEncoding(),
-          QStringLiteral("セット数字ダブりエラー").toUtf8(), told.toUtf8().toPercentEncoding(), QByteArray("box\t")})
+    const QString title = QStringLiteral("セット数字ダブりエラー");
+    for (const QByteArray& words : {QByteArray("01-02-03-04-05-06"), QByteArray("10-11-12-13-14-15"),
+                                    title.toUtf8().toPercentEncoding(), told.toUtf8().toPercentEncoding(),
+                                    QByteArray("box\t")})
         EXPECT_EQ(note.contains(words), plain) << words.toStdString();
+    EXPECT_FALSE(note.contains(title.toUtf8()));
     nextStartTells({{QStringLiteral("01-02-03-04-05-06は既にセットされています！\n") + told, vbQuestion,
                      QStringLiteral("セット数字ダブりエラー")},
                     {QStringLiteral("10-11-12-13-14-15は既にセットされています！\n") + told, vbQuestion,

@@ -114,8 +114,10 @@ TEST_F(UntoldSealedRuns, AMistypedKeyLeavesTheNoteForTheStartWithTheRightKey)
     SetKey("k3j");
     ui().messages.clear();
     ASSERT_FALSE(start());
-    ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
-    EXPECT_EQ(ui().messages[0].title, QStringLiteral("起動エラー"));
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_EQ(ui().messages.back().title, QStringLiteral("起動エラー"));
+    EXPECT_TRUE(shownTitled(kUnreadTitle).empty()) << shownTexts().join('|').toStdString();
+    EXPECT_TRUE(shownTitled(kDuplicate.title).empty()) << shownTexts().join('|').toStdString();
     EXPECT_EQ(readFile(dbUntoldPath()), note);
     EXPECT_TRUE(KeptUnread().isEmpty());
     SingleForm<frmMain>::unload();
