@@ -142,6 +142,14 @@ bool frmMain::Form_Load()
 
 bool frmMain::openDatabaseFiles()
 {
+    // A note of what was left untold that the key of now does not open is told once it is
+    // kept aside: where a file step's write kept it aside, whatever follows; where it was
+    // left in place, once the key has opened the database (a mistyped key leaves it for a
+    // start with the right one).
+    const auto tellKeptUnread = [](bool keyOpensDatabase) {
+        for (const DbUntoldUnread& unread : dbUntoldKeptUnread(keyOpensDatabase))
+            showStartNotice(untoldUnreadNotice(unread));
+    };
     // The boxes that an end the system asked for did not show, read before the file steps
     // replace the note they are kept in.
     const std::vector<UnshownBox> unshown = dbUntoldBoxes();
@@ -157,6 +165,7 @@ bool frmMain::openDatabaseFiles()
         // Whatever opened the database through the link would write into that file.
         Busy(false);
         unloaded_ = true;
+        tellKeptUnread(false);
         showStartNotice(linkNotSeparatedNotice(report.linkNotSeparated));
         return false;
     }
@@ -164,6 +173,7 @@ bool frmMain::openDatabaseFiles()
         // The same for a second name (ln) of a kept file.
         Busy(false);
         unloaded_ = true;
+        tellKeptUnread(false);
         showStartNotice(keptNotSeparatedNotice(report.notSeparatedFromKept));
         return false;
     }
@@ -171,6 +181,7 @@ bool frmMain::openDatabaseFiles()
         // Left beside the database, the engine would play it: nothing opens the file.
         Busy(false);
         unloaded_ = true;
+        tellKeptUnread(false);
         if (report.journalLeftForKey) {
             // Under a key that opens neither page 1, the start stops as at a wrong key.
             FailedStartFacts facts;
@@ -215,6 +226,7 @@ bool frmMain::openDatabaseFiles()
     if (stop) {
         Busy(false);
         unloaded_ = true;
+        tellKeptUnread(false);
         showStartNotice(*stop);
         return false;
     }
@@ -230,6 +242,7 @@ bool frmMain::openDatabaseFiles()
             return connectOrReport(cn);
         });
     }
+    tellKeptUnread(step.ok);
     if (step.ok) {
         failed = StartStep::Schema;
         step = RunStep([] { return upgradeDbSchema(); });

@@ -292,9 +292,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SystemEndStartBoxes,
                          [](const ::testing::TestParamInfo<StartBoxCase>& info) { return std::string(info.param.what); });
 
 // セット数字ダブりエラー: the end answers OK, so the セット goes on with the rest (the
-// duplicates left out, told in one box), and the exit stores the whole list.
-TEST_F(SystemEndBoxes, TheDuplicateBoxGoesOnWithTheSet)
+// duplicates left out, told in one box), and the exit stores the whole list. The note holds the
+// duplicates' numbers in the clear with a plain database, as every earlier version wrote
+// it, and nothing of the boxes with an encrypted one.
+class SystemEndDuplicateBox : public SystemEndBoxes, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SystemEndDuplicateBox, GoesOnWithTheSet)
 {
+    const bool plain = *GetParam() == '\0';
+    livedFolderWithKey(GetParam());
     ASSERT_TRUE(start());
     realBoxes();
     EndWhenUp end(BoxTitled(QStringLiteral("セット数字ダブりエラー")));
@@ -315,10 +321,19 @@ TEST_F(SystemEndBoxes, TheDuplicateBoxGoesOnWithTheSet)
     EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, kept 106:1:1-6, "
                                      "kept 106:2:7-12, kept 106:3:7-13, kept 106:4:10-15, kept 106:5:20-25"));
     ASSERT_EQ(shown_.size(), 1u);  // the second duplicate was not shown
-    nextStartTells({{QStringLiteral("次の2組の組み合わせは既にセットされています！\n01-02-03-04-05-06\n"
-                                    "10-11-12-13-14-15\nシステムからの終了の求めのため「OK」と答え、これらの組み合わせ"
-                                    "は飛ばしてセットを続けました。"),
-                     vbQuestion, QStringLiteral("セット数字ダブりエラー")}});
+    const QString told = QStringLiteral("次の2組の組み合わせは既にセットされています！\n01-02-03-04-05-06\n"
+                                        "10-11-12-13-14-15\nシステムからの終了の求めのため「OK」と答え、これらの組み合わせ"
+                                        "は飛ばしてセットを続けました。");
+    // The words as the note's lines hold them (percent-encoded UTF-8): there in the clear
+    // with a plain database alone; as UTF-8 never.
+    const QByteArray note = readFile(dbUntoldPath());
+    const QString title = QStringLiteral("セット数字ダブりエラー");
+    for (const QByteArray& words : {QByteArray("01-02-03-04-05-06"), QByteArray("10-11-12-13-14-15"),
+                                    title.toUtf8().toPercentEncoding(), told.toUtf8().toPercentEncoding(),
+                                    QByteArray("box\t")})
+        EXPECT_EQ(note.contains(words), plain) << words.toStdString();
+    EXPECT_FALSE(note.contains(title.toUtf8()));
+    nextStartTells({{told, vbQuestion, QStringLiteral("セット数字ダブりエラー")}});
 }
 
 // The box the next start shows for `told`, checked while it is up: it fits a 1366x768
@@ -431,6 +446,11 @@ TEST_F(SystemEndBoxes, ManyDuplicatesAreToldInOneBoxWrittenOnce)
     EXPECT_EQ(ProblemsOfTheToldBox(noted()[0]), QStringList());
     nextStartTells({{told, vbQuestion, QStringLiteral("セット数字ダブりエラー")}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, SystemEndDuplicateBox, ::testing::Values("", "k3y"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(*info.param == '\0' ? "Plain" : "Encrypted");
+                         });
 
 // データ削除確認: the end answers いいえ; the draw stays, and the start after says so.
 TEST_F(SystemEndBoxes, TheDeletionQuestionIsAnsweredNoAndTheDrawStays)

@@ -1350,7 +1350,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 124u);
+    ASSERT_EQ(all.size(), 126u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);

@@ -1,6 +1,7 @@
 #include "support/start_notice_samples.h"
 
 #include "core/globals.h"
+#include "shell/untold_boxes.h"
 
 #include <QFileInfo>
 
@@ -391,6 +392,10 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
     const QString linked = QStringLiteral("/media/ruzi/外付けディスク/ルジ鉄扇/Ruzi_Tessen.mdb");
     boxes.push_back({QStringLiteral("start_failed_missing_link"), missingLinkTargetNotice(linked, false)});
     boxes.push_back({QStringLiteral("start_failed_missing_link_good_backup"), missingLinkTargetNotice(linked, true)});
+    // A note of the untold that the key of now does not open, kept aside.
+    const QString unread = dbUntoldPath() + QStringLiteral(".unread-20261215-093012");
+    boxes.push_back({QStringLiteral("start_notice_untold_unread"), untoldUnreadNotice({unread, true})});
+    boxes.push_back({QStringLiteral("start_notice_untold_unread_plain"), untoldUnreadNotice({unread, false})});
     return boxes;
 }
 

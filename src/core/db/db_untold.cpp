@@ -9,8 +9,8 @@
 #include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_untold_boxes.h"
+#include "core/db/db_untold_file.h"
 #include "core/db/db_untold_note.h"
-#include "platform/atomic_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,7 +114,7 @@ bool dbNoteUntold(const DbUntold& untold)
     QByteArray lines = Lines(untold);
     for (const QString& box : dbUntoldBoxLines())
         lines += box.toUtf8() + '\n';
-    const FileWriteResult written = Write_File_Atomic(dbUntoldPath(), lines);
+    const FileWriteResult written = dbWriteUntoldFile(lines);
     if (!written.ok()) {
         qCWarning(lcUntold) << "cannot note what is still to be told in" << dbUntoldPath() << written.reason;
         // The step that needed the note fails with it: its reason names the note.
@@ -129,7 +129,7 @@ bool dbNoteJournalUntold(const DbRecoveryReport::Unused& journal)
     // Every journal noted before stays until its box is shown.
     if (!lines.contains(JournalLine(journal)))
         lines << JournalLine(journal);
-    const FileWriteResult written = Write_File_Atomic(dbUntoldPath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    const FileWriteResult written = dbWriteUntoldFile(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
     if (!written.ok()) {
         qCWarning(lcUntold) << "cannot note the journal kept aside in" << dbUntoldPath() << written.reason;
         dbFileFailed(QStringLiteral("note ") + dbUntoldPath(), written.error ? written.error : EIO);
@@ -144,8 +144,7 @@ void dbClearUntold()
     // The boxes an end left untold stay until they are shown (db_untold_boxes.h).
     if (dbKeepOnlyUntoldBoxes())
         return;
-    if (QFile::remove(dbUntoldPath()))
-        dbSyncFolder();
+    dbRemoveUntoldFile();
 }
 
 std::optional<DbUntold> dbUntold()

@@ -2,8 +2,8 @@
 
 #include "core/db/db_files.h"
 #include "core/db/db_untold.h"
+#include "core/db/db_untold_file.h"
 #include "core/db/db_untold_note.h"
-#include "platform/atomic_file.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -34,11 +34,10 @@ bool WriteNote(const QStringList& lines)
 {
     ++gWrites;
     if (lines.isEmpty()) {
-        if (QFile::exists(dbUntoldPath()) && QFile::remove(dbUntoldPath()))
-            dbSyncFolder();
+        dbRemoveUntoldFile();
         return true;
     }
-    const FileWriteResult written = Write_File_Atomic(dbUntoldPath(), lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    const FileWriteResult written = dbWriteUntoldFile(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
     if (!written.ok())
         qCWarning(lcUntoldBoxes) << "cannot note the boxes not shown in" << dbUntoldPath() << written.reason;
     return written.ok();

@@ -5,6 +5,7 @@
 #include "core/db/db_journal.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_untold.h"
+#include "core/db/db_untold_file.h"
 #include "platform/ui_service.h"
 
 #include <QDir>
@@ -174,11 +175,10 @@ QByteArray Shown(const QByteArray& line)
 
 QStringList dbUntoldNoteLines()
 {
-    QFile f(dbUntoldPath());
-    if (!f.open(QIODevice::ReadOnly))
+    UntoldFileContent content = dbReadUntoldFile(kUntoldNoteBytes);
+    if (content.state != UntoldFileState::Read)
         return {};
-    QByteArray bytes = f.read(kUntoldNoteBytes + 1);
-    f.close();
+    QByteArray& bytes = content.bytes;
     if (bytes.size() > kUntoldNoteBytes) {
         qCWarning(lcUntoldNote) << "the note" << dbUntoldPath() << "is longer than" << kUntoldNoteBytes
                                 << "bytes: it is read that far";
