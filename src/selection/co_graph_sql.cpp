@@ -1,6 +1,6 @@
 #include "selection/co_graph_sql.h"
 
-#include "core/db/db_access.h"
+#include "core/db/db_read_view.h"
 #include "core/db/jet_sql.h"
 #include "platform/ui_service.h"
 #include "platform/vb_value.h"
@@ -49,13 +49,15 @@ QString Q_Past_Data_Sum_Sql(const NumberGroup& six, int count)
 
 bool Co_Counts_Read(CoCounts& out)
 {
-    DbConnection none;
-    if (!DB_View_Create(none, Q_Past_Data_Sum_Sql(Sel_No_TBL, Sel_No_Cnt), QStringLiteral("Q_past_data_Sum")))
-        return false;
-    DoEvents();
+    // A database moved away is told as every connection tells it, before anything else.
     DbConnection cn;
     if (!connectOrReport(cn))
         return false;
+    // The counts are the window's own: the view is a temporary one of the connection,
+    // which writes nothing of the file, so another program's read costs the click nothing.
+    if (!DB_Read_View_Create(cn, Q_Past_Data_Sum_Sql(Sel_No_TBL, Sel_No_Cnt), QStringLiteral("Q_past_data_Sum")))
+        return false;
+    DoEvents();
     Recordset rs;
     if (!DB_Table_Open(cn, rs, QStringLiteral("Q_past_data_Sum"), QString(), QString(), QString(), false))
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The co-appearance counts above the draw list: for each number, in how many draws of
-// the period it was drawn together with all the six direct picks (the saved query
-// Q_past_data_Sum over Q_past_data), and what the bars then show.
+// the period it was drawn together with all the six direct picks (the view
+// Q_past_data_Sum over Q_past_data, a temporary one of the connection), and what the
+// bars then show.
 #include "core/globals.h"
 
 #include <QString>

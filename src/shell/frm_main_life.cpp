@@ -403,8 +403,11 @@ frmMain::SaveOutcome frmMain::savePredictions(SaveMoment moment)
                 kListStaysText +
                 QStringLiteral("\nこのフォルダに書き込めるようにしてからもう一度終了すると、予想数字を保存します。");
     MsgBox(text, vbExclamation, QStringLiteral("予想数字保存エラー"));
-    // The insert last built; none when the list was empty or the save failed before it.
-    if (!lastStatement.isEmpty())
+    // The insert last built, where the database refused a statement of the store; none
+    // when the list was empty or the save failed before it, nor when the file was at
+    // fault (another program's hold, a reader keeping the commit waiting, a read-only
+    // file, a full disk): the statement is not to blame, and its box said the cause.
+    if (!lastStatement.isEmpty() && watch.fault() == DbFileFault::None)
         MsgBox(lastStatement, vbOKOnly, kAppTitle);
     return failed;
 }

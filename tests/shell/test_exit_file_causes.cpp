@@ -123,8 +123,9 @@ protected:
         fill();
         ui().messages.clear();
         EXPECT_FALSE(closeWindow());
-        // After them, the old program's box of the insert last built, when one was built.
-        ASSERT_EQ(ui().messages.size(), extra.isEmpty() ? 2u : 3u) << shownTexts().join('|').toStdString();
+        // The full disk is the cause, not a statement: no box with a statement follows,
+        // however far the store got.
+        ASSERT_EQ(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
         expectBox(0, QStringLiteral("ＤＢ書き込みエラー"),
                   QStringLiteral("予想数字の保存に失敗しました！！ディスクの空き容量が足りません！\n") + folder);
         expectBox(1, QStringLiteral("予想数字保存エラー"),

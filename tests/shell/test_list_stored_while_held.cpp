@@ -151,7 +151,8 @@ TEST_F(ListStoredWhileHeld, AHoldPastTheWaitIsToldOnceAndTheNextChangeOrTheExitS
             before = dbBusyWaitsBegunForTest();
         });
         EXPECT_EQ(dbBusyWaitsBegunForTest() - before, 1) << "one wait per action";
-        ASSERT_GE(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
+        // The hold told by ＤＢ使用中エラー alone: no box with a statement follows.
+        ASSERT_EQ(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
         EXPECT_EQ(ui().messages[0].text, QString::fromUtf8(c.failed) + QStringLiteral("に失敗しました！！") + inUse);
         EXPECT_EQ(ui().messages[0].title, QStringLiteral("ＤＢ使用中エラー"));
         EXPECT_EQ(ui().messages[1].text, saveFailed);
@@ -189,7 +190,7 @@ TEST_F(ListStoredWhileHeld, AnEmptiedListHeldIsStoredAtTheExit)
     ASSERT_TRUE(other.hold("BEGIN IMMEDIATE"));
     w.results->frmMain_mnuCheck_Click(0);
     w.results->cmdDel->click();
-    ASSERT_GE(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
+    ASSERT_EQ(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
     EXPECT_EQ(ui().messages[1].text,
               QStringLiteral("予想数字の保存に失敗しました！\nほかのプログラムがデータベースを使い終わった後、"
                              "次に予想数字を変えるか終了すると、予想数字を保存します。"));

@@ -96,7 +96,8 @@ TEST_F(MainWindowClose, AFullDiskNamesTheSaveOfThePredictions)
     ASSERT_TRUE(DB_SQL_Exec(cn, QStringLiteral("PRAGMA max_page_count = %1").arg(pages), "x"));
     cn.close();
     EXPECT_FALSE(closeWindow());
-    ASSERT_EQ(ui().messages.size(), 3u);
+    // The full disk is the cause, not a statement: no box with a statement follows.
+    ASSERT_EQ(ui().messages.size(), 2u) << shownTexts().join('|').toStdString();
     const QString folder = QFileInfo(DB_Path()).absolutePath();
     EXPECT_EQ(ui().messages[0].text,
               QStringLiteral("予想数字の保存に失敗しました！！ディスクの空き容量が足りません！\n") + folder);
@@ -106,9 +107,6 @@ TEST_F(MainWindowClose, AFullDiskNamesTheSaveOfThePredictions)
                                                         "すると、予想数字を保存します。"));
     EXPECT_EQ(ui().messages[1].title, QStringLiteral("予想数字保存エラー"));
     EXPECT_EQ(ui().messages[1].style, 48);
-    // The old program's box of the insert last built.
-    EXPECT_TRUE(ui().messages[2].text.startsWith(QStringLiteral("INSERT INTO result_data ")))
-        << ui().messages[2].text.toStdString();
     EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.results->items().size(), 401);

@@ -1,5 +1,6 @@
 #include "core/db/db_access.h"
 #include "core/db/db_scan.h"
+#include "core/db/db_read_view.h"
 
 #include "core/db/db_handle.h"
 #include "core/db/db_mark.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 namespace ruzi {
 
@@ -435,45 +437,98 @@ bool DB_SQL_Exec(DbConnection& cn, const QString& sql, const QVariantList& param
     return true;
 }
 
-bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name)
+namespace {
+
+// The statement that created the view `name` among the temporary objects of the
+// connection; empty when there is none.
+QByteArray StoredTempViewSql(sqlite3* db, const QString& name)
 {
-    // The saved query lives in the file, not in the caller's connection: use the
-    // caller's when it has one, else the shared one of the program's database.
-    std::shared_ptr<DbHandle> h = cn.raw() ? cn.handle_ : DbAcquire(DB_Path());
+    DbStmt st;
+    if (!st.prepare(db, "SELECT sql FROM sqlite_temp_master WHERE type = 'view' AND name = ? COLLATE NOCASE"))
+        return QByteArray();
+    st.bindAll({name});
+    if (sqlite3_step(st.get()) != SQLITE_ROW)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
+                      sqlite3_column_bytes(st.get(), 0));
+}
+
+// Runs `sql` on the connection's temporary objects alone: it writes nothing of the file,
+// so it takes none of the file's locks and raises no write mark (db_mark.h).
+bool ExecTemp(sqlite3* db, const QByteArray& sql)
+{
+    DbUnmarkedWrites temporary(db);
+    return DbExecAll(db, sql);
+}
+
+// The view `name` replaced by `sql` on the connection of `cn` (connected first when it is
+// not open), in the file or, when `temporary`, among the connection's temporary objects.
+bool ReplaceView(DbConnection& cn, const QString& sql, const QString& name, bool temporary)
+{
+    std::shared_ptr<DbHandle> h = cn.handle_;
+    if (!cn.raw()) {
+        // The program's database, as DB_Connect names it when it is gone.
+        DbConnection own;
+        if (!connectOrReport(own))
+            return false;
+        h = own.handle_;
+    }
     sqlite3* db = Raw(h);
-    bool ok = false;
-    DbError error = DbLastError(db);
     const QString q = jet::QuoteName(name);
+    // The engine keeps the text without TEMP; the schema says where the view lives.
     const QByteArray create = ("CREATE VIEW " + q + " AS " + StripStatementEnd(sql)).toUtf8();
-    if (db && StoredSql(db, "view", name) == create) {
-        // Already the stored text: replacing it would change the file's schema for
-        // nothing, which the engine then reads again before its next statement. (Were a
-        // table it reads gone, the read would say so.)
+    const QByteArray schema = temporary ? "temp." : "main.";
+    if ((temporary ? StoredTempViewSql(db, name) : StoredSql(db, "view", name)) == create) {
+        // Already the stored text: replacing it would change the schema for nothing,
+        // which the engine then reads again before its next statement. (Were a table it
+        // reads gone, the read would say so.)
         DoEvents();
         return true;
     }
-    if (db) {
-        // Drop and create in one savepoint and try the new view before keeping it, so a
-        // text the database refuses leaves the previous definition in place.
-        DbSavepoint sp(h);
-        if (!sp.active())
+    bool ok = false;
+    DbError error = DbLastError(db);
+    const auto exec = [&](const QByteArray& text) { return temporary ? ExecTemp(db, text) : DbExecAll(db, text); };
+    // Drop and create in one savepoint and try the new view before keeping it, so a text
+    // the database refuses leaves the previous definition in place. A temporary view's
+    // savepoint is a plain one: begun with the write lock, as every write of the file
+    // is, it would wait for another program's read at its end.
+    std::optional<DbSavepoint> sp;
+    bool plainBegun = false;
+    if (temporary) {
+        plainBegun = ExecTemp(db, "SAVEPOINT ruzi_temp_view");
+        if (!plainBegun)
             error = DbLastError(db);
-        if (sp.active()) {
-            ok = DbExecAll(db, ("DROP VIEW IF EXISTS " + q).toUtf8());
-            if (ok) {
-                DbStmt st;
-                QByteArray tail;
-                ok = st.prepare(db, create, &tail) && st.get() && tail.trimmed().isEmpty() &&
-                     dbStepMarked(db, st.get()) == SQLITE_DONE;
-            }
-            if (ok)
-                ok = ViewReads(db, q);
-            if (!ok) {
+    } else {
+        sp.emplace(h);
+        if (!sp->active())
+            error = DbLastError(db);
+    }
+    if (plainBegun || (sp && sp->active())) {
+        ok = exec("DROP VIEW IF EXISTS " + schema + q.toUtf8());
+        if (ok) {
+            DbUnmarkedWrites temporaryOnly(temporary ? db : nullptr);
+            const QByteArray text =
+                temporary ? "CREATE TEMP VIEW " + q.toUtf8() + " AS " + StripStatementEnd(sql).toUtf8() : create;
+            DbStmt st;
+            QByteArray tail;
+            ok = st.prepare(db, text, &tail) && st.get() && tail.trimmed().isEmpty() &&
+                 dbStepMarked(db, st.get()) == SQLITE_DONE;
+        }
+        if (ok)
+            ok = ViewReads(db, QString::fromUtf8(schema) + q);
+        if (!ok)
+            error = DbLastError(db);
+        if (temporary) {
+            if (!ok)
+                ExecTemp(db, "ROLLBACK TO ruzi_temp_view");
+            if (!ExecTemp(db, "RELEASE ruzi_temp_view") && ok) {
                 error = DbLastError(db);
-                sp.rollback();
-            } else {
-                ok = sp.release(error);
+                ok = false;
             }
+        } else if (!ok) {
+            sp->rollback();
+        } else {
+            ok = sp->release(error);
         }
     }
     if (!ok) {
@@ -484,6 +539,18 @@ bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name)
     }
     DoEvents();
     return true;
+}
+
+}  // namespace
+
+bool DB_View_Create(DbConnection& cn, const QString& sql, const QString& name)
+{
+    return ReplaceView(cn, sql, name, false);
+}
+
+bool DB_Read_View_Create(DbConnection& cn, const QString& sql, const QString& name)
+{
+    return ReplaceView(cn, sql, name, true);
 }
 
 void DB_Table_Drop(DbConnection& cn, const QString& name)
