@@ -28,7 +28,9 @@ namespace ruzi {
 void dbWaitForOtherPrograms(sqlite3* db);
 
 // The user's next action begins: the time to wait is whole again. The event loop's hook
-// calls it; tests call it between the actions they play.
+// calls it; so does a caller where the answer to its box begins the next action (a
+// question whose "はい" tries again what another program kept waiting), since the box's
+// own loop does not end the action; tests call it between the actions they play.
 void dbBusyNextAction();
 
 // Tests: how many waits have begun in this process (read from any thread: a test's

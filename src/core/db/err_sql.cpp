@@ -1,5 +1,6 @@
 // Failure reports of the database layer: the message, the log and Err_SQL.txt.
 #include "core/db/db_access.h"
+#include "core/db/db_busy_told.h"
 #include "core/db/db_handle.h"
 #include "core/db/db_mark.h"
 #include "core/db/db_rotation.h"
@@ -47,6 +48,12 @@ int& FullDiskFolderScopes()
     return scopes;
 }
 
+int& BusyToldByCallerScopes()
+{
+    static int scopes = 0;
+    return scopes;
+}
+
 DbFaultWatch*& InnermostWatch()
 {
     static DbFaultWatch* watch = nullptr;
@@ -80,6 +87,10 @@ DbFileFault dbFileFaultOf(int code)
 DbFullDiskNamesFolder::DbFullDiskNamesFolder() { ++FullDiskFolderScopes(); }
 DbFullDiskNamesFolder::~DbFullDiskNamesFolder() { --FullDiskFolderScopes(); }
 bool DbFullDiskNamesFolder::active() { return FullDiskFolderScopes() > 0; }
+
+DbBusyToldByCaller::DbBusyToldByCaller() { ++BusyToldByCallerScopes(); }
+DbBusyToldByCaller::~DbBusyToldByCaller() { --BusyToldByCallerScopes(); }
+bool DbBusyToldByCaller::active() { return BusyToldByCallerScopes() > 0; }
 
 DbFaultWatch::DbFaultWatch() : outer_(InnermostWatch()) { InnermostWatch() = this; }
 DbFaultWatch::~DbFaultWatch() { InnermostWatch() = outer_; }
@@ -122,6 +133,8 @@ void DbReportFailure(const DbError& e, const QString& what, const QString& sqlTe
         Write_Err_SQL(sql);
         return;
     case FileFault::Busy:
+        if (DbBusyToldByCaller::active())
+            return;  // the caller's box says what was not done
         cause = QStringLiteral("データベースが他のプログラムで使用中です！");
         title = QStringLiteral("ＤＢ使用中エラー");
         break;

@@ -1,0 +1,19 @@
+#pragma once
+// A scope in which the database layer leaves the telling of another program's hold to its
+// caller (see DbBusyToldByCaller).
+namespace ruzi {
+
+// While one lives, a failure because another program holds the database (ＤＢ使用中エラー)
+// is logged and noted in the DbFaultWatch, but not shown: the caller tells it in one box
+// that says what was not done and that it can be done again once the other program has
+// finished. Every other failure is shown as always. Scopes nest.
+class DbBusyToldByCaller {
+public:
+    DbBusyToldByCaller();
+    ~DbBusyToldByCaller();
+    DbBusyToldByCaller(const DbBusyToldByCaller&) = delete;
+    DbBusyToldByCaller& operator=(const DbBusyToldByCaller&) = delete;
+    static bool active();
+};
+
+}  // namespace ruzi
