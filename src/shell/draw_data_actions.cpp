@@ -107,9 +107,8 @@ void DrawDataActions::closeAfterFailedReload()
 DrawDataActions::Reload DrawDataActions::Reload_After_Change()
 {
     // Another program's hold is told once, by the caller, for the whole update.
-    DbFaultWatch watch;
     DbBusyToldByCaller told;
-    const auto failed = [&watch] { return watch.fault() == DbFileFault::Busy ? Reload::Held : Reload::Failed; };
+    const auto failed = [&told] { return told.held() ? Reload::Held : Reload::Failed; };
     // A list stored before the history moved on is read again for the new next draw: once
     // its own draw is in the history, its predictions show among the past records with
     // their hits. Any other change left the next draw number where it was, and the list
@@ -201,19 +200,20 @@ void DrawDataActions::frmMain_cmdInport_Click()
     const bool moves = std::any_of(draws.begin(), draws.end(), [now](const DrawValues& d) { return d.timeNo >= now; });
     // Another program's hold past the wait, at the store of the prediction list or at the
     // draws' write, is told in one box that says nothing was imported.
-    DbFaultWatch watch;
     bool listStored = true;
+    bool held = false;
     {
         DbBusyToldByCaller told;
         if (ok && !storeListBefore(moves))
             listStored = false;
         else if (ok)
             ok = importDraws(cn, draws, &counts, &failure, [] { DoEvents(); });
+        held = told.held();
     }
     cn.close();
     if (!listStored || !ok) {
         Busy(false);
-        if (watch.fault() == DbFileFault::Busy) {
+        if (held) {
             qCWarning(lcImport) << "data.csv not imported: another program holds the database";
             MsgBox(importNotDoneWhileHeldText(), vbExclamation, QStringLiteral("ＤＢ使用中エラー"));
         } else if (listStored) {

@@ -295,15 +295,16 @@ void frmIn::cmdOK_Click()
     // Another program's hold past the wait, at the store of the prediction list before it
     // or at the draw's own write, is told in one box that names the draw; any other
     // failure by the box of its step. The window keeps the draw as typed either way.
-    DbFaultWatch watch;
     bool stored = false;
+    bool held = false;
     {
         DbBusyToldByCaller told;
         stored = (!beforeDrawWrite || beforeDrawWrite(timeNo_, false)) && Draw_Entry_Store(cn, c.draw, replace);
+        held = told.held();
     }
     cn.close();
     if (!stored) {
-        if (watch.fault() == DbFileFault::Busy)
+        if (held)
             MsgBox(drawNotWrittenWhileHeldText(timeNo_, replace ? DrawWrite::Replace : DrawWrite::Add), vbExclamation,
                    QStringLiteral("ＤＢ使用中エラー"));
         return;
@@ -324,15 +325,16 @@ void frmIn::cmdDel_Click()
         DB_Connect_Error();
         return;
     }
-    DbFaultWatch watch;
     bool deleted = false;
+    bool held = false;
     {
         DbBusyToldByCaller told;
         deleted = (!beforeDrawWrite || beforeDrawWrite(timeNo_, true)) && Draw_Entry_Delete(cn, timeNo_);
+        held = told.held();
     }
     cn.close();
     if (!deleted) {
-        if (watch.fault() == DbFileFault::Busy)
+        if (held)
             MsgBox(drawNotWrittenWhileHeldText(timeNo_, DrawWrite::Delete), vbExclamation,
                    QStringLiteral("ＤＢ使用中エラー"));
         return;

@@ -222,18 +222,21 @@ TEST_F(UpdateWhileHeld, ADrawWriteHeldPastTheWaitIsToldOnceAndTheSameButtonDoesI
                                                               : write == Delete105 ? DrawWrite::Delete
                                                                                    : DrawWrite::Replace));
                 EXPECT_TRUE(m.text.contains(QStringLiteral("第%1回の当選データを").arg(timeNo)));
-                // Nothing written, the draw as typed still in the window.
+                // The draw as typed still in the window.
                 EXPECT_TRUE(f.editing());
                 EXPECT_EQ(typed(f), asTyped);
+                EXPECT_TRUE(f.isEnabled());
+                EXPECT_EQ(ui().pointer, int(vbDefault));
+
+                // As the box says: the other program finishes (nothing was written), the
+                // same button again.
+                other.release();
+                dbBusyNextAction();
                 EXPECT_TRUE(draw(106).isEmpty());
                 EXPECT_FALSE(draw(105).isEmpty());
                 EXPECT_EQ(draw(104), before104);
                 EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
-                EXPECT_TRUE(f.isEnabled());
-                EXPECT_EQ(ui().pointer, int(vbDefault));
-
-                // As the box says: the other program finishes, the same button again.
-                other.release();
+                EXPECT_EQ(ui().messages.size(), first + 1) << shownTexts().join('|').toStdString();
                 ui().messages.clear();
                 press();
                 EXPECT_EQ(ui().messages.size(), first) << shownTexts().join('|').toStdString();
@@ -296,14 +299,15 @@ TEST_F(UpdateWhileHeld, AnImportHeldPastTheWaitIsToldOnceAndImportingAgainBrings
                   QStringLiteral("データベースをほかのプログラムが使用中のため、最新データを取り込めませんでした！"
                                  "当選データは何も変えていません。\nそのプログラムがデータベースを使い終わってから、"
                                  "もう一度「最新データ取込」を押して下さい。"));
-        EXPECT_TRUE(draw(106).isEmpty());
         EXPECT_EQ(Now_Time, 106);
-        EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
         EXPECT_EQ(w.results->items(), QStringList({"01-02-03-04-05-06"}));
         expectAtRest(w);
 
+        // Nothing imported; the other program closed, 最新データ取込 again.
         other.release();
         dbBusyNextAction();
+        EXPECT_TRUE(draw(106).isEmpty());
+        EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
         ui().messages.clear();
         w.cmdInport->click();
         EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
@@ -362,17 +366,19 @@ TEST_F(UpdateWhileHeld, AnUpdateHeldAfterNewDrawsLeavesTheWindowUsableAndRunsWhe
         if (c.hold.sql == kExclusive.sql) {  // nothing could be read: the list neither
             EXPECT_FALSE(listLoadedAtBox);
         }
-        // The draw is stored whatever the window shows, the list under its draw.
-        EXPECT_EQ(draw(106), QStringList({"3", "11", "19", "27", "35", "42"}));
-        EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
         expectAtRest(w);
-
         if (!c.yesAfterRelease) {
             // The window as it was: the statistics and, where it could not be read, the list.
             EXPECT_EQ(w.drawList->lblSel_Cnt->text(), QStringLiteral("5回分"));
             EXPECT_EQ(w.results->resultLoaded(), listLoadedAtBox);
             other.release();
-            dbBusyNextAction();
+        }
+        // The draw is stored whatever the window shows, the list under its draw.
+        dbBusyNextAction();
+        EXPECT_EQ(draw(106), QStringList({"3", "11", "19", "27", "35", "42"}));
+        EXPECT_EQ(stored(106), QStringList({"1:01-02-03-04-05-06"}));
+
+        if (!c.yesAfterRelease) {
             ui().messages.clear();
             if (!listLoadedAtBox) {
                 // A change to a list that is stored nowhere is refused, and says why.

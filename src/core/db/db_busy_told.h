@@ -13,7 +13,16 @@ public:
     ~DbBusyToldByCaller();
     DbBusyToldByCaller(const DbBusyToldByCaller&) = delete;
     DbBusyToldByCaller& operator=(const DbBusyToldByCaller&) = delete;
+    // Whether the layer left such a failure untold while this scope lived (a step inside
+    // may have watched its own cause: DbFaultWatch notes the innermost watch alone).
+    bool held() const { return held_; }
     static bool active();
+    // The layer: a hold left untold, noted in every open scope.
+    static void noteHeld();
+
+private:
+    bool held_ = false;
+    DbBusyToldByCaller* outer_ = nullptr;
 };
 
 }  // namespace ruzi

@@ -48,10 +48,10 @@ int& FullDiskFolderScopes()
     return scopes;
 }
 
-int& BusyToldByCallerScopes()
+DbBusyToldByCaller*& InnermostBusyTold()
 {
-    static int scopes = 0;
-    return scopes;
+    static DbBusyToldByCaller* scope = nullptr;
+    return scope;
 }
 
 DbFaultWatch*& InnermostWatch()
@@ -88,9 +88,14 @@ DbFullDiskNamesFolder::DbFullDiskNamesFolder() { ++FullDiskFolderScopes(); }
 DbFullDiskNamesFolder::~DbFullDiskNamesFolder() { --FullDiskFolderScopes(); }
 bool DbFullDiskNamesFolder::active() { return FullDiskFolderScopes() > 0; }
 
-DbBusyToldByCaller::DbBusyToldByCaller() { ++BusyToldByCallerScopes(); }
-DbBusyToldByCaller::~DbBusyToldByCaller() { --BusyToldByCallerScopes(); }
-bool DbBusyToldByCaller::active() { return BusyToldByCallerScopes() > 0; }
+DbBusyToldByCaller::DbBusyToldByCaller() : outer_(InnermostBusyTold()) { InnermostBusyTold() = this; }
+DbBusyToldByCaller::~DbBusyToldByCaller() { InnermostBusyTold() = outer_; }
+bool DbBusyToldByCaller::active() { return InnermostBusyTold() != nullptr; }
+void DbBusyToldByCaller::noteHeld()
+{
+    for (DbBusyToldByCaller* s = InnermostBusyTold(); s; s = s->outer_)
+        s->held_ = true;
+}
 
 DbFaultWatch::DbFaultWatch() : outer_(InnermostWatch()) { InnermostWatch() = this; }
 DbFaultWatch::~DbFaultWatch() { InnermostWatch() = outer_; }
@@ -133,8 +138,10 @@ void DbReportFailure(const DbError& e, const QString& what, const QString& sqlTe
         Write_Err_SQL(sql);
         return;
     case FileFault::Busy:
-        if (DbBusyToldByCaller::active())
+        if (DbBusyToldByCaller::active()) {
+            DbBusyToldByCaller::noteHeld();
             return;  // the caller's box says what was not done
+        }
         cause = QStringLiteral("データベースが他のプログラムで使用中です！");
         title = QStringLiteral("ＤＢ使用中エラー");
         break;
