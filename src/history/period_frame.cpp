@@ -122,18 +122,79 @@ PeriodChoice PeriodFrame::period() const
     return p;
 }
 
+PeriodFrame::State PeriodFrame::state() const
+{
+    State st;
+    for (int i = 0; i < 4; ++i)
+        if (optTime[static_cast<size_t>(i)]->isChecked())
+            st.kind = i;
+    st.time = cmbTime->currentText();
+    st.month = cmbMM->currentIndex();
+    st.week = cmbWeek->currentIndex();
+    st.avr = cmbAVR->currentText();
+    st.lastTime = Last_Time;
+    st.lastMM = Last_MM;
+    st.lastWeek = Last_Week;
+    st.lastAVR = Last_AVR;
+    return st;
+}
+
+void PeriodFrame::keepAsBuilt() { built_ = state(); }
+
+void PeriodFrame::restoreBuilt()
+{
+    if (!built_)
+        return;
+    const State& st = *built_;
+    {
+        // Putting the controls back is no choice of the user: no handler runs.
+        const QSignalBlocker b0(optTime[0]), b1(optTime[1]), b2(optTime[2]), b3(optTime[3]);
+        const QSignalBlocker b4(cmbTime), b5(cmbMM), b6(cmbWeek), b7(cmbAVR);
+        optTime[static_cast<size_t>(st.kind)]->setChecked(true);
+        cmbTime->setCurrentText(st.time);
+        cmbMM->setCurrentIndex(st.month);
+        cmbWeek->setCurrentIndex(st.week);
+        cmbAVR->setCurrentText(st.avr);
+    }
+    Last_Time = st.lastTime;
+    Last_MM = st.lastMM;
+    Last_Week = st.lastWeek;
+    Last_AVR = st.lastAVR;
+    showKind(st.kind);
+}
+
 bool PeriodFrame::Busy_Rebuild()
 {
     bool ok = true;
+    bool held = false;
     {
         BusyWindow busy(this);
+        DbFaultWatch watch;
         ok = rebuild ? rebuild() : true;
+        held = !ok && watch.fault() == DbFileFault::Busy;
         if (ok && selNoColor)
             selNoColor();
     }
-    if (!ok)
+    if (ok)
+        return true;
+    // Another program held the database past the wait: its box (ＤＢ使用中エラー) has said
+    // so; the controls go back to the period the statistics shown were built for, and the
+    // window stays as it was. Chosen again once the other program has finished, the
+    // period is built.
+    if (held) {
+        restoreBuilt();
+        return false;
+    }
+    endAfterFailure();
+    return false;
+}
+
+void PeriodFrame::endAfterFailure()
+{
+    if (rebuildFailed)
+        rebuildFailed();
+    else
         window()->close();
-    return ok;
 }
 
 bool PeriodFrame::Avr_Preselect(int* avr)
@@ -152,7 +213,7 @@ bool PeriodFrame::Avr_Preselect(int* avr)
     return true;
 }
 
-void PeriodFrame::optTime_Click(int index)
+void PeriodFrame::showKind(int index)
 {
     const bool wholeHistory = index == 0 || index == 1;
     cmbTime->setVisible(wholeHistory && index == 1);
@@ -164,6 +225,11 @@ void PeriodFrame::optTime_Click(int index)
         w->setEnabled(wholeHistory);
     for (QWidget* w : kindOptions_)
         w->setVisible(wholeHistory);
+}
+
+void PeriodFrame::optTime_Click(int index)
+{
+    showKind(index);
 
     // The remembered value is set before the list, so the list's own handler sees no
     // change and the kind rebuilds exactly once.
@@ -186,8 +252,13 @@ void PeriodFrame::optTime_Click(int index)
         break;
     case 3: {
         int avr = static_cast<int>(Val(cmbAVR->currentText()));
+        DbFaultWatch watch;
         if (!Avr_Preselect(&avr)) {
-            window()->close();
+            // Held by another program: told, and the window stays as it was.
+            if (watch.fault() == DbFileFault::Busy)
+                restoreBuilt();
+            else
+                endAfterFailure();
             return;
         }
         Last_AVR = static_cast<std::int16_t>(avr);
@@ -206,8 +277,10 @@ void PeriodFrame::cmbTime_Click()
     const auto n = static_cast<std::int16_t>(Val(cmbTime->currentText()));
     if (n == Last_Time)
         return;
-    if (Busy_Rebuild())
-        Last_Time = n;
+    // Remembered before the rebuild, as the other lists do: a rebuild that another
+    // program's hold kept from the database puts it back with the list.
+    Last_Time = n;
+    Busy_Rebuild();
 }
 
 void PeriodFrame::cmbMM_Click()
@@ -237,12 +310,17 @@ void PeriodFrame::cmbAVR_Click()
         DbConnection cn;
         if (!DB_Connect(cn, DB_Path())) {
             DB_Connect_Error();
+            restoreBuilt();
             return;
         }
         Recordset rs;
         if (!DB_Table_Open(cn, rs, QStringLiteral("past_data"), QString(),
-                           QStringLiteral("AVR = %1").arg(a), QString(), false))
+                           QStringLiteral("AVR = %1").arg(a), QString(), false)) {
+            // Told (another program's hold, among others): the list shows the average
+            // the statistics were built for.
+            restoreBuilt();
             return;
+        }
         if (rs.recordCount() == 0) {
             MsgBox(QStringLiteral("該当データはありません！"), vbExclamation, QStringLiteral("データなし"));
             cmbAVR->setCurrentText(QString::number(Last_AVR));

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <QString>
 #include <vector>
 
 class QComboBox;
@@ -30,6 +32,15 @@ public:
     std::function<bool()> rebuild;
     std::function<void()> selNoColor;
     std::function<void()> avrRowSelect;
+    // A rebuild (or the read before it) that failed for another reason than another
+    // program's hold (its box has said why): the window cannot go on. Unset: the main
+    // window closes.
+    std::function<void()> rebuildFailed;
+
+    // The controls now choose the period the statistics shown were built for (after every
+    // rebuild that succeeded). A rebuild that another program's hold kept from the
+    // database puts the controls back to it.
+    void keepAsBuilt();
 
     // Controls of other tabs that only the whole-history kinds (全回数, 直近) offer:
     // buttons are disabled and analysis options hidden for 指定月週 and 平均値.
@@ -59,13 +70,32 @@ public:
     std::int16_t Last_AVR = 0;
 
 private:
-    // Hourglass, window disabled, rebuild; closes the main window when it fails.
+    // What the controls choose, with the remembered values.
+    struct State {
+        int kind = 0;
+        QString time;
+        int month = 0;
+        int week = 0;
+        QString avr;
+        std::int16_t lastTime = 0, lastMM = 0, lastWeek = 0, lastAVR = 0;
+    };
+    State state() const;
+    // The controls as the last rebuild that succeeded left them, without a handler run.
+    void restoreBuilt();
+    // The lists of kind `index` shown, the others hidden; the kind's buttons and options.
+    void showKind(int index);
+    // rebuildFailed, or the main window closed.
+    void endAfterFailure();
+    // Hourglass, window disabled, rebuild. Another program's hold past the wait (told by
+    // the failing step): the controls go back to the period built last and the window
+    // stays. Any other failure: endAfterFailure.
     bool Busy_Rebuild();
     // The most frequent average of the statistics in place; false after a database
     // failure (shown), with *avr untouched.
     bool Avr_Preselect(int* avr);
     int weekValue() const;
 
+    std::optional<State> built_;
     std::vector<QWidget*> kindButtons_;
     std::vector<QWidget*> kindOptions_;
 };

@@ -128,6 +128,8 @@ void frmNo_Disp::cmdSet_Click()
 {
     if (overLimit())
         return;
+    if (results_ && !results_->takesChanges())
+        return;
     // The prediction list's texts, kept up to date with the additions: the same answer
     // as comparing with every item, without a pass over the list per combination.
     QSet<QString> listed;

@@ -68,6 +68,8 @@ void ResultPanel::frmMain_mnuCheck_Click(int index)
 
 void ResultPanel::frmMain_cmdDel_Click()
 {
+    if (!takesChanges())
+        return;
     bool removed = false;
     lstResult->setUpdatesEnabled(false);
     for (int i = lstResult->count() - 1; i >= 0; --i) {

@@ -191,8 +191,23 @@ bool ResultPanel::Result_Disp() { return loadResults(false); }
 
 bool ResultPanel::reloadKeepingList() { return loadResults(true); }
 
+bool ResultPanel::takesChanges() const
+{
+    if (resultLoaded_)
+        return true;
+    MsgBox(QStringLiteral("画面を更新できていないため、予想数字は変更できません！\n当選データの変更はデータベースに"
+                          "保存済みですが、ほかのプログラムがデータベースを使用中のため、予想数字を読み込めませんでした。\n"
+                          "そのプログラムがデータベースを使い終わってから「当籤データ更新」を押して「終了」すると、"
+                          "画面を更新します。"),
+           vbExclamation, QStringLiteral("予想数字変更エラー"));
+    return false;
+}
+
 bool ResultPanel::loadResults(bool keepList)
 {
+    // A list that was never read for Now_Time holds nothing to keep.
+    if (!resultLoaded_)
+        keepList = false;
     // A kept list still holds the predictions of Now_Time, whatever fails below.
     if (!keepList)
         resultLoaded_ = false;

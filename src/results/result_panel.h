@@ -43,11 +43,18 @@ public:
     bool Result_Disp();
     // Result_Disp for a change that leaves the next draw number where it is (old records
     // deleted, a draw before the newest changed): the prediction list keeps its items,
-    // those not yet stored too, and stays loaded whether the rest loads or not.
+    // those not yet stored too, and stays loaded whether the rest loads or not. A list
+    // not loaded has nothing to keep: it is read whole, as Result_Disp reads it.
     bool reloadKeepingList();
     // Whether the last Result_Disp succeeded: only then does the list hold the
     // predictions of Now_Time, and only then does the exit store it.
     bool resultLoaded() const { return resultLoaded_; }
+    // Whether the user may change the list: only while it holds the predictions of
+    // Now_Time. A list that could not be read for a new next draw (another program held
+    // the database past the wait after new draws were stored) shows the draw before, whose
+    // predictions are stored already: a change would be stored nowhere, so it is refused
+    // with a box that says why and how the window is updated.
+    bool takesChanges() const;
     // lblResult_CNT: the number of items formatted "#,##0" followed by "組".
     void showCount();
     // The items of lstResult in list order (ascending text).

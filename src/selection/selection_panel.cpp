@@ -415,6 +415,8 @@ void SelectionPanel::frmMain_cmdSet_Click()
                    vbExclamation, QStringLiteral("指定数字不足"));
             return;
         }
+        if (listTakesChanges && !listTakesChanges())
+            return;
         const QString key = NumberGroups::Six_Kumi_Key();
         if (predictionAdd && !predictionAdd(key))
             MsgBox(QStringLiteral("この組み合わせは既にセットされています！"), vbExclamation,

@@ -63,6 +63,8 @@ public:
     // holds it, and refreshes the count label lblResult_CNT either way; false when the
     // list already held it.
     std::function<bool(const QString& kumiKey)> predictionAdd;
+    // Whether the prediction list takes a change now; false after a box saying why.
+    std::function<bool()> listTakesChanges;
     // The next draw number (Now_Time), which the analysis reads.
     std::function<std::int32_t()> nowTime;
     // Gives the prediction list lstResult the focus (the analysis after a cancelled save).

@@ -1,6 +1,8 @@
 #include "shell/draw_data_actions.h"
 
 #include "core/db/db_access.h"
+#include "core/db/db_busy_told.h"
+#include "core/db/db_busy_wait.h"
 #include "core/draw_data_state.h"
 #include "core/globals.h"
 #include "platform/ini_keys.h"
@@ -38,6 +40,25 @@ void ImportFailed(const QString& badLine)
 
 }  // namespace
 
+// 最新データ取込 that another program's hold kept from the database past the wait (at the
+// store of the prediction list before it or at the draws' write): nothing was imported.
+QString importNotDoneWhileHeldText()
+{
+    return QStringLiteral("データベースをほかのプログラムが使用中のため、最新データを取り込めませんでした！"
+                          "当選データは何も変えていません。\nそのプログラムがデータベースを使い終わってから、"
+                          "もう一度「最新データ取込」を押して下さい。");
+}
+
+QString screenNotUpdatedWhileHeldText(bool listLoaded)
+{
+    return QStringLiteral("当選データの変更はデータベースに保存済みです！\n"
+                          "データベースをほかのプログラムが使用中のため、画面を更新できませんでした！") +
+           (listLoaded ? QString() : QStringLiteral("\n画面を更新するまで、予想数字は変更できません。")) +
+           QStringLiteral("\nそのプログラムがデータベースを使い終わってから「はい」を押すと、画面を更新します。"
+                          "「いいえ」のときは、あとで「当籤データ更新」を押して「終了」すると更新します。\n"
+                          "画面を更新しますか？");
+}
+
 DrawDataActions::DrawDataActions(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow), busy_(mainWindow) {}
 
 void DrawDataActions::Busy(bool busy)
@@ -74,7 +95,7 @@ bool DrawDataActions::storeListBefore(bool movesNextDraw, QWidget* busyOver)
 void DrawDataActions::closeAfterFailedReload()
 {
     // The failing step has named its cause; this box says that the program ends and that
-    // the new draws are kept.
+    // the new draws are kept. The end asks nothing more.
     MsgBox(QStringLiteral("画面を更新できなかったため、プログラムを終了します！\n当選データの変更はデータベースに保存"
                           "済みです！次回の起動時に読み込みます。\n") +
                QDir::toNativeSeparators(DB_Path()),
@@ -85,19 +106,60 @@ void DrawDataActions::closeAfterFailedReload()
 
 DrawDataActions::Reload DrawDataActions::Reload_After_Change()
 {
+    // Another program's hold is told once, by the caller, for the whole update.
+    DbBusyToldByCaller told;
+    const auto failed = [&told] { return told.held() ? Reload::Held : Reload::Failed; };
     // A list stored before the history moved on is read again for the new next draw: once
     // its own draw is in the history, its predictions show among the past records with
     // their hits. Any other change left the next draw number where it was, and the list
     // keeps what was added since the last store.
-    const std::function<bool()>& reload = nextDrawMoved_ ? resultDisp : resultReload;
-    if (reload && !reload())
-        return Reload::Failed;
-    Check_New_Draw();
+    if (listToLoad_ != ListLoad::None) {
+        const std::function<bool()>& reload = listToLoad_ == ListLoad::New ? resultDisp : resultReload;
+        if (reload && !reload())
+            return failed();
+        listToLoad_ = ListLoad::None;
+        Check_New_Draw();
+    }
     if (pastDataSyukei && !pastDataSyukei())
-        return Reload::Failed;
+        return failed();
     if (selNoColor)
         selNoColor();
     return Reload::Done;
+}
+
+void DrawDataActions::updateAfterChange()
+{
+    for (;;) {
+        Busy(true);
+        const Reload reload = Reload_After_Change();
+        Busy(false);
+        if (reload == Reload::Done) {
+            updatePending_ = false;
+            return;
+        }
+        if (reload == Reload::Failed) {
+            closeAfterFailedReload();
+            return;
+        }
+        // Held: the window stays as it was, and the update runs again when the user says
+        // the other program has finished, or at the next close of 当選データ更新.
+        updatePending_ = true;
+        const bool listLoaded = listToLoad_ != ListLoad::New;
+        if (MsgBox(screenNotUpdatedWhileHeldText(listLoaded), vbYesNo | vbExclamation | vbDefaultButton2,
+                   QStringLiteral("画面更新エラー")) != vbYes)
+            return;
+        dbBusyNextAction();  // the answer is the user's next action: its wait is whole
+    }
+}
+
+void DrawDataActions::noteChange()
+{
+    // A new next draw needs the whole list read; a change that kept it needs the list's
+    // records read again, unless a whole read is still owed.
+    if (nextDrawMoved_)
+        listToLoad_ = ListLoad::New;
+    else if (listToLoad_ == ListLoad::None)
+        listToLoad_ = ListLoad::Keep;
 }
 
 void DrawDataActions::frmMain_cmdInport_Click()
@@ -136,27 +198,35 @@ void DrawDataActions::frmMain_cmdInport_Click()
     nextDrawMoved_ = false;
     const qint64 now = nowTime ? nowTime() : 0;
     const bool moves = std::any_of(draws.begin(), draws.end(), [now](const DrawValues& d) { return d.timeNo >= now; });
-    if (ok && !storeListBefore(moves)) {
-        // The save has said why; the history stays as it was.
-        cn.close();
-        Busy(false);
-        return;
+    // Another program's hold past the wait, at the store of the prediction list or at the
+    // draws' write, is told in one box that says nothing was imported.
+    bool listStored = true;
+    bool held = false;
+    {
+        DbBusyToldByCaller told;
+        if (ok && !storeListBefore(moves))
+            listStored = false;
+        else if (ok)
+            ok = importDraws(cn, draws, &counts, &failure, [] { DoEvents(); });
+        held = told.held();
     }
-    if (ok)
-        ok = importDraws(cn, draws, &counts, &failure, [] { DoEvents(); });
     cn.close();
-    if (!ok) {
-        qCWarning(lcImport) << "data.csv not imported:" << failure.reason;
+    if (!listStored || !ok) {
         Busy(false);
-        ImportFailed(failure.badLine);
+        if (held) {
+            qCWarning(lcImport) << "data.csv not imported: another program holds the database";
+            MsgBox(importNotDoneWhileHeldText(), vbExclamation, QStringLiteral("ＤＢ使用中エラー"));
+        } else if (listStored) {
+            qCWarning(lcImport) << "data.csv not imported:" << failure.reason;
+            ImportFailed(failure.badLine);
+        }
+        // else the save has said why; the history stays as it was.
         return;
     }
     qCInfo(lcImport) << "data.csv imported:" << counts.added << "new draws," << counts.replaced
                      << "rewritten";
-    const Reload reload = Reload_After_Change();
-    Busy(false);
-    if (reload == Reload::Failed)
-        closeAfterFailedReload();
+    noteChange();
+    updateAfterChange();
 }
 
 void DrawDataActions::frmMain_cmdIN_Click()
@@ -173,15 +243,13 @@ void DrawDataActions::frmMain_cmdIN_Click()
         };
         showModal(dlg);
     }
-    if (!Data_Change) {
-        Data_Change = true;
-        return;
-    }
-    Busy(true);
-    const Reload reload = Reload_After_Change();
-    Busy(false);
-    if (reload == Reload::Failed)
-        closeAfterFailedReload();
+    const bool changed = Data_Change;
+    Data_Change = true;
+    if (changed)
+        noteChange();
+    // An update that another program kept from the window runs at this close too.
+    if (changed || updatePending_)
+        updateAfterChange();
 }
 
 }  // namespace ruzi

@@ -19,6 +19,15 @@
 
 namespace ruzi {
 
+// The box of an update of the window after a change of the draws that another program
+// kept from the database past the wait (titled "画面更新エラー", はい／いいえ): the draws
+// are stored, the window was not updated, and whether to try again; `listLoaded` false:
+// the prediction list takes no change until the update.
+QString screenNotUpdatedWhileHeldText(bool listLoaded);
+// The box of 最新データ取込 that another program's hold kept from the database past the
+// wait (titled "ＤＢ使用中エラー"): nothing was imported; import again once it has finished.
+QString importNotDoneWhileHeldText();
+
 class DrawDataActions : public QObject {
     Q_OBJECT
 public:
@@ -52,17 +61,33 @@ public:
     // there and emits newDrawArrived(). True when a new draw has arrived.
     bool Check_New_Draw();
 
+    // Another program kept the update of the window after a change of the draws from the
+    // database past the wait, and the user left the window as it was: the next close of
+    // 当選データ更新 runs it again. Meanwhile a list that could not be read for the new next
+    // draw takes no change (ResultPanel refuses it).
+    bool updatePending() const { return updatePending_; }
+
 signals:
     // A new draw has arrived: the number groups are to be cleared and the selection mode
     // set back to the six-number mode (4), before the rebuild and Sel_No_Color run.
     void newDrawArrived();
 
 private:
-    enum class Reload { Done, Failed };
-    // Failed: Result_Disp or the rebuild failed, and the main window is to close.
+    // Held: another program held the database past the wait (not told yet); Failed: the
+    // reload or the rebuild failed otherwise (told), and the main window is to close.
+    enum class Reload { Done, Held, Failed };
+    // The update of the window that the changes so far owe: the list (when owed) and
+    // the statistics. A step done stays done when a later one fails.
     Reload Reload_After_Change();
+    // Runs the update after a change. Held: one box says that the draws are stored and the
+    // window was not updated, and asks whether to try again (the other program finished);
+    // "いいえ" leaves the window as it was, usable, with the update owed. Failed: the
+    // program ends as closeAfterFailedReload says.
+    void updateAfterChange();
+    // A change of the draws was stored: the update it owes is noted.
+    void noteChange();
     // After a failed Reload_After_Change: says that the program ends with the new draws
-    // stored, then closes the main window.
+    // stored, then closes the main window, which asks nothing more.
     void closeAfterFailedReload();
     void Busy(bool busy);
     // Stores the prediction list before a write that moves the next draw number, once per
@@ -75,6 +100,11 @@ private:
     // A write of the import or the opening of frmIn under way moves the next draw number;
     // the list was stored before it.
     bool nextDrawMoved_ = false;
+    // What the window's update owes of the prediction list: nothing, its records read
+    // again (Keep), or the whole list read for a new next draw (New).
+    enum class ListLoad { None, Keep, New };
+    ListLoad listToLoad_ = ListLoad::None;
+    bool updatePending_ = false;
 };
 
 }  // namespace ruzi

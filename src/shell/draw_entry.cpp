@@ -107,4 +107,22 @@ bool Draw_Entry_Delete(DbConnection& cn, qint64 timeNo)
                        QStringLiteral("当選データ削除"));
 }
 
+QString drawNotWrittenWhileHeldText(qint64 timeNo, DrawWrite what)
+{
+    const QString draw = QStringLiteral("第") + QString::number(timeNo) + QStringLiteral("回の当選データを");
+    const QString held = QStringLiteral("データベースをほかのプログラムが使用中のため、");
+    const QString after = QStringLiteral("\nそのプログラムがデータベースを使い終わってから、もう一度");
+    switch (what) {
+    case DrawWrite::Add:
+        return held + draw + QStringLiteral("登録できませんでした！") + after +
+               QStringLiteral("「登録」を押して下さい。入力した当選データは画面に残っています。");
+    case DrawWrite::Replace:
+        return held + draw + QStringLiteral("更新できませんでした！データベースの当選データは元のままです。") + after +
+               QStringLiteral("「更新」を押して下さい。入力した当選データは画面に残っています。");
+    case DrawWrite::Delete:
+        break;
+    }
+    return held + draw + QStringLiteral("削除できませんでした！") + after + QStringLiteral("「削除」を押して下さい。");
+}
+
 }  // namespace ruzi

@@ -52,4 +52,12 @@ bool Draw_Entry_Store(DbConnection& cn, const DrawValues& draw, bool replace);
 // 削除 ("当選データ削除"). False after the database layer's message.
 bool Draw_Entry_Delete(DbConnection& cn, qint64 timeNo);
 
+// What the entry window was asked to write.
+enum class DrawWrite { Add, Replace, Delete };
+// The box of a 登録, 更新 or 削除 of draw `timeNo` that another program's hold kept from
+// the database past the wait (at the draw's write or at the store of the prediction list
+// before it): the draw was not written, the window still holds it, and the same button
+// does it once the other program has finished. Titled "ＤＢ使用中エラー".
+QString drawNotWrittenWhileHeldText(qint64 timeNo, DrawWrite what);
+
 }  // namespace ruzi

@@ -1,6 +1,7 @@
 #include "shell/frm_in.h"
 
 #include "core/db/db_access.h"
+#include "core/db/db_busy_told.h"
 #include "core/globals.h"
 #include "core/input/control_action.h"
 #include "core/input/enter_key_mover.h"
@@ -296,16 +297,29 @@ void frmIn::cmdOK_Click()
     if (!editing_ || !Input_Check())
         return;
     const EntryCheck c = Check_Draw_Entry(entryInput(), timeNo_);
-    if (beforeDrawWrite && !beforeDrawWrite(timeNo_, false))
-        return;
+    const bool replace = cmdOK->text() == QStringLiteral("更新");
     DbConnection cn;
     if (!DB_Connect(cn, DB_Path())) {
         DB_Connect_Error();
         return;
     }
-    const bool replace = cmdOK->text() == QStringLiteral("更新");
-    if (!Draw_Entry_Store(cn, c.draw, replace))
-        return;  // the database layer has said why; the window stays as it is
+    // Another program's hold past the wait, at the store of the prediction list before it
+    // or at the draw's own write, is told in one box that names the draw; any other
+    // failure by the box of its step. The window keeps the draw as typed either way.
+    bool stored = false;
+    bool held = false;
+    {
+        DbBusyToldByCaller told;
+        stored = (!beforeDrawWrite || beforeDrawWrite(timeNo_, false)) && Draw_Entry_Store(cn, c.draw, replace);
+        held = told.held();
+    }
+    cn.close();
+    if (!stored) {
+        if (held)
+            MsgBox(drawNotWrittenWhileHeldText(timeNo_, replace ? DrawWrite::Replace : DrawWrite::Add), vbExclamation,
+                   QStringLiteral("ＤＢ使用中エラー"));
+        return;
+    }
     Data_Change = true;
     Edit_State(false);
 }
@@ -317,15 +331,25 @@ void frmIn::cmdDel_Click()
     if (MsgBox(QStringLiteral("この当選データを削除します。よろしいですか？"),
                vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("データ削除確認")) != vbYes)
         return;
-    if (beforeDrawWrite && !beforeDrawWrite(timeNo_, true))
-        return;
     DbConnection cn;
     if (!DB_Connect(cn, DB_Path())) {
         DB_Connect_Error();
         return;
     }
-    if (!Draw_Entry_Delete(cn, timeNo_))
+    bool deleted = false;
+    bool held = false;
+    {
+        DbBusyToldByCaller told;
+        deleted = (!beforeDrawWrite || beforeDrawWrite(timeNo_, true)) && Draw_Entry_Delete(cn, timeNo_);
+        held = told.held();
+    }
+    cn.close();
+    if (!deleted) {
+        if (held)
+            MsgBox(drawNotWrittenWhileHeldText(timeNo_, DrawWrite::Delete), vbExclamation,
+                   QStringLiteral("ＤＢ使用中エラー"));
         return;
+    }
     Data_Change = true;
     Edit_State(false);
 }

@@ -207,6 +207,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     resize(kWindowRoom);
 
     fraTime->rebuild = [this] { return Past_Data_Syukei(); };
+    // A rebuild that failed for another reason than another program's hold leaves
+    // statistics that no longer match what the window shows: the program ends, as it says.
+    fraTime->rebuildFailed = [this] {
+        MsgBox(QStringLiteral("画面を更新できなかったため、プログラムを終了します！"), vbExclamation,
+               QStringLiteral("プログラム終了"));
+        endAsTold();
+    };
     fraTime->selNoColor = [this] {
         if (drawList->selNoColor)
             drawList->selNoColor();
@@ -281,7 +288,7 @@ QWidget* frmMain::buildTopRow()
         if (drawList->selNoColor)
             drawList->selNoColor();
     };
-    data->closeMain = [this] { close(); };
+    data->closeMain = [this] { endAsTold(); };
     connect(cmdInport, &QPushButton::clicked, data, &DrawDataActions::frmMain_cmdInport_Click);
     connect(cmdIN, &QPushButton::clicked, data, &DrawDataActions::frmMain_cmdIN_Click);
     connect(data, &DrawDataActions::newDrawArrived, this, [this] {
@@ -351,7 +358,19 @@ void frmMain::createPanels()
     showAvrBunseki = [this] { ruzi::showAvrBunseki(avrBunsekiChoice(*this), this); };
 }
 
-bool frmMain::Past_Data_Syukei() { return ruzi::Past_Data_Syukei(fraTime->period(), rebuildFills_); }
+bool frmMain::Past_Data_Syukei()
+{
+    if (!ruzi::Past_Data_Syukei(fraTime->period(), rebuildFills_))
+        return false;
+    fraTime->keepAsBuilt();
+    return true;
+}
+
+void frmMain::endAsTold()
+{
+    endingAsTold_ = true;
+    close();
+}
 
 bool frmMain::Result_Disp() { return results->Result_Disp(); }
 

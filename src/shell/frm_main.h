@@ -69,6 +69,10 @@ public:
         bool backupMade = false;
     };
     UnloadOutcome unloadOutcome() const { return unloadOutcome_; }
+    // Ends the program after a box that said so ("…プログラムを終了します！"): the window
+    // closes with its unload, which asks nothing more (a store or a backup that cannot be
+    // done is told, never asked about).
+    void endAsTold();
     // The exit's save of the prediction list under Now_Time, before new draws are written:
     // false after its messages (the list stays as it is). Nothing is stored, and
     // the result is true, when the last Result_Disp failed. The save's own level of the
@@ -190,6 +194,7 @@ private:
     // The start could not keep aside a compaction copy that the exit would delete: the
     // session compacts nothing.
     bool rotateAtExit_ = true;
+    bool endingAsTold_ = false;  // see endAsTold
     std::vector<StartNotice> heldNotices_;  // see tellStartNotices
     UnloadOutcome unloadOutcome_;
     RebuildFills rebuildFills_;

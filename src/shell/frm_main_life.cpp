@@ -2,6 +2,7 @@
 #include "shell/frm_main.h"
 
 #include "core/db/db_access.h"
+#include "core/db/db_busy_told.h"
 #include "core/db/db_files.h"
 #include "core/db/db_half_write.h"
 #include "core/db/db_journal.h"
@@ -384,6 +385,10 @@ frmMain::SaveOutcome frmMain::savePredictions(SaveMoment moment)
     Busy(false);
     if (held)
         return heldAtExit();
+    // Before new draws are written, another program's hold is told by the caller's one box,
+    // which names what it did not do (the draw not entered, not deleted, not imported).
+    if (watch.fault() == DbFileFault::Busy && DbBusyToldByCaller::active())
+        return failed;
     QString text = QStringLiteral("予想数字の保存に失敗しました！");
     // Another program held the database past the wait at a change: the list stays as
     // shown, and the next change or 終了 stores all of it (each store replaces the
@@ -474,8 +479,11 @@ bool frmMain::Form_Unload()
     // holds predictions; nothing is compacted after one.
     SaveOutcome saved = SaveOutcome::Stored;
     // An end the system asked for cannot wait for the user: it never stays open.
+    // An end the window told of asks nothing either: a store that fails is told.
     if (loaded_ && results->resultLoaded())
-        saved = savePredictions(unattendedEnd() ? SaveMoment::SystemEnd : SaveMoment::Exit);
+        saved = savePredictions(unattendedEnd()   ? SaveMoment::SystemEnd
+                                : endingAsTold_ ? SaveMoment::ExitNoStay
+                                                : SaveMoment::Exit);
     if (saved == SaveOutcome::KeepOpen) {
         Mouse_Wheel_Set();
         return false;
@@ -494,7 +502,10 @@ bool frmMain::Form_Unload()
         const RotationResult rotated = compactAndRotate();
         // Another program kept the integrity check waiting: the window stays open, as
         // after a failed store, unless the user ends without the backup.
-        if (rotated.databaseInUse) {
+        if (rotated.databaseInUse && endingAsTold_) {
+            // The end was told: it goes on without the backup and says so.
+            showStartNotice(databaseInUseAtExitNotice(rotated.backupUnchanged, rotated.inUseAfterCheck, false));
+        } else if (rotated.databaseInUse) {
             const StartNotice asked = databaseInUseAtExitNotice(rotated.backupUnchanged, rotated.inUseAfterCheck);
             if (MsgBox(asked.text, asked.style, asked.title) != vbYes) {
                 Busy(false);

@@ -36,6 +36,7 @@ QWidget* makeSelectionPanel(frmMain& host, QWidget* parent)
         results->showCount();
         return !known;
     };
+    panel->listTakesChanges = [&host] { return !host.results || host.results->takesChanges(); };
     panel->focusResultList = [&host] {
         if (host.results)
             host.results->lstResult->setFocus();

@@ -1210,15 +1210,20 @@ QString BackupAsItWas(bool backupThere)
 
 }  // namespace
 
-StartNotice databaseInUseAtExitNotice(bool backupThere, bool checkRan)
+StartNotice databaseInUseAtExitNotice(bool backupThere, bool checkRan, bool asked)
 {
-    return {QStringLiteral("データベース（") + QFileInfo(DB_Path()).fileName() +
-                (checkRan ? QStringLiteral("）をほかのプログラムが使用中のため、最適化とバックアップを行いませんでした！！")
-                          : QStringLiteral("）をほかのプログラムが使用中のため、整合性の検査ができず、最適化とバックアップを"
-                                           "行いませんでした！！")) +
-                QStringLiteral("\n予想数字は保存しました。") + BackupAsItWas(backupThere) +
-                QStringLiteral("\nそのプログラムを終了してからもう一度終了すると、最適化とバックアップを行います。\n"
-                               "バックアップを作らずに終了しますか？"),
+    const QString what =
+        QStringLiteral("データベース（") + QFileInfo(DB_Path()).fileName() +
+        (checkRan ? QStringLiteral("）をほかのプログラムが使用中のため、最適化とバックアップを行いませんでした！！")
+                  : QStringLiteral("）をほかのプログラムが使用中のため、整合性の検査ができず、最適化とバックアップを"
+                                   "行いませんでした！！")) +
+        QStringLiteral("\n予想数字は保存しました。") + BackupAsItWas(backupThere);
+    if (!asked)
+        return {what + QStringLiteral("\n次に終了するときに、ほかのプログラムが使用していなければ、最適化とバックアップを"
+                                      "行います。"),
+                vbExclamation, QStringLiteral("バックアップ警告")};
+    return {what + QStringLiteral("\nそのプログラムを終了してからもう一度終了すると、最適化とバックアップを行います。\n"
+                                  "バックアップを作らずに終了しますか？"),
             vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("バックアップ警告")};
 }
 

@@ -129,8 +129,10 @@ std::vector<StartNotice> rotationNotices(const RotationResult& result);
 // (RotationResult::databaseInUse), or, where the check had passed (`checkRan`), a later
 // step of the compaction: nothing was compacted and the backup, named where there is one
 // (`backupThere`), stays as it was; "いいえ" (the default) keeps the window open, so that
-// 終了 once the other program is closed makes the backup; "はい" ends without it.
-StartNotice databaseInUseAtExitNotice(bool backupThere, bool checkRan = false);
+// 終了 once the other program is closed makes the backup; "はい" ends without it. Not
+// `asked` (an end the window has told of): the same facts with OK alone, and that the
+// next exit makes the backup.
+StartNotice databaseInUseAtExitNotice(bool backupThere, bool checkRan = false, bool asked = true);
 // The same question where another program held the database past the wait at the store
 // of the prediction list: nothing was stored either; the list, where it holds anything
 // (`listShown`), stays in the window.

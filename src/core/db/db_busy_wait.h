@@ -31,7 +31,9 @@ namespace ruzi {
 void dbWaitForOtherPrograms(sqlite3* db);
 
 // The user's next action begins: the time to wait is whole again. The event loop's hook
-// calls it; tests call it between the actions they play.
+// calls it; so does a caller where the answer to its box begins the next action (a
+// question whose "はい" tries again what another program kept waiting), since the box's
+// own loop does not end the action; tests call it between the actions they play.
 void dbBusyNextAction();
 // The start is over and the main event loop is about to run (called just before it):
 // where the start's time ran out, the next action begins when that loop first waits.

@@ -1,5 +1,6 @@
 // Failure reports of the database layer: the message, the log and Err_SQL.txt.
 #include "core/db/db_access.h"
+#include "core/db/db_busy_told.h"
 #include "core/db/db_handle.h"
 #include "core/db/db_mark.h"
 #include "core/db/db_rotation.h"
@@ -47,6 +48,12 @@ int& FullDiskFolderScopes()
     return scopes;
 }
 
+DbBusyToldByCaller*& InnermostBusyTold()
+{
+    static DbBusyToldByCaller* scope = nullptr;
+    return scope;
+}
+
 DbFaultWatch*& InnermostWatch()
 {
     static DbFaultWatch* watch = nullptr;
@@ -80,6 +87,15 @@ DbFileFault dbFileFaultOf(int code)
 DbFullDiskNamesFolder::DbFullDiskNamesFolder() { ++FullDiskFolderScopes(); }
 DbFullDiskNamesFolder::~DbFullDiskNamesFolder() { --FullDiskFolderScopes(); }
 bool DbFullDiskNamesFolder::active() { return FullDiskFolderScopes() > 0; }
+
+DbBusyToldByCaller::DbBusyToldByCaller() : outer_(InnermostBusyTold()) { InnermostBusyTold() = this; }
+DbBusyToldByCaller::~DbBusyToldByCaller() { InnermostBusyTold() = outer_; }
+bool DbBusyToldByCaller::active() { return InnermostBusyTold() != nullptr; }
+void DbBusyToldByCaller::noteHeld()
+{
+    for (DbBusyToldByCaller* s = InnermostBusyTold(); s; s = s->outer_)
+        s->held_ = true;
+}
 
 DbFaultWatch::DbFaultWatch() : outer_(InnermostWatch()) { InnermostWatch() = this; }
 DbFaultWatch::~DbFaultWatch() { InnermostWatch() = outer_; }
@@ -122,6 +138,10 @@ void DbReportFailure(const DbError& e, const QString& what, const QString& sqlTe
         Write_Err_SQL(sql);
         return;
     case FileFault::Busy:
+        if (DbBusyToldByCaller::active()) {
+            DbBusyToldByCaller::noteHeld();
+            return;  // the caller's box says what was not done
+        }
         cause = QStringLiteral("データベースが他のプログラムで使用中です！");
         title = QStringLiteral("ＤＢ使用中エラー");
         break;
