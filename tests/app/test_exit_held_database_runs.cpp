@@ -7,6 +7,7 @@
 // renews it. Never is the database said to be damaged, and the run's deletion stays.
 #include "app/machine_lives.h"
 
+#include "core/db/db_busy_wait.h"
 #include "support/other_program_write.h"
 
 #include <chrono>
@@ -41,6 +42,9 @@ protected:
         EXPECT_TRUE(start());
         EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
         deleteDraw(105);
+        // 終了 is the user's next action: its wait has the whole time (the test plays the
+        // actions without the event loop waiting between them).
+        dbBusyNextAction();
         ui().messages.clear();
         ui().answers.clear();
         ui().answers.push_back(answer);  // asked only when told

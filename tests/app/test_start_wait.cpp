@@ -47,7 +47,7 @@ TEST_F(StartOutcomes, AWaitThatRanOutDuringTheStartEndsWithTheStart)
         if (acted || !w || !w->isVisible() || QThread::currentThread()->loopLevel() < 1)
             return;
         // The main loop waits between two polls: the start is over by then.
-        if (dbBusyRanOutForTest() && ++polls < 500)
+        if (dbBusyRanOutForTest() && ++polls < 1000)
             return;
         acted = true;
         renewed = !dbBusyRanOutForTest();

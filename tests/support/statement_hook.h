@@ -5,7 +5,8 @@
 // runs (another program takes its hold, reads start failing); at the next statement, of
 // any connection, `end` runs (the hold let go, reads go through again). So the statement
 // marked meets the fault and the rest of the step does not: a read that fails part-way.
-// Connections of a child process (a test's other program) are not watched.
+// Connections of a child process (a test's other program) are not watched, and each
+// connection stops being watched at its first statement after that.
 #include <QByteArray>
 #include <functional>
 #include <sqlite3.h>
@@ -49,8 +50,12 @@ private:
     static int OnStatement(unsigned, void*, void* p, void*)
     {
         StatementHook* h = Current();
-        if (!h || ::getpid() != h->pid_)
+        if (!h || ::getpid() != h->pid_ || h->state_ == State::Over) {
+            // Done: the connection is not watched any more (an export of the engine's,
+            // which runs statements of its own, must find no trace set).
+            sqlite3_trace_v2(sqlite3_db_handle(static_cast<sqlite3_stmt*>(p)), 0, nullptr, nullptr);
             return 0;
+        }
         if (h->state_ == State::During) {
             h->state_ = State::Over;
             if (h->end_)

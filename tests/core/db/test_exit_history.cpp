@@ -1190,7 +1190,7 @@ TEST_F(ExitHistory, AKeptFileTakesTheDatabasesPlaceOnlyWhereItsHistoryHoldsTheDa
             const DbJudged& j = judged.kept[0];
             EXPECT_FALSE(j.holdsAll);
             EXPECT_TRUE(j.lacksHistory);
-            EXPECT_FALSE(dbHoldsHistoryOf(j.keptAs, DB_Path()));
+            EXPECT_EQ(dbHoldsHistoryOf(j.keptAs, DB_Path()), std::optional<bool>(false));
             EXPECT_EQ(j.databaseLacks.draws, (std::vector<qint64>{2139}));
             const std::vector<StartNotice> box = judgementNotices(judged.kept);
             ASSERT_EQ(box.size(), 1u);
