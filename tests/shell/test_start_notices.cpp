@@ -1350,7 +1350,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 124u);
+    ASSERT_EQ(all.size(), 125u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);
@@ -1383,6 +1383,46 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         const QStringList problems = ProblemsOfTheShownBox(n);
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
     }
+}
+
+// A kept file's box lists what only the file holds within bounds however many rows it
+// holds (another program's among them): the past predictions of the first draws and how
+// many more, the first runs of draws to enter again and how many more to see in the file,
+// the first draws the database deleted and the rest by number. Shown, the box fits the
+// screen with its last sentence and OK.
+TEST_F(StartNotices, AKeptFilesListsAreBoundedAndTheBoxFitsTheScreen)
+{
+    QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+    DbJudged j;
+    j.from = dbBakPath();
+    j.keptAs = dbBakPath() + QStringLiteral(".unused-20261215-093012");
+    j.holds = {true, 4000, 3000, 5, 1001, {}};
+    j.databaseHolds = {true, 3999, 2000, 5, 0, {}};
+    j.lacksHistory = true;
+    j.databaseLacks = {true, {}, {}, 4000, {}, {}, 3999};
+    DbDrawRow row{QStringLiteral("2026-09-10"), {3, 4, 5, 6, 7, 8}, 9, QStringLiteral("B")};
+    for (qint64 d = 1; d <= 1001; ++d) {
+        j.databaseLacks.predictions.emplace_back(d, 1);
+        j.databaseLacks.draws.push_back(1000 + 2 * d);
+    }
+    for (qint64 d = 3001; d <= 3012; ++d)
+        j.databaseLacks.deletedChanged.emplace_back(d, row);
+    const std::vector<StartNotice> box = judgementNotices({j});
+    ASSERT_EQ(box.size(), 1u);
+    const QString& text = box[0].text;
+    const QString named = QStringLiteral("別名で残したファイル");
+    EXPECT_TRUE(text.contains(QStringLiteral("\n当選数字：第1002回、第1004回、")) &&
+                text.contains(QStringLiteral("、第1038回、第1040回、ほか981回分は") + named + QStringLiteral("で見て下さい\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第9回の1件、第10回の1件、ほか991回分の991件）は入力し直せないため")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n第3005回：2026/09/10　03 04 05 06 07 08　ボーナス09　セット球B（") + named +
+                              QStringLiteral("）\nほかに削除した当選数字：第3006回～第3012回")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("第3006回："))) << text.toStdString();
+    EXPECT_LE(text.count(QLatin1Char('\n')), 30) << text.toStdString();
+    const QStringList problems = ProblemsOfTheShownBox(box[0]);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ bool dbDescendsFrom(const QString& database, const QString& file);
 // nothing that `replaced`'s history holds (a deletion made on another machine, whose
 // database was copied over this one). True when `replaced` has no history (a file of an
 // earlier version, or one no exit wrote yet): then what each file holds alone decides.
+// False where `replaced`'s draws and stored predictions are no longer those its last exit
+// left: a change stored in a run that did not end with 終了 (a kill, a copy taken while the
+// program ran) is a state of its own that no other file holds.
 bool dbHoldsHistoryOf(const QString& file, const QString& replaced);
 
 // A draw's row as a file holds it. A value the row lacks (NULL) is 0 or empty.
