@@ -428,17 +428,22 @@ QString FirstKept(const std::vector<DbKeptFile>& kept)
     return kept.size() > 1 ? QFileInfo(kept.front().path).fileName() : QStringLiteral("このファイル");
 }
 
-// One draw told one way in one box: a draw that the database (or the file a box puts in
-// its place) deleted after it parted from one of the files `lists` compares with it (its
-// `deleted`) is the user's deletion for every file of the box, never listed to enter
-// again for another file whose history does not tell it (it joins that file's
-// `deleted`, so that a prediction of the draw after it waits there too).
-void tellDeletedOnce(std::vector<DbLacks>& lists)
+// One draw told one way in one box: a draw that the database deleted after it parted
+// from one of the files `lists` compares with it (its `deleted`) is the user's deletion
+// for every file of the box, never listed to enter again for another file whose history
+// does not tell it (it joins that file's `deleted`, so that a prediction of the draw
+// after it waits there too). A file that descends from the database (`since`: it holds
+// everything the database holds and its history, DbKeptFile::holdsAll or keptForOthers)
+// entered its draws after that deletion: they stay listed.
+void tellDeletedOnce(std::vector<DbLacks>& lists, const std::vector<bool>& since)
 {
     std::vector<qint64> deleted;
     for (const DbLacks& l : lists)
         deleted.insert(deleted.end(), l.deleted.begin(), l.deleted.end());
-    for (DbLacks& l : lists) {
+    for (size_t i = 0; i < lists.size(); ++i) {
+        if (i < since.size() && since[i])
+            continue;
+        DbLacks& l = lists[i];
         std::erase_if(l.draws, [&](qint64 d) {
             if (std::find(deleted.begin(), deleted.end(), d) == deleted.end())
                 return false;
@@ -449,13 +454,22 @@ void tellDeletedOnce(std::vector<DbLacks>& lists)
     }
 }
 
+// Whether each kept file descends from the database its lists are of (tellDeletedOnce).
+std::vector<bool> DescendsFromTheDatabase(const std::vector<DbKeptFile>& kept)
+{
+    std::vector<bool> out;
+    for (const DbKeptFile& k : kept)
+        out.push_back(k.holdsAll || k.keptForOthers);
+    return out;
+}
+
 // The same for the lists of kept files beside each other.
 void deletedOnce(std::vector<DbKeptFile>& kept)
 {
     std::vector<DbLacks> lists;
     for (const DbKeptFile& k : kept)
         lists.push_back(k.databaseLacks);
-    tellDeletedOnce(lists);
+    tellDeletedOnce(lists, DescendsFromTheDatabase(kept));
     for (size_t i = 0; i < kept.size(); ++i)
         kept[i].databaseLacks = std::move(lists[i]);
 }
@@ -502,7 +516,9 @@ QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target
     std::vector<DbLacks> raw(kept.size());
     for (size_t i = 0; i < kept.size(); ++i)
         raw[i] = target.isEmpty() ? kept[i].databaseLacks : dbLacks(kept[i].path, target);
-    tellDeletedOnce(raw);
+    // Against a kept file put in place, what the others lack of it is told as compared.
+    if (target.isEmpty())
+        tellDeletedOnce(raw, DescendsFromTheDatabase(kept));
     // A prediction that waits for a draw `target` deleted, which no list enters, is told
     // apart under its file, never among the steps.
     std::vector<qint64> listed;
