@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace ruzi {
 
@@ -97,19 +98,32 @@ QString HoldsBeside(const QString& offered, const DbHoldings& file, const DbHold
            Holds(database);
 }
 
+// A box lists this many runs of draws at most (DrawRuns), and the past predictions of this
+// many draws (PastPredictions): the rest by their count, so that a box fits the screen
+// however many rows a file holds (another program's rows among them).
+constexpr qsizetype kRunsShown = 20;
+constexpr qsizetype kPastShown = 10;
+
 // Draw numbers as the boxes list them: runs of consecutive draws as one range
-// (第2101回～第2137回、第2139回).
-QString DrawRuns(const std::vector<qint64>& draws)
+// (第2101回～第2137回、第2139回); past the first kRunsShown runs, how many draws more, to
+// be seen in the file `named` holds them (「ほか980回分は別名で残したファイルで見て下さい」).
+QString DrawRuns(const std::vector<qint64>& draws, const QString& named)
 {
     QStringList runs;
+    qint64 rest = 0;
     for (size_t i = 0; i < draws.size();) {
         size_t j = i;
         while (j + 1 < draws.size() && draws[j + 1] == draws[j] + 1)
             ++j;
-        runs << (j == i ? QStringLiteral("第%1回").arg(draws[i])
-                        : QStringLiteral("第%1回～第%2回").arg(draws[i]).arg(draws[j]));
+        if (runs.size() < kRunsShown)
+            runs << (j == i ? QStringLiteral("第%1回").arg(draws[i])
+                            : QStringLiteral("第%1回～第%2回").arg(draws[i]).arg(draws[j]));
+        else
+            rest += static_cast<qint64>(j - i + 1);
         i = j + 1;
     }
+    if (rest > 0)
+        runs << QStringLiteral("ほか%1回分は").arg(rest) + named + QStringLiteral("で見て下さい");
     return runs.join(QStringLiteral("、"));
 }
 
@@ -123,10 +137,33 @@ constexpr int kComingPerLine = 4;
 QString PastPredictions(const DbLacks& lacks)
 {
     QStringList past;
-    for (const auto& [draw, count] : lacks.predictions)
-        if (draw <= lacks.lastDrawn)
+    qint64 restDraws = 0;
+    qint64 rest = 0;
+    for (const auto& [draw, count] : lacks.predictions) {
+        if (draw > lacks.lastDrawn)
+            continue;
+        if (past.size() < kPastShown) {
             past << QStringLiteral("第%1回の%2件").arg(draw).arg(count);
+        } else {
+            ++restDraws;
+            rest += count;
+        }
+    }
+    if (restDraws > 0)
+        past << QStringLiteral("ほか%1回分の%2件").arg(restDraws).arg(rest);
     return past.join(QStringLiteral("、"));
+}
+
+// The coming draw `draw`'s predictions that a file holds wait in it for a draw the
+// database deleted: the draw before is in neither the database (its last draw
+// `lacks.databaseLast`) nor any list of the box (`lacks.draws`, `earlier`), and the
+// database deleted it after it parted from the file. Entered now, they would be stored
+// for the deleted draw: they are never listed to enter, but apart (WaitingText).
+bool Waits(qint64 draw, const DbLacks& lacks, const std::vector<qint64>& earlier)
+{
+    const auto holds = [](const std::vector<qint64>& v, qint64 d) { return std::find(v.begin(), v.end(), d) != v.end(); };
+    return lacks.databaseLast >= 0 && lacks.databaseLast < draw - 1 && !holds(earlier, draw - 1) &&
+           !holds(lacks.draws, draw - 1) && holds(lacks.deleted, draw - 1);
 }
 
 // Where the predictions of draw `draw` listed to enter again would be stored for another
@@ -134,24 +171,46 @@ QString PastPredictions(const DbLacks& lacks)
 // last draw entered, and no list above it names a draw from `draw` on (enterAgainOrder).
 // The draw before must be entered first unless the database holds it (its last draw
 // `lacks.databaseLast`; -1: not known) or the lists above (`earlier`: the draws they name)
-// enter it. Where the database (`base`, as the box calls it) deleted that draw after it
-// parted from the file (`named`), the box asks for nothing the user deleted: the
-// predictions wait in the file until that draw is entered again. Empty when nothing needs
-// saying.
-QString ComingOrder(qint64 draw, const DbLacks& lacks, const std::vector<qint64>& earlier, const QString& named,
-                    const QString& base)
+// enter it; predictions that wait for a draw the database deleted are not listed at all
+// (Waits). Empty when nothing needs saying.
+QString ComingOrder(qint64 draw, const DbLacks& lacks, const std::vector<qint64>& earlier)
 {
     if (lacks.databaseLast < 0 || lacks.databaseLast >= draw - 1 ||
-        std::find(earlier.begin(), earlier.end(), draw - 1) != earlier.end())
+        std::find(earlier.begin(), earlier.end(), draw - 1) != earlier.end() || Waits(draw, lacks, earlier))
         return QString();
-    if (std::find(lacks.deleted.begin(), lacks.deleted.end(), draw - 1) != lacks.deleted.end())
-        return QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第%1回の予想数字は、").arg(draw) +
-               base + QStringLiteral("で削除した第%1回の当選数字をもう一度入力するまで入力できません。それまでは").arg(draw - 1) +
-               named + QStringLiteral("に残ります！");
     return QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第%1回の予想数字は、第%2回の"
                           "当選数字を入力してから入力して下さい！")
         .arg(draw)
         .arg(draw - 1);
+}
+
+// The combinations of `coming` from `i` that are of the same draw, as a box lists them:
+// at most kComingShown, four to a line, the rest by their count, to be seen in the file
+// `named`. Gives the lines and moves `i` past them.
+QString ComingLines(const std::vector<std::pair<qint64, QString>>& coming, size_t& i, const QString& named)
+{
+    const qint64 draw = coming[i].first;
+    QStringList lines;
+    QStringList line;
+    int shown = 0;
+    size_t j = i;
+    for (; j < coming.size() && coming[j].first == draw; ++j) {
+        if (shown == kComingShown)
+            continue;
+        line << coming[j].second;
+        ++shown;
+        if (line.size() == kComingPerLine) {
+            lines << line.join(QStringLiteral("　"));
+            line.clear();
+        }
+    }
+    if (!line.isEmpty())
+        lines << line.join(QStringLiteral("　"));
+    QString text = lines.join(QLatin1Char('\n'));
+    if (j - i > static_cast<size_t>(shown))
+        text += QStringLiteral("\nほか%1件は").arg(j - i - static_cast<size_t>(shown)) + named + QStringLiteral("で見て下さい");
+    i = j;
+    return text;
 }
 
 // What the database lacks of a file that the user can enter again: the draws it lacks,
@@ -160,46 +219,59 @@ QString ComingOrder(qint64 draw, const DbLacks& lacks, const std::vector<qint64>
 // include the last draw of both files (so that entering them moves the coming draw), the
 // list says to enter the draws first; where the draw before the coming draw is in neither
 // the database nor the list (deleted in the database) nor the lists above it in the same
-// box (`earlier`: the draws they name), it says to enter that draw first, or, where the
-// database (`base`) deleted it, that the predictions wait in the file until it is entered
-// again (ComingOrder).
-// Past predictions and draws held otherwise are no part of it (see PastAfterList, PastOnly
-// and DifferingText). Empty when there is nothing to enter again.
-QString EnterAgainText(const DbLacks& lacks, const QString& named, const std::vector<qint64>& earlier = {},
-                       const QString& base = QStringLiteral("今のデータベース"))
+// box (`earlier`: the draws they name), it says to enter that draw first (ComingOrder).
+// Predictions that wait in the file for a draw the database deleted (Waits) are no part
+// of it: WaitingText tells them apart. Past predictions and draws held otherwise are no
+// part of it either (see PastAfterList, PastOnly and DifferingText). Empty when there is
+// nothing to enter again.
+QString EnterAgainText(const DbLacks& lacks, const QString& named, const std::vector<qint64>& earlier = {})
 {
     QString text;
     if (!lacks.draws.empty())
-        text += QStringLiteral("\n当選数字：") + DrawRuns(lacks.draws);
+        text += QStringLiteral("\n当選数字：") + DrawRuns(lacks.draws, named);
+    std::optional<qint64> first;  // the first coming draw listed
     for (size_t i = 0; i < lacks.coming.size();) {
         const qint64 draw = lacks.coming[i].first;
-        QStringList lines;
-        QStringList line;
-        int shown = 0;
-        size_t j = i;
-        for (; j < lacks.coming.size() && lacks.coming[j].first == draw; ++j) {
-            if (shown == kComingShown)
-                continue;
-            line << lacks.coming[j].second;
-            ++shown;
-            if (line.size() == kComingPerLine) {
-                lines << line.join(QStringLiteral("　"));
-                line.clear();
-            }
+        if (Waits(draw, lacks, earlier)) {
+            while (i < lacks.coming.size() && lacks.coming[i].first == draw)
+                ++i;
+            continue;
         }
-        if (!line.isEmpty())
-            lines << line.join(QStringLiteral("　"));
-        text += QStringLiteral("\n予想数字（第%1回、６とセットで入力できます）：\n").arg(draw) + lines.join(QLatin1Char('\n'));
-        if (j - i > static_cast<size_t>(shown))
-            text += QStringLiteral("\nほか%1件は").arg(j - i - static_cast<size_t>(shown)) + named + QStringLiteral("で見て下さい");
-        i = j;
+        if (!first)
+            first = draw;
+        text += QStringLiteral("\n予想数字（第%1回、６とセットで入力できます）：\n").arg(draw) +
+                ComingLines(lacks.coming, i, named);
     }
-    if (lacks.coming.empty())
+    if (!first)
         return text;
-    const qint64 coming = lacks.coming.front().first;
-    if (!lacks.draws.empty() && lacks.draws.back() == coming - 1)
+    if (!lacks.draws.empty() && lacks.draws.back() == *first - 1)
         return text + QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、当選数字を先に入力して下さい！");
-    return text + ComingOrder(coming, lacks, earlier, named, base);
+    return text + ComingOrder(*first, lacks, earlier);
+}
+
+// The coming draws' predictions that wait in the file (`named`) for a draw that `base`
+// (the database, or the file the box puts in its place) deleted after the two parted
+// (Waits): listed apart from what to enter, each draw's with the draw it waits for, and
+// why they cannot be entered yet. Empty when none waits.
+QString WaitingText(const DbLacks& lacks, const QString& named, const std::vector<qint64>& earlier = {},
+                    const QString& base = QStringLiteral("今のデータベース"))
+{
+    QString text;
+    for (size_t i = 0; i < lacks.coming.size();) {
+        const qint64 draw = lacks.coming[i].first;
+        if (!Waits(draw, lacks, earlier)) {
+            while (i < lacks.coming.size() && lacks.coming[i].first == draw)
+                ++i;
+            continue;
+        }
+        text += QLatin1Char('\n') + named +
+                QStringLiteral("で第%1回の当選数字を待っている第%2回の予想数字（今は入力できません）：\n").arg(draw - 1).arg(draw) +
+                ComingLines(lacks.coming, i, named) +
+                QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第%1回の予想数字は、").arg(draw) +
+                base + QStringLiteral("で削除した第%1回の当選数字をもう一度入力するまで入力できません。それまでは").arg(draw - 1) +
+                named + QStringLiteral("に残ります！");
+    }
+    return text;
 }
 
 // After a list of what to enter again: the past predictions stay in the file (`named`)
@@ -266,7 +338,7 @@ QString DifferingText(const DbLacks& lacks, const QString& named, const QString&
                 DrawRowText(d.database) + QStringLiteral("（") + other + QStringLiteral("）");
     }
     if (!rest.empty())
-        text += QStringLiteral("\nほかに内容が違う当選数字：") + DrawRuns(rest);
+        text += QStringLiteral("\nほかに内容が違う当選数字：") + DrawRuns(rest, named);
     return text;
 }
 
@@ -281,19 +353,30 @@ QString KeptAsItIs(bool lacksHistory, const QString& named)
                          : QStringLiteral("には今のデータベースにしか無いものもあるため、ファイルは置き換えずに、"));
 }
 
-// The draws `other` deleted after it parted from a file (`named`) that the file changed
-// since: the file's version of each, for the user to judge; never listed to enter again.
-// Empty when none.
+// The draws `other` deleted after it parted from a file (`named`) that the file holds in
+// another version than the one `other` deleted (corrected in the file since, deleted there
+// and entered otherwise, or typed otherwise on each machine): the file's version of each,
+// for the user to judge; never listed to enter again. At most kDifferingShown, the rest by
+// their numbers. Empty when none.
 QString DeletedChangedText(const DbLacks& lacks, const QString& named, const QString& other)
 {
     if (lacks.deletedChanged.empty())
         return QString();
     QString text = QLatin1Char('\n') + other + QStringLiteral("で削除した次の当選数字は、") + named +
-                   QStringLiteral("では内容を直してあります（削除したままでよいか確かめて、残す場合は") + named +
-                   QStringLiteral("の内容でもう一度入力して下さい！）：");
-    for (const auto& [draw, row] : lacks.deletedChanged)
+                   QStringLiteral("には削除したものと違う内容で入っています（削除したままでよいか確かめて、残す場合は") +
+                   named + QStringLiteral("の内容でもう一度入力して下さい！）：");
+    std::vector<qint64> rest;
+    for (size_t i = 0; i < lacks.deletedChanged.size(); ++i) {
+        const auto& [draw, row] = lacks.deletedChanged[i];
+        if (i >= kDifferingShown) {
+            rest.push_back(draw);
+            continue;
+        }
         text += QStringLiteral("\n第%1回：").arg(draw) + DrawRowText(row) + QStringLiteral("（") + named +
                 QStringLiteral("）");
+    }
+    if (!rest.empty())
+        text += QStringLiteral("\nほかに削除した当選数字：") + DrawRuns(rest, named);
     return text;
 }
 
@@ -316,9 +399,12 @@ QString KeptFileAdvice(bool holdsAll, bool lacksHistory, const DbLacks& lacks, c
     const QString otherwise = DifferingText(lacks, named, QStringLiteral("今のデータベース"), false) +
                               DeletedChangedText(lacks, named, QStringLiteral("今のデータベース"));
     const QString keep = KeptAsItIs(lacksHistory, named);
+    const QString waiting = WaitingText(lacks, named);
     if (!again.isEmpty())
         return keep + QStringLiteral("次のものを今のデータベースに入力し直して下さい！") + again +
-               PastAfterList(lacks, named) + otherwise;
+               PastAfterList(lacks, named) + waiting + otherwise;
+    if (!waiting.isEmpty())
+        return keep + QStringLiteral("そのまま残して下さい！") + waiting + otherwise + PastOnly(lacks, named);
     if (!otherwise.isEmpty())
         return keep + QStringLiteral("次の当選数字を確かめて下さい！") + otherwise + PastOnly(lacks, named);
     return PastOnly(lacks, named);
@@ -340,6 +426,52 @@ QString KeptFilesList(const std::vector<DbKeptFile>& kept, const QString& lackin
 QString FirstKept(const std::vector<DbKeptFile>& kept)
 {
     return kept.size() > 1 ? QFileInfo(kept.front().path).fileName() : QStringLiteral("このファイル");
+}
+
+// One draw told one way in one box: a draw that the database deleted after it parted
+// from one of the files `lists` compares with it (its `deleted`) is the user's deletion
+// for every file of the box, never listed to enter again for another file whose history
+// does not tell it (it joins that file's `deleted`, so that a prediction of the draw
+// after it waits there too). A file that descends from the database (`since`: it holds
+// everything the database holds and its history, DbKeptFile::holdsAll or keptForOthers)
+// entered its draws after that deletion: they stay listed.
+void tellDeletedOnce(std::vector<DbLacks>& lists, const std::vector<bool>& since)
+{
+    std::vector<qint64> deleted;
+    for (const DbLacks& l : lists)
+        deleted.insert(deleted.end(), l.deleted.begin(), l.deleted.end());
+    for (size_t i = 0; i < lists.size(); ++i) {
+        if (i < since.size() && since[i])
+            continue;
+        DbLacks& l = lists[i];
+        std::erase_if(l.draws, [&](qint64 d) {
+            if (std::find(deleted.begin(), deleted.end(), d) == deleted.end())
+                return false;
+            if (std::find(l.deleted.begin(), l.deleted.end(), d) == l.deleted.end())
+                l.deleted.insert(std::upper_bound(l.deleted.begin(), l.deleted.end(), d), d);
+            return true;
+        });
+    }
+}
+
+// Whether each kept file descends from the database its lists are of (tellDeletedOnce).
+std::vector<bool> DescendsFromTheDatabase(const std::vector<DbKeptFile>& kept)
+{
+    std::vector<bool> out;
+    for (const DbKeptFile& k : kept)
+        out.push_back(k.holdsAll || k.keptForOthers);
+    return out;
+}
+
+// The same for the lists of kept files beside each other.
+void deletedOnce(std::vector<DbKeptFile>& kept)
+{
+    std::vector<DbLacks> lists;
+    for (const DbKeptFile& k : kept)
+        lists.push_back(k.databaseLacks);
+    tellDeletedOnce(lists, DescendsFromTheDatabase(kept));
+    for (size_t i = 0; i < kept.size(); ++i)
+        kept[i].databaseLacks = std::move(lists[i]);
 }
 
 // The first kept file's own list, where a box lists what to enter again from it beside the
@@ -381,17 +513,34 @@ QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target
     std::vector<QString> names(kept.size());
     std::vector<QString> notes(kept.size());  // after the file's last step
     std::vector<QString> nothingToEnter(kept.size());  // in place of its steps, where it has none
-    lists[0] = target.isEmpty() ? kept.front().databaseLacks : dbLacks(kept.front().path, target);
+    std::vector<DbLacks> raw(kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        raw[i] = target.isEmpty() ? kept[i].databaseLacks : dbLacks(kept[i].path, target);
+    // Against a kept file put in place, what the others lack of it is told as compared.
+    if (target.isEmpty())
+        tellDeletedOnce(raw, DescendsFromTheDatabase(kept));
+    // A prediction that waits for a draw `target` deleted, which no list enters, is told
+    // apart under its file, never among the steps.
+    std::vector<qint64> listed;
+    for (const DbLacks& l : raw)
+        listed.insert(listed.end(), l.draws.begin(), l.draws.end());
+    std::vector<QString> waiting(kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        waiting[i] = WaitingText(raw[i], i == 0 && first ? first->named : QFileInfo(kept[i].path).fileName(), listed,
+                                 targetName);
+        std::erase_if(raw[i].coming, [&](const std::pair<qint64, QString>& c) { return Waits(c.first, raw[i], listed); });
+    }
+    lists[0] = raw[0];
     note(lists[0], 0);
     if (first) {
         names[0] = first->named;
-        notes[0] = first->notes;
+        notes[0] = first->notes + waiting[0];
     } else {
         lists[0].draws.clear();
         lists[0].coming.clear();
     }
     for (size_t i = 1; i < kept.size(); ++i) {
-        DbLacks lacks = target.isEmpty() ? kept[i].databaseLacks : dbLacks(kept[i].path, target);
+        DbLacks lacks = raw[i];
         if (!lacks.any())
             continue;
         // A draw named above is entered as that file holds it: where this file holds it
@@ -422,8 +571,8 @@ QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target
         names[i] = QFileInfo(kept[i].path).fileName();
         otherwise = DifferingText(lacks, names[i], targetName, !target.isEmpty()) +
                     DeletedChangedText(lacks, names[i], targetName) + otherwise;
-        notes[i] = PastAfterList(lacks, names[i]) + otherwise;
-        nothingToEnter[i] = otherwise + PastOnly(lacks, names[i]);
+        notes[i] = PastAfterList(lacks, names[i]) + waiting[i] + otherwise;
+        nothingToEnter[i] = waiting[i] + otherwise + PastOnly(lacks, names[i]);
         lists[i] = std::move(lacks);
     }
     const std::vector<EnterAgainPart> parts = enterAgainOrder(lists);
@@ -451,18 +600,21 @@ QString OthersToEnter(const std::vector<DbKeptFile>& kept, const QString& target
         part.databaseLast = lists[p.file].databaseLast;
         part.deleted = lists[p.file].deleted;
         if (k == 0 && first)
-            text += first->opening(p.file == 0, named) + EnterAgainText(part, named, earlier, targetName);
+            text += first->opening(p.file == 0, named) + EnterAgainText(part, named, earlier);
         else if (p.coming.empty())  // draws alone: on one line
             text += QLatin1Char('\n') + named + QStringLiteral("にある次の当選数字も入力し直して下さい：") +
-                    DrawRuns(p.draws);
+                    DrawRuns(p.draws, named);
         else
             text += QLatin1Char('\n') + named + QStringLiteral("にある次のものも入力し直して下さい！") +
-                    EnterAgainText(part, named, earlier, targetName);
+                    EnterAgainText(part, named, earlier);
         earlier.insert(earlier.end(), p.draws.begin(), p.draws.end());
         if (lastPart[p.file] == k)
             text += notes[p.file];
     }
     tellNothingToEnter(kept.size());
+    // The first file's own notes where none of its steps is listed (all of it waits).
+    if (first && lastPart[0] == parts.size())
+        text += notes[0];
     return text;
 }
 
@@ -497,10 +649,11 @@ FirstFileList NotPutInPlace(const DbKeptFile& k, const QString& named)
 // The files kept aside that hold something the database a start runs on lacks, with
 // what each holds, the advice for the first, and what the others hold beyond the file the
 // advice leaves in place.
-QString KeptFilesHoldingMore(const std::vector<DbKeptFile>& kept)
+QString KeptFilesHoldingMore(std::vector<DbKeptFile> kept)
 {
     if (kept.empty())
         return QString();
+    deletedOnce(kept);
     const DbKeptFile& k = kept.front();
     const QString named = FirstKept(kept);
     const QString database = QStringLiteral("今のデータベース");
@@ -543,10 +696,11 @@ QString KeptForOthersAdvice(const QString& path, const DbHoldings& holds, const 
 // what each holds, and for the first the way that loses nothing: copy it in the place of
 // `base` where it holds everything `base` holds and descends from it, else enter again
 // what `base` lacks of it; then what the others hold beyond the file put in place.
-QString KeptBesideBackup(const std::vector<DbKeptFile>& kept, const QString& base)
+QString KeptBesideBackup(std::vector<DbKeptFile> kept, const QString& base)
 {
     if (kept.empty())
         return QString();
+    deletedOnce(kept);
     const QString text = KeptFilesList(kept, base);
     const QString named = FirstKept(kept);
     if (kept.front().holdsAll)
@@ -556,7 +710,8 @@ QString KeptBesideBackup(const std::vector<DbKeptFile>& kept, const QString& bas
     const DbLacks& lacks = kept.front().databaseLacks;
     const QString otherwise = DifferingText(lacks, named, base, true) + DeletedChangedText(lacks, named, base);
     if (EnterAgainText(lacks, named).isEmpty())
-        return text + otherwise + PastOnly(lacks, named) + OthersToEnter(kept, QString(), base);
+        return text + WaitingText(lacks, named, {}, base) + otherwise + PastOnly(lacks, named) +
+               OthersToEnter(kept, QString(), base);
     // The first file's list among the others', in the order of entry.
     const FirstFileList first{
         named,
@@ -602,8 +757,8 @@ QString CopyAdvice(const FailedStartFacts& f)
 QString CopyBesideBackup(const DbKeptFile& c)
 {
     const DbLacks& lacks = c.databaseLacks;
-    const QString again = EnterAgainText(lacks, kCopy, {}, kBackup);
-    const QString otherwise = DifferingText(lacks, kCopy, kBackup, true);
+    const QString again = EnterAgainText(lacks, kCopy);
+    const QString otherwise = WaitingText(lacks, kCopy, {}, kBackup) + DifferingText(lacks, kCopy, kBackup, true);
     return QLatin1Char('\n') + kCopy +
            (otherwise.isEmpty() ? QStringLiteral("には、バックアップファイルに無い当選数字か予想数字があります：\n")
                                 : QStringLiteral("には、バックアップファイルに無いか内容が違う当選数字か予想数字があります：\n")) +
@@ -828,7 +983,8 @@ QString EnterAfterPutBack(const DbLacks& lacks, const QString& putBack, const QS
     if (!lacks.any())
         return holdsAll;
     const QString again = EnterAgainText(lacks, named);
-    const QString otherwise = DifferingText(lacks, named, putBack, putBack == kBackup);
+    const QString otherwise =
+        WaitingText(lacks, named, {}, putBack) + DifferingText(lacks, named, putBack, putBack == kBackup);
     if (again.isEmpty())
         return otherwise + PastOnly(lacks, named);
     return intro + again + PastAfterList(lacks, named) + otherwise;
@@ -1185,7 +1341,8 @@ std::vector<StartNotice> rotationNotices(const RotationResult& r)
                     Shown(dbBakPath());
         if (r.backupHoldsMore && r.backupKeptAside.isEmpty()) {
             const QString again = EnterAgainText(r.databaseLacks, kBackup);
-            const QString otherwise = DifferingText(r.databaseLacks, kBackup, QStringLiteral("今のデータベース"), false);
+            const QString otherwise = WaitingText(r.databaseLacks, kBackup) +
+                                      DifferingText(r.databaseLacks, kBackup, QStringLiteral("今のデータベース"), false);
             text += QLatin1Char('\n') + newer + HoldsBeside(kBackup, r.backupHolds, r.databaseHolds) +
                     (again.isEmpty() && otherwise.isEmpty()
                          ? PastOnly(r.databaseLacks, kBackup)

@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 
 namespace ruzi::test {
@@ -128,8 +129,9 @@ protected:
 
     // One step of a box's lists to enter again, as the user reads them from the top: a
     // draw (no combination) or a prediction of a draw, with the file whose list names it.
-    // Predictions the box says cannot be entered until a deleted draw is entered again
-    // are no step.
+    // Only what stands under a heading that asks to enter is a step: a list under any other
+    // heading (predictions that wait for a deleted draw, draws to check) ends the steps
+    // until the next such heading.
     struct Listed {
         QString file;
         int draw = 0;
@@ -140,11 +142,10 @@ protected:
         static const QRegularExpression heading(QStringLiteral("(?:、|^)([^、]+)に(?:しか無い|ある)次の"));
         static const QRegularExpression draws(QStringLiteral("第(\\d+)回(?:～第(\\d+)回)?"));
         static const QRegularExpression combination(QStringLiteral("^\\d\\d(?:-\\d\\d){5}$"));
-        static const QRegularExpression waiting(
-            QStringLiteral("第(\\d+)回の予想数字は、[^\n]*で削除した第\\d+回の当選数字をもう一度入力するまで入力できません"));
-        static const QRegularExpression predictionsOf(QStringLiteral("^予想数字（第(\\d+)回"));
+        static const QRegularExpression predictionsOf(QStringLiteral("^予想数字（第(\\d+)回、６とセットで入力できます）："));
         std::vector<Listed> out;
         QString file;
+        bool inList = false;
         bool predictions = false;
         int predictionsDraw = 0;
         const auto addDraws = [&](const QString& runs) {
@@ -156,28 +157,30 @@ protected:
             }
         };
         for (const QString& line : box.split(QLatin1Char('\n'))) {
-            if (const auto m = heading.match(line); m.hasMatch() && line.contains(QStringLiteral("入力し直して下さい"))) {
-                file = m.captured(1);
+            if (line.contains(QStringLiteral("入力し直して下さい"))) {
+                if (const auto m = heading.match(line); m.hasMatch())
+                    file = m.captured(1);
+                inList = true;
                 predictions = false;
                 if (line.contains(QStringLiteral("当選数字も入力し直して下さい：")))
                     addDraws(line.section(QStringLiteral("："), 1));
+            } else if (!inList) {
+                continue;
             } else if (line.startsWith(QStringLiteral("当選数字："))) {
                 predictions = false;
                 addDraws(line);
             } else if (const auto p = predictionsOf.match(line); p.hasMatch()) {
                 predictions = true;
                 predictionsDraw = p.captured(1).toInt();
-            } else if (predictions) {
+            } else if (predictions && combination.match(line.section(QStringLiteral("　"), 0, 0)).hasMatch()) {
                 for (const QString& c : line.split(QStringLiteral("　")))
                     if (combination.match(c).hasMatch())
                         out.push_back({file, predictionsDraw, c});
-                    else
-                        predictions = false;
+            } else {
+                predictions = false;
+                if (line.endsWith(QStringLiteral("：")))
+                    inList = false;  // a list the box does not ask to enter
             }
-        }
-        for (auto it = waiting.globalMatch(box); it.hasNext();) {
-            const int draw = it.next().captured(1).toInt();
-            std::erase_if(out, [draw](const Listed& l) { return !l.combination.isEmpty() && l.draw == draw; });
         }
         return out;
     }
@@ -236,6 +239,104 @@ protected:
     const QString kOthers107 = QStringLiteral("05-06-07-08-09-10");
     const QString kMine108 = QStringLiteral("07-08-09-10-11-12");
 };
+
+// A change the other machine stored in a run that did not end with 終了 is part of its
+// database's history all the same: both machines typed draw 106 alike and this one stored
+// a prediction of 107; the other deleted 106 (削除), or its past records (過去記録削除), or
+// removed a combination from the list (削除 in the list, stored at once), and its program
+// was then killed, or its database copied while the program still ran. Its database
+// brought over this one's by cp, バックアップ保護 never offers this machine's file in its
+// place: the box is word for word the box after the other machine's own exit, naming the
+// deletion. Followed from its top, the deletion stays. Plain and encrypted.
+TEST_F(ExitHistoryAdviceRuns, AChangeOfARunThatDidNotEndWithItsExitIsNeverUndoneByTheBox)
+{
+    enum class Change { DrawDeleted, PastRecordsDeleted, CombinationRemoved };
+    enum class End { Exit, Kill, CopiedWhileRunning };
+    const QString k107 = QStringLiteral("07-08-09-10-11-12");
+    const QString mine106 = QStringLiteral("05-06-07-08-09-10");
+    for (const char* key : {"", "k1"}) {
+        for (const Change change : {Change::DrawDeleted, Change::PastRecordsDeleted, Change::CombinationRemoved}) {
+            std::map<End, QString> boxes;
+            for (const End end : {End::Exit, End::Kill, End::CopiedWhileRunning}) {
+                if (change != Change::DrawDeleted && end == End::CopiedWhileRunning)
+                    continue;
+                SCOPED_TRACE(std::string(*key ? "encrypted" : "plain") +
+                             (change == Change::DrawDeleted          ? ", draw 106 deleted"
+                              : change == Change::PastRecordsDeleted ? ", past records deleted"
+                                                                     : ", a combination removed") +
+                             (end == End::Exit ? ", then 終了" : end == End::Kill ? ", then killed" : ", copied while running"));
+                livedFolderWithKey(key);
+                const Folder common = folderNow();
+                if (change == Change::CombinationRemoved) {
+                    quietLife([&] { addToList(mine106); });
+                } else {
+                    quietLife([&] { enterDraw(106); });
+                    quietLife([&] { addToList(k107); });
+                }
+                std::optional<QByteArray> copied;
+                Folder other = onAnotherMachine(common, [&] {
+                    if (change != Change::CombinationRemoved)
+                        quietLife([&] { enterDraw(106); });
+                    ui().messages.clear();
+                    ASSERT_TRUE(start());
+                    switch (change) {
+                    case Change::DrawDeleted: deleteDraw(106); break;
+                    case Change::PastRecordsDeleted: deleteRecordsUpTo(106); break;
+                    case Change::CombinationRemoved: {
+                        const auto found = window().results->lstResult->findItems(QStringLiteral("01-02-03-04-05-06"),
+                                                                                  Qt::MatchExactly);
+                        ASSERT_EQ(found.size(), 1);
+                        found[0]->setCheckState(Qt::Checked);
+                        window().results->cmdDel->click();
+                        break;
+                    }
+                    }
+                    EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+                    if (end == End::CopiedWhileRunning)
+                        copied = readFile(DB_Path());
+                    if (end == End::Kill) {
+                        SingleForm<frmMain>::unload();
+                        SingleForm<frmAbout>::unload();
+                        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                        DB_Close_All();
+                    } else {
+                        EXPECT_TRUE(exitProgram());
+                    }
+                });
+                if (copied)
+                    other[QStringLiteral("Ruzi_Tessen.mdb")] = *copied;
+                bringOver(other, Carry::Cp);
+                QString done;
+                const QString kept = lifeWithABox([&] { done = followFromTheTop(box_, {}); });
+                EXPECT_FALSE(box_.contains(QStringLiteral("元に戻すには"))) << box_.toStdString();
+                boxes[end] = QString(box_).replace(kept, QStringLiteral("<kept>"));
+                quietLife();
+                switch (change) {
+                case Change::DrawDeleted:
+                    // Nothing to enter: the prediction of 107 waits in the kept file for 106.
+                    EXPECT_EQ(done, QString());
+                    EXPECT_TRUE(box_.contains(QStringLiteral("別名で残したファイルで第106回の当選数字を待っている第107回の予想数字")))
+                        << box_.toStdString();
+                    EXPECT_TRUE(drawShown(106).isEmpty());
+                    EXPECT_EQ(held(), kHistory);
+                    break;
+                case Change::PastRecordsDeleted:
+                    EXPECT_EQ(done, QStringLiteral(":") + k107);
+                    EXPECT_TRUE(box_.contains(QStringLiteral("抽選済みの回の予想数字（第106回の2件）"))) << box_.toStdString();
+                    EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, "
+                                                     "kept 107:1:7-12"));
+                    break;
+                case Change::CombinationRemoved:
+                    // Named in the box as after the other machine's own exit.
+                    EXPECT_TRUE(box_.contains(QStringLiteral("01-02-03-04-05-06"))) << box_.toStdString();
+                    break;
+                }
+            }
+            for (const auto& [end, box] : boxes)
+                EXPECT_EQ(box.toStdString(), boxes[End::Exit].toStdString()) << "the box after the exit";
+        }
+    }
+}
 
 // Finding the way back after another machine's deletion: this machine entered draw 107 and
 // a prediction of 108, the other deleted the past records of 106, and its database was
@@ -347,11 +448,12 @@ TEST_F(ExitHistoryAdviceRuns, ADrawDeletedOnTheOtherMachineIsNeverListedToEnterA
                     (draw ? QStringLiteral("当選数字6回分（第106回まで）、予想数字2件")
                           : QStringLiteral("当選数字5回分（第105回まで）、予想数字3件")) +
                     QStringLiteral("\n今のデータベース：当選数字4回分（第104回まで）、予想数字2件\n別名で残したファイルには"
-                                   "今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換えずに、次のもの"
-                                   "を今のデータベースに入力し直して下さい！");
+                                   "今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換えずに、");
                 EXPECT_EQ(box_.toStdString(),
-                          (head + (draw ? QStringLiteral("\n当選数字：第106回")
-                                        : QStringLiteral("\n予想数字（第106回、６とセットで入力できます）：\n") + kMine106 +
+                          (head + (draw ? QStringLiteral("次のものを今のデータベースに入力し直して下さい！\n当選数字：第106回")
+                                        : QStringLiteral("そのまま残して下さい！\n別名で残したファイルで第105回の当選数字を"
+                                                         "待っている第106回の予想数字（今は入力できません）：\n") +
+                                              kMine106 +
                                               QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、"
                                                              "第106回の予想数字は、今のデータベースで削除した第105回の当選"
                                                              "数字をもう一度入力するまで入力できません。それまでは別名で残した"
@@ -391,8 +493,8 @@ TEST_F(ExitHistoryAdviceRuns, ADrawTypedOtherwiseOnEachMachineAndDeletedOnTheOth
     const std::array<const char*, 6> numbers = {"3", "10", "17", "24", "31", "38"};
     const QString mine107 = QStringLiteral("07-08-09-10-11-12");
     const QString deletedChanged = QStringLiteral(
-        "\n今のデータベースで削除した次の当選数字は、別名で残したファイルでは内容を直してあります（削除したままでよいか確かめ"
-        "て、残す場合は別名で残したファイルの内容でもう一度入力して下さい！）：\n第106回：2024/01/04　03 10 17 24 31 38　"
+        "\n今のデータベースで削除した次の当選数字は、別名で残したファイルには削除したものと違う内容で入っています（削除した"
+        "ままでよいか確かめて、残す場合は別名で残したファイルの内容でもう一度入力して下さい！）：\n第106回：2024/01/04　03 10 17 24 31 38　"
         "ボーナス09　セット球B（別名で残したファイル）");
     for (const char* key : {"", "k1"}) {
         for (const Carry how : {Carry::Cp, Carry::Mv}) {
@@ -420,8 +522,8 @@ TEST_F(ExitHistoryAdviceRuns, ADrawTypedOtherwiseOnEachMachineAndDeletedOnTheOth
                                            "ベース：当選数字5回分（第105回まで）、予想数字2件\n別名で残したファイルには今の"
                                            "データベースで行った削除などの変更が入っていないため、ファイルは置き換えずに、")
                                 .arg(prediction ? 3 : 2) +
-                     (prediction ? QStringLiteral("次のものを今のデータベースに入力し直して下さい！\n予想数字（第107回、６と"
-                                                  "セットで入力できます）：\n") +
+                     (prediction ? QStringLiteral("そのまま残して下さい！\n別名で残したファイルで第106回の当選数字を待って"
+                                                  "いる第107回の予想数字（今は入力できません）：\n") +
                                        mine107 +
                                        QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第107回の"
                                                       "予想数字は、今のデータベースで削除した第106回の当選数字をもう一度入力"
@@ -671,8 +773,8 @@ TEST_F(ExitHistoryAdviceRuns, ADeletedDrawsKeptVersionIsShownAfterARestoreToo)
 {
     const std::array<const char*, 6> otherwise = {"1", "2", "4", "5", "6", "7"};
     const QString deletedChanged =
-        QStringLiteral("今のデータベースで削除した次の当選数字は、このファイルでは内容を直してあります（削除したままでよいか"
-                       "確かめて、残す場合はこのファイルの内容でもう一度入力して下さい！）：\n第105回：2024/01/04　01 02 04 05 "
+        QStringLiteral("今のデータベースで削除した次の当選数字は、このファイルには削除したものと違う内容で入っています（削除"
+                       "したままでよいか確かめて、残す場合はこのファイルの内容でもう一度入力して下さい！）：\n第105回：2024/01/04　01 02 04 05 "
                        "06 07　ボーナス09　セット球A（このファイル）");
     for (const char* key : {"", "k1"}) {
         SCOPED_TRACE(*key ? "encrypted" : "plain");
@@ -1087,8 +1189,9 @@ TEST_F(ExitHistoryAdviceRuns, ADeletionOnTheOtherMachineIsNeverUndoneByFollowing
                     EXPECT_EQ(box_.toStdString(),
                               (head + (prediction
                                            ? QStringLiteral("今のデータベースで行った削除などの変更が入っていないため、ファイル"
-                                                            "は置き換えずに、次のものを今のデータベースに入力し直して下さい！"
-                                                            "\n予想数字（第107回、６とセットで入力できます）：\n") +
+                                                            "は置き換えずに、そのまま残して下さい！\n別名で残したファイルで第"
+                                                            "106回の当選数字を待っている第107回の予想数字（今は入力できません）："
+                                                            "\n") +
                                                  k107 +
                                                  QStringLiteral("\n予想数字はいちばん新しい当選数字の次の回に保存されるため、"
                                                                 "第107回の予想数字は、今のデータベースで削除した第106回の当選"
@@ -1166,8 +1269,8 @@ TEST_F(ExitHistoryAdviceRuns, ADeletionOnTheOtherMachineIsNeverUndoneByTheStartE
                                    "ます：\n") +
                     kept + QStringLiteral("\n（当選数字6回分（第106回まで）、予想数字") +
                     (prediction
-                         ? QStringLiteral("3件）\nバックアップファイルを戻した後、このファイルにしか無い次のものを入力し直し"
-                                          "て下さい！\n予想数字（第107回、６とセットで入力できます）：\n07-08-09-10-11-12"
+                         ? QStringLiteral("3件）\nこのファイルで第106回の当選数字を待っている第107回の予想数字（今は入力"
+                                          "できません）：\n07-08-09-10-11-12"
                                           "\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第107回の予想数字"
                                           "は、バックアップファイルで削除した第106回の当選数字をもう一度入力するまで入力で"
                                           "きません。それまではこのファイルに残ります！")

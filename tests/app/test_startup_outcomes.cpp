@@ -811,15 +811,15 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
         ASSERT_TRUE(QFile::link(target, db));
     };
     // Two later lives entered two draws and the predictions of the draw after; then the
-    // database was replaced by an older copy of itself, one draw short and without
-    // predictions.
+    // database was replaced by an older copy of itself, the one its exit before them left
+    // (a copy whose rows are those of its last exit: one changed since, by a run killed
+    // before its exit, has a state of its own that no later file holds).
     const auto olderDatabaseBesideNewerBackup = [&] {
         exec(db, "INSERT INTO past_data (Time_No) VALUES (106), (107); INSERT INTO result_data (Time_No, SEQ, "
                  "TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (108, 1, 7, 8, 9, 10, 11, 12)");
         ASSERT_TRUE(compactAndRotate());
         ASSERT_TRUE(compactAndRotate());
         writeFile(db, lived_);
-        exec(db, "DELETE FROM past_data WHERE Time_No = 105; DELETE FROM result_data");
     };
     const auto fillTheDiskUnderTheCompaction = [](bool on) {
         if (!on) {
@@ -851,8 +851,8 @@ TEST_F(StartOutcomes, TheExitsBackupAndALinkedDatabaseKeepTheHistory)
     const QString kOlderCopy = QStringLiteral(
         "バックアップファイルに、今のデータベースに無いか内容が違う当選数字か予想数字がありました！別名で残しました：\n");
     const QString kOlderCopyHolds = QStringLiteral(
-        "\n別名で残したファイル：当選数字7回分（第107回まで）、予想数字3件\n今のデータベース：当選数字4回分（第104回まで）、"
-        "予想数字0件\n元に戻すには、プログラムを終了してから、次の順に行って下さい！");
+        "\n別名で残したファイル：当選数字7回分（第107回まで）、予想数字3件\n今のデータベース：当選数字5回分（第105回まで）、"
+        "予想数字2件\n元に戻すには、プログラムを終了してから、次の順に行って下さい！");
     // The backup of an exit to come: two more draws and the predictions of the draw after.
     const QString kNewer = QStringLiteral(
         "draw 101, draw 102, draw 103, draw 104, draw 105, draw 106, draw 107, kept 106:1:1-6, kept 106:2:10-15, "

@@ -1350,7 +1350,7 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         {StartStep::Create, StartStep::Open, StartStep::Schema, StartStep::Predictions, StartStep::Statistics});
     Ini_File = testIni;
     App_Path = testFolder;
-    ASSERT_EQ(all.size(), 126u);
+    ASSERT_EQ(all.size(), 127u);
     for (const auto& [name, n] : all) {
         SCOPED_TRACE(n.text.toStdString());
         const QStringList problems = ProblemsOfTheShownBox(n);
@@ -1383,6 +1383,92 @@ TEST_F(StartNotices, EveryBoxIsShownWhole)
         const QStringList problems = ProblemsOfTheShownBox(n);
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
     }
+}
+
+// Two kept files beside a database restored from the backup: one holds draw 2138 (in
+// another version) and the database deleted it after the two parted; the other holds 2138
+// too, with a prediction of 2139, but its history does not tell the deletion. One draw is
+// told one way in one box: 2138 is the database's deletion for both files, never listed
+// to enter again, and the prediction of 2139 is listed apart as waiting for it, never under
+// a heading that asks to enter. Both orders of the files.
+TEST_F(StartNotices, ADrawTheDatabaseDeletedIsToldOneWayInABoxOfTwoKeptFiles)
+{
+    const DbDrawRow other{QStringLiteral("2026-09-10"), {3, 4, 5, 6, 7, 8}, 9, QStringLiteral("B")};
+    DbKeptFile deletedThere{dbBakPath() + QStringLiteral(".unused-20261215-093012"), {true, 2138, 2138, 40, 3, {}},
+                            {true, {}, {}, 2137, {}, {}, 2137}, false, true};
+    deletedThere.databaseLacks.deleted = {2138};
+    deletedThere.databaseLacks.deletedChanged = {{2138, other}};
+    DbKeptFile listsIt{dbBakPath() + QStringLiteral(".unused-20261201-080000"), {true, 2138, 2138, 40, 4, {}},
+                       {true, {2138}, {{2139, 1}}, 2138, {}, {}, 2137}, false, true};
+    listsIt.databaseLacks.coming = {{2139, QStringLiteral("01-02-03-04-05-06")}};
+    for (const bool deletedFirst : {true, false}) {
+        SCOPED_TRACE(deletedFirst ? "the file that tells the deletion first" : "the other first");
+        DbRecoveryReport r;
+        r.databaseMissing = true;
+        r.restoredFrom = dbBakPath();
+        r.keptHoldingMore = deletedFirst ? std::vector<DbKeptFile>{deletedThere, listsIt}
+                                         : std::vector<DbKeptFile>{listsIt, deletedThere};
+        const std::vector<StartNotice> box = recoveryNotices(r, false);
+        ASSERT_EQ(box.size(), 1u);
+        const QString& text = box[0].text;
+        // From its top: no heading that asks to enter lists 2138 or the prediction of 2139.
+        bool asked = false;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral("入力し直して下さい")))
+                asked = true;
+            else if (line.endsWith(QStringLiteral("：")) && !line.startsWith(QStringLiteral("予想数字（")))
+                asked = false;
+            if (asked) {
+                EXPECT_FALSE(line.contains(QStringLiteral("第2138回"))) << text.toStdString();
+                EXPECT_FALSE(line.contains(QStringLiteral("01-02-03-04-05-06"))) << text.toStdString();
+                EXPECT_FALSE(line.startsWith(QStringLiteral("予想数字（第2139回"))) << text.toStdString();
+            }
+        }
+        EXPECT_EQ(text.count(QStringLiteral("で削除した次の当選数字は")), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("で第2138回の当選数字を待っている第2139回の予想数字（今は入力できません）：\n"
+                                                 "01-02-03-04-05-06\n")))
+            << text.toStdString();
+    }
+}
+
+// A kept file's box lists what only the file holds within bounds however many rows it
+// holds (another program's among them): the past predictions of the first draws and how
+// many more, the first runs of draws to enter again and how many more to see in the file,
+// the first draws the database deleted and the rest by number. Shown, the box fits the
+// screen with its last sentence and OK.
+TEST_F(StartNotices, AKeptFilesListsAreBoundedAndTheBoxFitsTheScreen)
+{
+    QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+    DbJudged j;
+    j.from = dbBakPath();
+    j.keptAs = dbBakPath() + QStringLiteral(".unused-20261215-093012");
+    j.holds = {true, 4000, 3000, 5, 1001, {}};
+    j.databaseHolds = {true, 3999, 2000, 5, 0, {}};
+    j.lacksHistory = true;
+    j.databaseLacks = {true, {}, {}, 4000, {}, {}, 3999};
+    DbDrawRow row{QStringLiteral("2026-09-10"), {3, 4, 5, 6, 7, 8}, 9, QStringLiteral("B")};
+    for (qint64 d = 1; d <= 1001; ++d) {
+        j.databaseLacks.predictions.emplace_back(d, 1);
+        j.databaseLacks.draws.push_back(1000 + 2 * d);
+    }
+    for (qint64 d = 3001; d <= 3012; ++d)
+        j.databaseLacks.deletedChanged.emplace_back(d, row);
+    const std::vector<StartNotice> box = judgementNotices({j});
+    ASSERT_EQ(box.size(), 1u);
+    const QString& text = box[0].text;
+    const QString named = QStringLiteral("別名で残したファイル");
+    EXPECT_TRUE(text.contains(QStringLiteral("\n当選数字：第1002回、第1004回、")) &&
+                text.contains(QStringLiteral("、第1038回、第1040回、ほか981回分は") + named + QStringLiteral("で見て下さい\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第9回の1件、第10回の1件、ほか991回分の991件）は入力し直せないため")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n第3005回：2026/09/10　03 04 05 06 07 08　ボーナス09　セット球B（") + named +
+                              QStringLiteral("）\nほかに削除した当選数字：第3006回～第3012回")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("第3006回："))) << text.toStdString();
+    EXPECT_LE(text.count(QLatin1Char('\n')), 30) << text.toStdString();
+    const QStringList problems = ProblemsOfTheShownBox(box[0]);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
 
 }  // namespace

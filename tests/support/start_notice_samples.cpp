@@ -363,9 +363,21 @@ std::vector<std::pair<QString, StartNotice>> SampleStartNotices(std::initializer
                                               {2139, QStringLiteral("03-12-22-32-42-43")}};
     waitingForDeleted.databaseLacks.deleted = {2138};
     waitingForDeleted.lacksHistory = true;
+    // A kept file with as many rows as another program's may leave: 1,001 past draws'
+    // predictions, 1,001 draws apart from each other, and a dozen draws the database
+    // deleted that the file holds otherwise: each list bounded, the box on the screen.
+    DbJudged manyRows = backupKept;
+    manyRows.databaseLacks = {true, {}, {}, 4000, {}, {}, 3999};
+    manyRows.lacksHistory = true;
+    for (qint64 d = 1; d <= 1001; ++d) {
+        manyRows.databaseLacks.predictions.emplace_back(d, 1);
+        manyRows.databaseLacks.draws.push_back(1000 + 2 * d);
+    }
+    for (qint64 d = 3001; d <= 3012; ++d)
+        manyRows.databaseLacks.deletedChanged.emplace_back(d, otherwise[0].file);
     for (const StartNotice& n : judgementNotices({copyKept, backupKept, notKept, copyNotKept, keptOtherwise,
                                                   onlyOtherwise, onlyPast, drawsThenComing, deletedChanged,
-                                                  waitingForDeleted}))
+                                                  waitingForDeleted, manyRows}))
         boxes.push_back({QStringLiteral("judged_notice_%1").arg(++i), n});
     for (const StartNotice& n : judgementNotices({notKept}))
         boxes.push_back({QStringLiteral("judged_notice_%1").arg(++i), n.shownAs(false)});

@@ -61,6 +61,14 @@
 //     otherwise
 //   the database deleted the draw and took it       nothing of it (its exit took no identity:
 //     again as it was (最新データ取込)                the file descends from the database)
+//   any change of the database stored in a run      as after that run's exit: its rows are no
+//     that did not end with 終了 (削除, 過去記録削除,    longer its last exit's (dbRowsChanged-
+//     a combination removed from the list; the      SinceLastExit), a state of its own, so the
+//     program killed, the file copied while it      file never descends from it (dbHolds-
+//     ran)                                          HistoryOf); a removed combination among
+//                                                   the coming predictions the file holds
+//                                                   (ExitHistoryDeletions.AChangeStoredInARun...,
+//                                                   ExitHistoryAdviceRuns.AChangeOfARunThat...)
 //   C written by an earlier version (its draws      recorded at the first start of this
 //     unrecorded), the rows still C's at the        version, or its first look, on each
 //     first start or look of this version           machine: as above
@@ -164,7 +172,14 @@ std::optional<DbParting> dbParting(sqlite3* db)
     return p;
 }
 
-std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path, int* failed)
+namespace {
+
+// The history of the open database `db` holds the last state of the file at `path`,
+// attached as ruzi_other (see dbHistoryHoldsLastOf). With `ownState`, a file whose rows
+// are no longer those its last exit left (its digest) has a state of its own that no
+// history holds: a change stored in a run that did not end with 終了 (a kill, a copy taken
+// while the program ran) is part of its history all the same.
+std::optional<bool> HistoryHoldsLastOf(sqlite3* db, const QString& path, bool ownState, int* failed)
 {
     if (failed)
         *failed = SQLITE_OK;
@@ -185,7 +200,9 @@ std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path, int* 
             dbStep(st.get()) == SQLITE_ROW)
             last = sqlite3_column_int64(st.get(), 0);
     }
-    if (last) {
+    if (last && ownState && dbRowsChangedSinceLastExit(db, "ruzi_other").value_or(false)) {
+        held = false;
+    } else if (last) {
         // A file without a history (an earlier version's) holds no exit at all.
         held = false;
         if (dbHasTable(db, "main", "exit_history")) {
@@ -225,6 +242,34 @@ std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path, int* 
     return held;
 }
 
+}  // namespace
+
+std::optional<bool> dbHistoryHoldsLastOf(sqlite3* db, const QString& path, int* failed)
+{
+    return HistoryHoldsLastOf(db, path, false, failed);
+}
+
+std::optional<bool> dbRowsChangedSinceLastExit(sqlite3* db, const QByteArray& schema)
+{
+    if (!dbHasTable(db, schema, "exit_history") || !dbHasTable(db, schema, "exit_digest"))
+        return std::nullopt;
+    std::optional<QByteArray> last;
+    {
+        DbStmt st;
+        if (!st.prepare(db, "SELECT d.Digest FROM " + schema + ".exit_digest d WHERE d.Exit_Id = (SELECT Exit_Id FROM " +
+                                schema + ".exit_history ORDER BY Seq DESC LIMIT 1)"))
+            return std::nullopt;
+        if (dbStep(st.get()) == SQLITE_ROW && sqlite3_column_type(st.get(), 0) == SQLITE_BLOB)
+            last = DbColumn(st.get(), 0).toByteArray();
+    }
+    if (!last)
+        return std::nullopt;  // no exit yet, or one of an earlier version: nothing to compare with
+    const std::optional<QByteArray> now = dbRowsDigest(db, schema);
+    if (!now)
+        return std::nullopt;
+    return *now != *last;
+}
+
 std::optional<bool> dbHoldsHistoryOf(const QString& file, const QString& replaced, bool* held)
 {
     if (held)
@@ -232,7 +277,7 @@ std::optional<bool> dbHoldsHistoryOf(const QString& file, const QString& replace
     int code = SQLITE_OK;
     sqlite3* db = dbOpenWithKey(file, nullptr, &code);
     int failed = db ? SQLITE_OK : (code == SQLITE_OK ? SQLITE_CANTOPEN : code);
-    const std::optional<bool> holds = db ? dbHistoryHoldsLastOf(db, replaced, &failed) : std::nullopt;
+    const std::optional<bool> holds = db ? HistoryHoldsLastOf(db, replaced, true, &failed) : std::nullopt;
     sqlite3_close(db);
     if (failed != SQLITE_OK) {
         if (held)
@@ -283,13 +328,13 @@ bool AddRows(QCryptographicHash& hash, sqlite3* db, const QByteArray& sql, std::
 
 }  // namespace
 
-std::optional<QByteArray> dbRowsDigest(sqlite3* db)
+std::optional<QByteArray> dbRowsDigest(sqlite3* db, const QByteArray& schema)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!AddRows(hash, db, "SELECT " + QByteArray(kDrawColumns) + " FROM main.past_data ORDER BY Time_No") ||
+    if (!AddRows(hash, db, "SELECT " + QByteArray(kDrawColumns) + " FROM " + schema + ".past_data ORDER BY Time_No") ||
         !AddRows(hash, db,
-                 "SELECT Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 FROM main.result_data "
-                 "ORDER BY Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6"))
+                 "SELECT Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6 FROM " + schema +
+                     ".result_data ORDER BY Time_No, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6"))
         return std::nullopt;
     return hash.result();
 }

@@ -37,6 +37,9 @@ bool dbDescendsFrom(const QString& database, const QString& file);
 // nothing that `replaced`'s history holds (a deletion made on another machine, whose
 // database was copied over this one). True when `replaced` has no history (a file of an
 // earlier version, or one no exit wrote yet): then what each file holds alone decides.
+// False where `replaced`'s draws and stored predictions are no longer those its last exit
+// left: a change stored in a run that did not end with 終了 (a kill, a copy taken while the
+// program ran) is a state of its own that no other file holds.
 // None when it could not be read (either file did not open, or a read failed; `held`:
 // another program held one of them past the wait): no finding either way, so that the
 // file is neither offered in place nor told to lack the history.

@@ -63,7 +63,13 @@ void dbHashRow(QCryptographicHash& hash, sqlite3_stmt* st);
 // The digest of what the comparison of two files reads (see dbLacks): every draw and
 // every stored prediction, in a fixed order. Equal digests: the same draws and
 // predictions. None when the rows could not be read.
-std::optional<QByteArray> dbRowsDigest(sqlite3* db);
+std::optional<QByteArray> dbRowsDigest(sqlite3* db, const QByteArray& schema = "main");
+// The rows of `schema` ("main", or an attached file) of the open database `db` are no
+// longer those its last exit left (that exit's digest): a change stored in a run that did
+// not end with 終了 (the program killed, the file copied while it ran) gave the file a
+// state of its own, which no exit recorded and no other file holds. None where it cannot
+// tell: no history, a last exit without a digest (an earlier version's), rows not read.
+std::optional<bool> dbRowsChangedSinceLastExit(sqlite3* db, const QByteArray& schema = "main");
 // The digest of the draws of `schema` ("main", or an attached file) of the open database
 // `db` up to the draw `upTo`, every column of each, as dbRowsDigest reads them. None when
 // the rows could not be read.

@@ -11,7 +11,9 @@
 // exit, or one with that exit's digest at or after the exit where the two parted, the
 // newest both histories hold by identity or, after it, two that left the same rows or
 // draws: a digest equal to an older exit is a later change back to an earlier state,
-// such as the deletion of the draw entered since, on one machine or typed on both): then
+// such as the deletion of the draw entered since, on one machine or typed on both), and
+// the database's rows are still those its last exit left (a change stored in a run that
+// was killed, or in a copy taken while it ran, is a state no kept file holds): then
 // nothing the database's history did is undone;
 // any other is listed, what the database lacks of it to be entered again. Only a backup
 // found an earlier state or
@@ -97,6 +99,11 @@
 //     since; this machine stored a prediction                                 offered in place (E's last
 //                                                                             exit's digest is one of
 //                                                                             the two exits of 106)
+//   the same, but the other deleted 106 (or past    E          b (not in E)   compared: kept aside, never
+//     records, or a combination of the list) in a                             put in place (E's rows are
+//     run killed before 終了, or E copied while                               not its last exit's: a
+//     that run went on                                                        state b never held); the
+//                                                                             box is that after E's exit
 //   the same where the shared exits were written   E          b (not in E)   as above: each machine's
 //     by an earlier version (draws unrecorded)                                first start of this
 //                                                                             version recorded them

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <map>
+#include <span>
 
 namespace ruzi::test {
 namespace {
@@ -208,8 +209,8 @@ TEST_F(ExitHistoryDeletions, ADrawBothMachinesTypedIsHeldByBothWhereTheirExitsLe
         {"the same exits' digest; the database deleted draw 3, this machine stored a prediction of 4", typed3,
          deleted3, prediction4, {}, {}, {3}, false,
          "\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換えずに、"
-         "次のものを今のデータベースに入力し直して下さい！\n予想数字（第4回、６とセットで入力できます）：\n"
-         "07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の予想数字は、今の"
+         "そのまま残して下さい！\n別名で残したファイルで第3回の当選数字を待っている第4回の予想数字（今は入力できません）："
+         "\n07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の予想数字は、今の"
          "データベースで削除した第3回の当選数字をもう一度入力するまで入力できません。それまでは別名で残したファイルに"
          "残ります！"},
         {"the same exits' digest; the database deleted draw 3, this machine corrected draw 1", typed3, deleted3,
@@ -284,8 +285,8 @@ TEST_F(ExitHistoryDeletions, ADrawTypedOnBothMachinesThatTheOtherDeletedIsADelet
     const char* const typedE = "INSERT INTO past_data (Time_No, YMD, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6, TNoB, SetBall) "
                                "VALUES (3, '2026-09-10', 3, 4, 5, 6, 7, 8, 9, 'E')";
     const QString keptB = QStringLiteral(
-        "\n今のデータベースで削除した次の当選数字は、別名で残したファイルでは内容を直してあります（削除したままでよいか確かめ"
-        "て、残す場合は別名で残したファイルの内容でもう一度入力して下さい！）：\n第3回：2026/09/10　03 04 05 06 07 08　"
+        "\n今のデータベースで削除した次の当選数字は、別名で残したファイルには削除したものと違う内容で入っています（削除した"
+        "ままでよいか確かめて、残す場合は別名で残したファイルの内容でもう一度入力して下さい！）：\n第3回：2026/09/10　03 04 05 06 07 08　"
         "ボーナス09　セット球B（別名で残したファイル）");
     const QString head = QStringLiteral(
         "\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換えずに、");
@@ -295,8 +296,8 @@ TEST_F(ExitHistoryDeletions, ADrawTypedOnBothMachinesThatTheOtherDeletedIsADelet
         {"typed otherwise, then a prediction of 4 here", typedB,
          "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (4, 1, 7, 8, 9, 10, 11, 12)",
          {}, {3},
-         "次のものを今のデータベースに入力し直して下さい！\n予想数字（第4回、６とセットで入力できます）：\n"
-         "07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の予想数字は、今の"
+         "そのまま残して下さい！\n別名で残したファイルで第3回の当選数字を待っている第4回の予想数字（今は入力できません）："
+         "\n07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の予想数字は、今の"
          "データベースで削除した第3回の当選数字をもう一度入力するまで入力できません。それまでは別名で残したファイルに"
          "残ります！"},
         {"typed alike, beside draw 4 in the same exit here",
@@ -521,15 +522,17 @@ TEST_F(ExitHistoryDeletions, ADeletedDrawThisMachineCorrectedIsShownWithItsVersi
     EXPECT_TRUE(box[0].text.endsWith(
         QStringLiteral("\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは置き換え"
                        "ずに、次の当選数字を確かめて下さい！\n今のデータベースで削除した次の当選数字は、別名で残したファイル"
-                       "では内容を直してあります（削除したままでよいか確かめて、残す場合は別名で残したファイルの内容でもう"
-                       "一度入力して下さい！）：\n第2回：2026/09/07　02 03 04 05 06 43　ボーナス08　セット球B（別名で残したファイル）")))
+                       "には削除したものと違う内容で入っています（削除したままでよいか確かめて、残す場合は別名で残したファイル"
+                       "の内容でもう一度入力して下さい！）：\n第2回：2026/09/07　02 03 04 05 06 43　ボーナス08　セット球B（別名で残したファイル）")))
         << box[0].text.toStdString();
 }
 
 // The other machine deleted its newest draw 3 (or draws 3 and 2); this machine stored a
 // prediction of draw 4. The draw before it is the user's deletion: the box lists the
-// prediction, says that draw 3 was deleted in the database and that the prediction stays
-// in the kept file until draw 3 is entered again, and asks for no deleted draw.
+// prediction apart, as waiting in the kept file for draw 3, never under the heading that
+// asks to enter now; it says that draw 3 was deleted in the database and that the
+// prediction stays in the kept file until draw 3 is entered again, and asks for no
+// deleted draw.
 TEST_F(ExitHistoryDeletions, APredictionOfTheDrawAfterADeletedDrawWaitsInTheKeptFile)
 {
     for (const char* deletion : {"DELETE FROM past_data WHERE Time_No = 3",
@@ -552,12 +555,164 @@ TEST_F(ExitHistoryDeletions, APredictionOfTheDrawAfterADeletedDrawWaitsInTheKept
         ASSERT_EQ(box.size(), 1u);
         EXPECT_TRUE(box[0].text.endsWith(
             QStringLiteral("\n別名で残したファイルには今のデータベースで行った削除などの変更が入っていないため、ファイルは置き"
-                           "換えずに、次のものを今のデータベースに入力し直して下さい！\n予想数字（第4回、６とセットで入力でき"
-                           "ます）：\n07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の"
+                           "換えずに、そのまま残して下さい！\n別名で残したファイルで第3回の当選数字を待っている第4回の予想数字"
+                           "（今は入力できません）：\n07-08-09-10-11-12\n予想数字はいちばん新しい当選数字の次の回に保存されるため、第4回の"
                            "予想数字は、今のデータベースで削除した第3回の当選数字をもう一度入力するまで入力できません。それ"
                            "までは別名で残したファイルに残ります！")))
             << box[0].text.toStdString();
         EXPECT_FALSE(box[0].text.contains(QStringLiteral("第3回の当選数字を入力してから")));
+    }
+}
+
+// A change the other machine stored in a run that did not end with 終了 (the program
+// killed, or its database copied while it ran) is part of its database's history all the
+// same: its rows are no longer those of its last exit, a state of its own that no kept
+// file holds, so this machine's backup is never offered in its place, and the box names
+// the deletion as it does after the other machine's exit. Each row ends the other run both
+// ways; the box after the kill is the box after the exit, word for word.
+TEST_F(ExitHistoryDeletions, AChangeStoredInARunThatDidNotEndWithItsExitIsPartOfTheHistory)
+{
+    struct Row {
+        const char* moment;
+        bool typedOnBoth;   // both machines typed draw 3 alike, each in an exit of its own
+        const char* there;  // the other machine's change in the run that is killed or exits
+        const char* here;   // this machine's change, then its exit
+        const char* named;  // what the box says of the other machine's change
+    };
+    const char* const typed3 = "INSERT INTO past_data (Time_No, TNo1) VALUES (3, 3)";
+    const std::vector<Row> rows = {
+        {"draw 3 typed on both, deleted there (削除); a prediction of 4 here", true,
+         "DELETE FROM past_data WHERE Time_No = 3",
+         "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (4, 1, 7, 8, 9, 10, 11, 12)",
+         "今のデータベースで削除した第3回"},
+        {"past records deleted there (過去記録削除); a prediction of the coming draw here", false,
+         "DELETE FROM result_data WHERE Time_No <= 2",
+         "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (3, 3, 7, 8, 9, 10, 11, 12)",
+         "抽選済みの回の予想数字（第2回の1件）"},
+        {"a combination removed from the list there (削除 in the list); one added here", false,
+         "DELETE FROM result_data WHERE Time_No = 3 AND SEQ = 2",
+         "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES (3, 3, 7, 8, 9, 10, 11, 12)",
+         "02-03-04-05-06-07"},
+    };
+    for (const Row& r : rows) {
+        std::map<bool, QString> boxes;  // by whether the other run was killed
+        for (const bool killed : {false, true}) {
+            SCOPED_TRACE(std::string(r.moment) + (killed ? ", killed before its exit" : ", its exit made"));
+            beginWithDraws(2);
+            exec(DB_Path(), "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) VALUES "
+                            "(2, 1, 1, 2, 3, 4, 5, 6), (3, 1, 1, 2, 3, 4, 5, 6), (3, 2, 2, 3, 4, 5, 6, 7)");
+            exitOk();
+            const Folder shared = folder();
+            if (r.typedOnBoth) {
+                exec(DB_Path(), QString::fromUtf8(typed3));
+                exitOk();
+            }
+            exec(DB_Path(), QString::fromUtf8(r.here));
+            exitOk();
+            const Folder here = folder();
+            putBack(shared);
+            if (r.typedOnBoth) {
+                exec(DB_Path(), QString::fromUtf8(typed3));
+                exitOk();
+            }
+            exec(DB_Path(), QString::fromUtf8(r.there));
+            if (!killed)
+                exitOk();
+            const QByteArray there = readFile(DB_Path());
+            const QString thereDraws = draws();
+            putBack(here);
+            writeFile(DB_Path(), there);
+            recoverDatabaseFiles();
+            const DbStartJudgement judged = dbJudgeAtStart();
+            EXPECT_EQ(draws(), thereDraws) << "the database changed";
+            ASSERT_EQ(judged.kept.size(), 1u);
+            EXPECT_FALSE(judged.kept[0].holdsAll) << "offered in the database's place";
+            EXPECT_TRUE(judged.kept[0].lacksHistory);
+            const std::vector<StartNotice> box = judgementNotices(judged.kept);
+            ASSERT_EQ(box.size(), 1u);
+            EXPECT_FALSE(box[0].text.contains(QStringLiteral("元に戻すには"))) << box[0].text.toStdString();
+            EXPECT_TRUE(box[0].text.contains(QString::fromUtf8(r.named))) << box[0].text.toStdString();
+            boxes[killed] = QString(box[0].text).replace(judged.kept[0].keptAs, QStringLiteral("<kept>"));
+        }
+        EXPECT_EQ(boxes[true].toStdString(), boxes[false].toStdString()) << r.moment;
+    }
+}
+
+// The rule that keeps a kept file out of the database's place where it would make another
+// kept file's waiting prediction a past draw's (dbKeptForOthers), held in the files
+// themselves: the other machine deleted draw 3 while this one stored a prediction of 4,
+// which waits in the kept file of that start; then draws 3 and 4 were entered and the
+// older database written back, the newer file in the backup's place before a start or
+// while the program ran. The newer file holds all of the database and descends from it,
+// but バックアップ保護, at the start and at the exit, never gives the two steps that put
+// it in place: it names the waiting file and why the newer one stays where it is.
+TEST_F(ExitHistoryDeletions, AKeptFileThatWouldMakeAnotherFilesWaitingPredictionPastIsNeverAdvisedInPlace)
+{
+    const QString why = QStringLiteral("別名で残したファイルには今のデータベースにあるものもすべて入っていますが、ほかのファイ"
+                                       "ルの予想数字を入力し直せるように、ファイルは置き換えずに、");
+    for (const bool atExit : {false, true}) {
+        SCOPED_TRACE(atExit ? "at the exit" : "at the start");
+        beginWithDraws(3);
+        const Folder shared = folder();
+        exec(DB_Path(), "DELETE FROM past_data WHERE Time_No = 3");
+        exitOk();
+        const QByteArray there = readFile(DB_Path());
+        putBack(shared);
+        exec(DB_Path(), "INSERT INTO result_data (Time_No, SEQ, TNo1, TNo2, TNo3, TNo4, TNo5, TNo6) "
+                        "VALUES (4, 1, 7, 8, 9, 10, 11, 12)");
+        exitOk();
+        writeFile(DB_Path(), there);
+        recoverDatabaseFiles();
+        const DbStartJudgement first = dbJudgeAtStart();
+        ASSERT_EQ(first.kept.size(), 1u);
+        const QString waiting = first.kept[0].keptAs;
+        DB_Close_All();
+        const QByteArray older = readFile(DB_Path());
+        const QByteArray olderBackup = readFile(dbBakPath());
+        exec(DB_Path(), "INSERT INTO past_data (Time_No, TNo1) VALUES (3, 33), (4, 4)");
+        exitOk();
+        const QByteArray newer = readFile(DB_Path());
+        writeFile(DB_Path(), older);
+        QString box;
+        QString newerKept;
+        if (atExit) {
+            writeFile(dbBakPath(), olderBackup);
+            recoverDatabaseFiles();
+            EXPECT_TRUE(dbJudgeAtStart().kept.empty());
+            writeFile(dbBakPath(), newer);
+            const RotationResult r = compactAndRotate();
+            EXPECT_TRUE(r.backupHoldsAll);
+            newerKept = r.backupKeptAside;
+            for (const StartNotice& n : rotationNotices(r))
+                if (n.title == QStringLiteral("バックアップ保護"))
+                    box = n.text;
+        } else {
+            writeFile(dbBakPath(), newer);
+            recoverDatabaseFiles();
+            const DbStartJudgement judged = dbJudgeAtStart();
+            ASSERT_EQ(judged.kept.size(), 1u);
+            EXPECT_TRUE(judged.kept[0].holdsAll);
+            newerKept = judged.kept[0].keptAs;
+            const std::vector<StartNotice> boxes = judgementNotices(judged.kept);
+            ASSERT_EQ(boxes.size(), 1u);
+            box = boxes[0].text;
+        }
+        ASSERT_FALSE(newerKept.isEmpty());
+        // The rule itself: the newer file would cost the waiting file its prediction.
+        DB_Close_All();
+        DbKeptFile w;
+        w.path = waiting;
+        w.databaseLacks = dbLacks(waiting, DB_Path());
+        EXPECT_EQ(w.databaseLacks.coming.size(), 1u);
+        EXPECT_TRUE(dbKeptForOthers(newerKept, std::span<const DbKeptFile>(&w, 1)));
+        // And the box that follows from it.
+        EXPECT_FALSE(box.contains(QStringLiteral("元に戻すには"))) << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("Ruzi_Tessen.mdb という名前でコピーする"))) << box.toStdString();
+        EXPECT_TRUE(box.contains(why)) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("\n前に別名で残した次のファイルには、今のデータベースに無い当選数字か予想数字"
+                                                "があります：\n") +
+                                 waiting))
+            << box.toStdString();
     }
 }
 
