@@ -423,6 +423,14 @@ void frmMain::storeListChange()
         Busy(false);
 }
 
+void frmMain::storeForSession()
+{
+    if (!loaded_ || unloaded_ || eventsPumping())
+        return;
+    saveMainSettings();
+    storeListChange();
+}
+
 bool frmMain::Form_Unload()
 {
     if (unloaded_ || !loadStarted_)
