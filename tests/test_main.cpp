@@ -1,4 +1,5 @@
 #include "app/app_setup.h"
+#include "support/desktop_session.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,5 +12,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     ruzi::setUpApplication();  // as the program does at start-up
+    // Started again by a test to run the program in a process of its own (support/desktop_session.h).
+    if (const int status = ruzi::test::runChildLifeIfAsked(); status >= 0)
+        return status;
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "app/system_end.h"
 
+#include "app/desktop_session.h"
+
 #include "core/busy_window.h"
 #include "core/db/db_untold_boxes.h"
 #include "core/globals.h"
@@ -18,7 +20,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSessionManager>
 #include <QThread>
 #include <QTimer>
 #include <csignal>
@@ -509,16 +510,9 @@ void installSystemEnd()
         const char* name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : signal == SIGINT ? "SIGINT" : "?";
         requestSystemEnd(QString::fromLatin1(name));
     });
-#ifndef QT_NO_SESSIONMANAGER
-    // The desktop's session ends (a logout): the program ends as at a shutdown.
-    static bool connected = false;
-    if (!connected) {
-        connected = true;
-        QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) {
-            requestSystemEnd(QStringLiteral("the desktop session ends"));
-        });
-    }
-#endif
+    // The desktop's session: its save stores and ends nothing; its end (a logout's Die, and
+    // the quit Qt sends for it) comes here (desktop_session.h).
+    installDesktopSession();
 }
 
 }  // namespace ruzi

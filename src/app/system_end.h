@@ -1,7 +1,8 @@
 #pragma once
 // The program ended by the system or the desktop rather than by the user: SIGTERM (a
 // shutdown), SIGHUP (the terminal it was started from closed), SIGINT (Ctrl+C there) and
-// the desktop's request at a logout end it as 終了 does, within a few seconds. Every open
+// the desktop session's end (a logout's Die, desktop_session.h; its save and a cancelled
+// logout end nothing) end it as 終了 does, within a few seconds. Every open
 // window is closed as its own close would close it (the condition window writes its
 // conditions), a box that waits is answered with its default button, and the main window
 // closes with its unload: the settings written, the prediction list stored, the compaction
@@ -15,7 +16,7 @@
 
 namespace ruzi {
 
-// Hands the three signals and the desktop's request to quit to requestSystemEnd.
+// Hands the three signals and the desktop session's end to requestSystemEnd.
 void installSystemEnd();
 // Begins the end the system asked for (`why` is logged); nothing when it has begun.
 void requestSystemEnd(const QString& why);

@@ -84,6 +84,12 @@ public:
     // it. Nothing is stored before the load is done, after the unload, or while the list
     // does not hold the predictions of Now_Time.
     void storeListChange();
+    // The desktop saves its session (the first step of a logout, or a checkpoint): the
+    // settings that the unload writes, and the prediction list stored as at a change of the
+    // list. Nothing else: no window closes, nothing is compacted, the program goes on.
+    // Nothing before the load is done or after the unload; nor while a handler lets events
+    // in (its own store or the exit's stores the list). Its boxes are its caller's to show.
+    void storeForSession();
 
     // Handlers of the top row that this window owns.
     void cmdURL_Click();

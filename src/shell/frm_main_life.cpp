@@ -466,6 +466,14 @@ void frmMain::tellUnstoredAtEnd()
     showStartNotice(unstoredAtEndNotice(Now_Time, u.added, u.removed, file, written));
 }
 
+void frmMain::storeForSession()
+{
+    if (!loaded_ || unloaded_ || eventsPumping())
+        return;
+    saveMainSettings();
+    storeListChange();
+}
+
 bool frmMain::Form_Unload()
 {
     if (unloaded_ || !loadStarted_)

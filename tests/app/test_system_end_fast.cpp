@@ -1,8 +1,8 @@
 // The end the system asks for, run inside the test's own event loop as the program runs
 // it (QApplication::exec, ended by the end's QCoreApplication::exit): the end asked for
 // from a timer while a menu is open, while a box waits, while the condition window
-// (予想条件設定) is open and while a handler still lets events in, and by the desktop's
-// request at a logout. Each closes what waits as its own close would and ends the loop in
+// (予想条件設定) is open and while a handler still lets events in, and by Qt's quit at
+// the desktop session's end. Each closes what waits as its own close would and ends the loop in
 // a moment; an end that does not is ended here at the limit and fails.
 #include "app/machine_lives.h"
 #include "app/system_end.h"
@@ -152,20 +152,40 @@ TEST_F(SystemEndInLoop, AWaitingBoxIsAnsweredWithItsDefaultButton)
     }
 }
 
-// The desktop's request at a logout (the session manager's commitDataRequest, as the
-// desktop's session management raises it) begins the end at once, and the loop ends.
-TEST_F(SystemEndInLoop, TheDesktopsRequestToQuitEndsTheLoop)
+// The desktop's save (the session manager's commitDataRequest, at a logout's start or a
+// checkpoint) begins no end; Qt's quit at the session's end (Die) while a box waits is
+// taken by the end, which answers the box as its table says (OK here, where Qt's quit
+// would close it as its escape button, キャンセル) and ends the loop; a quit with no window
+// shown (the program's own end, its last window closed) ends the loop as Qt's own does.
+// tests/app/test_desktop_session.cpp plays the same with a real session manager.
+TEST_F(SystemEndInLoop, TheDesktopsSaveEndsNothingAndItsQuitIsTheEnds)
 {
     installSystemEnd();
     auto* session = qApp->findChild<QSessionManager*>();
     ASSERT_NE(session, nullptr);
-    const int status = RunUntilTheEnd([&] {
-        emit qApp->commitDataRequest(*session);
-        EXPECT_TRUE(unattendedEnd());
-        if (!unattendedEnd())
-            QCoreApplication::exit(kNotEnded);
+    emit qApp->commitDataRequest(*session);
+    emit qApp->saveStateRequest(*session);
+    EXPECT_FALSE(unattendedEnd());
+    EXPECT_FALSE(systemEndUnderWay());
+
+    int answer = 0;
+    int status = RunUntilTheEnd([&] {
+        WhenReady([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                  [] {
+                      QEvent quit(QEvent::Quit);
+                      QCoreApplication::sendEvent(qApp, &quit);
+                  });
+        QtUiService real;
+        answer = real.msgBox(QStringLiteral("本文"), vbOKCancel | vbExclamation, QStringLiteral("題"));
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(answer, vbOK);
+    EXPECT_TRUE(unattendedEnd());
+
+    resetSystemEndForTest();
+    status = RunUntilTheEnd([] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(unattendedEnd());
 }
 
 // The condition window open (modal, in its own loop): the end closes it as its own close
