@@ -65,6 +65,8 @@ constexpr int kStepMs = 20;
 //                                                                    the end closes all the same
 //   データ削除確認 (はい / いいえ)    いいえ: nothing deleted          only the user confirms a deletion; nothing
 //                                                                    is lost, and 削除 can be done again
+//   画面更新エラー (はい / いいえ)    いいえ: the window as it was     the draws are stored; the next start reads
+//                                                                    them, and はい would wait once more
 //   予想中断確認 (はい / いいえ)      いいえ: nothing shown            the user stopped the run; a window shown
 //                                                                    now would only be closed by the end
 //   a box of the start told again   OK; stays noted, no second note  the user has not seen it yet
@@ -141,6 +143,8 @@ constexpr EndAnswer kEndAnswers[] = {
      .storedTold = "\nシステムからの終了の求めのため「OK」と答え、終了時に画面の予想数字を保存しました。"},
     {.title = "データ削除確認", .textHas = "", .answer = vbNo, .toldFrom = "この当選データを削除します",
      .told = "当選データの削除の確認に、システムからの終了の求めのため「いいえ」と答えました。当選データは削除していません。"},
+    {.title = "画面更新エラー", .textHas = "", .answer = vbNo, .toldFrom = "データベースをほかのプログラムが使用中のため",
+     .told = "システムからの終了の求めのため「いいえ」と答え、画面を更新せずに終了しました。次回の起動時に読み込みます。"},
     {.title = "予想中断確認", .textHas = "", .answer = vbNo, .toldFrom = "途中までの組み合わせを表示しますか",
      .told = "途中までの組み合わせを表示するかの確認に、システムからの終了の求めのため「いいえ」と答えました。"
              "途中までの組み合わせは表示していません。"},

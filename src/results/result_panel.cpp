@@ -193,7 +193,7 @@ bool ResultPanel::reloadKeepingList() { return loadResults(true); }
 
 bool ResultPanel::takesChanges() const
 {
-    if (resultLoaded_)
+    if (!readFailed_)
         return true;
     MsgBox(QStringLiteral("画面を更新できていないため、予想数字は変更できません！\n当選データの変更はデータベースに"
                           "保存済みですが、ほかのプログラムがデータベースを使用中のため、予想数字を読み込めませんでした。\n"
@@ -205,9 +205,11 @@ bool ResultPanel::takesChanges() const
 
 bool ResultPanel::loadResults(bool keepList)
 {
-    // A list that was never read for Now_Time holds nothing to keep.
-    if (!resultLoaded_)
+    // A list whose read for Now_Time failed holds nothing to keep.
+    if (readFailed_)
         keepList = false;
+    if (!keepList)
+        readFailed_ = true;  // until the read below succeeds
     // A kept list still holds the predictions of Now_Time, whatever fails below.
     if (!keepList)
         resultLoaded_ = false;
@@ -250,8 +252,10 @@ bool ResultPanel::loadResults(bool keepList)
         lstResult->setCurrentRow(-1);
     }
     showCount();
-    if (!keepList)
+    if (!keepList) {
         resultLoaded_ = true;
+        readFailed_ = false;
+    }
     return true;
 }
 

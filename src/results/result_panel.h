@@ -145,6 +145,7 @@ private:
     BusySwitch busy_{this};
     bool resultLoaded_ = false;
     QStringList storedItems_;  // the predictions of Now_Time as last loaded or stored
+    bool readFailed_ = false;  // the last whole read of the list failed: it takes no change
     int shownTab_ = 0;  // the tab of sstResult in front before the last change
 };
 

@@ -35,7 +35,6 @@ TEST_F(HeldBoxesScreenshot, TheBoxesOfADrawOrAnUpdateThatAnotherProgramHeld)
     App_Path = QDir::homePath() + QStringLiteral("/.local/share/Ruzi_Tessen/");
     const StartNotice toldEnd = databaseInUseAtExitNotice(true, true, false);
     App_Path = testFolder;
-    ResultPanel notLoaded;  // a list never read: its changes are refused
     const std::vector<std::pair<QString, std::function<void()>>> boxes = {
         {"held_entry_add", [] { MsgBox(drawNotWrittenWhileHeldText(2138, DrawWrite::Add), vbExclamation, QStringLiteral("ＤＢ使用中エラー")); }},
         {"held_entry_replace", [] { MsgBox(drawNotWrittenWhileHeldText(2137, DrawWrite::Replace), vbExclamation, QStringLiteral("ＤＢ使用中エラー")); }},
@@ -43,7 +42,6 @@ TEST_F(HeldBoxesScreenshot, TheBoxesOfADrawOrAnUpdateThatAnotherProgramHeld)
         {"held_import", [] { MsgBox(importNotDoneWhileHeldText(), vbExclamation, QStringLiteral("ＤＢ使用中エラー")); }},
         {"held_update_list_not_read", [] { MsgBox(screenNotUpdatedWhileHeldText(false), vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("画面更新エラー")); }},
         {"held_update_list_read", [] { MsgBox(screenNotUpdatedWhileHeldText(true), vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("画面更新エラー")); }},
-        {"held_list_change_refused", [&notLoaded] { notLoaded.takesChanges(); }},
         {"held_told_end_backup", [toldEnd] { showStartNotice(toldEnd); }},
     };
     ui_.reset();  // the program's own boxes
