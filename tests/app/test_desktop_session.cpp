@@ -277,9 +277,11 @@ TEST_F(DesktopSession, ALogoutWhileTheDuplicateBoxWaitsAnswersItAsTheEndDoesAndT
     EXPECT_EQ(held(), QStringLiteral("draw 101, draw 102, draw 103, draw 104, draw 105, kept 106:1:1-6, "
                                      "kept 106:2:7-12, kept 106:3:7-13, kept 106:4:10-15, kept 106:5:20-25"));
     EXPECT_TRUE(exitSettingWritten());
-    const QString told = QStringLiteral("システムからの終了の求めのため「OK」と答え、この組み合わせは飛ばしてセットを続けました。");
-    nextStartTells({{QStringLiteral("01-02-03-04-05-06は既にセットされています！\n") + told, vbQuestion, kDuplicateTitle},
-                    {QStringLiteral("10-11-12-13-14-15は既にセットされています！\n") + told, vbQuestion, kDuplicateTitle}});
+    // Both duplicates in one box, as at SIGTERM.
+    nextStartTells({{QStringLiteral("次の2組の組み合わせは既にセットされています！\n01-02-03-04-05-06\n"
+                                    "10-11-12-13-14-15\nシステムからの終了の求めのため「OK」と答え、これらの組み合わせ"
+                                    "は飛ばしてセットを続けました。"),
+                     vbQuestion, kDuplicateTitle}});
 }
 
 // A logout while a box of the start waits (バックアップ保護: another machine's database
