@@ -1,6 +1,7 @@
 #include "tabs_number/analyse_graph_sql.h"
 
 #include "core/db/db_access.h"
+#include "core/db/db_read_view.h"
 #include "data_export/kurai_data_sql.h"
 #include "history/stats_rebuild.h"
 #include "platform/ui_service.h"
@@ -57,7 +58,7 @@ bool buildGraphSum(DbConnection& cn, const GraphCondition& cond, std::int64_t& d
         }
     }
     rs.close();
-    return DB_View_Create(cn, graphValuesSql(values), kGraphView);
+    return DB_Read_View_Create(cn, graphValuesSql(values), kGraphView);
 }
 
 bool buildGraphWalk(DbConnection& cn, const std::optional<WalkValues>& values)
@@ -68,10 +69,10 @@ bool buildGraphWalk(DbConnection& cn, const std::optional<WalkValues>& values)
         for (int i = 0; i < kGraphNumbers; ++i)
             (*g)[static_cast<size_t>(i)] = (*values)[static_cast<size_t>(i)];
     }
-    return DB_View_Create(cn, graphValuesSql(g), kGraphView);
+    return DB_Read_View_Create(cn, graphValuesSql(g), kGraphView);
 }
 
-bool buildGraphNone(DbConnection& cn) { return DB_View_Create(cn, graphValuesSql(std::nullopt), kGraphView); }
+bool buildGraphNone(DbConnection& cn) { return DB_Read_View_Create(cn, graphValuesSql(std::nullopt), kGraphView); }
 
 bool buildGraphPosition(DbConnection& cn, const KuraiChoice& position)
 {
@@ -97,8 +98,8 @@ bool buildGraphPosition(DbConnection& cn, const KuraiChoice& position)
     QStringList sums;
     for (int i = 1; i <= kGraphNumbers; ++i)
         sums << QStringLiteral("Sum(No") + NN(i) + QStringLiteral(") AS No") + NN(i) + QStringLiteral("_G");
-    return DB_View_Create(cn, QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM Q_Kurai_DataW"),
-                          kGraphView);
+    return DB_Read_View_Create(cn, QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM Q_Kurai_DataW"),
+                               kGraphView);
 }
 
 bool readGraph(DbConnection& cn, std::optional<GraphValues>& out)

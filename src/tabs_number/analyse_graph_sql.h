@@ -1,7 +1,8 @@
 #pragma once
 // The analysis graph's database side: the 43 values of every kind end in the one-row
-// saved query Q_past_data_Graph (No01_G to No43_G, and Rec_Cnt except for the
-// per-position kind), which the graph reads back. The values of the summing kinds are
+// view Q_past_data_Graph (No01_G to No43_G, and Rec_Cnt except for the per-position
+// kind), which the graph reads back: the window's own reading, a temporary view of the
+// connection that never writes the file (db_read_view.h). The values of the summing kinds are
 // computed with the condition's values bound and kept in the query as numbers; the walk
 // kinds hand in their computed values; the per-position kind goes through Kurai_Data.
 // False after the database layer's message.

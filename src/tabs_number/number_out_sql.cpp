@@ -1,6 +1,7 @@
 #include "tabs_number/number_out_sql.h"
 
 #include "core/db/db_access.h"
+#include "core/db/db_read_view.h"
 #include "platform/vb_value.h"
 #include "tabs_number/number_csv.h"
 
@@ -85,7 +86,7 @@ bool buildWaSel(int wa, std::int64_t& total, Recordset& rs)
         return false;
     const QString sql = QStringLiteral("SELECT Kumi, Sum(Cnt) AS G_Cnt FROM Wa_Cnt_Data WHERE Wa = %1 GROUP BY Kumi")
                             .arg(wa);
-    if (!DB_View_Create(cn, sql, QStringLiteral("Q_Wa_data_Sum_Sel")))
+    if (!DB_Read_View_Create(cn, sql, QStringLiteral("Q_Wa_data_Sum_Sel")))
         return false;
     if (!Total(cn, QStringLiteral("Q_Wa_data_Sum_Sel"), total))
         return false;

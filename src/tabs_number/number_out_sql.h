@@ -4,7 +4,8 @@
 // 下１桁: Q_Shimo_data_Out (the draws with two or more numbers ending in the digit), the
 // work table Shimo_data_Out (each such draw's set of those numbers, "3,13,33") and
 // Q_Shimo_data_Out_TR (how many draws had each set), left in the database afterwards.
-// 和1: Q_Wa_data_Sum_Sel, the pairs whose sum was the chosen number of the draw before.
+// 和1: Q_Wa_data_Sum_Sel, the pairs whose sum was the chosen number of the draw before,
+// a temporary view of the connection that never writes the file (db_read_view.h).
 // The digit and the 和1 value are whole numbers of the program's own grids; they reach
 // the query texts only as numbers written by the program.
 #include <QString>

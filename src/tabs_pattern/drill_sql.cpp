@@ -1,6 +1,7 @@
 #include "tabs_pattern/drill_sql.h"
 
 #include "core/db/db_access.h"
+#include "core/db/db_read_view.h"
 
 #include <array>
 
@@ -182,7 +183,7 @@ bool buildDrillViews(DrillKind kind, const QString& value, int avrS, int avrE)
         DbConnection cn;
         if (!connectOrReport(cn))
             return false;
-        if (!DB_View_Create(cn, v.sql, v.name))
+        if (!DB_Read_View_Create(cn, v.sql, v.name))
             return false;
     }
     return true;

@@ -1,9 +1,11 @@
 #pragma once
 // The drill-downs of the pattern tabs: from a chosen odd/even or area pattern, or from a
 // range of averages, into the draws of the period, tallied by one attribute. Each kind
-// replaces two to eight saved queries over Q_Data_Disp and Q_past_data, ending with the
-// one result query Q_past_data_Next_APattern_Sum (columns APattern, cnt; the largest
-// count first, equal counts by the value), which the result window reads.
+// replaces two to eight views over Q_Data_Disp and Q_past_data, ending with the one
+// result query Q_past_data_Next_APattern_Sum (columns APattern, cnt; the largest count
+// first, equal counts by the value), which the result window reads. They are the
+// window's own reading: temporary views of the connection, never written into the file
+// (db_read_view.h).
 //
 // The next-draw kinds ("Pattern", "APattern") tally the draws whose number is a chosen
 // draw's number plus 1 and that lie in the period; the newest draw of the period is never

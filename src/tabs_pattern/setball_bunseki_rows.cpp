@@ -1,6 +1,7 @@
 #include "tabs_pattern/setball_bunseki_rows.h"
 
 #include "core/db/db_access.h"
+#include "core/db/db_read_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ bool buildSetBallNext(const SetBallTally& tally, long long newestTimeNo)
     DbConnection cn;
     if (!connectOrReport(cn))
         return false;
-    return DB_View_Create(cn, setBallNextSql(tally, newestTimeNo), kView);
+    return DB_Read_View_Create(cn, setBallNextSql(tally, newestTimeNo), kView);
 }
 
 bool readSetBallNext(SetBallTally& tally, bool& found)

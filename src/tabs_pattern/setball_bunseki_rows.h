@@ -1,8 +1,9 @@
 #pragma once
 // The set-ball next-draw tally: over the draw list (newest first), which set ball the
-// draw right after each draw with the chosen set ball used, kept as the one-row saved
-// query Q_past_data_Next_SetBall (No00_G .. No09_G for "A" .. "J", Rec_Cnt 1), and the
-// bar heights of its graph.
+// draw right after each draw with the chosen set ball used, kept as the one-row view
+// Q_past_data_Next_SetBall (No00_G .. No09_G for "A" .. "J", Rec_Cnt 1; the window's own
+// reading, a temporary view of the connection, db_read_view.h), and the bar heights of
+// its graph.
 //
 // A following draw whose set ball is empty or not one of "A" to "J" has no slot and is
 // skipped.

@@ -192,9 +192,11 @@ TEST_F(NumberCsvTest, SumOneNeedsAPickedValue)
     EXPECT_TRUE(l[0].startsWith(QStringLiteral("\"全回数分－和１出現組合回数(") + value + QStringLiteral(")－合計回数（")));
     EXPECT_EQ(l[1], QStringLiteral("\"【X+Y】\",\"【回数】\""));
     EXPECT_FALSE(l[2].startsWith(QStringLiteral("\" ")));
-    EXPECT_TRUE(rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Q_Wa_data_Sum_Sel'"))[0][0]
+    EXPECT_TRUE(rows(QStringLiteral("SELECT sql FROM sqlite_temp_master WHERE name = 'Q_Wa_data_Sum_Sel'"))[0][0]
                     .toString()
                     .contains(QStringLiteral("WHERE Wa = ") + value + QLatin1Char(' ')));
+    // The window's own reading: nothing of it is written into the file.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Q_Wa_data_Sum_Sel'")), 0);
 }
 
 TEST_F(NumberCsvTest, SumOneFromTheBlankRowOfAnEmptyGridBuildsNoQuery)
@@ -210,7 +212,9 @@ TEST_F(NumberCsvTest, SumOneFromTheBlankRowOfAnEmptyGridBuildsNoQuery)
     EXPECT_EQ(ui().messages[0].text, QStringLiteral("和１を指定してください！"));
     EXPECT_TRUE(ui().saveTitles.isEmpty());
     EXPECT_FALSE(QFile::exists(outPath()));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Q_Wa_data_Sum_Sel'")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT (SELECT count(*) FROM sqlite_temp_master WHERE name = 'Q_Wa_data_Sum_Sel') + "
+                                    "(SELECT count(*) FROM sqlite_master WHERE name = 'Q_Wa_data_Sum_Sel')")),
+              0);
 }
 
 TEST_F(NumberCsvTest, SumPairFilesFollowTheGridsSort)

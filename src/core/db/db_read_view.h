@@ -1,7 +1,8 @@
 #pragma once
 // The views a window makes for its own reading on a click that otherwise only reads (the
-// co-appearance counts above the draw list; docs/database-files.md names them), beside the
-// saved queries of the file that DB_View_Create replaces.
+// co-appearance counts above the draw list, the analysis graph, the set-ball and drill-down
+// windows, the 和１ export; docs/database-files.md names them), beside the saved queries of
+// the file that DB_View_Create replaces.
 #include "core/db/db_access.h"
 
 #include <QString>
