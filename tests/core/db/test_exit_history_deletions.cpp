@@ -12,6 +12,8 @@
 #include "core/db/db_recovery.h"
 #include "core/db/db_rotation.h"
 #include "core/db/db_test_env.h"
+#include "core/db/db_busy_wait.h"
+#include "support/other_program_write.h"
 #include "shell/start_notices.h"
 
 #include <QDir>
@@ -705,6 +707,19 @@ TEST_F(ExitHistoryDeletions, AKeptFileThatWouldMakeAnotherFilesWaitingPrediction
         w.databaseLacks = dbLacks(waiting, DB_Path());
         EXPECT_EQ(w.databaseLacks.coming.size(), 1u);
         EXPECT_TRUE(dbKeptForOthers(newerKept, std::span<const DbKeptFile>(&w, 1)));
+        // A comparison that cannot be read (another program keeps everyone out of the newer
+        // file) is no finding either way; once it can, the rule holds again.
+        {
+            OtherProgramWrite other;
+            ASSERT_TRUE(other.begin(newerKept, QByteArray(), "BEGIN EXCLUSIVE"));
+            SetDbBusyTimeoutForTest(50);  // the hold outlasts any wait
+            dbBusyNextAction();
+            EXPECT_EQ(dbKeptForOthers(newerKept, std::span<const DbKeptFile>(&w, 1)), std::nullopt);
+            SetDbBusyTimeoutForTest(0);
+            EXPECT_TRUE(other.commit());
+        }
+        dbBusyNextAction();
+        EXPECT_EQ(dbKeptForOthers(newerKept, std::span<const DbKeptFile>(&w, 1)), std::optional<bool>(true));
         // And the box that follows from it.
         EXPECT_FALSE(box.contains(QStringLiteral("元に戻すには"))) << box.toStdString();
         EXPECT_FALSE(box.contains(QStringLiteral("Ruzi_Tessen.mdb という名前でコピーする"))) << box.toStdString();
