@@ -84,6 +84,24 @@ protected:
         load(SmallHistory());
         insertStoredPredictions(106, predictions);
     }
+    // A fresh program folder with the small history, encrypted under the fixtures' key when
+    // `keyed`, `predictions` stored for the coming draw 106, and the window open on it,
+    // its boxes cleared.
+    frmMain& openFreshFolder(bool keyed, const QStringList& predictions)
+    {
+        window_.reset();
+        DB_Close_All();
+        QDir(App_Path).removeRecursively();
+        QDir().mkpath(App_Path);
+        INI_Write(Ini_File, "DB_PassWord", keyed ? QStringLiteral("鍵") : QString());
+        load(SmallHistory());
+        if (!predictions.isEmpty())
+            insertStoredPredictions(106, predictions);
+        frmMain& w = open();
+        EXPECT_TRUE(loadedOk_);
+        ui().messages.clear();
+        return w;
+    }
     // One whole life of the program: a start and an exit, its boxes cleared.
     void liveOnce()
     {

@@ -11,6 +11,7 @@
 #include "platform/flex_grid.h"
 #include "platform/ui_service.h"
 #include "support/grid_click.h"
+#include "support/mouse_click.h"
 #include "support/other_program_hold.h"
 #include "support/wait_until.h"
 #include "tabs_number/analyse_graph.h"
@@ -19,11 +20,8 @@
 #include "tabs_pattern/pattern_tab.h"
 #include "tabs_pattern/set_ball_tab.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace ruzi::test {
@@ -35,19 +33,6 @@ protected:
     {
         SetDbBusyTimeoutForTest(0);
         ShellTest::TearDown();
-    }
-    frmMain& openFolder(bool keyed)
-    {
-        window_.reset();
-        DB_Close_All();
-        QDir(App_Path).removeRecursively();
-        QDir().mkpath(App_Path);
-        INI_Write(Ini_File, "DB_PassWord", keyed ? QStringLiteral("鍵") : QString());
-        load(SmallHistory());
-        frmMain& w = open();
-        EXPECT_TRUE(loadedOk_);
-        ui().messages.clear();
-        return w;
     }
     template <typename Tab>
     static Tab* panel(frmMain& w, std::function<bool(Tab&)> which = {})
@@ -61,13 +46,7 @@ protected:
     static void press(QPushButton* b)
     {
         dbBusyNextAction();
-        const QPointF pos(b->width() / 2.0, b->height() / 2.0);
-        QMouseEvent down(QEvent::MouseButtonPress, pos, b->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(b, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, pos, b->mapToGlobal(pos), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        QApplication::sendEvent(b, &up);
+        ClickAt(b);
     }
     static void pickRow(FlexGrid& g, int row)
     {
@@ -162,22 +141,11 @@ protected:
     }
 };
 
-struct Hold {
-    const char* what;
-    const char* sql;
-    bool keyed;
-};
-
 TEST_F(AnalysisWhileRead, EachAnalysisShowsWhatItShowsAloneAndWaitsForNoOtherProgramThatLetsItRead)
 {
-    const std::vector<Hold> holds = {
-        {"a database browser's open read", "BEGIN; SELECT count(*) FROM past_data", false},
-        {"an open read, encrypted", "BEGIN; SELECT count(*) FROM past_data", true},
-        {"a browser's unsaved edit (write lock)", "BEGIN IMMEDIATE", false},
-    };
-    for (const Hold& h : holds) {
+    for (const OtherProgramHoldKind& h : {kReader, kReaderKeyed, kWriteLock}) {
         SCOPED_TRACE(h.what);
-        frmMain& w = openFolder(h.keyed);
+        frmMain& w = openFreshFolder(h.keyed, {});
         const qint64 views = viewsInTheFile();
         // Alone with the database first: what each analysis shows.
         const QStringList alone = everyAnalysis(w);
@@ -188,7 +156,7 @@ TEST_F(AnalysisWhileRead, EachAnalysisShowsWhatItShowsAloneAndWaitsForNoOtherPro
         ASSERT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
 
         SetDbBusyTimeoutForTest(60000);  // a wait would be long and show as begun
-        OtherProgramHold other(DB_Path(), h.keyed ? QByteArray("鍵") : QByteArray());
+        OtherProgramHold other(DB_Path(), h.key());
         ASSERT_TRUE(other.hold(h.sql));
         const qint64 before = dbBusyWaitsBegunForTest();
         EXPECT_EQ(everyAnalysis(w), alone);

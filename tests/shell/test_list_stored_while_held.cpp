@@ -36,20 +36,10 @@ protected:
     // for the coming draw, and the window open on it.
     frmMain& openFolder(bool keyed)
     {
-        window_.reset();
-        DB_Close_All();
-        QDir(App_Path).removeRecursively();
-        QDir().mkpath(App_Path);
-        INI_Write(Ini_File, "DB_PassWord", keyed ? QStringLiteral("鍵") : QString());
-        load(SmallHistory());
-        insertStoredPredictions(106, {"01-02-03-04-05-06"});
-        frmMain& w = open();
-        EXPECT_TRUE(loadedOk_);
-        ui().messages.clear();
+        frmMain& w = openFreshFolder(keyed, {"01-02-03-04-05-06"});
         dbBusyNextAction();
         return w;
     }
-    static QByteArray keyOf(bool keyed) { return keyed ? QByteArray("鍵") : QByteArray(); }
     // ６: the six numbers on the draw list's header (an action of its own), then
     // `beforeSet` (the other program takes the database), then セット, the next action.
     static void setSix(frmMain& w, const QString& key, const std::function<void()>& beforeSet = {})
@@ -75,28 +65,16 @@ protected:
     }
 };
 
-struct Hold {
-    const char* what;
-    const char* sql;
-    bool keyed;
-};
-
 // Held for less than the wait: it waits once, with the hourglass, and stores.
 TEST_F(ListStoredWhileHeld, AHoldShorterThanTheWaitIsWaitedForAndTheCombinationStored)
 {
-    const std::vector<Hold> holds = {
-        {"a browser's unsaved edit (write lock)", "BEGIN IMMEDIATE", false},
-        {"a browser's unsaved edit, encrypted", "BEGIN IMMEDIATE", true},
-        {"BEGIN EXCLUSIVE", "BEGIN EXCLUSIVE", false},
-        {"a slow reader", "BEGIN; SELECT count(*) FROM past_data", false},
-    };
-    for (const Hold& h : holds) {
+    for (const OtherProgramHoldKind& h : {kWriteLock, kWriteLockKeyed, kExclusive, kReader}) {
         SCOPED_TRACE(h.what);
         frmMain& w = openFolder(h.keyed);
         ui().pointerHistory.clear();
         qint64 before = 0;
         {
-            OtherProgramHold other(DB_Path(), keyOf(h.keyed));
+            OtherProgramHold other(DB_Path(), h.key());
             setSix(w, "10-11-12-13-14-15", [&] {
                 ASSERT_TRUE(other.hold(h.sql));
                 other.releaseWhenWaitedFor();
@@ -127,24 +105,24 @@ TEST_F(ListStoredWhileHeld, AHoldPastTheWaitIsToldOnceAndTheNextChangeOrTheExitS
         QStringLiteral("予想数字の保存に失敗しました！\n予想数字は画面に残っています！\n"
                        "ほかのプログラムがデータベースを使い終わった後、次に予想数字を変えるか終了すると、予想数字を保存します。");
     struct Case {
-        Hold hold;
+        OtherProgramHoldKind hold;
         const char* failed;  // the step the first box names
         bool byExit;         // 終了 rather than the next change stores the list
     };
     const std::vector<Case> cases = {
-        {{"a browser's unsaved edit (write lock)", "BEGIN IMMEDIATE", false}, "予想数字の保存", false},
-        {{"a browser's unsaved edit, encrypted", "BEGIN IMMEDIATE", true}, "予想数字の保存", true},
-        {{"BEGIN EXCLUSIVE", "BEGIN EXCLUSIVE", false}, "予想数字の保存", false},
-        {{"BEGIN EXCLUSIVE", "BEGIN EXCLUSIVE", false}, "予想数字の保存", true},
+        {kWriteLock, "予想数字の保存", false},
+        {kWriteLockKeyed, "予想数字の保存", true},
+        {kExclusive, "予想数字の保存", false},
+        {kExclusive, "予想数字の保存", true},
         // The reader lets the store write; its commit waits for the reader to end.
-        {{"a slow reader", "BEGIN; SELECT count(*) FROM past_data", false}, "予想数字の保存の確定", false},
-        {{"a slow reader", "BEGIN; SELECT count(*) FROM past_data", false}, "予想数字の保存の確定", true},
+        {kReader, "予想数字の保存の確定", false},
+        {kReader, "予想数字の保存の確定", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.hold.what) + (c.byExit ? ", then 終了" : ", then the next change"));
         frmMain& w = openFolder(c.hold.keyed);
         SetDbBusyTimeoutForTest(200);
-        OtherProgramHold other(DB_Path(), keyOf(c.hold.keyed));
+        OtherProgramHold other(DB_Path(), c.hold.key());
         qint64 before = 0;
         setSix(w, "10-11-12-13-14-15", [&] {
             ASSERT_TRUE(other.hold(c.hold.sql));

@@ -45,18 +45,9 @@ protected:
     // draw, and the window open on it in mode ６.
     frmMain& openFolder(bool keyed)
     {
-        window_.reset();
-        DB_Close_All();
-        QDir(App_Path).removeRecursively();
-        QDir().mkpath(App_Path);
         numberGroups().reset();
-        INI_Write(Ini_File, "DB_PassWord", keyed ? QStringLiteral("鍵") : QString());
-        load(SmallHistory());
-        insertStoredPredictions(106, {"01-02-03-04-05-06", "10-11-12-13-14-15"});
-        frmMain& w = open();
-        EXPECT_TRUE(loadedOk_);
+        frmMain& w = openFreshFolder(keyed, {"01-02-03-04-05-06", "10-11-12-13-14-15"});
         EXPECT_EQ(Sel_No_Syu, 4);
-        ui().messages.clear();
         return w;
     }
     static SelectionPanel& selection(frmMain& w) { return *w.findChild<SelectionPanel*>(); }
@@ -88,27 +79,16 @@ protected:
     QString errSqlPath() const { return App_Path + QStringLiteral("Err_SQL.txt"); }
 };
 
-struct Hold {
-    const char* what;
-    const char* sql;
-    bool keyed;
-};
-
 // A number picked, another, クリア: no wait begun, no box, the bars drawn from the
 // period's draws; a wait would be long (60 s) and show as begun.
 TEST_F(NumbersChosenWhileRead, APickAndAClearWaitForNoOtherProgramThatLetsThemRead)
 {
-    const std::vector<Hold> holds = {
-        {"a database browser's open read", "BEGIN; SELECT count(*) FROM past_data", false},
-        {"an open read, encrypted", "BEGIN; SELECT count(*) FROM past_data", true},
-        {"a browser's unsaved edit (write lock)", "BEGIN IMMEDIATE", false},
-    };
-    for (const Hold& h : holds) {
+    for (const OtherProgramHoldKind& h : {kReader, kReaderKeyed, kWriteLock}) {
         SCOPED_TRACE(h.what);
         frmMain& w = openFolder(h.keyed);
         SetDbBusyTimeoutForTest(60000);
         CoGraphPanel& bars = *selection(w).coGraph();
-        OtherProgramHold other(DB_Path(), h.keyed ? QByteArray("鍵") : QByteArray());
+        OtherProgramHold other(DB_Path(), h.key());
         ASSERT_TRUE(other.hold(h.sql));
         const qint64 before = dbBusyWaitsBegunForTest();
 

@@ -47,17 +47,6 @@
 namespace ruzi::test {
 namespace {
 
-struct Hold {
-    const char* what;
-    const char* sql;
-    bool keyed;
-};
-
-const Hold kWriteLock{"a browser's unsaved edit (write lock)", "BEGIN IMMEDIATE", false};
-const Hold kWriteLockKeyed{"a browser's unsaved edit, encrypted", "BEGIN IMMEDIATE", true};
-const Hold kExclusive{"BEGIN EXCLUSIVE", "BEGIN EXCLUSIVE", false};
-const Hold kReader{"a slow reader", "BEGIN; SELECT count(*) FROM past_data", false};
-
 const QString kInUseTitle = QStringLiteral("ＤＢ使用中エラー");
 const QString kUpdateTitle = QStringLiteral("画面更新エラー");
 
@@ -77,21 +66,11 @@ protected:
     // short, so that a hold outlasts it soon.
     frmMain& openFolder(bool keyed)
     {
-        window_.reset();
-        DB_Close_All();
-        QDir(App_Path).removeRecursively();
-        QDir().mkpath(App_Path);
-        INI_Write(Ini_File, "DB_PassWord", keyed ? QStringLiteral("鍵") : QString());
-        load(SmallHistory());
-        insertStoredPredictions(106, {"01-02-03-04-05-06"});
-        frmMain& w = open();
-        EXPECT_TRUE(loadedOk_);
-        ui().messages.clear();
+        frmMain& w = openFreshFolder(keyed, {"01-02-03-04-05-06"});
         SetDbBusyTimeoutForTest(200);
         dbBusyNextAction();
         return w;
     }
-    static QByteArray keyOf(bool keyed) { return keyed ? QByteArray("鍵") : QByteArray(); }
 
     // The main window's draw-data actions, with its modal windows answered here: OK in
     // frmConnect, and in frmIn whatever `handEntry` does before 終了.
@@ -184,11 +163,11 @@ TEST_F(UpdateWhileHeld, ADrawWriteHeldPastTheWaitIsToldOnceAndTheSameButtonDoesI
 {
     enum Write { Add106, Delete105, Replace104 };
     const char* names[] = {"登録 of the coming draw", "削除 of the newest draw", "更新 of an older draw"};
-    for (const Hold& h : {kWriteLock, kWriteLockKeyed, kExclusive, kReader}) {
+    for (const OtherProgramHoldKind& h : {kWriteLock, kWriteLockKeyed, kExclusive, kReader}) {
         for (Write write : {Add106, Delete105, Replace104}) {
             SCOPED_TRACE(std::string(h.what) + ", " + names[write]);
             frmMain& w = openFolder(h.keyed);
-            OtherProgramHold other(DB_Path(), keyOf(h.keyed));
+            OtherProgramHold other(DB_Path(), h.key());
             const int timeNo = write == Add106 ? 106 : write == Delete105 ? 105 : 104;
             const QStringList before104 = draw(104);
             bool followed = false;
@@ -277,7 +256,7 @@ TEST_F(UpdateWhileHeld, ADrawWriteHeldPastTheWaitIsToldOnceAndTheSameButtonDoesI
 // the other program closed, brings the draws in.
 TEST_F(UpdateWhileHeld, AnImportHeldPastTheWaitIsToldOnceAndImportingAgainBringsTheDraws)
 {
-    for (const Hold& h : {kWriteLock, kWriteLockKeyed, kExclusive, kReader}) {
+    for (const OtherProgramHoldKind& h : {kWriteLock, kWriteLockKeyed, kExclusive, kReader}) {
         SCOPED_TRACE(h.what);
         frmMain& w = openFolder(h.keyed);
         const QByteArray csv = CsvLine(105, "2020/02/07", {6, 7, 8, 24, 35, 36}, 1, "B") + "\r\n" +
@@ -289,7 +268,7 @@ TEST_F(UpdateWhileHeld, AnImportHeldPastTheWaitIsToldOnceAndImportingAgainBrings
             return out;
         });
         actions(w);
-        OtherProgramHold other(DB_Path(), keyOf(h.keyed));
+        OtherProgramHold other(DB_Path(), h.key());
         ASSERT_TRUE(other.hold(h.sql));
         w.cmdInport->click();
         ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
@@ -330,7 +309,7 @@ TEST_F(UpdateWhileHeld, AnImportHeldPastTheWaitIsToldOnceAndImportingAgainBrings
 TEST_F(UpdateWhileHeld, AnUpdateHeldAfterNewDrawsLeavesTheWindowUsableAndRunsWhenAskedAgain)
 {
     struct Case {
-        Hold hold;
+        OtherProgramHoldKind hold;
         bool yesAfterRelease;  // はい once the other program let go; else いいえ and the advice
     };
     const std::vector<Case> cases = {
@@ -339,7 +318,7 @@ TEST_F(UpdateWhileHeld, AnUpdateHeldAfterNewDrawsLeavesTheWindowUsableAndRunsWhe
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.hold.what) + (c.yesAfterRelease ? ", はい" : ", いいえ then 当籤データ更新"));
         frmMain& w = openFolder(c.hold.keyed);
-        OtherProgramHold other(DB_Path(), keyOf(c.hold.keyed));
+        OtherProgramHold other(DB_Path(), c.hold.key());
         actions(w, [&](frmIn& f) {
             lookUp(f, 106);
             typeDraw(f, QDate(2020, 2, 10), {42, 3, 35, 11, 27, 19}, 7, "d");
@@ -432,11 +411,11 @@ TEST_F(UpdateWhileHeld, AnUpdateHeldAfterNewDrawsLeavesTheWindowUsableAndRunsWhe
 // finished, the period is built. The exit asks nothing.
 TEST_F(UpdateWhileHeld, APeriodHeldPastTheWaitPutsTheControlsBackAndIsBuiltWhenChosenAgain)
 {
-    for (const Hold& h : {kWriteLock, kExclusive}) {
+    for (const OtherProgramHoldKind& h : {kWriteLock, kExclusive}) {
         SCOPED_TRACE(h.what);
         frmMain& w = openFolder(h.keyed);
         PeriodFrame& p = *w.fraTime;
-        OtherProgramHold other(DB_Path(), keyOf(h.keyed));
+        OtherProgramHold other(DB_Path(), h.key());
         const auto expectOneInUseBox = [&] {
             ASSERT_EQ(ui().messages.size(), 1u) << shownTexts().join('|').toStdString();
             EXPECT_EQ(ui().messages[0].title, kInUseTitle);

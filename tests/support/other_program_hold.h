@@ -98,4 +98,18 @@ private:
     std::atomic<bool> stop_{false};
 };
 
+// The holds users meet, by what the other program is.
+struct OtherProgramHoldKind {
+    const char* what;
+    const char* sql;
+    bool keyed;  // the database encrypted (the key of the fixtures' settings, "鍵")
+    QByteArray key() const { return keyed ? QByteArray("鍵") : QByteArray(); }
+};
+inline const OtherProgramHoldKind kWriteLock{"a browser's unsaved edit (write lock)", "BEGIN IMMEDIATE", false};
+inline const OtherProgramHoldKind kWriteLockKeyed{"a browser's unsaved edit, encrypted", "BEGIN IMMEDIATE", true};
+inline const OtherProgramHoldKind kExclusive{"BEGIN EXCLUSIVE", "BEGIN EXCLUSIVE", false};
+inline const OtherProgramHoldKind kReader{"a slow reader (a browser's open read)", "BEGIN; SELECT count(*) FROM past_data",
+                                          false};
+inline const OtherProgramHoldKind kReaderKeyed{"a slow reader, encrypted", "BEGIN; SELECT count(*) FROM past_data", true};
+
 }  // namespace ruzi::test
