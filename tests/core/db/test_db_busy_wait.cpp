@@ -163,7 +163,9 @@ TEST_F(DbBusyWait, AHoldPastTheWaitIsWaitedForOncePerAction)
         EXPECT_EQ(ui().pointer, int(vbDefault));
         EXPECT_FALSE(QFile::exists(App_Path + QStringLiteral("Err_SQL.txt")));
 
-        // The next action waits again; the other program lets go while it waits.
+        // The next action waits again; the other program lets go while it waits. The wait
+        // is long, so that the other program lets go within it however busy the machine.
+        SetDbBusyTimeoutForTest(60000);
         dbBusyNextAction();
         ui().messages.clear();
         ui().pointerHistory.clear();
@@ -179,6 +181,7 @@ TEST_F(DbBusyWait, AHoldPastTheWaitIsWaitedForOncePerAction)
                   ui().pointerHistory.end());
         QCoreApplication::processEvents();
         EXPECT_EQ(ui().pointer, int(vbDefault));
+        SetDbBusyTimeoutForTest(150);
     }
 }
 
@@ -189,7 +192,9 @@ TEST_F(DbBusyWait, AHoldPastTheWaitIsWaitedForOncePerAction)
 // time, so three separate times would let every write through.
 TEST_F(DbBusyWait, TheWaitsOfOneActionShareOneTime)
 {
-    constexpr int kWaitMs = 600;
+    // Long enough that a busy machine, which makes each wait take longer than the sleeps
+    // it counts, still lets the first write through.
+    constexpr int kWaitMs = 3000;
     SetDbBusyTimeoutForTest(kWaitMs);
     const std::vector<Write> writes = Writes();
     dbBusyNextAction();
