@@ -5,6 +5,9 @@
 // from another machine carries them.
 #include "app/start_outcomes.h"
 
+#include "core/db/db_untold_boxes.h"
+#include "shell/untold_boxes.h"
+
 #include "platform/date_picker.h"
 #include "results/frm_time_no_sel.h"
 #include "results/result_panel.h"
@@ -98,6 +101,25 @@ protected:
         ui().messages.clear();
         ASSERT_TRUE(exitProgram());
         EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+    }
+    // The next start tells `told` (the end's told form of each box it did not show) once,
+    // with the line that says why it comes now, its icon and OK alone; it leaves no box in
+    // the note, and the program's starts and exits after it are quiet.
+    void nextStartTells(const std::vector<UnshownBox>& told)
+    {
+        ui().messages.clear();
+        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
+        ASSERT_EQ(ui().messages.size(), told.size()) << shownTexts().join('|').toStdString();
+        for (size_t i = 0; i < told.size(); ++i) {
+            EXPECT_EQ(ui().messages[i].title, told[i].title);
+            EXPECT_EQ(ui().messages[i].text.toStdString(), (untoldBoxLead() + told[i].text).toStdString());
+            EXPECT_EQ(ui().messages[i].style, told[i].style);
+        }
+        EXPECT_TRUE(dbUntoldBoxes().empty());
+        ui().messages.clear();
+        ASSERT_TRUE(exitProgram());
+        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
+        quietLife();
     }
     static QStringList keptFiles()
     {

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "app/system_end.h"
 
+#include "core/attributes/combo_attributes.h"
 #include "core/db/db_untold.h"
 #include "core/db/db_untold_boxes.h"
 #include "generator/prediction_run.h"
@@ -28,14 +29,6 @@ namespace ruzi::test {
 namespace {
 
 // --- the program's process: its states told, the test's commands done ---
-
-NumberMask Mask(std::initializer_list<int> numbers)
-{
-    NumberMask m = 0;
-    for (int n : numbers)
-        m |= NumberMask{1} << n;
-    return m;
-}
 
 // "<top>|<list>": the box that waits ("box:<title>"), another window that waits
 // ("window:<class>"), the main window ("main") or none; the prediction list, as shown.
@@ -68,8 +61,9 @@ void Command(const QString& line)
                     dlg->setChecked(i, true);
                 dlg->cmdSet->click();
             });
-            Open_frmNo_Disp({Mask({1, 2, 3, 4, 5, 6}), Mask({7, 8, 9, 10, 11, 12}), Mask({7, 8, 9, 10, 11, 13}),
-                             Mask({10, 11, 12, 13, 14, 15}), Mask({20, 21, 22, 23, 24, 25})},
+            Open_frmNo_Disp({maskOf(std::array{1, 2, 3, 4, 5, 6}), maskOf(std::array{7, 8, 9, 10, 11, 12}),
+                             maskOf(std::array{7, 8, 9, 10, 11, 13}), maskOf(std::array{10, 11, 12, 13, 14, 15}),
+                             maskOf(std::array{20, 21, 22, 23, 24, 25})},
                             Survivor_Count_Text(5), main->results, main);
         });
     } else if (line.startsWith(QLatin1String("add ")) && main) {
@@ -221,24 +215,6 @@ protected:
         EXPECT_TRUE(child_->exited()) << "signal " << child_->signal() << "\n" << child_->log();
         EXPECT_EQ(child_->status(), 0) << child_->log();
         manager_->pump(0);
-    }
-    // The next start (here, with the test's boxes) tells `told` once after the line that
-    // says why; then the program's starts and exits are quiet.
-    void nextStartTells(const std::vector<UnshownBox>& told)
-    {
-        ui().messages.clear();
-        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
-        ASSERT_EQ(ui().messages.size(), told.size()) << shownTexts().join('|').toStdString();
-        for (size_t i = 0; i < told.size(); ++i) {
-            EXPECT_EQ(ui().messages[i].title, told[i].title);
-            EXPECT_EQ(ui().messages[i].text.toStdString(), (untoldBoxLead() + told[i].text).toStdString());
-            EXPECT_EQ(ui().messages[i].style, told[i].style);
-        }
-        EXPECT_TRUE(dbUntoldBoxes().empty());
-        ui().messages.clear();
-        ASSERT_TRUE(exitProgram());
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-        quietLife();
     }
     // A setting that only the main window's unload writes, spoiled so that its writing shows.
     static void spoilExitSetting() { INI_Write(Ini_File, QStringLiteral("Disp_Area"), QStringLiteral("spoiled")); }

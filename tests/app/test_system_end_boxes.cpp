@@ -9,6 +9,7 @@
 
 #include "conditions/frm_no_sel.h"
 #include "conditions/no_sel_test.h"
+#include "core/attributes/combo_attributes.h"
 #include "core/db/db_busy_wait.h"
 #include "core/db/db_untold_boxes.h"
 #include "generator/prediction_run.h"
@@ -95,14 +96,6 @@ std::function<bool(QWidget*)> BoxTitled(const QString& title)
     return [title](QWidget* w) { return qobject_cast<QMessageBox*>(w) && w->windowTitle() == title; };
 }
 
-NumberMask Mask(std::initializer_list<int> numbers)
-{
-    NumberMask m = 0;
-    for (int n : numbers)
-        m |= NumberMask{1} << n;
-    return m;
-}
-
 class SystemEndBoxes : public MachineLives {
 protected:
     void TearDown() override
@@ -174,24 +167,6 @@ protected:
             if (m.title == title)
                 return m;
         return {};
-    }
-    // The next start tells `told` (the end's told form of a box) once, with the line that
-    // says why it comes now, its icon and OK alone; it leaves no box in the note.
-    void nextStartTells(const std::vector<UnshownBox>& told)
-    {
-        ui().messages.clear();
-        ASSERT_TRUE(start()) << shownTexts().join('|').toStdString();
-        ASSERT_EQ(ui().messages.size(), told.size()) << shownTexts().join('|').toStdString();
-        for (size_t i = 0; i < told.size(); ++i) {
-            EXPECT_EQ(ui().messages[i].title, told[i].title);
-            EXPECT_EQ(ui().messages[i].text.toStdString(), (untoldBoxLead() + told[i].text).toStdString());
-            EXPECT_EQ(ui().messages[i].style, told[i].style);
-        }
-        EXPECT_TRUE(dbUntoldBoxes().empty());
-        ui().messages.clear();
-        ASSERT_TRUE(exitProgram());
-        EXPECT_TRUE(ui().messages.empty()) << shownTexts().join('|').toStdString();
-        quietLife();
     }
     static std::vector<UnshownBox> noted() { return dbUntoldBoxes(); }
     static UnshownBox asShown(const ShownMessage& m) { return {m.text, m.style, m.title}; }
@@ -305,9 +280,10 @@ TEST_P(SystemEndDuplicateBox, GoesOnWithTheSet)
     realBoxes();
     EndWhenUp end(BoxTitled(QStringLiteral("セット数字ダブりエラー")));
     // Five survivors, the first and the fourth in the list already.
-    const std::vector<NumberMask> survivors{Mask({1, 2, 3, 4, 5, 6}), Mask({7, 8, 9, 10, 11, 12}),
-                                            Mask({7, 8, 9, 10, 11, 13}), Mask({10, 11, 12, 13, 14, 15}),
-                                            Mask({20, 21, 22, 23, 24, 25})};
+    const std::vector<NumberMask> survivors{
+        maskOf(std::array{1, 2, 3, 4, 5, 6}), maskOf(std::array{7, 8, 9, 10, 11, 12}),
+        maskOf(std::array{7, 8, 9, 10, 11, 13}), maskOf(std::array{10, 11, 12, 13, 14, 15}),
+        maskOf(std::array{20, 21, 22, 23, 24, 25})};
     QTimer::singleShot(0, [] {
         auto* dlg = qobject_cast<frmNo_Disp*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
@@ -342,23 +318,7 @@ QStringList ProblemsOfTheToldBox(const UnshownBox& told)
 {
     QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
     const StartNotice n = untoldBoxNotice(told);
-    QStringList problems;
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen = true;
-        problems << WindowFitProblems(box);
-        const QSize frame = EstimatedFrameSize(box);
-        if (frame.width() > kFitScreenArea.width() || frame.height() > kFitScreenArea.height())
-            problems << QStringLiteral("box %1x%2").arg(frame.width()).arg(frame.height());
-        box->done(0);
-    });
-    QtUiService().msgBox(n.text, n.style, n.title);
-    if (!seen)
-        problems << QStringLiteral("no box");
-    return problems;
+    return ShownBoxProblems(n.text, n.style, n.title);
 }
 
 // The combinations of six numbers out of 1..43 in ascending order, the first `n` of them.
@@ -402,7 +362,7 @@ TEST_F(SystemEndBoxes, ManyDuplicatesAreToldInOneBoxWrittenOnce)
     QStringList duplicates;
     for (size_t i = 0; i < combinations.size(); ++i) {
         const auto& c = combinations[i];
-        survivors.push_back(Mask({c[0], c[1], c[2], c[3], c[4], c[5]}));
+        survivors.push_back(maskOf(c));
         if (i % 2 == 0 && KeyOf(c) != QStringLiteral("01-02-03-04-05-06"))
             listed << KeyOf(c);
         if (i % 2 == 0)
@@ -900,7 +860,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowRow{"frmNo_Sel", [](frmMain& w) { w.findChild<SelectionPanel*>()->conditionWindowShow(); }},
         WindowRow{"frmNo_Disp",
                   [](frmMain& w) {
-                      Open_frmNo_Disp({Mask({1, 2, 3, 4, 5, 7})}, Survivor_Count_Text(1), w.results, &w);
+                      Open_frmNo_Disp({maskOf(std::array{1, 2, 3, 4, 5, 7})}, Survivor_Count_Text(1), w.results, &w);
                   }},
         WindowRow{"frmData_Sel", [](frmMain& w) { w.dataExportShow(); }},
         WindowRow{"frmConnect", [](frmMain& w) { w.connectConfirm(); }},

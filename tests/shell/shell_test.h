@@ -6,13 +6,18 @@
 #include "history/history_test.h"
 #include "platform/ini_file.h"
 #include "results/result_panel.h"
+#include "shell/draw_data_actions.h"
+#include "shell/frm_connect.h"
+#include "shell/frm_in.h"
 #include "shell/frm_main.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace ruzi::test {
@@ -101,6 +106,24 @@ protected:
         EXPECT_TRUE(loadedOk_);
         ui().messages.clear();
         return w;
+    }
+    // The main window's draw-data actions, with its modal windows answered here: OK in
+    // frmConnect, and in frmIn whatever `handEntry` does before its close (終了).
+    static DrawDataActions& actions(frmMain& w, std::function<void(frmIn&)> handEntry = {})
+    {
+        auto* a = w.findChild<DrawDataActions*>();
+        EXPECT_NE(a, nullptr);
+        a->showModal = [handEntry](QDialog& d) {
+            if (auto* c = qobject_cast<frmConnect*>(&d))
+                c->cmdOK->click();
+            if (auto* f = qobject_cast<frmIn*>(&d)) {
+                f->show();
+                if (handEntry)
+                    handEntry(*f);
+                f->close();
+            }
+        };
+        return *a;
     }
     // One whole life of the program: a start and an exit, its boxes cleared.
     void liveOnce()

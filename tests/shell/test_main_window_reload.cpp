@@ -71,24 +71,6 @@ protected:
             return out;
         });
     }
-    // The main window's draw-data actions, with its modal windows answered here: OK in
-    // frmConnect, and in frmIn whatever `handEntry` does.
-    DrawDataActions& actions(frmMain& w, std::function<void(frmIn&)> handEntry = {})
-    {
-        auto* a = w.findChild<DrawDataActions*>();
-        EXPECT_NE(a, nullptr);
-        a->showModal = [handEntry](QDialog& d) {
-            if (auto* c = qobject_cast<frmConnect*>(&d))
-                c->cmdOK->click();
-            if (auto* f = qobject_cast<frmIn*>(&d)) {
-                f->show();
-                if (handEntry)
-                    handEntry(*f);
-                f->close();
-            }
-        };
-        return *a;
-    }
     // frmIn: looks the draw up, types it and presses 登録.
     static void enterDraw(frmIn& f, int timeNo, QDate ymd, std::array<int, 6> no, int bonus, const char* ball)
     {

@@ -1304,39 +1304,8 @@ TEST_F(StartNotices, TheExitSaysWhatItKeptAsideAndWhyItCouldNotCompact)
     EXPECT_EQ(shown[0].style, 64);
 }
 
-// The box the program shows for `n`, checked while it is up: its window fits the screen,
-// no text is cut, and no file name (a path wraps only after a "/") is wider than the text's room.
-QStringList ProblemsOfTheShownBox(const StartNotice& n)
-{
-    QStringList problems;
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen = true;
-        problems << WindowFitProblems(box);
-        const QSize frame = EstimatedFrameSize(box);
-        if (frame.width() > kFitScreenArea.width() || frame.height() > kFitScreenArea.height())
-            problems << QStringLiteral("box %1x%2").arg(frame.width()).arg(frame.height());
-        for (QLabel* l : box->findChildren<QLabel*>()) {
-            if (l->text() != n.text)
-                continue;
-            // Japanese text wraps between any two characters, a path after a "/"; a name
-            // between two "/" wraps nowhere.
-            for (const QString& line : n.text.split(QLatin1Char('\n')))
-                for (const QString& word : line.split(QRegularExpression(QStringLiteral("[ /]"))))
-                    if (!word.contains(QRegularExpression(QStringLiteral("[^\\x{0}-\\x{2fff}]"))) &&
-                        l->fontMetrics().horizontalAdvance(word) > l->contentsRect().width())
-                        problems << QStringLiteral("wider than its room: ") + word;
-        }
-        box->done(0);
-    });
-    QtUiService().msgBox(n.text, n.style, n.title);
-    if (!seen)
-        problems << QStringLiteral("no box");
-    return problems;
-}
+// The box the program shows for `n`, checked while it is up.
+QStringList ProblemsOfTheShownBox(const StartNotice& n) { return ShownBoxProblems(n.text, n.style, n.title); }
 
 TEST_F(StartNotices, EveryBoxIsShownWhole)
 {

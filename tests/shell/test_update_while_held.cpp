@@ -72,23 +72,6 @@ protected:
         return w;
     }
 
-    // The main window's draw-data actions, with its modal windows answered here: OK in
-    // frmConnect, and in frmIn whatever `handEntry` does before 終了.
-    static void actions(frmMain& w, std::function<void(frmIn&)> handEntry = {})
-    {
-        auto* a = w.findChild<DrawDataActions*>();
-        ASSERT_NE(a, nullptr);
-        a->showModal = [handEntry](QDialog& d) {
-            if (auto* c = qobject_cast<frmConnect*>(&d))
-                c->cmdOK->click();
-            if (auto* f = qobject_cast<frmIn*>(&d)) {
-                f->show();
-                if (handEntry)
-                    handEntry(*f);
-                f->close();
-            }
-        };
-    }
     // frmIn: the draw number typed and looked up (Enter).
     static void lookUp(frmIn& f, int timeNo)
     {

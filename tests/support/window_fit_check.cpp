@@ -1,6 +1,7 @@
 #include "support/window_fit_check.h"
 
 #include "platform/fit_marks.h"
+#include "platform/qt_ui_service.h"
 #include "platform/flex_grid.h"
 #include "platform/flex_grid_view.h"
 #include "platform/window_fit.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -28,6 +30,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QAbstractTextDocumentLayout>
@@ -630,6 +633,38 @@ QStringList WindowFitProblemsOnEveryTab(QWidget* window)
                 all << p;
     });
     return all;
+}
+
+QStringList ShownBoxProblems(const QString& text, int style, const QString& title)
+{
+    QStringList problems;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        problems << WindowFitProblems(box);
+        const QSize frame = EstimatedFrameSize(box);
+        if (frame.width() > kFitScreenArea.width() || frame.height() > kFitScreenArea.height())
+            problems << QStringLiteral("box %1x%2").arg(frame.width()).arg(frame.height());
+        for (QLabel* l : box->findChildren<QLabel*>()) {
+            if (l->text() != text)
+                continue;
+            // Japanese text wraps between any two characters, a path after a "/"; a name
+            // between two "/" wraps nowhere.
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                for (const QString& word : line.split(QRegularExpression(QStringLiteral("[ /]"))))
+                    if (!word.contains(QRegularExpression(QStringLiteral("[^\\x{0}-\\x{2fff}]"))) &&
+                        l->fontMetrics().horizontalAdvance(word) > l->contentsRect().width())
+                        problems << QStringLiteral("wider than its room: ") + word;
+        }
+        box->done(0);
+    });
+    QtUiService().msgBox(text, style, title);
+    if (!seen)
+        problems << QStringLiteral("no box");
+    return problems;
 }
 
 }  // namespace ruzi::test

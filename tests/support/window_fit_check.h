@@ -53,4 +53,9 @@ bool IsComposite(const QWidget* w);
 // The frame size of a top-level window (title bar estimated on the offscreen platform).
 QSize EstimatedFrameSize(const QWidget* window);
 
+// The message box the program shows for `text`, checked while it is up: its window fits
+// the screen, no text is cut, and no file name (a path wraps only after a "/") is wider
+// than the text's room. "no box" when none showed.
+QStringList ShownBoxProblems(const QString& text, int style, const QString& title);
+
 }  // namespace ruzi::test
